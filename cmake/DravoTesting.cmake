@@ -1,0 +1,51 @@
+# Helpers shared by every deliverable's tests, fuzz targets and benchmarks.
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+# dravo_add_gtest(<target> SOURCES <files...> [LIBS <targets...>])
+# One GoogleTest program; each test case becomes its own CTest entry.
+function(dravo_add_gtest target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  if(NOT ARG_SOURCES MATCHES "main\\.cpp")
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  endif()
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DRAVO_TEST_OUTPUT_DIRECTORY})
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${DRAVO_TEST_OUTPUT_DIRECTORY}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# dravo_add_fuzzer(<name> SOURCE <file> CORPUS <dir> [LIBS <targets...>])
+# With DRAVO_FUZZ the target is a libFuzzer program that CTest runs for DRAVO_FUZZ_SECONDS over a scratch
+# copy of its seed corpus; otherwise the same entry point replays the seed corpus as a plain regression test.
+function(dravo_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LIBS" ${ARGN})
+  set(target fuzz_${name})
+  if(DRAVO_FUZZ)
+    add_executable(${target} ${ARG_SOURCE})
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set(scratch ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
+    file(MAKE_DIRECTORY ${scratch})
+    add_test(NAME fuzz.${name}
+      COMMAND ${target} -max_total_time=${DRAVO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+              -print_final_stats=1 ${scratch} ${ARG_CORPUS})
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+  else()
+    add_executable(${target} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+    add_test(NAME fuzz_replay.${name} COMMAND ${target} ${ARG_CORPUS})
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()
+
+# dravo_add_benchmark(<target> SOURCES <files...> [LIBS <targets...>])
+function(dravo_add_benchmark target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,133 @@
+// Field splitting and typed field filling for the text-sentence parsers.
+#include "sentence_fields.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+namespace lumo {
+namespace {
+
+bool ends_sentence(char c) { return c == '*' || c == '\r' || c == '\n' || c == '\0'; }
+
+template <typename Field>
+void set_raw(Field& field, FieldText text, int32_t type) {
+  field.type = type;
+  copy_text(field.raw, sizeof(field.raw), text);
+  field.raw_len = static_cast<uint16_t>(std::strlen(field.raw));
+}
+
+// Parses the whole text as an integer of type T in the given base.
+template <typename T>
+bool parse_integer(FieldText text, int base, T& out) {
+  const char* begin = text.data;
+  const char* end = text.data + text.size;
+  if (begin != end && *begin == '+') ++begin;
+  if (base == 16 && end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) begin += 2;
+  if (begin == end) return false;
+  if (std::is_unsigned_v<T> && *begin == '-') return false;
+  T value{};
+  const auto result = std::from_chars(begin, end, value, base);
+  if (result.ec != std::errc() || result.ptr != end) return false;
+  out = value;
+  return true;
+}
+
+template <typename Field, typename T>
+void fill_integer(Field& field, FieldText text, int32_t type, int base) {
+  set_raw(field, text, type);
+  T value{};
+  if (parse_integer(text, base, value)) {
+    field.value = value;
+    field.present = 1;
+  }
+}
+
+}  // namespace
+
+bool FieldText::equals(const char* text) const {
+  const size_t length = std::strlen(text);
+  return length == size && (size == 0 || std::memcmp(data, text, size) == 0);
+}
+
+bool FieldText::contains(const char* needle) const {
+  const size_t length = std::strlen(needle);
+  if (length == 0) return true;
+  for (size_t i = 0; i + length <= size; ++i) {
+    if (std::memcmp(data + i, needle, length) == 0) return true;
+  }
+  return false;
+}
+
+SentenceFields::SentenceFields(const char* text, size_t length) {
+  if (!text) return;
+  size_t start = 0;
+  size_t i = 0;
+  for (; i < length && !ends_sentence(text[i]); ++i) {
+    if (text[i] == ',' && count_ < kMaxFields) {
+      fields_[count_++] = FieldText{text + start, i - start};
+      start = i + 1;
+    }
+  }
+  if (count_ < kMaxFields) fields_[count_++] = FieldText{text + start, i - start};
+}
+
+void copy_text(char* dst, size_t capacity, FieldText text) {
+  if (!dst || capacity == 0) return;
+  const size_t n = text.size < capacity - 1 ? text.size : capacity - 1;
+  if (n) std::memcpy(dst, text.data, n);
+  dst[n] = '\0';
+}
+
+void fill(LUMO_FIELD_CHAR_T& field, FieldText text) {
+  set_raw(field, text, LUMO_TYPE_CHAR);
+  if (!text.empty()) {
+    field.value = text.data[0];
+    field.present = 1;
+  }
+}
+
+void fill(LUMO_FIELD_U8_T& field, FieldText text) { fill_integer<LUMO_FIELD_U8_T, uint8_t>(field, text, LUMO_TYPE_U8, 10); }
+void fill(LUMO_FIELD_I8_T& field, FieldText text) { fill_integer<LUMO_FIELD_I8_T, int8_t>(field, text, LUMO_TYPE_I8, 10); }
+void fill(LUMO_FIELD_U16_T& field, FieldText text) {
+  fill_integer<LUMO_FIELD_U16_T, uint16_t>(field, text, LUMO_TYPE_U16, 10);
+}
+void fill(LUMO_FIELD_I16_T& field, FieldText text) {
+  fill_integer<LUMO_FIELD_I16_T, int16_t>(field, text, LUMO_TYPE_I16, 10);
+}
+void fill(LUMO_FIELD_U32_T& field, FieldText text) {
+  fill_integer<LUMO_FIELD_U32_T, uint32_t>(field, text, LUMO_TYPE_U32, 10);
+}
+void fill(LUMO_FIELD_I32_T& field, FieldText text) {
+  fill_integer<LUMO_FIELD_I32_T, int32_t>(field, text, LUMO_TYPE_I32, 10);
+}
+void fill(LUMO_FIELD_U64_T& field, FieldText text) {
+  fill_integer<LUMO_FIELD_U64_T, uint64_t>(field, text, LUMO_TYPE_U64, 10);
+}
+
+void fill(LUMO_FIELD_DOUBLE_T& field, FieldText text) {
+  set_raw(field, text, LUMO_TYPE_DOUBLE);
+  const char* begin = text.data;
+  const char* end = text.data + text.size;
+  if (begin != end && *begin == '+') ++begin;
+  if (begin == end) return;
+  double value = 0.0;
+  const auto result = std::from_chars(begin, end, value, std::chars_format::general);
+  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return;
+  field.value = value;
+  field.present = 1;
+}
+
+void fill_hex(LUMO_FIELD_U8_T& field, FieldText text) {
+  fill_integer<LUMO_FIELD_U8_T, uint8_t>(field, text, LUMO_TYPE_U8, 16);
+}
+void fill_hex(LUMO_FIELD_U16_T& field, FieldText text) {
+  fill_integer<LUMO_FIELD_U16_T, uint16_t>(field, text, LUMO_TYPE_U16, 16);
+}
+void fill_hex(LUMO_FIELD_U32_T& field, FieldText text) {
+  fill_integer<LUMO_FIELD_U32_T, uint32_t>(field, text, LUMO_TYPE_U32, 16);
+}
+
+}  // namespace lumo

@@ -1,0 +1,121 @@
+#include "sentence_fields.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using lumo::FieldText;
+using lumo::SentenceFields;
+
+FieldText text(const std::string& s) { return FieldText{s.data(), s.size()}; }
+
+TEST(SentenceFields, SplitsAtCommasUpToTheChecksum) {
+  const std::string s = "$GPGSA,A,,3*1E\r\n";
+  SentenceFields fields(s.data(), s.size());
+  ASSERT_EQ(fields.size(), 4u);
+  EXPECT_TRUE(fields[0].equals("$GPGSA"));
+  EXPECT_TRUE(fields[1].equals("A"));
+  EXPECT_TRUE(fields[2].empty());
+  EXPECT_TRUE(fields[3].equals("3"));
+  EXPECT_TRUE(fields[4].empty());  // beyond the end
+}
+
+TEST(SentenceFields, WithoutChecksumEndsAtTheText) {
+  const std::string s = "$PRVLVERNO";
+  SentenceFields fields(s.data(), s.size());
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_TRUE(fields[0].equals("$PRVLVERNO"));
+  SentenceFields trailing(",", 1);
+  EXPECT_EQ(trailing.size(), 2u);
+}
+
+TEST(SentenceFields, ManyFieldsAreCapped) {
+  const std::string s(3000, ',');
+  SentenceFields fields(s.data(), s.size());
+  EXPECT_EQ(fields.size(), SentenceFields::kMaxFields);
+}
+
+struct NumberCase {
+  const char* legend;
+  const char* text;
+  bool present;
+  double value;
+};
+
+TEST(FieldFill, DoubleFields) {
+  const NumberCase cases[] = {
+      {"decimal", "4717.11399", true, 4717.11399}, {"negative", "-12.5", true, -12.5},
+      {"plus sign", "+3", true, 3.0},              {"exponent", "1e3", true, 1000.0},
+      {"empty", "", false, 0.0},                   {"letters", "12a", false, 0.0},
+      {"not finite", "inf", false, 0.0},           {"overflow", "1e999", false, 0.0},
+  };
+  for (const auto& c : cases) {
+    LUMO_FIELD_DOUBLE_T f{};
+    lumo::fill(f, text(c.text));
+    EXPECT_EQ(f.present, c.present) << c.legend;
+    EXPECT_EQ(f.value, c.value) << c.legend;
+    EXPECT_EQ(f.type, LUMO_TYPE_DOUBLE) << c.legend;
+    EXPECT_STREQ(f.raw, c.text) << c.legend;
+  }
+}
+
+TEST(FieldFill, IntegerFieldsCheckRangeAndSign) {
+  LUMO_FIELD_U8_T u8{};
+  lumo::fill(u8, text("255"));
+  EXPECT_TRUE(u8.present && u8.value == 255);
+  LUMO_FIELD_U8_T u8_over{};
+  lumo::fill(u8_over, text("256"));
+  EXPECT_FALSE(u8_over.present);
+  EXPECT_EQ(u8_over.value, 0);
+  LUMO_FIELD_U16_T negative{};
+  lumo::fill(negative, text("-1"));
+  EXPECT_FALSE(negative.present);
+  LUMO_FIELD_I8_T i8{};
+  lumo::fill(i8, text("-128"));
+  EXPECT_TRUE(i8.present && i8.value == -128);
+  LUMO_FIELD_I32_T decimal{};
+  lumo::fill(decimal, text("1.5"));
+  EXPECT_FALSE(decimal.present);
+  LUMO_FIELD_U64_T u64{};
+  lumo::fill(u64, text("18446744073709551615"));
+  EXPECT_TRUE(u64.present && u64.value == UINT64_MAX);
+  EXPECT_EQ(u64.type, LUMO_TYPE_U64);
+}
+
+TEST(FieldFill, HexAndCharFields) {
+  LUMO_FIELD_U8_T hex{};
+  lumo::fill_hex(hex, text("B"));
+  EXPECT_TRUE(hex.present && hex.value == 11);
+  LUMO_FIELD_U32_T prefixed{};
+  lumo::fill_hex(prefixed, text("0x1F"));
+  EXPECT_TRUE(prefixed.present && prefixed.value == 0x1F);
+  LUMO_FIELD_CHAR_T c{};
+  lumo::fill(c, text("N"));
+  EXPECT_TRUE(c.present && c.value == 'N');
+  EXPECT_EQ(c.type, LUMO_TYPE_CHAR);
+  LUMO_FIELD_CHAR_T none{};
+  lumo::fill(none, text(""));
+  EXPECT_FALSE(none.present);
+}
+
+TEST(FieldFill, RawTextIsCutToCapacity) {
+  const std::string longer(300, '7');
+  LUMO_FIELD_DOUBLE_T f{};
+  lumo::fill(f, text(longer));
+  EXPECT_EQ(f.raw_len, LUMO_FIELD_RAW_CAPACITY - 1);
+  EXPECT_EQ(std::string(f.raw), longer.substr(0, LUMO_FIELD_RAW_CAPACITY - 1));
+  char small[4];
+  lumo::copy_text(small, sizeof small, text("ABCDEF"));
+  EXPECT_STREQ(small, "ABC");
+}
+
+TEST(FieldText, ContainsAndEquals) {
+  EXPECT_TRUE(text("$PRVLCFGPROT").equals("$PRVLCFGPROT"));
+  EXPECT_FALSE(text("$PRVLCFGPROTX").equals("$PRVLCFGPROT"));
+  EXPECT_TRUE(text("W/R").contains("R"));
+  EXPECT_FALSE(text("OK").contains("ERROR"));
+}
+
+}  // namespace
