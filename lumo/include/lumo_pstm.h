@@ -81,8 +81,8 @@ LUMO_EXPORT int LUMO_Get_PSTM_Base(LUMO_PSTM_Base_T* base, const char* text, uin
 LUMO_PSTM_RECORD_LIST(LUMO_PSTM_DECLARE_RECORD)
 
 /* DRSENMSG: a message id, then by id: 3 (odometer) and 24 (temperature) time stamp, value and flag;
- * 30 (accelerometer) and 31 (gyroscope) time stamp and three axes. Other ids carry nothing read here. */
-#define LUMO_PSTMDRSENMSG_HEAD_FIELDS(X) X(U8, msg_id) X(DOUBLE, time_stamp)
+ * 30 (accelerometer) and 31 (gyroscope) time stamp and three axes. Nothing more is read for other ids. */
+#define LUMO_PSTMDRSENMSG_TIME_FIELDS(X) X(DOUBLE, time_stamp)
 #define LUMO_PSTMDRSENMSG_SCALAR_FIELDS(X) X(DOUBLE, value) X(U8, flag)
 #define LUMO_PSTMDRSENMSG_AXES_FIELDS(X) X(DOUBLE, x) X(DOUBLE, y) X(DOUBLE, z)
 #define LUMO_PSTMDRSENMSG_ODOMETER 3
@@ -91,7 +91,8 @@ LUMO_PSTM_RECORD_LIST(LUMO_PSTM_DECLARE_RECORD)
 #define LUMO_PSTMDRSENMSG_GYROSCOPE 31
 typedef struct LUMO_PSTMDRSENMSG_O_T {
   LUMO_PSTM_Base_T base;
-  LUMO_PSTMDRSENMSG_HEAD_FIELDS(LUMO_RECORD_MEMBER)
+  LUMO_FIELD_U8_T msg_id;
+  LUMO_PSTMDRSENMSG_TIME_FIELDS(LUMO_RECORD_MEMBER)
   LUMO_PSTMDRSENMSG_SCALAR_FIELDS(LUMO_RECORD_MEMBER)
   LUMO_PSTMDRSENMSG_AXES_FIELDS(LUMO_RECORD_MEMBER)
 } LUMO_PSTMDRSENMSG_O_T;
