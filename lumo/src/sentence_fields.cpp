@@ -15,8 +15,7 @@ bool ends_sentence(char c) { return c == '*' || c == '\r' || c == '\n' || c == '
 template <typename Field>
 void set_raw(Field& field, FieldText text, int32_t type) {
   field.type = type;
-  copy_text(field.raw, sizeof(field.raw), text);
-  field.raw_len = static_cast<uint16_t>(std::strlen(field.raw));
+  field.raw_len = static_cast<uint16_t>(copy_text(field.raw, sizeof(field.raw), text));
 }
 
 // Parses the whole text as an integer of type T in the given base.
@@ -67,11 +66,11 @@ SentenceFields::SentenceFields(const char* text, size_t length) {
   size_t i = 0;
   for (; i < length && !ends_sentence(text[i]); ++i) {
     if (text[i] == ',' && count_ < kMaxFields) {
-      fields_[count_++] = FieldText{text + start, i - start};
+      fields_[count_++] = Span{text + start, i - start};
       start = i + 1;
     }
   }
-  if (count_ < kMaxFields) fields_[count_++] = FieldText{text + start, i - start};
+  if (count_ < kMaxFields) fields_[count_++] = Span{text + start, i - start};
 }
 
 FieldText first_field(const char* text, size_t length) {
@@ -81,11 +80,12 @@ FieldText first_field(const char* text, size_t length) {
   return FieldText{text, i};
 }
 
-void copy_text(char* dst, size_t capacity, FieldText text) {
-  if (!dst || capacity == 0) return;
+size_t copy_text(char* dst, size_t capacity, FieldText text) {
+  if (!dst || capacity == 0) return 0;
   const size_t n = text.size < capacity - 1 ? text.size : capacity - 1;
   if (n) std::memcpy(dst, text.data, n);
   dst[n] = '\0';
+  return n;
 }
 
 void fill(LUMO_FIELD_CHAR_T& field, FieldText text) {

@@ -32,18 +32,26 @@ class SentenceFields {
 
   size_t size() const { return count_; }
   // The index-th field; an empty field for an index at or beyond size().
-  FieldText operator[](size_t index) const { return index < count_ ? fields_[index] : FieldText{}; }
+  FieldText operator[](size_t index) const {
+    return index < count_ ? FieldText{fields_[index].data, fields_[index].size} : FieldText{};
+  }
 
  private:
-  std::array<FieldText, kMaxFields> fields_;
+  // Left uninitialised beyond count_, so a split costs only the fields the sentence has.
+  struct Span {
+    const char* data;
+    size_t size;
+  };
+  std::array<Span, kMaxFields> fields_;
   size_t count_ = 0;
 };
 
 // The first field (the address with its '$') alone, without splitting the rest.
 FieldText first_field(const char* text, size_t length);
 
-// Copies a field as a zero-terminated text into dst[capacity], cut to capacity - 1 characters.
-void copy_text(char* dst, size_t capacity, FieldText text);
+// Copies a field as a zero-terminated text into dst[capacity], cut to capacity - 1 characters; returns the
+// number of characters copied.
+size_t copy_text(char* dst, size_t capacity, FieldText text);
 
 // Decimal fields (a leading '-' only for signed types, a leading '+' accepted).
 void fill(LUMO_FIELD_CHAR_T& field, FieldText text);  // the first character

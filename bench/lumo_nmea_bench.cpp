@@ -1,0 +1,94 @@
+// The NMEA front end's per-byte path over a real capture: extract, classify and parse every sentence.
+#include "lumo_nmea.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string capture() {
+  std::ifstream in(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// One record per sentence type, reused like the front end's members.
+struct Records {
+  LUMO_NMEA_Base_T base;
+  LUMO_NMEA_RMC_T rmc;
+  LUMO_NMEA_GGA_T gga;
+  LUMO_NMEA_GNS_T gns;
+  LUMO_NMEA_GSA_T gsa;
+  LUMO_NMEA_GSV_T gsv;
+  LUMO_NMEA_VTG_T vtg;
+  LUMO_NMEA_GLL_T gll;
+  LUMO_NMEA_ZDA_T zda;
+  LUMO_NMEA_GRS_T grs;
+};
+
+void parse(Records& r, const char* text, uint16_t len) {
+  LUMO_Get_NMEA_Base(&r.base, text, len);
+  switch (r.base.type) {
+    case LUMO_NMEA_TYPE_RMC:
+      LUMO_Parser_RMC(&r.rmc, &r.base, text, len);
+      break;
+    case LUMO_NMEA_TYPE_GGA:
+      LUMO_Parser_GGA(&r.gga, &r.base, text, len);
+      break;
+    case LUMO_NMEA_TYPE_GNS:
+      LUMO_Parser_GNS(&r.gns, &r.base, text, len);
+      break;
+    case LUMO_NMEA_TYPE_GSA:
+      LUMO_Parser_GSA(&r.gsa, &r.base, text, len);
+      break;
+    case LUMO_NMEA_TYPE_GSV:
+      LUMO_Parser_GSV(&r.gsv, &r.base, text, len);
+      break;
+    case LUMO_NMEA_TYPE_VTG:
+      LUMO_Parser_VTG(&r.vtg, &r.base, text, len);
+      break;
+    case LUMO_NMEA_TYPE_GLL:
+      LUMO_Parser_GLL(&r.gll, &r.base, text, len);
+      break;
+    case LUMO_NMEA_TYPE_ZDA:
+      LUMO_Parser_ZDA(&r.zda, &r.base, text, len);
+      break;
+    case LUMO_NMEA_TYPE_GRS:
+      LUMO_Parser_GRS(&r.grs, &r.base, text, len);
+      break;
+    default:
+      break;
+  }
+}
+
+void BM_NmeaExtractClassifyParse(benchmark::State& state) {
+  const std::string bytes = capture();
+  if (bytes.empty()) state.SkipWithError("capture missing");
+  auto records = std::make_unique<Records>();
+  LUMO_NMEA_StateMachine_T s;
+  LUMO_Init_NMEA_State(&s);
+  int64_t sentences = 0;
+  for (auto _ : state) {
+    for (char c : bytes) {
+      const int result = LUMO_NMEA_Extract(&s, static_cast<uint8_t>(c));
+      if (s.done) {
+        if (s.kind == LUMO_NMEA_KIND_STANDARD) parse(*records, s.text, s.length);
+        ++sentences;
+        LUMO_Reset_NMEA_State(&s);
+      } else if (result != LUMO_OK) {
+        LUMO_Reset_NMEA_State(&s);
+      }
+    }
+    benchmark::DoNotOptimize(records.get());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+  state.counters["sentences/s"] = benchmark::Counter(static_cast<double>(sentences), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_NmeaExtractClassifyParse);
+
+}  // namespace

@@ -1,0 +1,148 @@
+// NMEA 0183 sentence extractor: '$' address [',' data] '*' two hex digits CR LF, fed one byte at a time.
+#include "lumo_nmea.h"
+
+#include "debug.hpp"
+
+#include <cstring>
+
+namespace {
+
+// Address and data block are read alike: the kind is taken from the text once the sentence is complete.
+enum State : uint8_t { kWaitDollar = 0, kBody, kChecksumHigh, kChecksumLow, kCr, kLf, kStopped };
+
+constexpr char kPrvlPrefix[] = "PRVL";
+constexpr char kPstmPrefix[] = "PSTM";
+constexpr size_t kPrefixLength = 4;
+constexpr size_t kStandardAddressLength = 5;  // talker and sentence type
+
+constexpr const char* kNullState = "%s returning LUMO_ERROR_EPARM:  StateMachine pointer NULL.\n";
+constexpr const char* kOverLength = "%s returning LUMO_ERROR_E2LEN: NMEA over length..\n";
+constexpr const char* kBrokenOff = "%s returning LUMO_ERROR_ELOSS: NMEA sentence broken off.\n";
+constexpr const char* kNoCrLf = "%s returning LUMO_ERROR_ELOSS: NMEA sentence without CR LF.\n";
+constexpr const char* kBadChecksum = "%s returning LUMO_ERROR_ECHECKSUM: Checksum Error.\n";
+constexpr const char* kExtract = "LUMO_NMEA_Extract";
+
+int classify(const LUMO_NMEA_StateMachine_T* s) {
+  const char* address = s->text + 1;
+  const size_t length = std::strcspn(address, ",*");
+  if (length >= kPrefixLength && std::memcmp(address, kPrvlPrefix, kPrefixLength) == 0) return LUMO_NMEA_KIND_PRVL;
+  if (length >= kPrefixLength && std::memcmp(address, kPstmPrefix, kPrefixLength) == 0) return LUMO_NMEA_KIND_PSTM;
+  return length == kStandardAddressLength ? LUMO_NMEA_KIND_STANDARD : LUMO_NMEA_KIND_OTHER;
+}
+
+// Stops the extractor until reset, reporting why.
+int stop(LUMO_NMEA_StateMachine_T* s, int code, const char* format) {
+  s->state = kStopped;
+  return lumo::fail(code, format, kExtract);
+}
+
+// The sentence is complete: a result other than LUMO_OK says it ended without CR LF.
+int complete(LUMO_NMEA_StateMachine_T* s, uint8_t byte, bool with_crlf) {
+  s->done = 1;
+  s->kind = classify(s);
+  s->state = kStopped;
+  if (with_crlf) return LUMO_OK;
+  if (byte == '$') s->pending_dollar = 1;
+  return lumo::fail(LUMO_ERROR_ELOSS, kNoCrLf, kExtract);
+}
+
+bool store(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
+  if (s->length >= LUMO_NMEA_MAX_LENGTH) return false;
+  s->text[s->length++] = static_cast<char>(byte);
+  s->text[s->length] = '\0';
+  return true;
+}
+
+int reset_state(LUMO_NMEA_StateMachine_T* s) {
+  if (!s) return lumo::fail(LUMO_ERROR_EPARM, kNullState, "LUMO_Reset_NMEA_State");
+  std::memset(s->text, 0, s->length);
+  s->length = 0;
+  s->checksum = 0;
+  s->received_checksum = 0;
+  s->done = 0;
+  s->kind = LUMO_NMEA_KIND_OTHER;
+  s->state = kWaitDollar;
+  if (s->pending_dollar) {
+    s->pending_dollar = 0;
+    store(s, '$');
+    s->state = kBody;
+  }
+  return LUMO_OK;
+}
+
+// A character of the address or the data block.
+int take_body(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
+  if (!store(s, byte)) return stop(s, LUMO_ERROR_E2LEN, kOverLength);
+  if (byte == '*') {
+    s->state = kChecksumHigh;
+  } else {
+    s->checksum ^= byte;
+  }
+  return LUMO_OK;
+}
+
+int hex_digit_value(uint8_t c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+int take_checksum_digit(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
+  const bool high = s->state == kChecksumHigh;
+  const int digit = hex_digit_value(byte);
+  const int expected = high ? s->checksum >> 4 : s->checksum & 0x0F;
+  if (digit != expected) return stop(s, LUMO_ERROR_ECHECKSUM, kBadChecksum);
+  if (!store(s, byte)) return stop(s, LUMO_ERROR_E2LEN, kOverLength);
+  s->received_checksum = static_cast<uint8_t>((s->received_checksum << 4) | digit);
+  s->state = high ? kChecksumLow : kCr;
+  return LUMO_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+LUMO_EXPORT int LUMO_Init_NMEA_State(LUMO_NMEA_StateMachine_T* state) {
+  if (!state) return lumo::fail(LUMO_ERROR_EPARM, kNullState, "LUMO_Init_NMEA_State");
+  std::memset(state, 0, sizeof(*state));
+  return reset_state(state);
+}
+
+LUMO_EXPORT int LUMO_Reset_NMEA_State(LUMO_NMEA_StateMachine_T* state) { return reset_state(state); }
+
+LUMO_EXPORT int LUMO_NMEA_Extract(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
+  if (!s) return lumo::fail(LUMO_ERROR_EPARM, kNullState, kExtract);
+  if (byte & 0x80u) return LUMO_OK;
+
+  switch (s->state) {
+    case kWaitDollar:
+      if (byte == '$') {
+        store(s, byte);
+        s->state = kBody;
+      }
+      return LUMO_OK;
+    case kCr:
+      if (byte != '\r') return complete(s, byte, false);
+      if (!store(s, byte)) return stop(s, LUMO_ERROR_E2LEN, kOverLength);
+      s->state = kLf;
+      return LUMO_OK;
+    case kLf:
+      if (byte != '\n') return complete(s, byte, false);
+      if (!store(s, byte)) return stop(s, LUMO_ERROR_E2LEN, kOverLength);
+      return complete(s, byte, true);
+    case kStopped:
+      return LUMO_OK;  // complete or failed: nothing more until reset
+    default:
+      break;
+  }
+
+  // Inside a sentence before its end: a '$', CR or LF here breaks it off.
+  if (byte == '$' || byte == '\r' || byte == '\n') {
+    if (byte == '$') s->pending_dollar = 1;
+    return stop(s, LUMO_ERROR_ELOSS, kBrokenOff);
+  }
+  return s->state == kChecksumHigh || s->state == kChecksumLow ? take_checksum_digit(s, byte) : take_body(s, byte);
+}
+
+}  // extern "C"
