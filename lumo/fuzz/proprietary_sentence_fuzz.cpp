@@ -36,6 +36,7 @@ void parse_prvl(const char* text, uint16_t len) {
   switch (base.id) {
     LUMO_PRVL_SET_GET_LIST(LUMO_FUZZ_PRVL)
     LUMO_PRVL_OUTPUT_LIST(LUMO_FUZZ_PRVL)
+    LUMO_PRVL_STANDARD_LIST(LUMO_FUZZ_PRVL)
     LUMO_FUZZ_PRVL(CFGMSGRATE, SG)
     LUMO_FUZZ_PRVL(INS, O)
     LUMO_FUZZ_PRVL(VER, O)

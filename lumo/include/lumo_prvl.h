@@ -13,6 +13,7 @@
 #ifndef LUMO_PRVL_H
 #define LUMO_PRVL_H
 
+#include "lumo_nmea.h"
 #include "lumo_sentence_record.h"
 
 /* The library's 76 sentence names, "$PRVL" + word, in id order (0 to 75). Ids 68-74 are reserved: they
@@ -233,6 +234,23 @@ typedef struct LUMO_PRVLUNIQID_Q_T {
   LUMO_PRVLUNIQID_FIELDS(LUMO_RECORD_MEMBER)
 } LUMO_PRVLUNIQID_Q_T;
 LUMO_PRVL_PARSER(UNIQID, LUMO_PRVLUNIQID_Q_T)
+
+/* ---- Standard forms --------------------------------------------------------------------------------- */
+
+/* "$PRVLGSV,<version>,GPGSV,<the GSV fields>*hh" carries a standard sentence without its '$' after the
+ * version. nmea is that sentence's record, parsed by the standard parser from the sentence rebuilt as
+ * "$GPGSV,...*hh" (its base holds that text, the talker and the type). */
+#define LUMO_PRVL_STANDARD_LIST(X) X(GSV, O) X(GSA, O) X(RMC, O) X(GGA, O)
+
+#define LUMO_PRVL_DECLARE_STANDARD(NAME, SUFFIX)                              \
+  typedef struct LUMO_PRVL##NAME##_##SUFFIX##_T {                             \
+    LUMO_PRVL_OUTPUT_HEAD                                                     \
+    char address[LUMO_TEXT_CAPACITY]; /* the embedded address, e.g. "GPGSV" */ \
+    LUMO_NMEA_##NAME##_T nmea;                                                \
+  } LUMO_PRVL##NAME##_##SUFFIX##_T;                                           \
+  LUMO_PRVL_PARSER(NAME, LUMO_PRVL##NAME##_##SUFFIX##_T)
+
+LUMO_PRVL_STANDARD_LIST(LUMO_PRVL_DECLARE_STANDARD)
 
 LUMO_END_DECLS
 

@@ -4,89 +4,56 @@
 namespace lumo {
 namespace {
 
-template <typename Field>
-Field& field_at(void* record, size_t offset) {
-  return *reinterpret_cast<Field*>(static_cast<unsigned char*>(record) + offset);
+constexpr auto kDecimal = [](auto& field, FieldText text) { fill(field, text); };
+constexpr auto kHexadecimal = [](auto& field, FieldText text) { fill_hex(field, text); };
+
+// Fills the slot's field records from consecutive sentence fields; returns the next field's index.
+template <typename Field, typename Filler>
+size_t fill_each(void* record, const FieldSlot& slot, const SentenceFields& fields, size_t index, Filler filler) {
+  Field* field = reinterpret_cast<Field*>(static_cast<unsigned char*>(record) + slot.offset);
+  for (size_t i = 0; i < slot.count; ++i) filler(field[i], fields[index++]);
+  return index;
 }
 
-size_t field_size(FieldKind kind) {
-  switch (kind) {
+size_t fill_slot(void* record, const FieldSlot& slot, const SentenceFields& fields, size_t index) {
+  switch (slot.kind) {
     case FieldKind::kChar:
-      return sizeof(LUMO_FIELD_CHAR_T);
+      return fill_each<LUMO_FIELD_CHAR_T>(record, slot, fields, index, kDecimal);
     case FieldKind::kU8:
-    case FieldKind::kHexU8:
-      return sizeof(LUMO_FIELD_U8_T);
+      return fill_each<LUMO_FIELD_U8_T>(record, slot, fields, index, kDecimal);
     case FieldKind::kI8:
-      return sizeof(LUMO_FIELD_I8_T);
+      return fill_each<LUMO_FIELD_I8_T>(record, slot, fields, index, kDecimal);
     case FieldKind::kU16:
-    case FieldKind::kHexU16:
-      return sizeof(LUMO_FIELD_U16_T);
+      return fill_each<LUMO_FIELD_U16_T>(record, slot, fields, index, kDecimal);
     case FieldKind::kI16:
-      return sizeof(LUMO_FIELD_I16_T);
+      return fill_each<LUMO_FIELD_I16_T>(record, slot, fields, index, kDecimal);
     case FieldKind::kU32:
-    case FieldKind::kHexU32:
-      return sizeof(LUMO_FIELD_U32_T);
+      return fill_each<LUMO_FIELD_U32_T>(record, slot, fields, index, kDecimal);
     case FieldKind::kI32:
-      return sizeof(LUMO_FIELD_I32_T);
+      return fill_each<LUMO_FIELD_I32_T>(record, slot, fields, index, kDecimal);
     case FieldKind::kU64:
-      return sizeof(LUMO_FIELD_U64_T);
+      return fill_each<LUMO_FIELD_U64_T>(record, slot, fields, index, kDecimal);
     case FieldKind::kDouble:
-      return sizeof(LUMO_FIELD_DOUBLE_T);
+      return fill_each<LUMO_FIELD_DOUBLE_T>(record, slot, fields, index, kDecimal);
+    case FieldKind::kHexU8:
+      return fill_each<LUMO_FIELD_U8_T>(record, slot, fields, index, kHexadecimal);
+    case FieldKind::kHexU16:
+      return fill_each<LUMO_FIELD_U16_T>(record, slot, fields, index, kHexadecimal);
+    case FieldKind::kHexU32:
+      return fill_each<LUMO_FIELD_U32_T>(record, slot, fields, index, kHexadecimal);
+    case FieldKind::kText:
+      copy_text(static_cast<char*>(record) + slot.offset, slot.count, fields[index]);
+      return index + 1;
   }
-  return 0;
+  return index;
 }
 
 }  // namespace
 
-void fill_at(void* record, size_t offset, FieldKind kind, FieldText text) {
-  switch (kind) {
-    case FieldKind::kChar:
-      fill(field_at<LUMO_FIELD_CHAR_T>(record, offset), text);
-      break;
-    case FieldKind::kU8:
-      fill(field_at<LUMO_FIELD_U8_T>(record, offset), text);
-      break;
-    case FieldKind::kI8:
-      fill(field_at<LUMO_FIELD_I8_T>(record, offset), text);
-      break;
-    case FieldKind::kU16:
-      fill(field_at<LUMO_FIELD_U16_T>(record, offset), text);
-      break;
-    case FieldKind::kI16:
-      fill(field_at<LUMO_FIELD_I16_T>(record, offset), text);
-      break;
-    case FieldKind::kU32:
-      fill(field_at<LUMO_FIELD_U32_T>(record, offset), text);
-      break;
-    case FieldKind::kI32:
-      fill(field_at<LUMO_FIELD_I32_T>(record, offset), text);
-      break;
-    case FieldKind::kU64:
-      fill(field_at<LUMO_FIELD_U64_T>(record, offset), text);
-      break;
-    case FieldKind::kDouble:
-      fill(field_at<LUMO_FIELD_DOUBLE_T>(record, offset), text);
-      break;
-    case FieldKind::kHexU8:
-      fill_hex(field_at<LUMO_FIELD_U8_T>(record, offset), text);
-      break;
-    case FieldKind::kHexU16:
-      fill_hex(field_at<LUMO_FIELD_U16_T>(record, offset), text);
-      break;
-    case FieldKind::kHexU32:
-      fill_hex(field_at<LUMO_FIELD_U32_T>(record, offset), text);
-      break;
-  }
-}
-
 size_t fill_fields(void* record, const FieldSlot* slots, size_t slot_count, const SentenceFields& fields,
                    size_t first) {
   size_t index = first;
-  for (size_t s = 0; s < slot_count; ++s) {
-    const FieldSlot& slot = slots[s];
-    const size_t stride = field_size(slot.kind);
-    for (size_t i = 0; i < slot.count; ++i) fill_at(record, slot.offset + i * stride, slot.kind, fields[index++]);
-  }
+  for (size_t s = 0; s < slot_count; ++s) index = fill_slot(record, slots[s], fields, index);
   return index;
 }
 

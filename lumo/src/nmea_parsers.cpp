@@ -1,12 +1,10 @@
 // Parsers of the nine standard NMEA sentences: one field record per sentence field, in sentence order.
 #include "lumo_nmea.h"
 
-#include "debug.hpp"
 #include "field_table.hpp"
 #include "sentence_fields.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 namespace {
@@ -14,21 +12,7 @@ namespace {
 using lumo::FieldSlot;
 using lumo::SentenceFields;
 
-constexpr const char* kNullPointer = "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n";
 constexpr size_t kFirstField = 1;  // field 0 is the address
-
-// Zeroes the record, copies the base into its head (base may be that head) and fills the fields.
-template <typename Record, typename Fill>
-int parse(Record* record, const LUMO_NMEA_Base_T* base, const char* text, uint16_t len, const char* name,
-          Fill fill_record) {
-  static_assert(offsetof(Record, base) == 0, "the base leads every record");
-  if (!record || !base || !text) return lumo::fail(LUMO_ERROR_EPARM, kNullPointer, name);
-  std::memmove(&record->base, base, sizeof(*base));
-  std::memset(reinterpret_cast<unsigned char*>(record) + sizeof(*base), 0, sizeof(Record) - sizeof(*base));
-  const SentenceFields fields(text, len);
-  fill_record(*record, fields);
-  return LUMO_OK;
-}
 
 // Fills a record whose fields map one to one onto the table.
 template <size_t N>
@@ -132,7 +116,7 @@ void fill_gsv(LUMO_NMEA_GSV_T& r, const SentenceFields& fields) {
 #define LUMO_NMEA_PARSER(TYPE, fill_record)                                                                        \
   LUMO_EXPORT int LUMO_Parser_##TYPE(LUMO_NMEA_##TYPE##_T* record, const LUMO_NMEA_Base_T* base, const char* text, \
                                      uint16_t len) {                                                               \
-    return parse(record, base, text, len, "LUMO_Parser_" #TYPE, fill_record);                                      \
+    return lumo::parse_record(record, base, text, len, "LUMO_Parser_" #TYPE, fill_record);                         \
   }
 
 extern "C" {

@@ -17,20 +17,22 @@ static_assert(std::size(kNames) == LUMO_PSTM_ID_COUNT && LUMO_PSTM_ID_DRCAL == 6
 
 constexpr size_t kSenMsgDataField = 2;  // DRSENMSG: after the message id
 
+constexpr const char* kOverLength = "%s returning LUMO_ERROR_E2LEN: PSTM over length..\n";
+
 }  // namespace
 
 #define LUMO_PSTM_DEFINE_RECORD(NAME, SUFFIX)                                                                \
   LUMO_EXPORT int LUMO_Parser_PSTM##NAME(LUMO_PSTM##NAME##_##SUFFIX##_T* record, const LUMO_PSTM_Base_T* base, \
                                          const char* text, uint16_t len) {                                 \
     using DescribedRecord = LUMO_PSTM##NAME##_##SUFFIX##_T;                                                 \
-    static constexpr lumo::FieldDesc kFields[] = {LUMO_PSTM##NAME##_FIELDS(LUMO_DESCRIBE_MEMBER)};          \
+    static constexpr lumo::FieldSlot kFields[] = {LUMO_PSTM##NAME##_FIELDS(LUMO_DESCRIBE_MEMBER)};          \
     return lumo::parse_plain(record, base, text, len, kFields, "LUMO_Parser_PSTM" #NAME);                   \
   }
 
 extern "C" {
 
 LUMO_EXPORT int LUMO_Get_PSTM_Base(LUMO_PSTM_Base_T* base, const char* text, uint16_t len) {
-  return lumo::classify_sentence(base, text, len, kNames, "LUMO_Get_PSTM_Base");
+  return lumo::classify_sentence(base, text, len, kNames, "LUMO_Get_PSTM_Base", kOverLength);
 }
 
 LUMO_PSTM_RECORD_LIST(LUMO_PSTM_DEFINE_RECORD)
@@ -38,11 +40,11 @@ LUMO_PSTM_RECORD_LIST(LUMO_PSTM_DEFINE_RECORD)
 LUMO_EXPORT int LUMO_Parser_PSTMDRSENMSG(LUMO_PSTMDRSENMSG_O_T* record, const LUMO_PSTM_Base_T* base,
                                          const char* text, uint16_t len) {
   using DescribedRecord = LUMO_PSTMDRSENMSG_O_T;
-  static constexpr lumo::FieldDesc kScalar[] = {
+  static constexpr lumo::FieldSlot kScalar[] = {
       LUMO_PSTMDRSENMSG_TIME_FIELDS(LUMO_DESCRIBE_MEMBER) LUMO_PSTMDRSENMSG_SCALAR_FIELDS(LUMO_DESCRIBE_MEMBER)};
-  static constexpr lumo::FieldDesc kAxes[] = {
+  static constexpr lumo::FieldSlot kAxes[] = {
       LUMO_PSTMDRSENMSG_TIME_FIELDS(LUMO_DESCRIBE_MEMBER) LUMO_PSTMDRSENMSG_AXES_FIELDS(LUMO_DESCRIBE_MEMBER)};
-  return lumo::parse_sentence(record, base, text, len, "LUMO_Parser_PSTMDRSENMSG",
+  return lumo::parse_record(record, base, text, len, "LUMO_Parser_PSTMDRSENMSG",
                               [](DescribedRecord& r, const SentenceFields& f) {
                                 lumo::fill(r.msg_id, f[lumo::kFirstDataField]);
                                 if (!r.msg_id.present) return;

@@ -2,25 +2,23 @@
 #pragma once
 
 #include "debug.hpp"
-#include "lumo_sentence_record.h"
-#include "record_fields.hpp"
+#include "field_table.hpp"
 #include "sentence_fields.hpp"
 
 #include <cstring>
 
 namespace lumo {
 
-inline constexpr const char* kSentenceTooLong = "%s returning LUMO_ERROR_E2LEN: sentence over length.\n";
-
 // Copies the sentence into base (NUL-terminated) and sets base->id to the index of its name in `names`
-// (NULL entries match nothing), -1 when none matches. A text that does not fit is not copied.
+// (NULL entries match nothing), -1 when none matches. A text that does not fit is not copied and reported
+// with `over_length`.
 template <typename Base, size_t N>
 int classify_sentence(Base* base, const char* text, uint16_t len, const char* const (&names)[N],
-                      const char* export_name) {
+                      const char* export_name, const char* over_length) {
   if (!base || !text) return fail(LUMO_ERROR_EPARM, kNullPointer, export_name);
   std::memset(base, 0, sizeof(*base));
   base->id = -1;
-  if (len >= sizeof(base->text)) return fail(LUMO_ERROR_E2LEN, kSentenceTooLong, export_name);
+  if (len >= sizeof(base->text)) return fail(LUMO_ERROR_E2LEN, over_length, export_name);
   std::memcpy(base->text, text, len);
   base->len = len;
   const FieldText name = first_field(text, len);

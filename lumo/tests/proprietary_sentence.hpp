@@ -1,10 +1,11 @@
 // Test helpers for the PRVL and PSTM parsers: checksummed sentences and classify-then-parse.
 #pragma once
 
+#include "nmea_sentence.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -20,14 +21,8 @@
     EXPECT_EQ((field).value, 0) << #field;  \
   } while (0)
 
-// "$" + body + "*" + the XOR checksum in two upper-case hex digits + CR LF.
-inline std::string checksummed(const std::string& body) {
-  uint8_t sum = 0;
-  for (char c : body) sum ^= static_cast<uint8_t>(c);
-  char tail[8];
-  std::snprintf(tail, sizeof(tail), "*%02X\r\n", sum);
-  return "$" + body + tail;
-}
+// The sentence as the extractor hands it over: checksummed, with CR LF.
+inline std::string checksummed(const std::string& body) { return nmea_sentence(body) + "\r\n"; }
 
 // Classifies the checksummed sentence, expects `id`, and parses it into a fresh record.
 template <typename Base, typename Record>

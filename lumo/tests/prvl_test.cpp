@@ -1,9 +1,9 @@
+#include "debug_capture.hpp"
 #include "lumo_prvl.h"
 #include "proprietary_sentence.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <string>
 
 namespace {
@@ -404,6 +404,60 @@ TEST(PrvlParsers, UniqueIdReplies) {
   EXPECT_ABSENT(error->length);
 }
 
+TEST(PrvlParsers, StandardFormsCarryTheStandardRecord) {
+  {
+    const std::string payload = "GPGSV,3,1,11,01,45,120,40,02,30,200,35,03,10,300,,1";
+    auto r = prvl(LUMO_Parser_PRVLGSV, "PRVLGSV,1," + payload, LUMO_PRVL_ID_GSV);
+    EXPECT_FIELD(r->msg_ver, 1);
+    EXPECT_STREQ(r->address, "GPGSV");
+    EXPECT_EQ(std::string(r->nmea.base.text), nmea_sentence(payload));  // as the front end rebuilds it
+    EXPECT_EQ(r->nmea.base.talker, LUMO_NMEA_TALKER_GP);
+    EXPECT_EQ(r->nmea.base.type, LUMO_NMEA_TYPE_GSV);
+    EXPECT_FIELD(r->nmea.numSen, 3);
+    EXPECT_FIELD(r->nmea.numSV, 11);
+    EXPECT_EQ(r->nmea.svCount, 3);
+    EXPECT_FIELD(r->nmea.sv[0].svid, 1);
+    EXPECT_FIELD(r->nmea.sv[2].az, 300);
+    EXPECT_ABSENT(r->nmea.sv[2].cno);
+    EXPECT_FIELD(r->nmea.signalId, 1);
+  }
+  {
+    auto r = prvl(LUMO_Parser_PRVLGSA, "PRVLGSA,1,GNGSA,A,3,01,02,03,,,,,,,,,,1.5,0.9,1.2,1", LUMO_PRVL_ID_GSA);
+    EXPECT_EQ(r->nmea.base.talker, LUMO_NMEA_TALKER_GN);
+    EXPECT_FIELD(r->nmea.navMode, 3);
+    EXPECT_FIELD(r->nmea.svId[2], 3);
+    EXPECT_ABSENT(r->nmea.svId[3]);
+    EXPECT_FIELD(r->nmea.VDOP, 1.2);
+    EXPECT_FIELD(r->nmea.systemId, 1);
+  }
+  {
+    auto r = prvl(LUMO_Parser_PRVLRMC, "PRVLRMC,1,GNRMC,123519.00,A,4807.038,N,01131.000,E,0.5,84.4,230394,,,A,V",
+                  LUMO_PRVL_ID_RMC);
+    EXPECT_STREQ(r->address, "GNRMC");
+    EXPECT_FIELD(r->nmea.status, 'A');
+    EXPECT_FIELD(r->nmea.lat, 4807.038);
+    EXPECT_STREQ(r->nmea.date.raw, "230394");
+    EXPECT_FIELD(r->nmea.navStatus, 'V');
+  }
+  {
+    auto r = prvl(LUMO_Parser_PRVLGGA, "PRVLGGA,1,GPGGA,123519.00,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,1.0,0012",
+                  LUMO_PRVL_ID_GGA);
+    EXPECT_FIELD(r->nmea.quality, 4);
+    EXPECT_FIELD(r->nmea.alt, 545.4);
+    EXPECT_FIELD(r->nmea.diffStation, 12);
+  }
+}
+
+TEST(PrvlParsers, StandardFormWithoutPayloadLeavesAnEmptyStandardRecord) {
+  auto r = prvl(LUMO_Parser_PRVLGSV, "PRVLGSV,1", LUMO_PRVL_ID_GSV);
+  EXPECT_FIELD(r->msg_ver, 1);
+  EXPECT_STREQ(r->address, "");
+  EXPECT_STREQ(r->nmea.base.text, "$*00");
+  EXPECT_EQ(r->nmea.base.type, LUMO_NMEA_TYPE_UNKNOWN);
+  EXPECT_EQ(r->nmea.svCount, 0);
+  EXPECT_ABSENT(r->nmea.numSen);
+}
+
 TEST(PrvlBadInput, LongTextsAreCutToTheirArrays) {
   const std::string long_text(300, 'x');
   auto txt = prvl(LUMO_Parser_PRVLTXT, "PRVLTXT,1,1,1,2," + long_text, LUMO_PRVL_ID_TXT);
@@ -413,6 +467,14 @@ TEST(PrvlBadInput, LongTextsAreCutToTheirArrays) {
   auto talker = prvl(LUMO_Parser_PRVLCFGNMEATID, "PRVLCFGNMEATID,R,GNSS,1", LUMO_PRVL_ID_CFGNMEATID);
   EXPECT_STREQ(talker->main_talker_id, "GN");
   EXPECT_FIELD(talker->gsv_talker_id, 1);
+  // Parsers take texts longer than a sentence: an embedded sentence that would not fit one is cut.
+  const std::string huge = "$PRVLGSV,1,GPGSV,1,1,01," + std::string(2000, '7');
+  auto gsv = std::make_unique<LUMO_PRVLGSV_O_T>();
+  const LUMO_PRVL_Base_T base{LUMO_PRVL_ID_GSV, "$PRVLGSV", 8};
+  ASSERT_EQ(LUMO_Parser_PRVLGSV(gsv.get(), &base, huge.data(), static_cast<uint16_t>(huge.size())), LUMO_OK);
+  EXPECT_EQ(gsv->nmea.base.len, LUMO_NMEA_MAX_LENGTH);
+  EXPECT_EQ(gsv->nmea.base.type, LUMO_NMEA_TYPE_GSV);
+  EXPECT_FIELD(gsv->nmea.numSV, 1);
   auto raw = prvl(LUMO_Parser_PRVLCFGBLD, "PRVLCFGBLD,R,1" + std::string(299, '0'), LUMO_PRVL_ID_CFGBLD);
   EXPECT_EQ(raw->distance.raw_len, LUMO_FIELD_RAW_CAPACITY - 1);
   EXPECT_FIELD(raw->distance, 1e299);  // the value comes from the whole field
@@ -430,26 +492,21 @@ TEST(PrvlBadInput, EmptyMissingAndMalformedFieldsStayAbsent) {
   EXPECT_EQ(r->flow_ctrl.type, LUMO_TYPE_U8);
 }
 
-std::string g_name;
-void capture_name(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  g_name = va_arg(args, const char*);
-  va_end(args);
-}
-
-TEST(PrvlBadInput, NullPointersAreReported) {
-  LUMO_Set_Debug_Handler(capture_name);
+TEST(PrvlBadInput, NullPointersAndOverLongTextsAreReported) {
+  DebugCapture capture;
   LUMO_PRVL_Base_T base{};
   LUMO_PRVLCFGUART_SG_T record{};
   EXPECT_EQ(LUMO_Parser_PRVLCFGUART(&record, &base, nullptr, 0), LUMO_ERROR_EPARM);
-  EXPECT_EQ(g_name, "LUMO_Parser_PRVLCFGUART");
+  EXPECT_EQ(capture.name, "LUMO_Parser_PRVLCFGUART");
+  EXPECT_EQ(capture.format, "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n");
   EXPECT_EQ(LUMO_Parser_PRVLCFGUART(nullptr, &base, "$PRVLCFGUART", 12), LUMO_ERROR_EPARM);
   EXPECT_EQ(LUMO_Parser_PRVLVERNO(nullptr, &base, "$PRVLVERNO", 10), LUMO_ERROR_EPARM);
-  EXPECT_EQ(g_name, "LUMO_Parser_PRVLVERNO");
+  EXPECT_EQ(capture.name, "LUMO_Parser_PRVLVERNO");
   EXPECT_EQ(LUMO_Get_PRVL_Base(nullptr, "$PRVLVERNO", 10), LUMO_ERROR_EPARM);
-  EXPECT_EQ(g_name, "LUMO_Get_PRVL_Base");
-  LUMO_Set_Debug_Handler(nullptr);
+  EXPECT_EQ(capture.name, "LUMO_Get_PRVL_Base");
+  const std::string too_long(LUMO_SENTENCE_TEXT_CAPACITY, 'x');
+  EXPECT_EQ(LUMO_Get_PRVL_Base(&base, too_long.data(), static_cast<uint16_t>(too_long.size())), LUMO_ERROR_E2LEN);
+  EXPECT_EQ(capture.format, "%s returning LUMO_ERROR_E2LEN: PRVL over length..\n");
 }
 
 }  // namespace
