@@ -7,17 +7,9 @@
 #define LUMO_NMEA_H
 
 #include "lumo_base.h"
-#include "lumo_field.h"
+#include "lumo_sentence_record.h"
 
-#ifndef LUMO_STATIC_ASSERT
-#ifdef __cplusplus
-#define LUMO_STATIC_ASSERT(condition, message) static_assert(condition, message)
-#else
-#define LUMO_STATIC_ASSERT(condition, message) _Static_assert(condition, message)
-#endif
-#endif
-
-#define LUMO_NMEA_TEXT_CAPACITY 1024 /* a sentence of up to 1023 characters and its NUL */
+#define LUMO_NMEA_TEXT_CAPACITY LUMO_SENTENCE_TEXT_CAPACITY /* a sentence of up to 1023 characters and its NUL */
 #define LUMO_NMEA_MAX_LENGTH (LUMO_NMEA_TEXT_CAPACITY - 1)
 
 /* Kind of a complete sentence, by its address field. */

@@ -15,12 +15,10 @@
 #define LUMO_TEXT2_CAPACITY 3            /* two-character texts (talker ids) */
 #define LUMO_DOUBLE_X16_COUNT 16         /* fields of a DOUBLE_X16 member */
 
-#ifndef LUMO_STATIC_ASSERT
 #ifdef __cplusplus
 #define LUMO_STATIC_ASSERT(condition, message) static_assert(condition, message)
 #else
 #define LUMO_STATIC_ASSERT(condition, message) _Static_assert(condition, message)
-#endif
 #endif
 
 /* Member kinds: a field record of the type (decimal text), HEX_U8 a u8 field record read from hexadecimal

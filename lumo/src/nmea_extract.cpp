@@ -3,6 +3,7 @@
 
 #include "debug.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -55,7 +56,7 @@ bool store(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
 
 int reset_state(LUMO_NMEA_StateMachine_T* s) {
   if (!s) return lumo::fail(LUMO_ERROR_EPARM, kNullState, "LUMO_Reset_NMEA_State");
-  std::memset(s->text, 0, s->length);
+  std::memset(s->text, 0, std::min<size_t>(s->length, LUMO_NMEA_MAX_LENGTH));  // bounded for a state never set up
   s->length = 0;
   s->checksum = 0;
   s->received_checksum = 0;

@@ -1,95 +1,102 @@
 // Parsers of the nine standard NMEA sentences: one field record per sentence field, in sentence order.
 #include "lumo_nmea.h"
 
-#include "field_table.hpp"
+#include "record_fields.hpp"
 #include "sentence_fields.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace {
 
-using lumo::FieldSlot;
+using lumo::FieldDesc;
+using lumo::FieldTable;
 using lumo::SentenceFields;
 
-constexpr size_t kFirstField = 1;  // field 0 is the address
-
-// Fills a record whose fields map one to one onto the table.
-template <size_t N>
-auto by_table(const FieldSlot (&slots)[N]) {
-  return
-      [&slots](auto& record, const SentenceFields& fields) { lumo::fill_fields(&record, slots, fields, kFirstField); };
+// Fills a record whose fields follow the address one to one.
+auto by_table(FieldTable table) {
+  return [table](auto& record, const SentenceFields& fields) {
+    lumo::fill_fields(&record, table, fields, lumo::kFirstDataField);
+  };
 }
 
-#define SLOT(member) LUMO_FIELD_SLOT(Record, member)
-#define HEX_SLOT(member) LUMO_HEX_FIELD_SLOT(Record, member)
+#define FIELD(kind, name) LUMO_DESCRIBE_MEMBER(kind, name)
 
 namespace gga {
-using Record = LUMO_NMEA_GGA_T;
-constexpr FieldSlot kSlots[] = {SLOT(time),    SLOT(lat),     SLOT(NS),      SLOT(lon),        SLOT(EW),
-                                SLOT(quality), SLOT(numSV),   SLOT(HDOP),    SLOT(alt),        SLOT(altUnit),
-                                SLOT(sep),     SLOT(sepUnit), SLOT(diffAge), SLOT(diffStation)};
+using DescribedRecord = LUMO_NMEA_GGA_T;
+constexpr FieldDesc kFields[] = {
+    FIELD(DOUBLE, time) FIELD(DOUBLE, lat) FIELD(CHAR, NS) FIELD(DOUBLE, lon) FIELD(CHAR, EW) FIELD(U8, quality)
+    FIELD(U8, numSV) FIELD(DOUBLE, HDOP) FIELD(DOUBLE, alt) FIELD(CHAR, altUnit) FIELD(DOUBLE, sep)
+    FIELD(CHAR, sepUnit) FIELD(DOUBLE, diffAge) FIELD(U16, diffStation)};
 }  // namespace gga
 
 namespace gll {
-using Record = LUMO_NMEA_GLL_T;
-constexpr FieldSlot kSlots[] = {SLOT(lat), SLOT(NS), SLOT(lon), SLOT(EW), SLOT(time), SLOT(status), SLOT(posMode)};
+using DescribedRecord = LUMO_NMEA_GLL_T;
+constexpr FieldDesc kFields[] = {
+    FIELD(DOUBLE, lat) FIELD(CHAR, NS) FIELD(DOUBLE, lon) FIELD(CHAR, EW) FIELD(DOUBLE, time) FIELD(CHAR, status)
+    FIELD(CHAR, posMode)};
 }  // namespace gll
 
 namespace gns {
-using Record = LUMO_NMEA_GNS_T;
-constexpr FieldSlot kBeforeMode[] = {SLOT(time), SLOT(lat), SLOT(NS), SLOT(lon), SLOT(EW)};
-constexpr FieldSlot kAfterMode[] = {SLOT(numSV),   SLOT(HDOP),        SLOT(alt),      SLOT(sep),
-                                    SLOT(diffAge), SLOT(diffStation), SLOT(navStatus)};
+using DescribedRecord = LUMO_NMEA_GNS_T;
+constexpr FieldDesc kBeforeMode[] = {
+    FIELD(DOUBLE, time) FIELD(DOUBLE, lat) FIELD(CHAR, NS) FIELD(DOUBLE, lon) FIELD(CHAR, EW)};
+constexpr FieldDesc kAfterMode[] = {
+    FIELD(U8, numSV) FIELD(DOUBLE, HDOP) FIELD(DOUBLE, alt) FIELD(DOUBLE, sep) FIELD(DOUBLE, diffAge)
+    FIELD(U16, diffStation) FIELD(CHAR, navStatus)};
 }  // namespace gns
 
 namespace grs {
-using Record = LUMO_NMEA_GRS_T;
-constexpr FieldSlot kSlots[] = {SLOT(time), SLOT(mode), SLOT(resi), SLOT(systemId), HEX_SLOT(signalId)};
+using DescribedRecord = LUMO_NMEA_GRS_T;
+constexpr FieldDesc kFields[] = {
+    FIELD(DOUBLE, time) FIELD(U8, mode) FIELD(DOUBLE, resi) FIELD(U8, systemId) FIELD(HEX_U8, signalId)};
 }  // namespace grs
 
 namespace gsa {
-using Record = LUMO_NMEA_GSA_T;
-constexpr FieldSlot kSlots[] = {SLOT(opMode), SLOT(navMode), SLOT(svId),    SLOT(PDOP),
-                                SLOT(HDOP),   SLOT(VDOP),    SLOT(systemId)};
+using DescribedRecord = LUMO_NMEA_GSA_T;
+constexpr FieldDesc kFields[] = {
+    FIELD(CHAR, opMode) FIELD(U8, navMode) FIELD(U16, svId) FIELD(DOUBLE, PDOP) FIELD(DOUBLE, HDOP)
+    FIELD(DOUBLE, VDOP) FIELD(U8, systemId)};
 }  // namespace gsa
 
 namespace gsv {
-using Record = LUMO_NMEA_GSV_T;
-constexpr FieldSlot kHead[] = {SLOT(numSen), SLOT(senNum), SLOT(numSV)};
-constexpr size_t kBlockFields = 4;
+using DescribedRecord = LUMO_NMEA_GSV_T;
+constexpr FieldDesc kHead[] = {FIELD(U8, numSen) FIELD(U8, senNum) FIELD(U8, numSV)};
 }  // namespace gsv
 
 namespace gsv_block {
-using Record = LUMO_NMEA_GSV_SV_T;
-constexpr FieldSlot kSlots[] = {SLOT(svid), SLOT(elv), SLOT(az), SLOT(cno)};
-static_assert(std::size(kSlots) == gsv::kBlockFields);
+using DescribedRecord = LUMO_NMEA_GSV_SV_T;
+constexpr FieldDesc kFields[] = {FIELD(U16, svid) FIELD(U16, elv) FIELD(U16, az) FIELD(U16, cno)};
+constexpr size_t kCount = std::size(kFields);
 }  // namespace gsv_block
 
 namespace rmc {
-using Record = LUMO_NMEA_RMC_T;
-constexpr FieldSlot kSlots[] = {SLOT(time), SLOT(status),  SLOT(lat),      SLOT(NS),   SLOT(lon),
-                                SLOT(EW),   SLOT(spd),     SLOT(cog),      SLOT(date), SLOT(mv),
-                                SLOT(mvEW), SLOT(posMode), SLOT(navStatus)};
+using DescribedRecord = LUMO_NMEA_RMC_T;
+constexpr FieldDesc kFields[] = {
+    FIELD(DOUBLE, time) FIELD(CHAR, status) FIELD(DOUBLE, lat) FIELD(CHAR, NS) FIELD(DOUBLE, lon) FIELD(CHAR, EW)
+    FIELD(DOUBLE, spd) FIELD(DOUBLE, cog) FIELD(U32, date) FIELD(DOUBLE, mv) FIELD(CHAR, mvEW) FIELD(CHAR, posMode)
+    FIELD(CHAR, navStatus)};
 }  // namespace rmc
 
 namespace vtg {
-using Record = LUMO_NMEA_VTG_T;
-constexpr FieldSlot kSlots[] = {SLOT(cogt),     SLOT(cogtUnit), SLOT(cogm),     SLOT(cogmUnit), SLOT(sogn),
-                                SLOT(sognUnit), SLOT(sogk),     SLOT(sogkUnit), SLOT(posMode)};
+using DescribedRecord = LUMO_NMEA_VTG_T;
+constexpr FieldDesc kFields[] = {
+    FIELD(DOUBLE, cogt) FIELD(CHAR, cogtUnit) FIELD(DOUBLE, cogm) FIELD(CHAR, cogmUnit) FIELD(DOUBLE, sogn)
+    FIELD(CHAR, sognUnit) FIELD(DOUBLE, sogk) FIELD(CHAR, sogkUnit) FIELD(CHAR, posMode)};
 }  // namespace vtg
 
 namespace zda {
-using Record = LUMO_NMEA_ZDA_T;
-constexpr FieldSlot kSlots[] = {SLOT(time), SLOT(day), SLOT(month), SLOT(year), SLOT(localhour), SLOT(localmin)};
+using DescribedRecord = LUMO_NMEA_ZDA_T;
+constexpr FieldDesc kFields[] = {
+    FIELD(DOUBLE, time) FIELD(U8, day) FIELD(U8, month) FIELD(U16, year) FIELD(I8, localhour) FIELD(U8, localmin)};
 }  // namespace zda
 
-#undef SLOT
-#undef HEX_SLOT
+#undef FIELD
 
 // GNS: the mode field gives one indicator per character, one slot per system.
 void fill_gns(LUMO_NMEA_GNS_T& r, const SentenceFields& fields) {
-  size_t index = lumo::fill_fields(&r, gns::kBeforeMode, fields, kFirstField);
+  size_t index = lumo::fill_fields(&r, gns::kBeforeMode, fields, lumo::kFirstDataField);
   const lumo::FieldText mode = fields[index++];
   const size_t slots = std::min(mode.size, std::size(r.posMode));
   for (size_t i = 0; i < slots; ++i) lumo::fill(r.posMode[i], lumo::FieldText{mode.data + i, 1});
@@ -99,13 +106,13 @@ void fill_gns(LUMO_NMEA_GNS_T& r, const SentenceFields& fields) {
 // GSV: up to four blocks of four fields; with k fields after the head, k mod 4 == 1 means the last one is the
 // signal id, a hexadecimal digit.
 void fill_gsv(LUMO_NMEA_GSV_T& r, const SentenceFields& fields) {
-  const size_t first_block = lumo::fill_fields(&r, gsv::kHead, fields, kFirstField);
+  const size_t first_block = lumo::fill_fields(&r, gsv::kHead, fields, lumo::kFirstDataField);
   const size_t k = fields.size() > first_block ? fields.size() - first_block : 0;
-  const bool has_signal = k % gsv::kBlockFields == 1;
+  const bool has_signal = k % gsv_block::kCount == 1;
   const size_t block_fields = has_signal ? k - 1 : k;
-  const size_t blocks = std::min((block_fields + gsv::kBlockFields - 1) / gsv::kBlockFields, std::size(r.sv));
+  const size_t blocks = std::min((block_fields + gsv_block::kCount - 1) / gsv_block::kCount, std::size(r.sv));
   for (size_t b = 0; b < blocks; ++b) {
-    lumo::fill_fields(&r.sv[b], gsv_block::kSlots, fields, first_block + b * gsv::kBlockFields);
+    lumo::fill_fields(&r.sv[b], gsv_block::kFields, fields, first_block + b * gsv_block::kCount);
   }
   r.svCount = static_cast<uint8_t>(blocks);
   if (has_signal) lumo::fill_hex(r.signalId, fields[fields.size() - 1]);
@@ -116,19 +123,19 @@ void fill_gsv(LUMO_NMEA_GSV_T& r, const SentenceFields& fields) {
 #define LUMO_NMEA_PARSER(TYPE, fill_record)                                                                        \
   LUMO_EXPORT int LUMO_Parser_##TYPE(LUMO_NMEA_##TYPE##_T* record, const LUMO_NMEA_Base_T* base, const char* text, \
                                      uint16_t len) {                                                               \
-    return lumo::parse_record(record, base, text, len, "LUMO_Parser_" #TYPE, fill_record);                         \
+    return lumo::parse_sentence(record, base, text, len, "LUMO_Parser_" #TYPE, fill_record);                       \
   }
 
 extern "C" {
 
-LUMO_NMEA_PARSER(RMC, by_table(rmc::kSlots))
-LUMO_NMEA_PARSER(GGA, by_table(gga::kSlots))
+LUMO_NMEA_PARSER(RMC, by_table(rmc::kFields))
+LUMO_NMEA_PARSER(GGA, by_table(gga::kFields))
 LUMO_NMEA_PARSER(GNS, fill_gns)
-LUMO_NMEA_PARSER(GSA, by_table(gsa::kSlots))
+LUMO_NMEA_PARSER(GSA, by_table(gsa::kFields))
 LUMO_NMEA_PARSER(GSV, fill_gsv)
-LUMO_NMEA_PARSER(VTG, by_table(vtg::kSlots))
-LUMO_NMEA_PARSER(GLL, by_table(gll::kSlots))
-LUMO_NMEA_PARSER(ZDA, by_table(zda::kSlots))
-LUMO_NMEA_PARSER(GRS, by_table(grs::kSlots))
+LUMO_NMEA_PARSER(VTG, by_table(vtg::kFields))
+LUMO_NMEA_PARSER(GLL, by_table(gll::kFields))
+LUMO_NMEA_PARSER(ZDA, by_table(zda::kFields))
+LUMO_NMEA_PARSER(GRS, by_table(grs::kFields))
 
 }  // extern "C"

@@ -10,7 +10,7 @@
 
 namespace {
 
-using lumo::SlotList;
+using lumo::FieldTable;
 using lumo::FieldText;
 using lumo::SentenceFields;
 
@@ -70,17 +70,17 @@ bool is_number(FieldText text) {
 }
 
 template <typename Record>
-int parse_set_get(Record* record, const LUMO_PRVL_Base_T* base, const char* text, uint16_t len, SlotList table,
+int parse_set_get(Record* record, const LUMO_PRVL_Base_T* base, const char* text, uint16_t len, FieldTable table,
                   const char* export_name) {
-  return lumo::parse_record(record, base, text, len, export_name, [table](Record& r, const SentenceFields& f) {
+  return lumo::parse_sentence(record, base, text, len, export_name, [table](Record& r, const SentenceFields& f) {
     if (read_status(r, f)) lumo::fill_fields(&r, table, f, kFirstValueField);
   });
 }
 
 template <typename Record>
-int parse_output(Record* record, const LUMO_PRVL_Base_T* base, const char* text, uint16_t len, SlotList table,
+int parse_output(Record* record, const LUMO_PRVL_Base_T* base, const char* text, uint16_t len, FieldTable table,
                  const char* export_name) {
-  return lumo::parse_record(record, base, text, len, export_name, [table](Record& r, const SentenceFields& f) {
+  return lumo::parse_sentence(record, base, text, len, export_name, [table](Record& r, const SentenceFields& f) {
     lumo::fill(r.msg_ver, f[kVersionField]);
     lumo::fill_fields(&r, table, f, kVersionField + 1);
   });
@@ -90,9 +90,9 @@ int parse_output(Record* record, const LUMO_PRVL_Base_T* base, const char* text,
 template <size_t first>
 struct QueryParser {
   template <typename Record>
-  int operator()(Record* record, const LUMO_PRVL_Base_T* base, const char* text, uint16_t len, SlotList table,
+  int operator()(Record* record, const LUMO_PRVL_Base_T* base, const char* text, uint16_t len, FieldTable table,
                  const char* export_name) const {
-    return lumo::parse_record(record, base, text, len, export_name, [table](Record& r, const SentenceFields& f) {
+    return lumo::parse_sentence(record, base, text, len, export_name, [table](Record& r, const SentenceFields& f) {
       if (read_ok(r, f)) lumo::fill_fields(&r, table, f, first);
     });
   }
@@ -100,14 +100,14 @@ struct QueryParser {
 
 // VERNO: main version, build date and build time; or "SUB" and the sub-version.
 int parse_version_number(LUMO_PRVLVERNO_Q_T* record, const LUMO_PRVL_Base_T* base, const char* text, uint16_t len,
-                         SlotList table, const char* export_name) {
-  return lumo::parse_record(record, base, text, len, export_name, [table](auto& r, const SentenceFields& f) {
+                         FieldTable table, const char* export_name) {
+  return lumo::parse_sentence(record, base, text, len, export_name, [table](auto& r, const SentenceFields& f) {
     if (!read_ok(r, f)) return;
     r.main_version = !f[kStatusField].contains("SUB");
     if (r.main_version) {
       lumo::fill_fields(&r, table, f, kStatusField);
     } else {
-      lumo::fill_fields(&r, SlotList(table.slots, 1), f, kSubVersionField);
+      lumo::fill_fields(&r, table.prefix(1), f, kSubVersionField);
     }
   });
 }
@@ -136,7 +136,7 @@ uint16_t rebuild_standard(char (&sentence)[LUMO_NMEA_TEXT_CAPACITY], const Sente
 template <typename Record, typename Nmea>
 int parse_standard(Record* record, const LUMO_PRVL_Base_T* base, const char* text, uint16_t len,
                    int (*parse_nmea)(Nmea*, const LUMO_NMEA_Base_T*, const char*, uint16_t), const char* export_name) {
-  return lumo::parse_record(record, base, text, len, export_name, [parse_nmea](Record& r, const SentenceFields& f) {
+  return lumo::parse_sentence(record, base, text, len, export_name, [parse_nmea](Record& r, const SentenceFields& f) {
     lumo::fill(r.msg_ver, f[kVersionField]);
     lumo::copy_text(r.address, sizeof(r.address), f[kEmbeddedAddressField]);
     char sentence[LUMO_NMEA_TEXT_CAPACITY];
@@ -153,7 +153,7 @@ int parse_standard(Record* record, const LUMO_PRVL_Base_T* base, const char* tex
   LUMO_EXPORT int LUMO_Parser_PRVL##NAME(LUMO_PRVL##NAME##_##SUFFIX##_T* record, const LUMO_PRVL_Base_T* base, \
                                          const char* text, uint16_t len) {                                 \
     using DescribedRecord = LUMO_PRVL##NAME##_##SUFFIX##_T;                                                 \
-    static constexpr lumo::FieldSlot kFields[] = {LUMO_PRVL##NAME##_FIELDS(LUMO_DESCRIBE_MEMBER)};          \
+    static constexpr lumo::FieldDesc kFields[] = {LUMO_PRVL##NAME##_FIELDS(LUMO_DESCRIBE_MEMBER)};          \
     return PARSE(record, base, text, len, kFields, "LUMO_Parser_PRVL" #NAME);                              \
   }
 #define LUMO_PRVL_DEFINE_SET_GET(NAME, SUFFIX) LUMO_PRVL_DEFINE_PARSER(NAME, SUFFIX, parse_set_get)
@@ -181,9 +181,9 @@ LUMO_PRVL_DEFINE_PARSER(VERNO, Q, parse_version_number)
 LUMO_EXPORT int LUMO_Parser_PRVLCFGMSGRATE(LUMO_PRVLCFGMSGRATE_SG_T* record, const LUMO_PRVL_Base_T* base,
                                            const char* text, uint16_t len) {
   using DescribedRecord = LUMO_PRVLCFGMSGRATE_SG_T;
-  static constexpr lumo::FieldSlot kPort[] = {LUMO_PRVLCFGMSGRATE_PORT_FIELDS(LUMO_DESCRIBE_MEMBER)};
-  static constexpr lumo::FieldSlot kMessage[] = {LUMO_PRVLCFGMSGRATE_MSG_FIELDS(LUMO_DESCRIBE_MEMBER)};
-  return lumo::parse_record(record, base, text, len, "LUMO_Parser_PRVLCFGMSGRATE",
+  static constexpr lumo::FieldDesc kPort[] = {LUMO_PRVLCFGMSGRATE_PORT_FIELDS(LUMO_DESCRIBE_MEMBER)};
+  static constexpr lumo::FieldDesc kMessage[] = {LUMO_PRVLCFGMSGRATE_MSG_FIELDS(LUMO_DESCRIBE_MEMBER)};
+  return lumo::parse_sentence(record, base, text, len, "LUMO_Parser_PRVLCFGMSGRATE",
                               [](DescribedRecord& r, const SentenceFields& f) {
                                 if (!read_status(r, f)) return;
                                 // The name is the first non-numeric field; two numbers before it are the port.

@@ -25,7 +25,7 @@ constexpr const char* kOverLength = "%s returning LUMO_ERROR_E2LEN: PSTM over le
   LUMO_EXPORT int LUMO_Parser_PSTM##NAME(LUMO_PSTM##NAME##_##SUFFIX##_T* record, const LUMO_PSTM_Base_T* base, \
                                          const char* text, uint16_t len) {                                 \
     using DescribedRecord = LUMO_PSTM##NAME##_##SUFFIX##_T;                                                 \
-    static constexpr lumo::FieldSlot kFields[] = {LUMO_PSTM##NAME##_FIELDS(LUMO_DESCRIBE_MEMBER)};          \
+    static constexpr lumo::FieldDesc kFields[] = {LUMO_PSTM##NAME##_FIELDS(LUMO_DESCRIBE_MEMBER)};          \
     return lumo::parse_plain(record, base, text, len, kFields, "LUMO_Parser_PSTM" #NAME);                   \
   }
 
@@ -40,11 +40,11 @@ LUMO_PSTM_RECORD_LIST(LUMO_PSTM_DEFINE_RECORD)
 LUMO_EXPORT int LUMO_Parser_PSTMDRSENMSG(LUMO_PSTMDRSENMSG_O_T* record, const LUMO_PSTM_Base_T* base,
                                          const char* text, uint16_t len) {
   using DescribedRecord = LUMO_PSTMDRSENMSG_O_T;
-  static constexpr lumo::FieldSlot kScalar[] = {
+  static constexpr lumo::FieldDesc kScalar[] = {
       LUMO_PSTMDRSENMSG_TIME_FIELDS(LUMO_DESCRIBE_MEMBER) LUMO_PSTMDRSENMSG_SCALAR_FIELDS(LUMO_DESCRIBE_MEMBER)};
-  static constexpr lumo::FieldSlot kAxes[] = {
+  static constexpr lumo::FieldDesc kAxes[] = {
       LUMO_PSTMDRSENMSG_TIME_FIELDS(LUMO_DESCRIBE_MEMBER) LUMO_PSTMDRSENMSG_AXES_FIELDS(LUMO_DESCRIBE_MEMBER)};
-  return lumo::parse_record(record, base, text, len, "LUMO_Parser_PSTMDRSENMSG",
+  return lumo::parse_sentence(record, base, text, len, "LUMO_Parser_PSTMDRSENMSG",
                               [](DescribedRecord& r, const SentenceFields& f) {
                                 lumo::fill(r.msg_id, f[lumo::kFirstDataField]);
                                 if (!r.msg_id.present) return;

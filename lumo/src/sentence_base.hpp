@@ -2,7 +2,7 @@
 #pragma once
 
 #include "debug.hpp"
-#include "field_table.hpp"
+#include "record_fields.hpp"
 #include "sentence_fields.hpp"
 
 #include <cstring>

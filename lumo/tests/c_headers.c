@@ -1,4 +1,5 @@
 /* Compiled as C11 by the build: the public headers must stay plain C. */
+#include "lumo_nmea.h"
 #include "lumo_prvl.h"
 #include "lumo_pstm.h"
 
