@@ -39,7 +39,8 @@ class QParserCenter_Worker : public QObject {
   quint64 droppedChunks() const { return m_dropped.total(); }
 
  public slots:
-  // Queues a chunk with the time stamp it carries, without waking the worker.
+  // Queues a chunk with the time stamp it carries, without waking the worker; the producer rule of
+  // `enqueue` holds here too.
   void parser(DataStruct data_s, dv_global::Protocols enable_Protocols);
   void reset(dv_global::Protocols enable_Protocols);
   void push(dv_global::Protocol key, Q_Procotol_Base* parser);
