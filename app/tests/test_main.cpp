@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+// The offscreen platform plugin keeps its screen objects until the process ends; LeakSanitizer (in the
+// sanitizer build) would report them against every test program.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libqoffscreen.so\n"; }
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
