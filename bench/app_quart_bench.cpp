@@ -1,6 +1,7 @@
 // Receive soak: 256 MiB pushed through a pseudo-terminal as fast as it takes them, drained by readyRead/readAll
 // on an event loop as the main window does, every byte checked. Reports the sustained rate, the bytes lost and
 // the receive thread's share of one core.
+#include "../app/tests/core/stream_pattern.h"
 #include "quart.h"
 
 #include <QCoreApplication>
@@ -31,13 +32,7 @@ constexpr char kReceiveThreadName[] = "quart-rx";
 const std::vector<char>& pattern() {
   static const std::vector<char> bytes = [] {
     std::vector<char> block(kPatternLength);
-    std::uint32_t state = 0x9E3779B9u;
-    for (char& byte : block) {
-      state ^= state << 13;
-      state ^= state >> 17;
-      state ^= state << 5;
-      byte = static_cast<char>(state);
-    }
+    dv::test::fillStreamPattern(block.data(), block.size());
     return block;
   }();
   return bytes;

@@ -1,6 +1,8 @@
 // A pseudo-terminal pair for serial port tests: QUart opens `path`, the test plays the module on `module`.
 #pragma once
 
+#include "stream_pattern.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
@@ -81,16 +83,9 @@ bool waitUntil(Condition condition, int timeoutMs = 5000) {
   return true;
 }
 
-// Bytes that show a lost, doubled or reordered byte anywhere in a long stream.
 inline QByteArray streamPattern(int size) {
   QByteArray bytes(size, Qt::Uninitialized);
-  std::uint32_t state = 0x9E3779B9u;
-  for (char& byte : bytes) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    byte = static_cast<char>(state);
-  }
+  fillStreamPattern(bytes.data(), static_cast<std::size_t>(size));
   return bytes;
 }
 
