@@ -205,20 +205,22 @@ TEST_F(QUartTest, ModuleBytesArriveCompleteAndInOrder) {
 }
 
 TEST_F(QUartTest, CloseEmptiesTheReceiveRing) {
-  QSignalSpy arrived(&uart, &QUart::readyRead);
+  int arrived = 0;
+  QObject::connect(&uart, &QUart::readyRead, &uart, [&] { ++arrived; });
   ASSERT_TRUE(uart.open());
   ASSERT_TRUE(pty.send("$GPGGA"));
-  ASSERT_TRUE(arrived.wait());
+  ASSERT_TRUE(waitUntil([&] { return arrived > 0; }));
   uart.close();
   EXPECT_TRUE(uart.readAll().isEmpty());
 }
 
 TEST_F(QUartTest, ReadDataTakesTheSizeAskedForOrWhatCameByTheTimeOut) {
-  QSignalSpy arrived(&uart, &QUart::readyRead);
+  int arrived = 0;
+  QObject::connect(&uart, &QUart::readyRead, &uart, [&] { ++arrived; });
   ASSERT_TRUE(uart.open());
   const QByteArray sent = streamPattern(20);
   ASSERT_TRUE(pty.send(sent));
-  ASSERT_TRUE(waitUntil([&] { return arrived.count() > 0; }));
+  ASSERT_TRUE(waitUntil([&] { return arrived > 0; }));
   EXPECT_EQ(uart.readData(16), sent.left(16));
 
   QElapsedTimer clock;
@@ -261,13 +263,13 @@ TEST_F(QUartTest, WriteTimedOutCountsOnlyBytesTheModuleCanHaveReceived) {
 }
 
 TEST_F(QUartTest, ModuleHangUpSignalsResourceErrorOnceAndClosesThePort) {
-  QSignalSpy errors(&uart, &QUart::errorOccurred);
+  std::vector<QUart::SerialPortError> errors;  // as the main window gets them: queued from the receive thread
+  QObject::connect(&uart, &QUart::errorOccurred, &uart, [&](QUart::SerialPortError error) { errors.push_back(error); });
   ASSERT_TRUE(uart.open());
   pty.closeModule();
-  ASSERT_TRUE(waitUntil([&] { return !uart.isOpen() && errors.count() > 0; }));
+  ASSERT_TRUE(waitUntil([&] { return !uart.isOpen() && !errors.empty(); }));
   QTest::qWait(100);
-  ASSERT_EQ(errors.count(), 1);
-  EXPECT_EQ(spiedError(errors, 0), QUart::ResourceError);
+  EXPECT_EQ(errors, std::vector<QUart::SerialPortError>{QUart::ResourceError});
   EXPECT_EQ(uart.error(), QUart::ResourceError);
 }
 
