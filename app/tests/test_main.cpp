@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+// The offscreen platform plugin keeps its screen objects until the process ends; LeakSanitizer (in the
+// sanitizer build) would report them against every test program.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libqoffscreen.so\n"; }
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  // Kept to the end of the process: destroying it makes Qt 5.15's offscreen platform lose its screen objects,
-  // which the leak checker of the sanitizer build would report against every test.
-  new QApplication(argc, argv);
+  QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
