@@ -74,6 +74,13 @@ SentenceFields::SentenceFields(const char* text, size_t length) {
   if (count_ < kMaxFields) fields_[count_++] = FieldText{text + start, i - start};
 }
 
+FieldText first_field(const char* text, size_t length) {
+  if (!text) return FieldText{};
+  size_t i = 0;
+  while (i < length && text[i] != ',' && !ends_sentence(text[i])) ++i;
+  return FieldText{text, i};
+}
+
 void copy_text(char* dst, size_t capacity, FieldText text) {
   if (!dst || capacity == 0) return;
   const size_t n = text.size < capacity - 1 ? text.size : capacity - 1;

@@ -39,6 +39,9 @@ class SentenceFields {
   size_t count_ = 0;
 };
 
+// The first field (the address with its '$') alone, without splitting the rest.
+FieldText first_field(const char* text, size_t length);
+
 // Copies a field as a zero-terminated text into dst[capacity], cut to capacity - 1 characters.
 void copy_text(char* dst, size_t capacity, FieldText text);
 

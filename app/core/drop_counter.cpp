@@ -1,0 +1,30 @@
+#include "drop_counter.h"
+
+#include <spdlog/spdlog.h>
+
+namespace {
+constexpr std::chrono::seconds kReportInterval{1};
+}  // namespace
+
+DropCounter::DropCounter(std::string ring, std::string items) : m_ring(std::move(ring)), m_items(std::move(items)) {}
+
+DropCounter::~DropCounter() {
+  if (total() != m_reported) report();
+}
+
+void DropCounter::drop() {
+  m_total.fetch_add(1, std::memory_order_relaxed);
+  reportPending();
+}
+
+void DropCounter::reportPending() {
+  if (total() == m_reported) return;
+  if (std::chrono::steady_clock::now() - m_lastReport < kReportInterval) return;
+  report();
+}
+
+void DropCounter::report() {
+  m_reported = total();
+  m_lastReport = std::chrono::steady_clock::now();
+  spdlog::warn("{} full: {} {} dropped so far", m_ring, m_reported, m_items);
+}

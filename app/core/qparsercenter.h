@@ -1,0 +1,45 @@
+// Takes the received byte stream off the GUI thread: chunks go into a lock-free ring and a worker thread
+// feeds their bytes to the protocol front ends enabled for them.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+#include <QVector>
+#include <functional>
+
+#include "dv_global.h"
+#include "q_procotol_base.h"
+
+class QParserCenter_Worker;
+
+class QParserCenter : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit QParserCenter(QObject* parent = nullptr);
+  ~QParserCenter() override;
+
+  // Stamps and queues one chunk and wakes the worker. Call from one thread only; never blocks. A chunk that
+  // finds the ring full is dropped, counted and reported in the log.
+  void inputData(dv_global::DataType type, dv_global::IOType io, QByteArray bytes, dv_global::Protocols mask);
+  // Only before the first chunk: the worker reads the front-end table without a lock. The front ends stay
+  // owned by the caller and must outlive the centre.
+  void registerParser(dv_global::Protocol key, Q_Procotol_Base* parser);
+  // From the thread that calls inputData: chunks queued so far are never fed, a feed in progress stops
+  // before its next byte. `onWorker` runs on the parser thread before any later chunk is fed, which is how
+  // front-end state (resets, TTFF start) is changed without touching it from this thread.
+  void clear_cache(std::function<void()> onWorker = {});
+  quint64 droppedChunks() const;
+
+ signals:
+  void reset(dv_global::Protocols enable_Protocols);
+  void run_worker();
+  void remove(dv_global::Protocol key);
+
+ private:
+  QThread thread;
+  QParserCenter_Worker* worker;
+  QVector<QPointer<Q_Procotol_Base>> frontEnds;
+};

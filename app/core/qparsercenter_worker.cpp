@@ -1,0 +1,90 @@
+#include "qparsercenter_worker.h"
+
+QParserCenter_Worker::QParserCenter_Worker() : ring(std::make_unique<Ring>(kRingCapacity)) {}
+
+QParserCenter_Worker::~QParserCenter_Worker() = default;
+
+bool QParserCenter_Worker::enqueue(const DataStruct& chunk, dv_global::Protocols enable) {
+  // The mask goes first so that the chunk's bytes are never fed under an older mask.
+  mask.store(static_cast<int>(enable), std::memory_order_relaxed);
+  const bool queued = ring->push(Entry{chunk, generation.load(std::memory_order_relaxed)});
+  if (queued) {
+    m_dropped.reportPending();
+  } else {
+    m_dropped.drop();
+  }
+  return queued;
+}
+
+void QParserCenter_Worker::parser(DataStruct data_s, dv_global::Protocols enable_Protocols) {
+  enqueue(data_s, enable_Protocols);
+}
+
+void QParserCenter_Worker::clear_cache(std::function<void()> onWorker) {
+  const quint64 cleared = generation.fetch_add(1) + 1;
+  QMetaObject::invokeMethod(
+      this,
+      [this, cleared, onWorker = std::move(onWorker)] {
+        if (onWorker) onWorker();
+        appliedGeneration = cleared;
+        drain();
+      },
+      Qt::QueuedConnection);
+}
+
+void QParserCenter_Worker::stop() { generation.fetch_add(1); }
+
+void QParserCenter_Worker::drain() {
+  dv_global* global = dv_global::instance();
+  std::size_t available = ring->read_available();
+  if (available == 0) {
+    global->setParserBusy(false);
+    return;
+  }
+  global->setParserBusy(true);
+  const quint64 current = generation.load();
+  for (; available > 0; --available) {
+    Entry& entry = ring->front();
+    // Queued after a clear whose call has not run yet: that call drains it.
+    if (entry.generation > appliedGeneration) break;
+    // Write chunks are what we sent; only received bytes are parsed.
+    if (entry.generation == current && entry.chunk.type != dv_global::Write) batch.push_back(std::move(entry.chunk));
+    ring->pop();
+  }
+  feed(current);
+  batch.clear();
+  if (ring->read_available() == 0) global->setParserBusy(false);
+}
+
+void QParserCenter_Worker::feed(quint64 fedGeneration) {
+  int activeMask = mask.load(std::memory_order_relaxed);
+  FrontEnds active = enabledFrontEnds(dv_global::Protocols(activeMask));
+  for (const DataStruct& chunk : batch) {
+    for (const char byte : chunk.data) {
+      if (generation.load(std::memory_order_relaxed) != fedGeneration) return;
+      // A mask given with a later chunk applies from the next byte on.
+      const int currentMask = mask.load(std::memory_order_relaxed);
+      if (currentMask != activeMask) {
+        activeMask = currentMask;
+        active = enabledFrontEnds(dv_global::Protocols(activeMask));
+      }
+      for (Q_Procotol_Base* frontEnd : active) frontEnd->input(byte);
+    }
+  }
+}
+
+QParserCenter_Worker::FrontEnds QParserCenter_Worker::enabledFrontEnds(dv_global::Protocols enabled) const {
+  FrontEnds frontEnds;
+  for (auto entry = parsers.cbegin(); entry != parsers.cend(); ++entry) {
+    if (entry.value() != nullptr && enabled.testFlag(entry.key())) frontEnds.push_back(entry.value());
+  }
+  return frontEnds;
+}
+
+void QParserCenter_Worker::reset(dv_global::Protocols enable_Protocols) {
+  for (Q_Procotol_Base* frontEnd : enabledFrontEnds(enable_Protocols)) frontEnd->reset();
+}
+
+void QParserCenter_Worker::push(dv_global::Protocol key, Q_Procotol_Base* parser) { parsers.insert(key, parser); }
+
+void QParserCenter_Worker::remove(dv_global::Protocol key) { parsers.insert(key, nullptr); }

@@ -1,0 +1,21 @@
+// One row of the console's packet table, built by the main window's result handlers.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+
+struct table_view_s {
+  qint64 Index = 0;  // the producers pass 0; the table numbers its rows
+  QDateTime Time;
+  int Protocol = 0;  // a dv_global::Protocol value
+  QString Type;
+  uint Size = 0;
+  QString HEX;       // upper-case pairs separated by single blanks
+  QByteArray data;
+  QString json;
+  QString Remark;
+};
+
+Q_DECLARE_METATYPE(table_view_s)
