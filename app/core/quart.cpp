@@ -326,7 +326,7 @@ QUart::ReadOutcome QUart::readAvailable(int fd, short events) {
   const ssize_t count = ::read(fd, readStaging, kStagingSize);
   if (count > 0) {
     const std::size_t received = static_cast<std::size_t>(count);
-    rxDrops.add(received - rxRing.push(readStaging, received));
+    rxDrops.drop(received - rxRing.push(readStaging, received));
     return outcome;
   }
   const int failure = count < 0 ? errno : 0;

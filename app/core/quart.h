@@ -2,7 +2,7 @@
 // `write` queues in the transmit ring. Failures of the device become `SerialPortError`s, announced while open.
 #pragma once
 
-#include "ring_drop_log.h"
+#include "drop_counter.h"
 #include "serial_lines.h"
 #include "serial_terminal.h"
 
@@ -146,7 +146,7 @@ class QUart : public QObject {
   boost::signals2::signal<void()> dataArrived;
   boost::lockfree::spsc_queue<char> rxRing{kReceiveRingSize};
   boost::lockfree::spsc_queue<char> txRing{kTransmitRingSize};
-  dv::RingDropLog rxDrops{"Serial receive ring", "bytes"};
+  DropCounter rxDrops{"serial receive ring", "bytes"};
 
   mutable std::mutex errorMutex;
   SerialPortError currentError = NoError;
