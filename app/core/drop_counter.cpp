@@ -12,8 +12,9 @@ DropCounter::~DropCounter() {
   if (total() != m_reported) report();
 }
 
-void DropCounter::drop() {
-  m_total.fetch_add(1, std::memory_order_relaxed);
+void DropCounter::drop(quint64 count) {
+  if (count == 0) return;
+  m_total.fetch_add(count, std::memory_order_relaxed);
   reportPending();
 }
 

@@ -14,7 +14,7 @@ class DropCounter {
   DropCounter(std::string ring, std::string items);
   ~DropCounter();
 
-  void drop();
+  void drop(quint64 count = 1);
   // Reports drops not yet reported once the interval has passed; cheap when there are none.
   void reportPending();
   quint64 total() const { return m_total.load(std::memory_order_relaxed); }

@@ -1,0 +1,198 @@
+// The serial port: one device, a receive thread feeding a lock-free receive ring, and an I/O thread sending what
+// `write` queues in the transmit ring. Failures of the device become `SerialPortError`s, announced while open.
+#pragma once
+
+#include "drop_counter.h"
+#include "serial_lines.h"
+#include "serial_terminal.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/serial_port.hpp>
+#include <boost/lockfree/spsc_queue.hpp>
+#include <boost/signals2/signal.hpp>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <thread>
+
+class QUart : public QObject {
+  Q_OBJECT
+
+ public:
+  enum SerialPortError {
+    NoError = 0,
+    DeviceNotFoundError = 1,
+    PermissionError = 2,
+    OpenError = 3,
+    WriteError = 4,
+    ReadError = 5,
+    ResourceError = 6,
+    UnsupportedOperationError = 7,
+    UnknownError = 8,
+    TimeoutError = 9,
+    NotOpenError = 10,
+  };
+  Q_ENUM(SerialPortError)
+
+  enum PinoutSignal {
+    NoSignal = 0,
+    DataTerminalReadySignal = 4,
+    DataCarrierDetectSignal = 8,
+    DataSetReadySignal = 16,
+    RingIndicatorSignal = 32,
+    RequestToSendSignal = 64,
+    ClearToSendSignal = 128,
+    SecondaryTransmittedDataSignal = 256,
+    SecondaryReceivedDataSignal = 512,
+  };
+  Q_DECLARE_FLAGS(PinoutSignals, PinoutSignal)
+  Q_FLAG(PinoutSignals)
+
+  enum Direction { Input = 1, Output = 2, AllDirections = 3 };
+  Q_ENUM(Direction)
+
+  struct ErrorInfo {
+    SerialPortError error = NoError;
+    QString errorString;
+  };
+
+  static constexpr std::size_t kReceiveRingSize = std::size_t{1} << 25;
+  static constexpr std::size_t kTransmitRingSize = std::size_t{1} << 16;
+  static constexpr std::size_t kStagingSize = 5120;
+
+  explicit QUart(QObject* parent = nullptr);
+  // lines: how control and modem lines reach the device (tests pass a stand-in).
+  explicit QUart(std::unique_ptr<dv::SerialLines> lines, QObject* parent = nullptr);
+  ~QUart() override;
+
+  bool open();
+  void close();
+  bool isOpen() const { return opened.load(); }
+
+  QString portName() const { return name; }
+  bool setPortName(const QString& portName);
+  int baudRate() const { return line.baudRate; }
+
+  bool setBaudRate(int baudRate);
+  bool setDataBits(int dataBits);
+  bool setParity(int parity);
+  bool setStopBits(int stopBits);
+  bool setFlowControl(int flowControl);
+
+  bool setDataTerminalReady(bool set);
+  bool setRequestToSend(bool set);
+  bool isDataTerminalReady();
+  bool isRequestToSend();
+  PinoutSignals pinoutSignals();
+
+  // Queues the bytes and waits up to timeoutMs for them to be sent; returns how many of them were sent.
+  qint64 write(const char* data, quint64 length, int timeoutMs);
+
+  // The last error recorded and the system's text for it.
+  SerialPortError error() const;
+  QString errorString() const;
+  // Received bytes dropped so far because the receive ring was full.
+  std::uint64_t droppedBytes() const { return rxDrops.total(); }
+
+ public slots:
+  QByteArray readAll();
+  QByteArray readData(int size, int timeout = 100);
+
+ signals:
+  void readyRead();
+  void readyWrite(QByteArray data);
+  void errorOccurred(QUart::SerialPortError error);
+  void baudRateChanged(int baudRate);
+
+ private:
+  enum class Stage { Opening, Open };
+
+  struct ReadOutcome {
+    int failure = 0;  // errno value, 0 for none
+    bool deviceGone = false;
+    bool read = false;  // a device read took place
+  };
+
+  static ErrorInfo errorFromSystemCode(int code, Stage stage = Stage::Open);
+  void setError(SerialPortError error, const QString& text);
+  void setError(const ErrorInfo& info) { setError(info.error, info.errorString); }
+  template <typename Use>
+  bool withDevice(Use&& use);  // runs use(fd) unless closed; false when closed
+  bool setLine(int dv::LineSettings::*field, int value);
+  bool setOutputLine(int lineBit, bool set);
+
+  bool closeDevice();
+  void wakeReceiver();
+  void receiveLoop();
+  ReadOutcome waitAndRead();
+  ReadOutcome readAvailable(int fd, short events);
+  void takeAll(QByteArray& out);
+
+  template <typename Task>
+  void runOnIoThread(Task&& task);
+  void runIoService();
+  void startWrite();
+  void onWriteFinished(unsigned session, const boost::system::error_code& failure, std::size_t sent);
+  void discardQueuedWrites();
+
+  boost::signals2::signal<void()> dataArrived;
+  boost::lockfree::spsc_queue<char> rxRing{kReceiveRingSize};
+  boost::lockfree::spsc_queue<char> txRing{kTransmitRingSize};
+  DropCounter rxDrops{"serial receive ring", "bytes"};
+
+  mutable std::mutex errorMutex;
+  SerialPortError currentError = NoError;
+  QString currentErrorText;
+
+  std::mutex openMutex;  // with openCondition: the receive thread sleeps while the port is closed
+  std::condition_variable openCondition;
+  bool stopping = false;
+  std::atomic<bool> opened{false};
+  std::mutex lifecycleMutex;         // one open or close at a time, whichever thread closes
+  std::shared_mutex deviceMutex;     // shared while using the descriptor, exclusive while releasing it
+  std::atomic<int> deviceFd{-1};
+  int wakeFd = -1;                   // eventfd that pulls the receive thread out of its wait
+  std::mutex rxConsumeMutex;         // readAll, readData and close's emptying take from the receive ring in turn
+
+  // Transmit bookkeeping in stream positions: every byte ever queued has one. A writer owns the positions it
+  // queued and counts as sent only those the I/O thread finished; bytes discarded at close never count.
+  std::mutex writeMutex;             // one writer at a time
+  std::mutex txMutex;                // guards the positions below and carries progress to the waiting writer
+  std::condition_variable txProgress;
+  std::uint64_t txQueuedPos = 0;     // writer side (under writeMutex)
+  std::uint64_t txDonePos = 0;       // sent or discarded
+  std::uint64_t txSentBeforeDiscard = 0;
+  unsigned txSession = 0;            // bumped by each discard: completions of older transfers are stale
+  std::uint64_t txEvents = 0;
+  bool txFailed = false;
+
+  // I/O thread only.
+  bool transferring = false;
+  std::size_t stagedOffset = 0;
+  std::size_t stagedLength = 0;
+
+  char readStaging[kStagingSize];
+  char writeStaging[kStagingSize];
+
+  boost::asio::io_context io;
+  boost::asio::executor_work_guard<boost::asio::io_context::executor_type> ioWork;
+  boost::asio::serial_port port;
+  std::unique_ptr<dv::SerialLines> lines;
+  dv::TerminalSettings savedSettings;
+
+  QString name;
+  dv::LineSettings line;
+
+  std::thread ioThread;
+  std::thread receiveThread;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(QUart::PinoutSignals)

@@ -1,0 +1,92 @@
+// A pseudo-terminal pair for serial port tests: QUart opens `path`, the test plays the module on `module`.
+#pragma once
+
+#include "stream_pattern.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTest>
+
+#include <cstddef>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace dv::test {
+
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    char name[64] = {};
+    if (::openpty(&module, &slave, name, nullptr, nullptr) == 0) path = QString::fromLocal8Bit(name);
+  }
+  ~PseudoTerminal() {
+    closeModule();
+    if (slave >= 0) ::close(slave);  // held so the terminal and its settings outlive QUart's opens
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  // The module hangs up.
+  void closeModule() {
+    if (module >= 0) ::close(module);
+    module = -1;
+  }
+
+  // The terminal's settings as its user sees them.
+  termios settings() const {
+    termios current{};
+    ::tcgetattr(module, &current);
+    return current;
+  }
+
+  bool send(const char* data, std::size_t size) const {
+    while (size > 0) {
+      const ssize_t written = ::write(module, data, size);
+      if (written <= 0) return false;
+      data += written;
+      size -= static_cast<std::size_t>(written);
+    }
+    return true;
+  }
+  bool send(const QByteArray& data) const { return send(data.constData(), static_cast<std::size_t>(data.size())); }
+
+  // What the module receives until `size` bytes came or nothing came for quietMs.
+  QByteArray receive(int size, int quietMs = 500) const {
+    QByteArray received;
+    char chunk[4096];
+    pollfd wait{module, POLLIN, 0};
+    while (received.size() < size && ::poll(&wait, 1, quietMs) > 0) {
+      const ssize_t count = ::read(module, chunk, sizeof chunk);
+      if (count <= 0) break;
+      received.append(chunk, static_cast<int>(count));
+    }
+    return received;
+  }
+
+  int module = -1;
+  int slave = -1;
+  QString path;
+};
+
+// Runs the event loop until the condition holds or the time is up.
+template <typename Condition>
+bool waitUntil(Condition condition, int timeoutMs = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QTest::qWait(1);
+  }
+  return true;
+}
+
+inline QByteArray streamPattern(int size) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  fillStreamPattern(bytes.data(), static_cast<std::size_t>(size));
+  return bytes;
+}
+
+}  // namespace dv::test
