@@ -233,20 +233,13 @@ LUMO_BEGIN_DECLS
 /* Every parser: (record to fill, the frame's base, frame bytes, whole frame length). Zeroes the record, copies
  * the base and reads the fields from bit 36; returns LUMO_OK, also for frames shorter than the message (the
  * missing fields are absent). LUMO_ERROR_EPARM for a NULL record, base or frame. */
-LUMO_EXPORT int LUMO_Parser_RTCM3_1019(LUMO_RTCM3_MSG_1019_T* record, const LUMO_RTCM3_MSG_Base_T* base,
-                                       const uint8_t* frame, uint16_t length);
-LUMO_EXPORT int LUMO_Parser_RTCM3_1020(LUMO_RTCM3_MSG_1020_T* record, const LUMO_RTCM3_MSG_Base_T* base,
-                                       const uint8_t* frame, uint16_t length);
-LUMO_EXPORT int LUMO_Parser_RTCM3_1041(LUMO_RTCM3_MSG_1041_T* record, const LUMO_RTCM3_MSG_Base_T* base,
-                                       const uint8_t* frame, uint16_t length);
-LUMO_EXPORT int LUMO_Parser_RTCM3_1042(LUMO_RTCM3_MSG_1042_T* record, const LUMO_RTCM3_MSG_Base_T* base,
-                                       const uint8_t* frame, uint16_t length);
-LUMO_EXPORT int LUMO_Parser_RTCM3_1044(LUMO_RTCM3_MSG_1044_T* record, const LUMO_RTCM3_MSG_Base_T* base,
-                                       const uint8_t* frame, uint16_t length);
-LUMO_EXPORT int LUMO_Parser_RTCM3_1045(LUMO_RTCM3_MSG_1045_T* record, const LUMO_RTCM3_MSG_Base_T* base,
-                                       const uint8_t* frame, uint16_t length);
-LUMO_EXPORT int LUMO_Parser_RTCM3_1046(LUMO_RTCM3_MSG_1046_T* record, const LUMO_RTCM3_MSG_Base_T* base,
-                                       const uint8_t* frame, uint16_t length);
+LUMO_RTCM3_PARSER(1019);
+LUMO_RTCM3_PARSER(1020);
+LUMO_RTCM3_PARSER(1041);
+LUMO_RTCM3_PARSER(1042);
+LUMO_RTCM3_PARSER(1044);
+LUMO_RTCM3_PARSER(1045);
+LUMO_RTCM3_PARSER(1046);
 
 LUMO_END_DECLS
 

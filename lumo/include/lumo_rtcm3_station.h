@@ -80,14 +80,10 @@ LUMO_BEGIN_DECLS
  * 1013: when num_msgs is 0 or absent, the entry count is taken from the frame length, (8 x length - 118) / 29,
  * kept within 0..LUMO_RTCM3_1013_MAX_ENTRIES, and stored as num_msgs' value.
  * 1029: num_utf8 code units are read into utf8; num_chs is only stored. */
-LUMO_EXPORT int LUMO_Parser_RTCM3_1005(LUMO_RTCM3_MSG_1005_T* record, const LUMO_RTCM3_MSG_Base_T* base,
-                                       const uint8_t* frame, uint16_t length);
-LUMO_EXPORT int LUMO_Parser_RTCM3_1006(LUMO_RTCM3_MSG_1006_T* record, const LUMO_RTCM3_MSG_Base_T* base,
-                                       const uint8_t* frame, uint16_t length);
-LUMO_EXPORT int LUMO_Parser_RTCM3_1013(LUMO_RTCM3_MSG_1013_T* record, const LUMO_RTCM3_MSG_Base_T* base,
-                                       const uint8_t* frame, uint16_t length);
-LUMO_EXPORT int LUMO_Parser_RTCM3_1029(LUMO_RTCM3_MSG_1029_T* record, const LUMO_RTCM3_MSG_Base_T* base,
-                                       const uint8_t* frame, uint16_t length);
+LUMO_RTCM3_PARSER(1005);
+LUMO_RTCM3_PARSER(1006);
+LUMO_RTCM3_PARSER(1013);
+LUMO_RTCM3_PARSER(1029);
 
 LUMO_END_DECLS
 

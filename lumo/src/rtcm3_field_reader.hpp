@@ -182,8 +182,7 @@ int parse(const char* name, const char* null_text, Record* record, const Base* b
 
 // Defines the exported parser LUMO_Parser_RTCM3_<n> of a message whose layout is just its table.
 #define LUMO_RTCM3_TABLE_PARSER(n)                                                                            \
-  LUMO_EXPORT int LUMO_Parser_RTCM3_##n(LUMO_RTCM3_MSG_##n##_T* record, const LUMO_RTCM3_MSG_Base_T* base,    \
-                                        const uint8_t* frame, uint16_t length) {                              \
+  LUMO_RTCM3_PARSER(n) {                                                                                      \
     return lumo::rtcm3::parse("LUMO_Parser_RTCM3_" #n, lumo::rtcm3::kNullPointerText, record, base, frame,    \
                               length, [](LUMO_RTCM3_MSG_##n##_T* record, lumo::rtcm3::FieldReader& reader) { \
                                 LUMO_RTCM3_##n##_FIELDS(LUMO_RTCM3_READ_ROW)                                  \

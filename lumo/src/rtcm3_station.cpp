@@ -49,16 +49,14 @@ extern "C" {
 LUMO_RTCM3_TABLE_PARSER(1005)
 LUMO_RTCM3_TABLE_PARSER(1006)
 
-LUMO_EXPORT int LUMO_Parser_RTCM3_1013(LUMO_RTCM3_MSG_1013_T* record, const LUMO_RTCM3_MSG_Base_T* base,
-                                       const uint8_t* frame, uint16_t length) {
+LUMO_RTCM3_PARSER(1013) {
   return lumo::rtcm3::parse("LUMO_Parser_RTCM3_1013", lumo::rtcm3::kNullPointerText, record, base, frame, length,
                             [length](LUMO_RTCM3_MSG_1013_T* r, FieldReader& reader) {
                               return read_1013(r, reader, length);
                             });
 }
 
-LUMO_EXPORT int LUMO_Parser_RTCM3_1029(LUMO_RTCM3_MSG_1029_T* record, const LUMO_RTCM3_MSG_Base_T* base,
-                                       const uint8_t* frame, uint16_t length) {
+LUMO_RTCM3_PARSER(1029) {
   return lumo::rtcm3::parse("LUMO_Parser_RTCM3_1029", lumo::rtcm3::kNullPointerText, record, base, frame, length,
                             read_1029);
 }

@@ -90,21 +90,20 @@ const std::set<std::string> kNotCompared = {"DF002", "DF140", "DF001_2", "DF001_
   fields[#name] = {static_cast<double>(r.name.value), (scale) / 2.0, r.name.present != 0};         \
   fields["raw:" #name] = {static_cast<double>(r.name.raw), 0.0, r.name.present != 0};
 
-DecodedFields by_name(const LUMO_RTCM3_MSG_1006_T& r) {
-  DecodedFields fields;
-  LUMO_RTCM3_1006_FIELDS(LUMO_TEST_VIEW)
-  return fields;
-}
-DecodedFields by_name(const LUMO_RTCM3_MSG_1013_T& r) {
-  DecodedFields fields;
-  LUMO_RTCM3_1013_FIELDS(LUMO_TEST_VIEW)
-  return fields;
-}
-DecodedFields by_name(const LUMO_RTCM3_MSG_1019_T& r) {
-  DecodedFields fields;
-  LUMO_RTCM3_1019_FIELDS(LUMO_TEST_VIEW)
-  return fields;
-}
+#define LUMO_TEST_BY_NAME(n)                               \
+  DecodedFields by_name(const LUMO_RTCM3_MSG_##n##_T& r) { \
+    DecodedFields fields;                                  \
+    LUMO_RTCM3_##n##_FIELDS(LUMO_TEST_VIEW)                \
+    return fields;                                         \
+  }
+LUMO_TEST_BY_NAME(1006)
+LUMO_TEST_BY_NAME(1013)
+LUMO_TEST_BY_NAME(1019)
+LUMO_TEST_BY_NAME(1029)
+LUMO_TEST_BY_NAME(1042)
+LUMO_TEST_BY_NAME(1045)
+LUMO_TEST_BY_NAME(1046)
+
 DecodedFields by_name(const LUMO_RTCM3_MSG_1020_T& r) {
   DecodedFields fields;
   LUMO_RTCM3_1020_FIELDS(LUMO_TEST_VIEW)
@@ -112,26 +111,6 @@ DecodedFields by_name(const LUMO_RTCM3_MSG_1020_T& r) {
   const double tk12 = static_cast<double>(r.tk_h.raw << 7 | r.tk_m.raw << 1 | r.tk_s.raw);
   fields["tk12"] = {tk12, 0.0, r.tk_h.present && r.tk_m.present && r.tk_s.present};
   EXPECT_EQ(r.tk.value, r.tk_h.value);
-  return fields;
-}
-DecodedFields by_name(const LUMO_RTCM3_MSG_1029_T& r) {
-  DecodedFields fields;
-  LUMO_RTCM3_1029_FIELDS(LUMO_TEST_VIEW)
-  return fields;
-}
-DecodedFields by_name(const LUMO_RTCM3_MSG_1042_T& r) {
-  DecodedFields fields;
-  LUMO_RTCM3_1042_FIELDS(LUMO_TEST_VIEW)
-  return fields;
-}
-DecodedFields by_name(const LUMO_RTCM3_MSG_1045_T& r) {
-  DecodedFields fields;
-  LUMO_RTCM3_1045_FIELDS(LUMO_TEST_VIEW)
-  return fields;
-}
-DecodedFields by_name(const LUMO_RTCM3_MSG_1046_T& r) {
-  DecodedFields fields;
-  LUMO_RTCM3_1046_FIELDS(LUMO_TEST_VIEW)
   return fields;
 }
 
