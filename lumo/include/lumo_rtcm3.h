@@ -101,7 +101,10 @@ LUMO_EXPORT int LUMO_Reset_RTCM3_State(LUMO_RTCM3_StateMachine_T* state);
  * LUMO_ERROR_ECHECKSUM when the byte completed a frame whose CRC does not match; LUMO_ERROR_EPARM for NULL.
  * A complete or failed frame stays in the state, and further bytes are ignored, until the caller resets it:
  * reset after every complete frame and after every result other than LUMO_OK. A zero length field silently
- * restarts the search; the reserved header bits are not examined. */
+ * restarts the search; the reserved header bits are not examined.
+ * There is no resynchronisation inside a frame: a 0xD3 in other data (another protocol's binary frames) takes
+ * the next N + 6 bytes and fails its CRC. A reader that must not lose real frames among those bytes feeds
+ * frame[1] .. frame[frame_length - 1] of the failed frame again after the reset, before the rest of the stream. */
 LUMO_EXPORT int LUMO_RTCM3_Extract(LUMO_RTCM3_StateMachine_T* state, uint8_t byte);
 
 /* Fills base from a complete frame: zeroes it, copies the frame and its length, reads the message number.

@@ -7,6 +7,7 @@
 // A raw value that means "no data" clears present again after reading; value, raw and width stay.
 #pragma once
 
+#include "bits.hpp"
 #include "debug.hpp"
 #include "lumo_rtcm3.h"
 
@@ -117,7 +118,7 @@ class FieldReader {
     using Value = std::remove_reference_t<decltype(f.value)>;
     const int type = spec.type >= 0 ? spec.type : type_code_of<Value>();
     int64_t raw = 0;
-    const double product = LUMO_Get_Bit_Scaled(&raw, spec.bits, spec.kind, spec.scale, frame_, position_, type);
+    const double product = lumo::bits::get_bit_scaled(&raw, spec.bits, spec.kind, spec.scale, frame_, position_, type);
     f.present = 1;
     f.value = scaled_value<Value>(raw, product, spec.scale);
     f.type = type;
@@ -132,7 +133,7 @@ class FieldReader {
   bool read_bits(int bits, uint64_t& out) {
     if (bits < 1 || bits > 64 || !fits(bits)) return false;
     int64_t raw = 0;
-    LUMO_Get_Bit_Scaled(&raw, bits, LUMO_BITS_UNSIGNED, 1.0, frame_, position_, LUMO_TYPE_U64);
+    lumo::bits::get_bit_scaled(&raw, bits, LUMO_BITS_UNSIGNED, 1.0, frame_, position_, LUMO_TYPE_U64);
     out = static_cast<uint64_t>(raw);
     position_ += bits;
     return true;

@@ -33,6 +33,12 @@ class StreamReader {
     }
   }
 
+  // The same for a reader that only counts on the frames.
+  template <typename OnFrame>
+  void feed(const uint8_t* data, size_t size, OnFrame&& on_frame) {
+    feed(data, size, on_frame, [](int) {});
+  }
+
  private:
   template <typename OnFrame, typename OnError>
   void step(uint8_t byte, OnFrame& on_frame, OnError& on_error) {

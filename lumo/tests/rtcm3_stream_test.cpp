@@ -111,7 +111,9 @@ TEST(Rtcm3Streams, EveryFrameFoundInOrder) {
   };
   for (const auto& c : cases) {
     const Result r = read_stream(c.path);
-    if (!c.messages.empty()) EXPECT_EQ(r.messages, c.messages) << c.path;
+    if (!c.messages.empty()) {
+      EXPECT_EQ(r.messages, c.messages) << c.path;
+    }
     EXPECT_EQ(r.messages.size(), c.frames) << c.path;
     EXPECT_EQ(r.errors, std::vector<int>(c.crc_errors, LUMO_ERROR_ECHECKSUM)) << c.path;
     EXPECT_EQ(r.damaged_frames, c.damaged_frames) << c.path;

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -132,11 +131,7 @@ DecodedFields aliased(const DecodedFields& ours, uint32_t msg) {
   return out;
 }
 
-std::string two_digits(int i) {
-  char text[4];
-  std::snprintf(text, sizeof(text), "%02d", i);
-  return text;
-}
+std::string two_digits(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
 // PRN numbering of the listing: SBAS from 120 and QZSS from 193; the others count from 1.
 int prn_offset(uint32_t msg) {
@@ -270,8 +265,7 @@ std::vector<LUMO_RTCM3_MSG_Base_T> frames_of(const std::string& stream) {
       [&](const LUMO_RTCM3_StateMachine_T& s) {
         out.emplace_back();
         LUMO_Get_RTCM3_Base(&out.back(), s.frame, s.frame_length);
-      },
-      [](int) {});
+      });
   return out;
 }
 
