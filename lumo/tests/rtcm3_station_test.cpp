@@ -148,6 +148,29 @@ TEST(Rtcm3Ephemeris, GalileoInavHealthBits) {
   EXPECT_EQ(r->sva.value, 107);
 }
 
+TEST(Rtcm3Ephemeris, ValueTypesFollowTheTables) {
+  // All bits set: widths, scales and type codes show in the values.
+  Bytes ones(80, 0xFF);
+  const auto q = parse<LUMO_RTCM3_MSG_1044_T>(LUMO_Parser_RTCM3_1044,
+                                              FrameBuilder::wrap(Bytes{0x41, 0x4F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(q->satid.value, 15);  // 4 bits, no PRN offset
+  EXPECT_EQ(q->toc.type, LUMO_TYPE_DOUBLE);
+  EXPECT_EQ(q->toc.value, 65535.0 * 16);
+  ones[0] = 0x41;
+  ones[1] = 0x1F;  // 1041
+  const auto n = parse<LUMO_RTCM3_MSG_1041_T>(LUMO_Parser_RTCM3_1041, FrameBuilder::wrap(ones));
+  EXPECT_EQ(n->toe.type, LUMO_TYPE_I32);
+  EXPECT_EQ(n->toe.value, 65535 * 16);
+  EXPECT_EQ(n->af0.raw, -1);
+  EXPECT_EQ(n->e.raw, 0xFFFFFFFF);
+  ones[0] = 0x3F;
+  ones[1] = 0xBF;  // 1019, long enough for every field
+  const auto g = parse<LUMO_RTCM3_MSG_1019_T>(LUMO_Parser_RTCM3_1019, FrameBuilder::wrap(ones));
+  EXPECT_EQ(g->flag.type, LUMO_TYPE_U32);
+  EXPECT_EQ(g->fit.present, 1);
+  EXPECT_EQ(g->toes.value, 65535u * 16);
+}
+
 TEST(Rtcm3Station, NullArgumentsAreReportedUnderTheParsersName) {
   DebugCapture debug;
   const Bytes frame = station_1005(1).frame();
