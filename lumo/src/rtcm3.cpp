@@ -48,18 +48,21 @@ constexpr MsmBlock kMsmBlocks[] = {
     {1131, 1137, LUMO_RTCM3_SYS_NAVIC},
 };
 
-void clear_state(LUMO_RTCM3_StateMachine_T* s) {
+// The extractor runs once per byte: the rare paths stay out of line so the common one needs no stack frame.
+[[gnu::noinline]] void clear_state(LUMO_RTCM3_StateMachine_T* s) {
   std::memset(s, 0, sizeof(*s));
   s->state = LUMO_RTCM3_STATE_HUNTING;
 }
 
+[[gnu::noinline, gnu::cold]] int null_state(const char* name) { return lumo::fail(LUMO_ERROR_EPARM, kNullState, name); }
+
 int reset_state(LUMO_RTCM3_StateMachine_T* s) {
-  if (!s) return lumo::fail(LUMO_ERROR_EPARM, kNullState, "LUMO_Reset_RTCM3_State");
+  if (!s) return null_state("LUMO_Reset_RTCM3_State");
   clear_state(s);
   return LUMO_OK;
 }
 
-int finish_frame(LUMO_RTCM3_StateMachine_T* s) {
+[[gnu::noinline]] int finish_frame(LUMO_RTCM3_StateMachine_T* s) {
   const int covered = s->payload_length + LUMO_RTCM3_HEADER_SIZE;
   s->crc_computed = LUMO_CRC24q(s->frame, covered);
   s->crc_received = LUMO_Get_Bit_U(s->frame, covered * kBitsPerByte, kCrcBits);
@@ -79,7 +82,7 @@ LUMO_EXPORT int LUMO_Init_RTCM3_State(LUMO_RTCM3_StateMachine_T* state) { return
 LUMO_EXPORT int LUMO_Reset_RTCM3_State(LUMO_RTCM3_StateMachine_T* state) { return reset_state(state); }
 
 LUMO_EXPORT int LUMO_RTCM3_Extract(LUMO_RTCM3_StateMachine_T* s, uint8_t byte) {
-  if (!s) return lumo::fail(LUMO_ERROR_EPARM, kNullState, "LUMO_RTCM3_Extract");
+  if (!s) return null_state("LUMO_RTCM3_Extract");
   switch (s->state) {
     case LUMO_RTCM3_STATE_HUNTING:
       // Every way into this state clears the record, so a dropped byte leaves nothing to clear again.
