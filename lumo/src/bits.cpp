@@ -1,31 +1,16 @@
 // Bit-field access, most significant bit first.
+#include "bits.hpp"
 #include "lumo_base.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int kMaxWordBits = 32;
-constexpr int kMaxScaledBits = 64;
+using lumo::bits::kMaxWordBits;
+using lumo::bits::read_bits;
+using lumo::bits::sign_extend;
 
 bool word_width_ok(int pos, int width) { return pos >= 0 && width >= 1 && width <= kMaxWordBits; }
-
-// Reads the bytes that hold the field (at most 5) and no byte beyond them.
-uint32_t read_bits(const uint8_t* buf, int pos, int width) {
-  const int first = pos >> 3;
-  const int last = (pos + width - 1) >> 3;
-  uint64_t acc = 0;
-  for (int i = first; i <= last; ++i) acc = (acc << 8) | buf[i];
-  const int tail = 7 - ((pos + width - 1) & 7);
-  acc >>= tail;
-  return static_cast<uint32_t>(acc & ((uint64_t{1} << width) - 1));
-}
-
-int32_t sign_extend(uint32_t value, int width) {
-  if (width >= kMaxWordBits) return static_cast<int32_t>(value);
-  const uint32_t sign = uint32_t{1} << (width - 1);
-  return static_cast<int32_t>((value ^ sign) - sign);
-}
 
 void write_bits(uint8_t* buf, int pos, int width, uint32_t value) {
   for (int i = 0; i < width; ++i) {
@@ -59,33 +44,7 @@ LUMO_EXPORT int32_t LUMO_getbits(const uint8_t* buf, int pos, int width) { retur
 
 LUMO_EXPORT double LUMO_Get_Bit_Scaled(int64_t* raw, int width, int kind, double scale, const uint8_t* buf, int pos,
                                        int type) {
-  int64_t value = 0;
-  if (buf && pos >= 0 && width >= 1 && width <= kMaxScaledBits) {
-    if (kind == LUMO_BITS_SIGN_MAGNITUDE) {
-      const bool negative = read_bits(buf, pos, 1) != 0;
-      uint64_t magnitude = 0;
-      for (int done = 1; done < width;) {
-        const int step = width - done < kMaxWordBits ? width - done : kMaxWordBits;
-        magnitude = (magnitude << step) | read_bits(buf, pos + done, step);
-        done += step;
-      }
-      value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-    } else if (kind == LUMO_BITS_UNSIGNED || kind == LUMO_BITS_TWOS_COMPLEMENT) {
-      const bool is_signed = kind == LUMO_BITS_TWOS_COMPLEMENT;
-      const int head = width < kMaxWordBits ? width : kMaxWordBits;
-      const uint32_t first = read_bits(buf, pos, head);
-      value = is_signed ? int64_t{sign_extend(first, head)} : int64_t{first};
-      if (width > kMaxWordBits) {
-        const int rest_width = width - kMaxWordBits;
-        const uint64_t rest = read_bits(buf, pos + kMaxWordBits, rest_width);
-        // first * 2^(width-32) + rest, written without shifting a negative value.
-        value = static_cast<int64_t>(static_cast<uint64_t>(value) * (uint64_t{1} << rest_width) + rest);
-      }
-    }
-  }
-  if (raw) *raw = value;
-  if (type == LUMO_TYPE_FLOAT) return static_cast<double>(static_cast<float>(value)) * scale;
-  return static_cast<double>(value) * scale;
+  return lumo::bits::get_bit_scaled(raw, width, kind, scale, buf, pos, type);
 }
 
 LUMO_EXPORT int LUMO_Get_Bit_Bool(uint64_t value, int n) {

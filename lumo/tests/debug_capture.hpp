@@ -1,4 +1,5 @@
-// Captures what the library reports through its debug hook while an instance lives.
+// Test helper: installs a debug hook that keeps the last format and reported function name, for as long as
+// the object lives (afterwards the hook is silenced).
 #pragma once
 
 #include "lumo_base.h"
@@ -6,27 +7,41 @@
 #include <cstdarg>
 #include <string>
 
-struct DebugCapture {
-  static inline std::string format;
-  static inline std::string name;
-  static inline int calls = 0;
-
+class DebugCapture {
+ public:
   DebugCapture() {
-    format.clear();
-    name.clear();
-    calls = 0;
-    LUMO_Set_Debug_Handler(&hook);
+    last_format().clear();
+    last_name().clear();
+    call_count() = 0;
+    LUMO_Set_Debug_Handler(&DebugCapture::handler);
   }
   ~DebugCapture() { LUMO_Set_Debug_Handler(nullptr); }
   DebugCapture(const DebugCapture&) = delete;
   DebugCapture& operator=(const DebugCapture&) = delete;
 
-  static void hook(const char* text, ...) {
+  const std::string& format() const { return last_format(); }
+  const std::string& name() const { return last_name(); }
+  int calls() const { return call_count(); }
+
+ private:
+  static std::string& last_format() {
+    static std::string text;
+    return text;
+  }
+  static std::string& last_name() {
+    static std::string text;
+    return text;
+  }
+  static int& call_count() {
+    static int count = 0;
+    return count;
+  }
+  static void handler(const char* format, ...) {
     va_list args;
-    va_start(args, text);
-    format = text;
-    name = va_arg(args, const char*);
-    ++calls;
+    va_start(args, format);
+    last_format() = format;
+    last_name() = va_arg(args, const char*);
+    ++call_count();
     va_end(args);
   }
 };

@@ -48,7 +48,7 @@ TEST(NmeaBase, RejectsOverLongTextAndNull) {
   std::memset(&base, 0x55, sizeof(base));
   DebugCapture debug;
   EXPECT_EQ(LUMO_Get_NMEA_Base(&base, text.data(), static_cast<uint16_t>(text.size())), LUMO_ERROR_E2LEN);
-  EXPECT_EQ(debug.name, "LUMO_Get_NMEA_Base");
+  EXPECT_EQ(debug.name(), "LUMO_Get_NMEA_Base");
   EXPECT_EQ(base.len, 0);
   EXPECT_EQ(base.text[0], '\0');
   EXPECT_EQ(base.type, -1);
@@ -56,7 +56,7 @@ TEST(NmeaBase, RejectsOverLongTextAndNull) {
   EXPECT_EQ(std::strlen(base.text), size_t{LUMO_NMEA_MAX_LENGTH});
   EXPECT_EQ(LUMO_Get_NMEA_Base(nullptr, "$GPGGA", 6), LUMO_ERROR_EPARM);
   EXPECT_EQ(LUMO_Get_NMEA_Base(&base, nullptr, 6), LUMO_ERROR_EPARM);
-  EXPECT_EQ(debug.format, "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n");
+  EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n");
 }
 
 TEST(NmeaLookups, DirectionsAndSystems) {

@@ -143,19 +143,19 @@ TEST(NmeaExtract, LengthLimit) {
 TEST(NmeaExtract, ErrorsAreReportedThroughTheDebugHook) {
   DebugCapture debug;
   EXPECT_EQ(LUMO_NMEA_Extract(nullptr, '$'), LUMO_ERROR_EPARM);
-  EXPECT_EQ(debug.format, "%s returning LUMO_ERROR_EPARM:  StateMachine pointer NULL.\n");
-  EXPECT_EQ(debug.name, "LUMO_NMEA_Extract");
+  EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_EPARM:  StateMachine pointer NULL.\n");
+  EXPECT_EQ(debug.name(), "LUMO_NMEA_Extract");
   EXPECT_EQ(LUMO_Init_NMEA_State(nullptr), LUMO_ERROR_EPARM);
-  EXPECT_EQ(debug.name, "LUMO_Init_NMEA_State");
+  EXPECT_EQ(debug.name(), "LUMO_Init_NMEA_State");
   EXPECT_EQ(LUMO_Reset_NMEA_State(nullptr), LUMO_ERROR_EPARM);
-  EXPECT_EQ(debug.name, "LUMO_Reset_NMEA_State");
+  EXPECT_EQ(debug.name(), "LUMO_Reset_NMEA_State");
 
   LUMO_NMEA_StateMachine_T s;
   LUMO_Init_NMEA_State(&s);
   feed(s, with_bad_digit(kGga, 1));
-  EXPECT_EQ(debug.format, "%s returning LUMO_ERROR_ECHECKSUM: Checksum Error.\n");
-  EXPECT_EQ(debug.name, "LUMO_NMEA_Extract");
-  EXPECT_EQ(debug.calls, 4);
+  EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_ECHECKSUM: Checksum Error.\n");
+  EXPECT_EQ(debug.name(), "LUMO_NMEA_Extract");
+  EXPECT_EQ(debug.calls(), 4);
 }
 
 }  // namespace

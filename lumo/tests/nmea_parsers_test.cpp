@@ -242,8 +242,8 @@ TEST(NmeaParsers, NullPointers) {
   auto gga = std::make_unique<LUMO_NMEA_GGA_T>();
   DebugCapture debug;
   EXPECT_EQ(LUMO_Parser_GGA(nullptr, &base, "", 0), LUMO_ERROR_EPARM);
-  EXPECT_EQ(debug.format, "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n");
-  EXPECT_EQ(debug.name, "LUMO_Parser_GGA");
+  EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n");
+  EXPECT_EQ(debug.name(), "LUMO_Parser_GGA");
   EXPECT_EQ(LUMO_Parser_GGA(gga.get(), nullptr, "", 0), LUMO_ERROR_EPARM);
   EXPECT_EQ(LUMO_Parser_GGA(gga.get(), &base, nullptr, 0), LUMO_ERROR_EPARM);
   EXPECT_EQ(LUMO_Parser_RMC(nullptr, &base, "", 0), LUMO_ERROR_EPARM);
@@ -254,8 +254,8 @@ TEST(NmeaParsers, NullPointers) {
   EXPECT_EQ(LUMO_Parser_GLL(nullptr, &base, "", 0), LUMO_ERROR_EPARM);
   EXPECT_EQ(LUMO_Parser_ZDA(nullptr, &base, "", 0), LUMO_ERROR_EPARM);
   EXPECT_EQ(LUMO_Parser_GRS(nullptr, &base, "", 0), LUMO_ERROR_EPARM);
-  EXPECT_EQ(debug.name, "LUMO_Parser_GRS");
-  EXPECT_EQ(debug.calls, 11);
+  EXPECT_EQ(debug.name(), "LUMO_Parser_GRS");
+  EXPECT_EQ(debug.calls(), 11);
 }
 
 }  // namespace

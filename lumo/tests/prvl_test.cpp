@@ -497,16 +497,16 @@ TEST(PrvlBadInput, NullPointersAndOverLongTextsAreReported) {
   LUMO_PRVL_Base_T base{};
   LUMO_PRVLCFGUART_SG_T record{};
   EXPECT_EQ(LUMO_Parser_PRVLCFGUART(&record, &base, nullptr, 0), LUMO_ERROR_EPARM);
-  EXPECT_EQ(capture.name, "LUMO_Parser_PRVLCFGUART");
-  EXPECT_EQ(capture.format, "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n");
+  EXPECT_EQ(capture.name(), "LUMO_Parser_PRVLCFGUART");
+  EXPECT_EQ(capture.format(), "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n");
   EXPECT_EQ(LUMO_Parser_PRVLCFGUART(nullptr, &base, "$PRVLCFGUART", 12), LUMO_ERROR_EPARM);
   EXPECT_EQ(LUMO_Parser_PRVLVERNO(nullptr, &base, "$PRVLVERNO", 10), LUMO_ERROR_EPARM);
-  EXPECT_EQ(capture.name, "LUMO_Parser_PRVLVERNO");
+  EXPECT_EQ(capture.name(), "LUMO_Parser_PRVLVERNO");
   EXPECT_EQ(LUMO_Get_PRVL_Base(nullptr, "$PRVLVERNO", 10), LUMO_ERROR_EPARM);
-  EXPECT_EQ(capture.name, "LUMO_Get_PRVL_Base");
+  EXPECT_EQ(capture.name(), "LUMO_Get_PRVL_Base");
   const std::string too_long(LUMO_SENTENCE_TEXT_CAPACITY, 'x');
   EXPECT_EQ(LUMO_Get_PRVL_Base(&base, too_long.data(), static_cast<uint16_t>(too_long.size())), LUMO_ERROR_E2LEN);
-  EXPECT_EQ(capture.format, "%s returning LUMO_ERROR_E2LEN: PRVL over length..\n");
+  EXPECT_EQ(capture.format(), "%s returning LUMO_ERROR_E2LEN: PRVL over length..\n");
 }
 
 }  // namespace
