@@ -1,42 +1,40 @@
-// Test helper: records every call of the library's debug hook while in scope, then silences the hook again.
+// Test helper: installs a debug hook that keeps the last format and reported function name, for as long as
+// the object lives (afterwards the hook is silenced).
 #pragma once
 
 #include "lumo_base.h"
 
 #include <cstdarg>
 #include <string>
-#include <vector>
-
-struct DebugCall {
-  std::string format;
-  std::string name;
-};
 
 class DebugCapture {
  public:
   DebugCapture() {
-    calls().clear();
-    LUMO_Set_Debug_Handler(&record);
+    last_format().clear();
+    last_name().clear();
+    LUMO_Set_Debug_Handler(&DebugCapture::handler);
   }
   ~DebugCapture() { LUMO_Set_Debug_Handler(nullptr); }
   DebugCapture(const DebugCapture&) = delete;
   DebugCapture& operator=(const DebugCapture&) = delete;
 
-  const std::vector<DebugCall>& all() const { return calls(); }
-  // The last call, or an empty one.
-  DebugCall last() const { return calls().empty() ? DebugCall{} : calls().back(); }
-  void clear() { calls().clear(); }
+  const std::string& format() const { return last_format(); }
+  const std::string& name() const { return last_name(); }
 
  private:
-  static std::vector<DebugCall>& calls() {
-    static std::vector<DebugCall> list;
-    return list;
+  static std::string& last_format() {
+    static std::string text;
+    return text;
   }
-  static void record(const char* format, ...) {
+  static std::string& last_name() {
+    static std::string text;
+    return text;
+  }
+  static void handler(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const char* name = va_arg(args, const char*);
+    last_format() = format;
+    last_name() = va_arg(args, const char*);
     va_end(args);
-    calls().push_back({format, name ? name : ""});
   }
 };

@@ -1,11 +1,10 @@
 #include "crc.hpp"
+#include "debug_capture.hpp"
 #include "hex.hpp"
 #include "lumo_e2e.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <string>
 #include <vector>
 
 namespace {
@@ -130,27 +129,16 @@ TEST(E2E, RandomBytesNeverOverrun) {
   }
 }
 
-std::string g_format;
-std::string g_name;
-void capture(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  g_format = format;
-  g_name = va_arg(args, const char*);
-  va_end(args);
-}
-
 TEST(E2E, NullStateIsReportedThroughTheDebugHook) {
-  LUMO_Set_Debug_Handler(capture);
-  EXPECT_EQ(LUMO_E2E_Extract(nullptr, 0x0F), LUMO_ERROR_EPARM);
-  EXPECT_EQ(g_name, "LUMO_E2E_Extract");
-  EXPECT_EQ(LUMO_Init_E2E_State(nullptr), LUMO_ERROR_EPARM);
-  EXPECT_EQ(g_format, "%s returning LUMO_ERROR_EPARM:  StateMachine pointer NULL.\n");
-  EXPECT_EQ(g_name, "LUMO_Reset_E2E_State");
-  LUMO_Set_Debug_Handler(nullptr);
-  g_name.clear();
-  EXPECT_EQ(LUMO_Reset_E2E_State(nullptr), LUMO_ERROR_EPARM);
-  EXPECT_TRUE(g_name.empty());
+  {
+    DebugCapture debug;
+    EXPECT_EQ(LUMO_E2E_Extract(nullptr, 0x0F), LUMO_ERROR_EPARM);
+    EXPECT_EQ(debug.name(), "LUMO_E2E_Extract");
+    EXPECT_EQ(LUMO_Init_E2E_State(nullptr), LUMO_ERROR_EPARM);
+    EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_EPARM:  StateMachine pointer NULL.\n");
+    EXPECT_EQ(debug.name(), "LUMO_Reset_E2E_State");
+  }
+  EXPECT_EQ(LUMO_Reset_E2E_State(nullptr), LUMO_ERROR_EPARM);  // silenced hook: nothing to observe, no crash
 }
 
 }  // namespace

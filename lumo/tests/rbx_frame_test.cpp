@@ -114,14 +114,14 @@ TEST(RbxExtract, OverLengthAndChecksumReports) {
     EXPECT_EQ(LUMO_RBX_Extract(s.get(), static_cast<char>(header[i])), i + 1 < header.size() ? LUMO_OK : LUMO_ERROR_E2LEN);
   }
   EXPECT_EQ(s->state, 0);
-  EXPECT_EQ(debug.last().format, "%s returning LUMO_ERROR_E2LEN: RBX over length..\n");
-  EXPECT_EQ(debug.last().name, "LUMO_RBX_Extract");
+  EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_E2LEN: RBX over length..\n");
+  EXPECT_EQ(debug.name(), "LUMO_RBX_Extract");
   Bytes bad = hex_bytes("44 56 06 01 00 00 07 1C");
   const Fed fed = feed(*s, bad);
   EXPECT_EQ(fed.errors, std::vector<int>{LUMO_ERROR_ECHECKSUM});
   EXPECT_EQ(s->complete, 0);
   EXPECT_EQ(s->received_checksum, 0x071C);
-  EXPECT_EQ(debug.last().format, "%s returning LUMO_ERROR_ECHECKSUM: Checksum Error.\n");
+  EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_ECHECKSUM: Checksum Error.\n");
 }
 
 TEST(RbxExtract, RandomBytesNeverOverrun) {
@@ -160,17 +160,17 @@ TEST(RbxBase, RejectsNullAndOverLongFrames) {
   base->msg_class = 0x77;
   EXPECT_EQ(LUMO_Get_RBX_Base(nullptr, chars(h21), 8), LUMO_ERROR_EPARM);
   EXPECT_EQ(LUMO_Get_RBX_Base(base.get(), nullptr, 8), LUMO_ERROR_EPARM);
-  EXPECT_EQ(debug.last().format, "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n");
-  EXPECT_EQ(debug.last().name, "LUMO_Get_RBX_Base");
+  EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n");
+  EXPECT_EQ(debug.name(), "LUMO_Get_RBX_Base");
   const Bytes big(LUMO_RBX_FRAME_CAPACITY + 1, 0x44);
   EXPECT_EQ(LUMO_Get_RBX_Base(base.get(), chars(big), static_cast<uint16_t>(big.size())), LUMO_ERROR_E2LEN);
   EXPECT_EQ(base->msg_class, 0x77);  // untouched
 
   EXPECT_EQ(LUMO_Init_RBX_State(nullptr), LUMO_ERROR_EPARM);
-  EXPECT_EQ(debug.last().format, "%s returning LUMO_ERROR_EPARM:  StateMachine pointer NULL.\n");
-  EXPECT_EQ(debug.last().name, "LUMO_Reset_RBX_State");
+  EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_EPARM:  StateMachine pointer NULL.\n");
+  EXPECT_EQ(debug.name(), "LUMO_Reset_RBX_State");
   EXPECT_EQ(LUMO_RBX_Extract(nullptr, 'D'), LUMO_ERROR_EPARM);
-  EXPECT_EQ(debug.last().name, "LUMO_RBX_Extract");
+  EXPECT_EQ(debug.name(), "LUMO_RBX_Extract");
 }
 
 }  // namespace

@@ -262,8 +262,8 @@ TEST(RbxMessages, VersionTextsSplitAndCut) {
     EXPECT_EQ(std::string(r->version_10), c.version_10);
     EXPECT_EQ(std::string(r->version_8), c.version_8);
   }
-  EXPECT_EQ(debug.last().format, "%s returning LUMO_ERROR_EPARM: ver len error.\n");
-  EXPECT_EQ(debug.last().name, "LUMO_Parser_RBX_INF_VER");
+  EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_EPARM: ver len error.\n");
+  EXPECT_EQ(debug.name(), "LUMO_Parser_RBX_INF_VER");
 
   // The payload copy keeps 256 bytes and its terminating zero.
   const Bytes big = rbx_frame(0x06, 0x01, Bytes(600, 'p'));
@@ -282,14 +282,14 @@ TEST(RbxMessages, SerialNumberBounds) {
   EXPECT_EQ(r->sn_length, 31);
   EXPECT_EQ(Bytes(r->sn, r->sn + 31), Bytes(payload.begin() + 1, payload.end()));
   EXPECT_EQ(r->sn[31], 0);
-  EXPECT_TRUE(debug.all().empty());
+  EXPECT_TRUE(debug.name().empty());
 
   for (const Bytes& too_long : {Bytes(33, 0x01), Bytes{}}) {
     frame = rbx_frame(0x06, 0x02, too_long);
     EXPECT_EQ(LUMO_Parser_RBX_INF_SN(r.get(), classify(frame).get(), chars(frame), 0), LUMO_ERROR_EPARM);
     EXPECT_EQ(r->sn_id, too_long.empty() ? 0 : 1);
     EXPECT_EQ(r->sn_length, 0);
-    EXPECT_EQ(debug.last().format, "%s returning LUMO_ERROR_EPARM:   buffer overflow.\n");
+    EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_EPARM:   buffer overflow.\n");
   }
 }
 
@@ -322,8 +322,8 @@ TEST(RbxMessages, InternalVersionsById) {
     EXPECT_EQ(std::string(r->version_10), c.version_10);
     EXPECT_EQ(std::string(r->version_8), c.version_8);
   }
-  EXPECT_EQ(debug.last().format, "%s returning LUMO_ERROR_EPARM: ver len error.\n");
-  EXPECT_EQ(debug.last().name, "LUMO_Parser_RBX_INF_INVER");
+  EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_EPARM: ver len error.\n");
+  EXPECT_EQ(debug.name(), "LUMO_Parser_RBX_INF_INVER");
 }
 
 TEST(RbxMessages, NullPointersLeaveTheRecordUntouched) {
@@ -336,12 +336,12 @@ TEST(RbxMessages, NullPointersLeaveTheRecordUntouched) {
   EXPECT_EQ(LUMO_Parser_RBX_CFG_MSG(r.get(), base.get(), nullptr, 6), LUMO_ERROR_EPARM);
   EXPECT_EQ(LUMO_Parser_RBX_CFG_MSG(nullptr, base.get(), chars(frame), 6), LUMO_ERROR_EPARM);
   EXPECT_EQ(r->rate, 77);
-  EXPECT_EQ(debug.last().format, "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n");
-  EXPECT_EQ(debug.last().name, "LUMO_Parser_RBX_CFG_MSG");
+  EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n");
+  EXPECT_EQ(debug.name(), "LUMO_Parser_RBX_CFG_MSG");
   EXPECT_EQ(LUMO_Parser_RBX_CFG_WorkMode(nullptr, base.get(), chars(frame), 6), LUMO_ERROR_EPARM);
-  EXPECT_EQ(debug.last().name, "LUMO_Parser_RBX_CFG_WorkMode");
+  EXPECT_EQ(debug.name(), "LUMO_Parser_RBX_CFG_WorkMode");
   EXPECT_EQ(LUMO_Parser_RBX_INF_VER(nullptr, base.get(), chars(frame), 6), LUMO_ERROR_EPARM);
-  EXPECT_EQ(debug.last().format, "%s returning LUMO_ERROR_EPARM: pointer NULL.\n");
+  EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_EPARM: pointer NULL.\n");
 }
 
 TEST(RbxMessages, LoginTextsNeverReachTheDebugHook) {
@@ -352,7 +352,7 @@ TEST(RbxMessages, LoginTextsNeverReachTheDebugHook) {
   ASSERT_EQ(LUMO_Parser_RBX_CFG_Caster_LoginCfg_1(r.get(), classify(frame).get(), chars(frame), 0), LUMO_OK);
   EXPECT_EQ(std::string(r->text_2), std::string(32, 'p'));
   EXPECT_EQ(std::string(r->text_3), std::string(32, 'm'));  // cut to its field
-  EXPECT_TRUE(debug.all().empty());
+  EXPECT_TRUE(debug.name().empty());
 }
 
 }  // namespace

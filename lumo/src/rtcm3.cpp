@@ -1,0 +1,138 @@
+// RTCM 3 frame extraction, frame classification and the MSM message-number map.
+#include "lumo_rtcm3.h"
+
+#include "rtcm3_field_reader.hpp"
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+using lumo::rtcm3::kBitsPerByte;
+
+constexpr int kLengthBit = 14;  // after the preamble and 6 reserved bits
+constexpr int kLengthBits = 10;
+constexpr int kCrcBits = 24;
+constexpr int kFrameOverhead = LUMO_RTCM3_HEADER_SIZE + LUMO_RTCM3_CRC_SIZE;
+
+static_assert(LUMO_RTCM3_MAX_PAYLOAD + kFrameOverhead < LUMO_RTCM3_FRAME_CAPACITY, "largest frame fits");
+static_assert(offsetof(LUMO_RTCM3_MSG_Base_T, msg_num) == 0 && offsetof(LUMO_RTCM3_MSG_Base_T, frame) == 4 &&
+                  offsetof(LUMO_RTCM3_MSG_Base_T, frame_length) == 4 + LUMO_RTCM3_FRAME_CAPACITY,
+              "base layout: message number, frame, length");
+static_assert(offsetof(LUMO_RTCM3_StateMachine_T, frame) == 0 &&
+                  offsetof(LUMO_RTCM3_StateMachine_T, frame_length) == LUMO_RTCM3_FRAME_CAPACITY &&
+                  offsetof(LUMO_RTCM3_StateMachine_T, payload_length) < offsetof(LUMO_RTCM3_StateMachine_T,
+                                                                                 crc_computed) &&
+                  offsetof(LUMO_RTCM3_StateMachine_T, crc_received) < offsetof(LUMO_RTCM3_StateMachine_T, complete) &&
+                  offsetof(LUMO_RTCM3_StateMachine_T, complete) < offsetof(LUMO_RTCM3_StateMachine_T, state),
+              "extractor state layout");
+static_assert(offsetof(LUMO_RTCM3_FIELD_DOUBLE_T, present) == 0 &&
+                  offsetof(LUMO_RTCM3_FIELD_DOUBLE_T, value) < offsetof(LUMO_RTCM3_FIELD_DOUBLE_T, type) &&
+                  offsetof(LUMO_RTCM3_FIELD_DOUBLE_T, type) < offsetof(LUMO_RTCM3_FIELD_DOUBLE_T, raw) &&
+                  offsetof(LUMO_RTCM3_FIELD_DOUBLE_T, raw) < offsetof(LUMO_RTCM3_FIELD_DOUBLE_T, bits),
+              "field record layout: present, value, type, raw, bits");
+
+constexpr const char* kNullState = "%s returning LUMO_ERROR_EPARM:  StateMachine pointer NULL.\n";
+constexpr const char* kBadCrc = "%s returning LUMO_ERROR_ECHECKSUM: Checksum Error.\n";
+constexpr const char* kOverLength = "%s returning LUMO_ERROR_E2LEN:   frame over length.\n";
+
+// First and last message number of each MSM block (MSM1-MSM7) and its system.
+struct MsmBlock {
+  uint32_t first;
+  uint32_t last;
+  uint32_t system;
+};
+constexpr MsmBlock kMsmBlocks[] = {
+    {1071, 1077, LUMO_RTCM3_SYS_GPS},  {1081, 1087, LUMO_RTCM3_SYS_GLONASS}, {1091, 1097, LUMO_RTCM3_SYS_GALILEO},
+    {1101, 1107, LUMO_RTCM3_SYS_SBAS}, {1111, 1117, LUMO_RTCM3_SYS_QZSS},    {1121, 1127, LUMO_RTCM3_SYS_BEIDOU},
+    {1131, 1137, LUMO_RTCM3_SYS_NAVIC},
+};
+
+void clear_state(LUMO_RTCM3_StateMachine_T* s) {
+  std::memset(s, 0, sizeof(*s));
+  s->state = LUMO_RTCM3_STATE_HUNTING;
+}
+
+int reset_state(LUMO_RTCM3_StateMachine_T* s) {
+  if (!s) return lumo::fail(LUMO_ERROR_EPARM, kNullState, "LUMO_Reset_RTCM3_State");
+  clear_state(s);
+  return LUMO_OK;
+}
+
+int finish_frame(LUMO_RTCM3_StateMachine_T* s) {
+  const int covered = s->payload_length + LUMO_RTCM3_HEADER_SIZE;
+  s->crc_computed = LUMO_CRC24q(s->frame, covered);
+  s->crc_received = LUMO_Get_Bit_U(s->frame, covered * kBitsPerByte, kCrcBits);
+  if (s->crc_computed != s->crc_received) {
+    return lumo::fail(LUMO_ERROR_ECHECKSUM, kBadCrc, "LUMO_RTCM3_Extract");
+  }
+  s->complete = 1;
+  return LUMO_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+LUMO_EXPORT int LUMO_Init_RTCM3_State(LUMO_RTCM3_StateMachine_T* state) { return reset_state(state); }
+
+LUMO_EXPORT int LUMO_Reset_RTCM3_State(LUMO_RTCM3_StateMachine_T* state) { return reset_state(state); }
+
+LUMO_EXPORT int LUMO_RTCM3_Extract(LUMO_RTCM3_StateMachine_T* s, uint8_t byte) {
+  if (!s) return lumo::fail(LUMO_ERROR_EPARM, kNullState, "LUMO_RTCM3_Extract");
+  switch (s->state) {
+    case LUMO_RTCM3_STATE_HUNTING:
+      // Every way into this state clears the record, so a dropped byte leaves nothing to clear again.
+      if (s->frame_length != 0 || s->complete) clear_state(s);
+      if (byte == LUMO_RTCM3_PREAMBLE) {
+        s->frame[0] = byte;
+        s->frame_length = 1;
+        s->state = LUMO_RTCM3_STATE_HEADER;
+      }
+      return LUMO_OK;
+    case LUMO_RTCM3_STATE_HEADER:
+      s->frame[s->frame_length++] = byte;
+      if (s->frame_length == LUMO_RTCM3_HEADER_SIZE) {
+        s->payload_length = static_cast<uint16_t>(LUMO_Get_Bit_U(s->frame, kLengthBit, kLengthBits));
+        if (s->payload_length == 0) {
+          clear_state(s);
+        } else {
+          s->state = LUMO_RTCM3_STATE_PAYLOAD;
+        }
+      }
+      return LUMO_OK;
+    case LUMO_RTCM3_STATE_PAYLOAD:
+      s->frame[s->frame_length++] = byte;
+      if (s->frame_length == s->payload_length + LUMO_RTCM3_HEADER_SIZE) s->state = LUMO_RTCM3_STATE_CRC;
+      return LUMO_OK;
+    case LUMO_RTCM3_STATE_CRC: {
+      const int total = s->payload_length + kFrameOverhead;
+      if (s->frame_length >= total) return LUMO_OK;  // complete or failed: waits for the caller's reset
+      s->frame[s->frame_length++] = byte;
+      return s->frame_length == total ? finish_frame(s) : LUMO_OK;
+    }
+    default:
+      return LUMO_OK;
+  }
+}
+
+LUMO_EXPORT int LUMO_Get_RTCM3_Base(LUMO_RTCM3_MSG_Base_T* base, const uint8_t* frame, uint16_t length) {
+  if (!base || !frame) return lumo::fail(LUMO_ERROR_EPARM, lumo::rtcm3::kNullPointerText, "LUMO_Get_RTCM3_Base");
+  if (length > LUMO_RTCM3_FRAME_CAPACITY) return lumo::fail(LUMO_ERROR_E2LEN, kOverLength, "LUMO_Get_RTCM3_Base");
+  // The frame may be the base's own copy; move it before clearing the rest.
+  std::memmove(base->frame, frame, length);
+  std::memset(base->frame + length, 0, sizeof(base->frame) - length);
+  base->frame_length = length;
+  // Read from the zero-padded copy, so a frame shorter than its header reads zeros.
+  base->msg_num = LUMO_Get_Bit_U(base->frame, lumo::rtcm3::kMessageNumberBit, lumo::rtcm3::kMessageNumberBits);
+  return LUMO_OK;
+}
+
+LUMO_EXPORT uint32_t LUMO_GetRTCMMSMSYS(uint32_t msg_num) {
+  for (const MsmBlock& block : kMsmBlocks) {
+    if (msg_num >= block.first && msg_num <= block.last) return block.system;
+  }
+  return LUMO_RTCM3_SYS_NONE;
+}
+
+}  // extern "C"

@@ -1,0 +1,170 @@
+// The one rule every RTCM 3 (and message 999) parser reads its fields by.
+//
+// A field of width w at bit position p is read only when it ends before the CRC (p + w + 24 <= 8 x frame length);
+// otherwise it is absent and the position does not move, so the next, perhaps narrower, field is tried at the
+// same place. A read field stores present, type code, width and raw bits, and value = raw x scale converted to
+// the field's own type (integers truncated toward zero; scale 1 keeps the raw integer, so u64 keeps its range).
+// A raw value that means "no data" clears present again after reading; value, raw and width stay.
+#pragma once
+
+#include "debug.hpp"
+#include "lumo_rtcm3.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace lumo::rtcm3 {
+
+constexpr int kBitsPerByte = 8;
+constexpr int kCrcBits = LUMO_RTCM3_CRC_SIZE * kBitsPerByte;
+constexpr int kMessageNumberBit = LUMO_RTCM3_HEADER_SIZE * kBitsPerByte;
+constexpr int kMessageNumberBits = 12;
+constexpr int kFirstFieldBit = kMessageNumberBit + kMessageNumberBits;  // 36
+
+// Debug texts of a NULL argument (the blank counts differ between message families and are kept as they are).
+constexpr const char* kNullPointerText = "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n";
+constexpr const char* kNullPointerTextMsm = "%s returning LUMO_ERROR_EPARM:  pointer NULL.\n";
+
+// How one field is read. Built with field(bits, kind, scale) and refined by the chained rules.
+struct FieldSpec {
+  int bits = 0;
+  int kind = LUMO_BITS_UNSIGNED;
+  double scale = 1.0;
+  bool has_invalid = false;
+  int64_t invalid = 0;  // raw value meaning "no data"
+  bool peek = false;    // read without advancing
+  int type = -1;        // type code to store; -1: the code of the value's own type
+
+  constexpr FieldSpec absent_if(int64_t raw) const {
+    FieldSpec s = *this;
+    s.has_invalid = true;
+    s.invalid = raw;
+    return s;
+  }
+  constexpr FieldSpec without_advance() const {
+    FieldSpec s = *this;
+    s.peek = true;
+    return s;
+  }
+  constexpr FieldSpec stored_as(int type_code) const {
+    FieldSpec s = *this;
+    s.type = type_code;
+    return s;
+  }
+};
+
+constexpr FieldSpec field(int bits, int kind = LUMO_BITS_UNSIGNED, double scale = 1.0) {
+  FieldSpec s;
+  s.bits = bits;
+  s.kind = kind;
+  s.scale = scale;
+  return s;
+}
+
+// The LUMO_TYPE_* code of a value type.
+template <typename V>
+constexpr int type_code_of() {
+  if constexpr (std::is_same_v<V, char>) return LUMO_TYPE_CHAR;
+  else if constexpr (std::is_same_v<V, uint8_t>) return LUMO_TYPE_U8;
+  else if constexpr (std::is_same_v<V, int8_t>) return LUMO_TYPE_I8;
+  else if constexpr (std::is_same_v<V, uint16_t>) return LUMO_TYPE_U16;
+  else if constexpr (std::is_same_v<V, int16_t>) return LUMO_TYPE_I16;
+  else if constexpr (std::is_same_v<V, uint32_t>) return LUMO_TYPE_U32;
+  else if constexpr (std::is_same_v<V, int32_t>) return LUMO_TYPE_I32;
+  else if constexpr (std::is_same_v<V, uint64_t>) return LUMO_TYPE_U64;
+  else if constexpr (std::is_same_v<V, float>) return LUMO_TYPE_FLOAT;
+  else {
+    static_assert(std::is_same_v<V, double>, "no type code for this value type");
+    return LUMO_TYPE_DOUBLE;
+  }
+}
+
+// raw x scale in the value type V; integers are truncated toward zero and wrap like the C conversions do.
+template <typename V>
+V scaled_value(int64_t raw, double product, double scale) {
+  if constexpr (std::is_floating_point_v<V>) {
+    return static_cast<V>(product);
+  } else {
+    if (scale == 1.0) return static_cast<V>(static_cast<uint64_t>(raw));
+    constexpr double kInt64Limit = 9223372036854775808.0;  // 2^63
+    const double whole = std::trunc(product);
+    if (!(whole > -kInt64Limit && whole < kInt64Limit)) return V{0};
+    return static_cast<V>(static_cast<uint64_t>(static_cast<int64_t>(whole)));
+  }
+}
+
+// Walks the fields of one frame. frame_length is the whole frame (preamble to CRC) as the caller counts it.
+class FieldReader {
+ public:
+  FieldReader(const uint8_t* frame, uint16_t frame_length, int position = kFirstFieldBit)
+      : frame_(frame), end_bit_(static_cast<long>(frame_length) * kBitsPerByte - kCrcBits), position_(position) {}
+
+  int position() const { return position_; }
+
+  // True when a field of this width would end before the CRC.
+  bool fits(int bits) const { return static_cast<long>(position_) + bits <= end_bit_; }
+
+  // Reads one field by the rule; returns its present flag.
+  template <typename Field>
+  bool read(Field& f, const FieldSpec& spec) {
+    if (!fits(spec.bits)) {
+      f.present = 0;
+      return false;
+    }
+    using Value = std::remove_reference_t<decltype(f.value)>;
+    const int type = spec.type >= 0 ? spec.type : type_code_of<Value>();
+    int64_t raw = 0;
+    const double product = LUMO_Get_Bit_Scaled(&raw, spec.bits, spec.kind, spec.scale, frame_, position_, type);
+    f.present = 1;
+    f.value = scaled_value<Value>(raw, product, spec.scale);
+    f.type = type;
+    f.raw = raw;
+    f.bits = static_cast<uint8_t>(spec.bits);
+    if (!spec.peek) position_ += spec.bits;
+    if (spec.has_invalid && raw == spec.invalid) f.present = 0;
+    return f.present != 0;
+  }
+
+  // Reads up to 64 bits unsigned (masks) under the same fit rule: false, and no advance, when they do not fit.
+  bool read_bits(int bits, uint64_t& out) {
+    if (bits < 1 || bits > 64 || !fits(bits)) return false;
+    int64_t raw = 0;
+    LUMO_Get_Bit_Scaled(&raw, bits, LUMO_BITS_UNSIGNED, 1.0, frame_, position_, LUMO_TYPE_U64);
+    out = static_cast<uint64_t>(raw);
+    position_ += bits;
+    return true;
+  }
+
+ private:
+  const uint8_t* frame_;
+  long end_bit_;  // first CRC bit
+  int position_;
+};
+
+// Zeroes a record and copies the base into its head. The base may be the record's own (a re-parse of a
+// record from its own copy), so it is moved before the rest is cleared.
+template <typename Record, typename Base>
+void start_record(Record* record, const Base* base) {
+  static_assert(std::is_standard_layout_v<Record> && offsetof(Record, base) == 0, "the base heads the record");
+  static_assert(std::is_same_v<decltype(record->base), Base>, "record of another base type");
+  std::memmove(&record->base, base, sizeof(Base));
+  std::memset(reinterpret_cast<unsigned char*>(record) + sizeof(Base), 0, sizeof(Record) - sizeof(Base));
+}
+
+}  // namespace lumo::rtcm3
+
+// Table-row glue for the X-macro layouts of lumo_rtcm3.h: LUMO_RTCM3_SPEC turns a row's columns into a
+// FieldSpec, LUMO_RTCM3_READ_ROW reads the row into record->name with `reader` (both names must be in scope).
+#define LUMO_RTCM3_KIND_U LUMO_BITS_UNSIGNED
+#define LUMO_RTCM3_KIND_S LUMO_BITS_TWOS_COMPLEMENT
+#define LUMO_RTCM3_KIND_SM LUMO_BITS_SIGN_MAGNITUDE
+#define LUMO_RTCM3_RULE_ALWAYS
+#define LUMO_RTCM3_RULE_ABSENT_IF(raw) .absent_if(raw)
+#define LUMO_RTCM3_RULE_PEEK .without_advance()
+#define LUMO_RTCM3_SPEC(bits, kind, scale, rule) \
+  (lumo::rtcm3::field(bits, LUMO_RTCM3_KIND_##kind, scale) LUMO_RTCM3_RULE_##rule)
+#define LUMO_RTCM3_READ_ROW(type, name, bits, kind, scale, rule) \
+  reader.read(record->name, LUMO_RTCM3_SPEC(bits, kind, scale, rule));
