@@ -61,6 +61,18 @@ LUMO_RTCM3_FIELD_DECLARE(LUMO_RTCM3_FIELD_DOUBLE_T, double);
  * (with LUMO_RTCM3_FIELD_MEMBER) and drives its parser, so the two cannot drift apart. */
 #define LUMO_RTCM3_FIELD_MEMBER(type, name, bits, kind, scale, rule) LUMO_RTCM3_FIELD_##type##_T name;
 
+/* Declares LUMO_RTCM3_MSG_<n>_T: the frame's base record, then the fields of the table LUMO_RTCM3_<n>_FIELDS. */
+#define LUMO_RTCM3_MESSAGE_RECORD(n)                 \
+  typedef struct LUMO_RTCM3_MSG_##n##_T {            \
+    LUMO_RTCM3_MSG_Base_T base;                      \
+    LUMO_RTCM3_##n##_FIELDS(LUMO_RTCM3_FIELD_MEMBER) \
+  } LUMO_RTCM3_MSG_##n##_T
+
+/* The parser of LUMO_RTCM3_MSG_<n>_T: (record to fill, the frame's base, frame bytes, whole frame length). */
+#define LUMO_RTCM3_PARSER(n)                                                                                   \
+  LUMO_EXPORT int LUMO_Parser_RTCM3_##n(LUMO_RTCM3_MSG_##n##_T* record, const LUMO_RTCM3_MSG_Base_T* base, \
+                                        const uint8_t* frame, uint16_t length)
+
 /* The extractor's state; the caller owns one per byte stream. */
 typedef struct LUMO_RTCM3_StateMachine_T {
   uint8_t frame[LUMO_RTCM3_FRAME_CAPACITY]; /* the frame as received, from the preamble on */

@@ -154,6 +154,17 @@ void start_record(Record* record, const Base* base) {
   std::memset(reinterpret_cast<unsigned char*>(record) + sizeof(Base), 0, sizeof(Record) - sizeof(Base));
 }
 
+// The frame of every parser: rejects a NULL record, base or frame (reporting null_text under name), zeroes the
+// record behind a copy of the base, and lets read_fields(record, reader) fill it and give the result.
+template <typename Record, typename Base, typename ReadFields>
+int parse(const char* name, const char* null_text, Record* record, const Base* base, const uint8_t* frame,
+          uint16_t length, ReadFields read_fields, int first_bit = kFirstFieldBit) {
+  if (!record || !base || !frame) return lumo::fail(LUMO_ERROR_EPARM, null_text, name);
+  start_record(record, base);
+  FieldReader reader(frame, length, first_bit);
+  return read_fields(record, reader);
+}
+
 }  // namespace lumo::rtcm3
 
 // Table-row glue for the X-macro layouts of lumo_rtcm3.h: LUMO_RTCM3_SPEC turns a row's columns into a
@@ -168,3 +179,13 @@ void start_record(Record* record, const Base* base) {
   (lumo::rtcm3::field(bits, LUMO_RTCM3_KIND_##kind, scale) LUMO_RTCM3_RULE_##rule)
 #define LUMO_RTCM3_READ_ROW(type, name, bits, kind, scale, rule) \
   reader.read(record->name, LUMO_RTCM3_SPEC(bits, kind, scale, rule));
+
+// Defines the exported parser LUMO_Parser_RTCM3_<n> of a message whose layout is just its table.
+#define LUMO_RTCM3_TABLE_PARSER(n)                                                                            \
+  LUMO_RTCM3_PARSER(n) {                                                                                      \
+    return lumo::rtcm3::parse("LUMO_Parser_RTCM3_" #n, lumo::rtcm3::kNullPointerText, record, base, frame,    \
+                              length, [](LUMO_RTCM3_MSG_##n##_T* record, lumo::rtcm3::FieldReader& reader) { \
+                                LUMO_RTCM3_##n##_FIELDS(LUMO_RTCM3_READ_ROW)                                  \
+                                return LUMO_OK;                                                               \
+                              });                                                                             \
+  }

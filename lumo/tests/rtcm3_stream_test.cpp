@@ -1,0 +1,123 @@
+// Recorded streams through the extractor: every frame found in order, and every byte between frames accounted
+// for as another protocol's (NMEA sentences, UBX frames with a valid checksum, comment lines of the captures).
+#include "lumo_rtcm3.h"
+#include "rtcm3_frames.hpp"
+#include "rtcm3_stream.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rtcm3_test::Bytes;
+
+constexpr uint8_t kUbxSync1 = 0xB5;
+constexpr uint8_t kUbxSync2 = 0x62;
+constexpr size_t kUbxOverhead = 8;  // sync, class, id, length, checksum
+
+// Length of the unit starting at p that is not a good RTCM 3 frame (0 when the bytes are none of the known
+// kinds); RTCM-shaped units are counted: a frame that fails its CRC, and one that the capture cuts off.
+size_t other_protocol_unit(const uint8_t* p, size_t n, size_t& damaged_frames, size_t& cut_frames) {
+  if (p[0] == '\n') return 1;  // separators between frames in the captures
+  if (p[0] == LUMO_RTCM3_PREAMBLE && n >= LUMO_RTCM3_HEADER_SIZE) {
+    const size_t length = ((p[1] & 0x03u) << 8 | p[2]) + LUMO_RTCM3_HEADER_SIZE + LUMO_RTCM3_CRC_SIZE;
+    ++(length > n ? cut_frames : damaged_frames);
+    return std::min(length, n);
+  }
+  if (p[0] == '#' || p[0] == '$') {
+    const uint8_t* end = std::find(p, p + n, '\n');
+    if (end == p + n) return 0;
+    const size_t length = static_cast<size_t>(end - p) + 1;
+    if (p[0] == '$' && (length < 5 || p[length - 2] != '\r' || p[length - 5] != '*')) return 0;
+    return length;
+  }
+  if (n >= kUbxOverhead && p[0] == kUbxSync1 && p[1] == kUbxSync2) {
+    const size_t length = kUbxOverhead + (p[4] | p[5] << 8);
+    if (length > n) return 0;
+    uint8_t a = 0;
+    uint8_t b = 0;
+    for (size_t i = 2; i < length - 2; ++i) b = static_cast<uint8_t>(b + (a = static_cast<uint8_t>(a + p[i])));
+    return a == p[length - 2] && b == p[length - 1] ? length : 0;
+  }
+  return 0;
+}
+
+struct Result {
+  std::vector<uint32_t> messages;
+  std::vector<int> errors;
+  size_t damaged_frames = 0;
+  size_t cut_frames = 0;
+  std::string unaccounted;  // empty when every byte outside the frames belongs to another protocol
+};
+
+Result read_stream(const std::string& path) {
+  const Bytes bytes = rtcm3_test::read_file(std::string(LUMO_TEST_DATA_DIR) + "/" + path);
+  EXPECT_FALSE(bytes.empty()) << path;
+  Result result;
+  size_t cursor = 0;
+  auto account = [&](size_t until) {
+    while (cursor < until && result.unaccounted.empty()) {
+      const size_t unit =
+          other_protocol_unit(bytes.data() + cursor, until - cursor, result.damaged_frames, result.cut_frames);
+      if (unit == 0) result.unaccounted = path + ": byte " + std::to_string(cursor);
+      cursor += unit;
+    }
+    cursor = until;
+  };
+  lumo::rtcm3::StreamReader reader;
+  reader.feed(
+      bytes.data(), bytes.size(),
+      [&](const LUMO_RTCM3_StateMachine_T& s) {
+        LUMO_RTCM3_MSG_Base_T base;
+        LUMO_Get_RTCM3_Base(&base, s.frame, s.frame_length);
+        result.messages.push_back(base.msg_num);
+        const auto at = std::search(bytes.begin() + static_cast<long>(cursor), bytes.end(), s.frame,
+                                    s.frame + s.frame_length);
+        ASSERT_NE(at, bytes.end());
+        account(static_cast<size_t>(at - bytes.begin()));
+        cursor += s.frame_length;
+      },
+      [&](int code) { result.errors.push_back(code); });
+  account(bytes.size());
+  return result;
+}
+
+struct StreamCase {
+  const char* path;
+  std::vector<uint32_t> messages;  // empty: checked by count only
+  size_t frames;
+  size_t crc_errors;
+  size_t damaged_frames;
+  size_t cut_frames;
+};
+
+TEST(Rtcm3Streams, EveryFrameFoundInOrder) {
+  const std::vector<uint32_t> ntrip = {1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1019,
+                                       1020, 1029, 1033, 1042, 1045, 1046, 1076, 1077, 1086, 1087, 1096, 1097,
+                                       1106, 1107, 1116, 1117, 1126, 1127, 1136, 1137, 1230, 1001, 1002};
+  const StreamCase cases[] = {
+      {"pyrtcm/pygpsdata-NTRIP-USCL00CHL0.log", ntrip, ntrip.size(), 0, 0, 0},
+      {"pyrtcm/pygpsdata-MIXED-RTCM3.log", {1005, 4072, 1077, 1087, 1097, 1127, 1230}, 7, 0, 0, 0},
+      // The broken frame (a 1005) is the only one missing, and the only error.
+      {"pyrtcm/pygpsdata-MIXED-RTCM3BADCRC.log", {4072, 1077, 1087, 1097, 1127, 1230}, 6, 1, 1, 0},
+      {"pyrtcm/pygpsdata-RTCMMSM3.log", {1073, 1083, 1093}, 3, 0, 0, 0},
+      {"gpsd/rtcm3.log", {1029, 1005}, 2, 0, 0, 0},
+      // A base station's output between binary frames of another protocol whose bytes hold five false
+      // preambles: each costs a CRC error, none costs a frame. The capture ends inside a frame.
+      {"gpsd/ublox-zed-f9t-rtcm3.log", {}, 182, 5, 0, 1},
+  };
+  for (const auto& c : cases) {
+    const Result r = read_stream(c.path);
+    if (!c.messages.empty()) EXPECT_EQ(r.messages, c.messages) << c.path;
+    EXPECT_EQ(r.messages.size(), c.frames) << c.path;
+    EXPECT_EQ(r.errors, std::vector<int>(c.crc_errors, LUMO_ERROR_ECHECKSUM)) << c.path;
+    EXPECT_EQ(r.damaged_frames, c.damaged_frames) << c.path;
+    EXPECT_EQ(r.cut_frames, c.cut_frames) << c.path;
+    EXPECT_EQ(r.unaccounted, "") << c.path;
+  }
+}
+
+}  // namespace
