@@ -36,12 +36,7 @@ LUMO_RTCM3_999_PARSER(RCC) {
   });
 }
 
-LUMO_RTCM3_999_PARSER(RESP) {
-  return lumo::rtcm3_999::parse(record, base, frame, length, __func__, [](auto* record, FieldReader& reader) {
-    LUMO_RTCM3_999_RESP_FIELDS(LUMO_RTCM3_READ_ROW)
-    return LUMO_OK;
-  });
-}
+LUMO_RTCM3_999_TABLE_PARSER(RESP)
 
 LUMO_RTCM3_999_PARSER(FWVER) {
   return lumo::rtcm3_999::parse(record, base, frame, length, __func__, [](auto* record, FieldReader& reader) {

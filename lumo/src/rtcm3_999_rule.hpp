@@ -24,20 +24,27 @@
                                           const LUMO_RTCM3_MSG_999_Base_T* base, const uint8_t* frame,    \
                                           uint16_t length)
 
+// Defines the parser of a sub-type whose layout is just its table.
+#define LUMO_RTCM3_999_TABLE_PARSER(NAME)                                                                \
+  LUMO_RTCM3_999_PARSER(NAME) {                                                                          \
+    return lumo::rtcm3_999::parse(record, base, frame, length, __func__,                                 \
+                                  [](auto* record, lumo::rtcm3::FieldReader& reader) {                   \
+                                    LUMO_RTCM3_999_##NAME##_FIELDS(LUMO_RTCM3_READ_ROW)                  \
+                                    return LUMO_OK;                                                      \
+                                  });                                                                    \
+  }
+
 namespace lumo::rtcm3_999 {
 
 constexpr int kSubTypeBit = rtcm3::kFirstFieldBit;  // 36
 constexpr int kSubTypeBits = 8;
 constexpr int kFirstFieldBit = kSubTypeBit + kSubTypeBits;  // 44
 
-// NULL checks, clearing and the base copy, then `fill(record, reader)` with the reader at the first field.
+// The RTCM 3 parse frame (NULL checks, clearing, base copy) with the reader at the sub-type's first field.
 template <typename Record, typename Fill>
 int parse(Record* record, const LUMO_RTCM3_MSG_999_Base_T* base, const uint8_t* frame, uint16_t length,
           const char* name, Fill fill) {
-  if (!record || !base || !frame) return fail(LUMO_ERROR_EPARM, rtcm3::kNullPointerText, name);
-  rtcm3::start_record(record, base);
-  rtcm3::FieldReader reader(frame, length, kFirstFieldBit);
-  return fill(record, reader);
+  return rtcm3::parse(name, rtcm3::kNullPointerText, record, base, frame, length, fill, kFirstFieldBit);
 }
 
 // Stores the satellite numbers of the set bits of a 40-bit mask, first (most significant) bit first, as

@@ -142,11 +142,6 @@ LUMO_RTCM3_999_PARSER(STGSA) {
   });
 }
 
-LUMO_RTCM3_999_PARSER(STGST) {
-  return lumo::rtcm3_999::parse(record, base, frame, length, __func__, [](auto* record, FieldReader& reader) {
-    LUMO_RTCM3_999_STGST_FIELDS(LUMO_RTCM3_READ_ROW)
-    return LUMO_OK;
-  });
-}
+LUMO_RTCM3_999_TABLE_PARSER(STGST)
 
 }  // extern "C"

@@ -15,19 +15,9 @@ constexpr int kEpvtExtraBits = 40;
 
 extern "C" {
 
-LUMO_RTCM3_999_PARSER(RSS) {
-  return lumo::rtcm3_999::parse(record, base, frame, length, __func__, [](auto* record, FieldReader& reader) {
-    LUMO_RTCM3_999_RSS_FIELDS(LUMO_RTCM3_READ_ROW)
-    return LUMO_OK;
-  });
-}
+LUMO_RTCM3_999_TABLE_PARSER(RSS)
 
-LUMO_RTCM3_999_PARSER(PVT) {
-  return lumo::rtcm3_999::parse(record, base, frame, length, __func__, [](auto* record, FieldReader& reader) {
-    LUMO_RTCM3_999_PVT_FIELDS(LUMO_RTCM3_READ_ROW)
-    return LUMO_OK;
-  });
-}
+LUMO_RTCM3_999_TABLE_PARSER(PVT)
 
 LUMO_RTCM3_999_PARSER(POSQM) {
   return lumo::rtcm3_999::parse(record, base, frame, length, __func__, [](auto* record, FieldReader& reader) {
