@@ -9,6 +9,12 @@
 #include "lumo_nmea.h"
 #include "lumo_prvl.h"
 #include "lumo_pstm.h"
+#include "lumo_rbx.h"
+#include "lumo_rtcm3.h"
+#include "lumo_rtcm3_999.h"
+#include "lumo_rtcm3_ephemeris.h"
+#include "lumo_rtcm3_msm.h"
+#include "lumo_rtcm3_station.h"
 #include "lumo_sentence_record.h"
 
 #endif
