@@ -1,0 +1,52 @@
+#include "q_rtcm3.h"
+
+#include "frame_meta_types.h"
+
+namespace {
+
+const char* chars(const uint8_t* bytes) { return reinterpret_cast<const char*>(bytes); }
+
+}  // namespace
+
+Q_RTCM3::Q_RTCM3(QObject* parent) : Q_Procotol_Base(parent), global(dv_global::instance()) {
+  registerFrameMetaTypes();
+  qRegisterMetaType<LUMO_RTCM3_MSG_Base_T*>("LUMO_RTCM3_MSG_Base_T*");
+  qRegisterMetaType<LUMO_RTCM3_MSG_999_Base_T*>("LUMO_RTCM3_MSG_999_Base_T*");
+  qRegisterMetaType<LUMO_E2E_StateMachine_T*>("LUMO_E2E_StateMachine_T*");
+}
+
+void Q_RTCM3::input(char raw_data) {
+  const auto byte = static_cast<uint8_t>(raw_data);
+  if (global->currentModule() == dv::module_HX8T_AB) {
+    inputE2E(byte);
+  } else {
+    inputPlain(byte);
+  }
+}
+
+void Q_RTCM3::reset() { reader.reset(); }
+
+void Q_RTCM3::inputPlain(uint8_t byte) {
+  reader.input(byte, [this](const uint8_t* frame, uint16_t length) {
+    emit getInputRTCM(chars(frame), length);
+    dispatch(frame, length);
+  });
+}
+
+void Q_RTCM3::inputE2E(uint8_t byte) {
+  e2eReader.input(
+      byte, [this](LUMO_E2E_StateMachine_T* e2e) { emit parserE2EExtractChanged(e2e); },
+      [this](const uint8_t* frame, uint16_t length) {
+        dispatch(frame, length);
+        emit getInputRTCM(chars(frame), length);
+      });
+}
+
+void Q_RTCM3::dispatch(const uint8_t* frame, uint16_t length) {
+  const Rtcm3Records::Parsed parsed = records.parse(frame, length);
+  if (parsed.message999) {
+    emit parser999ExtractChanged(parsed.message999);
+  } else {
+    emit parserExtractChanged(parsed.message);
+  }
+}

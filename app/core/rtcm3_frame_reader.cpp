@@ -1,0 +1,27 @@
+#include "rtcm3_frame_reader.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint16_t kRtcm3Overhead = LUMO_RTCM3_HEADER_SIZE + LUMO_RTCM3_CRC_SIZE;
+constexpr uint16_t kLengthHighMask = 0x03;  // the top two bits of the 10-bit length in header byte 1
+
+}  // namespace
+
+void Rtcm3FrameReader::giveBack() {
+  // The bound in the class comment keeps this within the stack; the limit only guards memory.
+  const std::size_t count = std::min<std::size_t>(state.frame_length - 1u, replay.size() - pending);
+  for (std::size_t i = 0; i < count; ++i) replay[pending++] = state.frame[state.frame_length - 1 - i];
+}
+
+bool carriedRtcm3Frame(const LUMO_E2E_StateMachine_T& e2e, CarriedFrame& out) {
+  if (e2e.flag_bits_4_5 != 0 || e2e.frame_length < LUMO_E2E_HEADER_SIZE + kRtcm3Overhead) return false;
+  const uint8_t* frame = e2e.frame + LUMO_E2E_HEADER_SIZE;
+  const uint16_t length = static_cast<uint16_t>(e2e.frame_length - LUMO_E2E_HEADER_SIZE);
+  const uint16_t payload = static_cast<uint16_t>((frame[1] & kLengthHighMask) << 8 | frame[2]);
+  if (payload + kRtcm3Overhead > length) return false;
+  out.bytes = frame;
+  out.length = length;
+  return true;
+}
