@@ -301,6 +301,8 @@ TEST_F(Rtcm3FrontEnd, E2EFramesWithoutAFrameToParse) {
   const Bytes inner = FrameBuilder(1029).put(12, 7).put(16, 60382).frame();
   Bytes badCrc = e2eFrame(inner, 3);
   badCrc.back() ^= 0x01;
+  Bytes tooShort = e2eFrame(inner, 4);
+  tooShort[5] = 11;  // below the header's own length: such a frame would never complete
   struct Case {
     const char* legend;
     Bytes frame;
@@ -311,6 +313,7 @@ TEST_F(Rtcm3FrontEnd, E2EFramesWithoutAFrameToParse) {
       {"payload shorter than a frame", e2eFrame({0xD3, 0x00, 0x00}, 2), {{"e2e", 2, ""}}},
       {"carried length runs past", e2eFrame(Bytes(inner.begin(), inner.end() - 1), 3), {{"e2e", 3, ""}}},
       {"E2E check fails", badCrc, {}},
+      {"length field below 12", tooShort, {}},
       {"good frame", e2eFrame(inner, 5), {{"e2e", 5, ""}, {"msg", 1029, "mjd 60382"}, {"raw", 1029, ""}}},
   };
   setModule(dv::module_HX8T_AB);
@@ -322,7 +325,7 @@ TEST_F(Rtcm3FrontEnd, E2EFramesWithoutAFrameToParse) {
 
 TEST_F(Rtcm3FrontEnd, ModuleSwitchKeepsEachPartialFrame) {
   const Bytes plain = FrameBuilder(1029).put(12, 7).put(16, 60382).frame();
-  const Bytes carried = FrameBuilder(1005).put(12, 9).put(140, 0).frame();
+  const Bytes carried = FrameBuilder(1005).put(12, 9).put(64, 0).put(64, 0).put(12, 0).frame();
   feed(Bytes(plain.begin(), plain.begin() + 5));
   setModule(dv::module_HX8T_AB);
   const Bytes wrapped = e2eFrame(carried, 9);

@@ -27,7 +27,7 @@ std::vector<Bytes> framesOf(Rtcm3FrameReader& reader, const Bytes& stream) {
 
 TEST(Rtcm3FrameReader, FramesBehindFalsePreamblesAreKept) {
   const Bytes a = FrameBuilder(1029).put(12, 7).put(16, 60382).frame();
-  const Bytes b = FrameBuilder(1005).put(12, 9).put(140, 0).frame();
+  const Bytes b = FrameBuilder(1005).put(12, 9).put(64, 0).put(64, 0).put(12, 0).frame();
   Bytes damaged = a;
   damaged[5] ^= 0x40;
   struct Case {
