@@ -1,7 +1,5 @@
 #include "rtcm3_records.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr uint32_t kMsmKindDigit = 10;  // the last digit of an MSM number is its kind
@@ -19,11 +17,6 @@ Base* into(Record& record, Parser<Record, Base> parser, const Base& base, const 
 }
 
 }  // namespace
-
-Rtcm3Records::Rtcm3Records() {
-  // Plain C records: zeroed, the MSM lists are empty lists.
-  std::memset(static_cast<void*>(this), 0, sizeof(*this));
-}
 
 Rtcm3Records::~Rtcm3Records() {
   LUMO_RTCM3_MSM4_Clear(&msm4);
