@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QTextCursor>
 
+#include "console_font.h"
 #include "search_bar.h"
 
 namespace {
@@ -26,6 +27,7 @@ MSG_Display_UI::MSG_Display_UI(QWidget* parent)
   // The display only ever grows at its end; an undo history would keep every line twice.
   setUndoRedoEnabled(false);
   setContentsMargins(0, 0, 0, 0);
+  setFont(consoleFont(font()));
   m_highlighter.setDocument(document());
   m_highlighter.addRule(&m_searchRule);
   m_highlighter.addRule(&m_receiveRule);
@@ -58,6 +60,7 @@ MSG_Display_UI::MSG_Display_UI(QWidget* parent)
 }
 
 MSG_Display_UI::~MSG_Display_UI() = default;
+
 
 const QRegularExpression& MSG_Display_UI::searchExpression() const { return m_searchRule.pattern; }
 

@@ -1,18 +1,5 @@
 #include "syntax_highlighter.h"
 
-namespace {
-constexpr int kBoldWeight = 75;
-}
-
-HighlightingRule makeHighlightingRule(const QString& pattern, QRegularExpression::PatternOptions options,
-                                      const QColor& colour) {
-  HighlightingRule rule;
-  rule.pattern = QRegularExpression(pattern, options);
-  rule.format.setForeground(QBrush(colour, Qt::SolidPattern));
-  rule.format.setFontWeight(kBoldWeight);
-  return rule;
-}
-
 SyntaxHighlighter::SyntaxHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
 
 SyntaxHighlighter::~SyntaxHighlighter() = default;

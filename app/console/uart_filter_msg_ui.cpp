@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include "console_font.h"
+
 namespace {
 const QColor kFilterColour(76, 201, 176);
 }
@@ -19,6 +21,7 @@ Uart_Filter_MSG_UI::Uart_Filter_MSG_UI(QWidget* parent)
   m_textPane->setUndoRedoEnabled(false);
   m_textPane->setFrameStyle(QFrame::NoFrame);
   m_textPane->setLineWrapMode(QPlainTextEdit::NoWrap);
+  m_textPane->setFont(consoleFont(m_textPane->font()));
   auto* layout = new QHBoxLayout(this);
   layout->setSpacing(0);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -10,11 +10,13 @@
 #include <QMetaEnum>
 #include <QSplitter>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolBar>
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "console_font.h"
 #include "console_line.h"
 #include "msg_display_ui.h"
 #include "uart_filter_msg_ui.h"
@@ -233,7 +235,7 @@ void Uart_MSG_View::applyMonospace(bool on) {
   // Not installed on most systems: the hint lets the font configuration pick a fixed-pitch face instead.
   QFont monospace(QString::fromLatin1(kMonospaceFamily));
   monospace.setStyleHint(QFont::TypeWriter);
-  m_display->setFont(monospace);
+  m_display->setFont(consoleFont(monospace));
 }
 
 void Uart_MSG_View::applyAutoScroll(bool on) {
@@ -264,13 +266,27 @@ QString Uart_MSG_View::lineText(const DataStruct& chunk) {
 
 void Uart_MSG_View::display(const QString& line) {
   if (line.isEmpty()) return;
-  QTextCursor cursor(m_display->document());
-  cursor.movePosition(QTextCursor::End);
   // Every chunk starts on a line of its own; one that ends with its own line feed adds no empty line.
   const bool startsLine = m_options.plainMode || m_lastChar == QLatin1Char('\n');
+  // Inside an edit block this throw-away cursor does not lay out the last line to find its own x position.
+  QTextCursor cursor(m_display->document());
+  cursor.beginEditBlock();
+  cursor.movePosition(QTextCursor::End);
   cursor.insertText(startsLine ? line : QLatin1Char('\n') + line);
-  if (m_options.autoScroll) m_display->moveCursor(QTextCursor::End);
+  cursor.endEditBlock();
+  if (m_options.autoScroll) scrollToEndSoon();
   m_lastChar = line.back();
+}
+
+void Uart_MSG_View::scrollToEndSoon() {
+  // Scrolling moves the pixels of the whole pane; once per turn of the event loop shows the same newest line
+  // as once per chunk, at a fraction of the cost when chunks arrive in bursts.
+  if (m_scrollPending) return;
+  m_scrollPending = true;
+  QTimer::singleShot(0, this, [this] {
+    m_scrollPending = false;
+    if (m_options.autoScroll) m_display->moveCursor(QTextCursor::End);
+  });
 }
 
 void Uart_MSG_View::filterPayload(const QString& payload, const QString& stamp) {

@@ -55,6 +55,7 @@ class Uart_MSG_View : public QFrame {
   void filterPayload(const QString& payload, const QString& stamp);
   void offerFilterLine(const QString& line, const QString& stamp);
   void display(const QString& line);
+  void scrollToEndSoon();
   void setSaving(bool on);
   void releaseLogger();
 
@@ -75,4 +76,5 @@ class Uart_MSG_View : public QFrame {
   QFont m_initialFont;
   QAction* m_monospaceAction = nullptr;
   QAction* m_autoScrollAction = nullptr;
+  bool m_scrollPending = false;
 };
