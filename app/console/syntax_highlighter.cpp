@@ -1,6 +1,8 @@
 #include "syntax_highlighter.h"
 
-SyntaxHighlighter::SyntaxHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
+SyntaxHighlighter::SyntaxHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
+  qRegisterMetaType<HighlightingRule>("HighlightingRule");
+}
 
 SyntaxHighlighter::~SyntaxHighlighter() = default;
 

@@ -33,13 +33,7 @@ const char kLogFolder[] = "./logFile";
 const char kMonospaceFamily[] = "Consolas";
 const char kLockClosedIcon[] = ":/images/heroicons/24/outline/lock-closed.svg";
 const char kLockOpenIcon[] = ":/images/heroicons/24/outline/lock-open.svg";
-
-// The stored options can be read back only once their type is known, so it is registered before the settings
-// file is opened.
-QString registeredSettingsPath() {
-  registerUartParameter();
-  return dv_global::instance()->configPath();
-}
+const char kNoIcon[] = "";
 }  // namespace
 
 struct Uart_MSG_View::ActionSpec {
@@ -50,14 +44,11 @@ struct Uart_MSG_View::ActionSpec {
   bool onToolBar;
 };
 
-namespace {
-const char kNoIcon[] = "";
-}
-
 Uart_MSG_View::Uart_MSG_View(QWidget* parent)
-    : QFrame(parent), m_settings(registeredSettingsPath(), QSettings::IniFormat) {
+    : QFrame(parent), m_settings(dv_global::instance()->configPath(), QSettings::IniFormat) {
   setFrameStyle(QFrame::NoFrame);
   setContentsMargins(0, 0, 0, 0);
+  registerUartParameter();
 
   m_display = new MSG_Display_UI;
   m_display->setFrameStyle(QFrame::NoFrame);

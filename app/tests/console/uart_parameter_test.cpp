@@ -2,6 +2,9 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -64,6 +67,24 @@ TEST_F(UartParameterSettings, NextViewStartsWithTheStoredOptions) {
   EXPECT_TRUE(action(&next, "Hex")->isChecked());
   EXPECT_FALSE(action(&next, "Show Time")->isChecked());
   EXPECT_TRUE(action(&next, "Show Tool")->isChecked());
+}
+
+// Written by an earlier run of the program: Hex, no time stamps, tool bar shown. Read by the first view of a
+// process, before anything else has made the record's type known.
+const char kStoredByEarlierRun[] =
+    "[Uart_MSG_View]\n"
+    "outparam=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\xfuart_parameter\\0\\0\\0\\0\\x1\\0\\0\\x1\\x1\\0\\x1\\0\\x1)\n";
+
+TEST_F(UartParameterSettings, FirstViewReadsWhatAnEarlierRunStored) {
+  QDir().mkpath(QFileInfo(dv_global::instance()->configPath()).path());
+  QFile file(dv_global::instance()->configPath());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(kStoredByEarlierRun);
+  file.close();
+  Uart_MSG_View view;
+  EXPECT_TRUE(action(&view, "Hex")->isChecked());
+  EXPECT_FALSE(action(&view, "Show Time")->isChecked());
+  EXPECT_TRUE(action(&view, "Show Tool")->isChecked());
 }
 
 TEST_F(UartParameterSettings, UnreadableStoredValueGivesTheDefaults) {
