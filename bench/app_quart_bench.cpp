@@ -2,9 +2,9 @@
 // on an event loop as the main window does, every byte checked. Reports the sustained rate, the bytes lost and
 // the receive thread's share of one core.
 #include "../app/tests/core/stream_pattern.h"
+#include "app_bench_application.h"
 #include "quart.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -67,13 +67,6 @@ double threadCpuSeconds(const std::string& name) {
   }
   ::closedir(tasks);
   return seconds;
-}
-
-void ensureApplication() {
-  static int argc = 1;
-  static char program[] = "app_bench";
-  static char* argv[] = {program, nullptr};
-  if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
 }
 
 void BM_QUartReceiveSoak(benchmark::State& state) {

@@ -23,6 +23,8 @@ dv_global::~dv_global() = default;
 
 QString dv_global::configPath() const { return m_configPath; }
 
+void dv_global::setConfigPath(const QString& path) { m_configPath = path; }
+
 dv_global::IOType dv_global::currentIO() const { return m_currentIO; }
 
 void dv_global::setCurrentIO(dv_global::IOType io) {

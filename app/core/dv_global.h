@@ -30,6 +30,8 @@ class dv_global : public QObject {
   ~dv_global() override;
 
   QString configPath() const;
+  // Tests and benchmarks point the settings at a folder of their own; the program keeps the default.
+  void setConfigPath(const QString& path);
   IOType currentIO() const;
   dv::module_Info currentModule() const;
   QString currentModuleStr() const;

@@ -1,0 +1,15 @@
+#include "file_name_component.h"
+
+namespace {
+const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
+const QChar kSubstitute = QLatin1Char('_');
+}  // namespace
+
+QString fileNameComponent(const QString& text, const QString& replacement) {
+  if (text == QLatin1String(".") || text == QLatin1String("..")) return replacement;
+  QString safe = text;
+  for (QChar& c : safe) {
+    if (c.category() == QChar::Other_Control || kForbidden.contains(c)) c = kSubstitute;
+  }
+  return safe;
+}
