@@ -14,8 +14,8 @@ constexpr std::array<int, kTalkerCount> kGsvTalkerSystems{1, 4, 8, 32, 64, 32, 2
 // Signal ids are one hexadecimal digit.
 constexpr int kMaxSignalId = 15;
 
-constexpr int kTimeDigits = 6;  // hhmmss
-constexpr int kDateDigits = 6;  // ddmmyy
+constexpr int kTimeDigits = 6;     // hhmmss
+constexpr int kDateDigits = 6;     // ddmmyy
 constexpr int kCenturyPivot = 80;  // two-digit years below it are 20yy
 
 int talkerSystem(int talker, const std::array<int, kTalkerCount>& systems) {
@@ -53,8 +53,8 @@ bool readDigits(const char* text, int count, int* value) {
 }  // namespace
 
 void fillSatellitesFromGSA(const LUMO_NMEA_GSA_T& gsa, nmea_s& epoch, int antenna) {
-  const int sys = gsa.systemId.present ? LUMO_Get_NMEA_SYS(gsa.systemId.value)
-                                       : talkerSystem(gsa.base.talker, kGsaTalkerSystems);
+  const int sys =
+      gsa.systemId.present ? LUMO_Get_NMEA_SYS(gsa.systemId.value) : talkerSystem(gsa.base.talker, kGsaTalkerSystems);
   sig_satinfo_s& entry = systemEntry(epoch, antenna, sys);
   for (const LUMO_FIELD_U16_T& sv : gsa.svId) {
     if (sv.present) entry.sats[sv.value].used = true;

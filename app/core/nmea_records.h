@@ -19,14 +19,15 @@ struct nmea_records_s {
 
 // The maker's sentences the front end parses (entry: name, record suffix); every other id is passed on as
 // its classification record only.
-#define DRAVO_PRVL_PARSED_LIST(X)                                                                          \
-  X(CFGANTENNA, SG) X(ANTENNASTATUS, O) X(CFGGEOFENCE, SG) X(GEOFENCESTATUS, O) X(JAMMINGSTATUS, O)        \
-  X(CFGODO, SG) X(ODO, O) X(CFGMSGRATE, SG) X(CFGSVIN, SG) X(PVT, O) X(CFGNMEADP, SG) X(CFGRCVRMODE, SG)   \
-  X(CFGUART, SG) X(CFGPPS, SG) X(CFGPROT, SG) X(CFGFIXRATE, SG) X(CFGSBAS, SG) X(CFGCNST, SG) X(INS, O)    \
-  X(EPE, O) X(DRCAL, O) X(DRPVA, O) X(VER, O) X(VERNO, Q) X(EGMR, O) X(UNIQID, Q) X(CFGRTCM, SG)           \
-  X(CFGNMEATID, SG) X(SVINSTATUS, O) X(VEL, O) X(CFGRTK, SG) X(TXT, O) X(DOP, O) X(PL, O)                  \
-  X(SPOOFINGSTATUS, O) X(CFGRA, SG) X(CFGSIGNAL, SG) X(CFGSAT, SG) X(CFGRSID, SG) X(TAR, O) X(CFGBLD, SG)  \
-  X(CFGATTBIAS, SG) X(GSV, O) X(GSA, O) X(RMC, O) X(GGA, O)
+#define DRAVO_PRVL_PARSED_LIST(X)                                                                                    \
+  X(CFGANTENNA, SG)                                                                                                  \
+  X(ANTENNASTATUS, O) X(CFGGEOFENCE, SG) X(GEOFENCESTATUS, O) X(JAMMINGSTATUS, O) X(CFGODO, SG) X(ODO, O)            \
+      X(CFGMSGRATE, SG) X(CFGSVIN, SG) X(PVT, O) X(CFGNMEADP, SG) X(CFGRCVRMODE, SG) X(CFGUART, SG) X(CFGPPS, SG)    \
+          X(CFGPROT, SG) X(CFGFIXRATE, SG) X(CFGSBAS, SG) X(CFGCNST, SG) X(INS, O) X(EPE, O) X(DRCAL, O) X(DRPVA, O) \
+              X(VER, O) X(VERNO, Q) X(EGMR, O) X(UNIQID, Q) X(CFGRTCM, SG) X(CFGNMEATID, SG) X(SVINSTATUS, O)        \
+                  X(VEL, O) X(CFGRTK, SG) X(TXT, O) X(DOP, O) X(PL, O) X(SPOOFINGSTATUS, O) X(CFGRA, SG)             \
+                      X(CFGSIGNAL, SG) X(CFGSAT, SG) X(CFGRSID, SG) X(TAR, O) X(CFGBLD, SG) X(CFGATTBIAS, SG)        \
+                          X(GSV, O) X(GSA, O) X(RMC, O) X(GGA, O)
 
 #define DRAVO_PRVL_RECORD_MEMBER(NAME, SUFFIX) LUMO_PRVL##NAME##_##SUFFIX##_T NAME;
 struct prvl_records_s {

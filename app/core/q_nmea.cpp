@@ -49,8 +49,8 @@ void Q_NMEA::dispatchStandard() {
   LUMO_Get_NMEA_Base(&nmeaBase, state.text, state.length);
   LUMO_NMEA_Base_T* record = nullptr;
   switch (nmeaBase.type) {
-#define DRAVO_NMEA_PARSE_CASE(NAME)                                        \
-  case LUMO_NMEA_TYPE_##NAME:                                              \
+#define DRAVO_NMEA_PARSE_CASE(NAME)                                  \
+  case LUMO_NMEA_TYPE_##NAME:                                        \
     record = parseSentence(nmea.NAME, LUMO_Parser_##NAME, nmeaBase); \
     break;
     DRAVO_NMEA_PARSED_LIST(DRAVO_NMEA_PARSE_CASE)

@@ -29,8 +29,8 @@ void Q_NMEA::dispatchPrvl() {
   LUMO_Get_PRVL_Base(&prvlBase, state.text, state.length);
   LUMO_PRVL_Base_T* record = &prvlBase;
   switch (prvlBase.id) {
-#define DRAVO_PRVL_PARSE_CASE(NAME, SUFFIX)                                          \
-  case LUMO_PRVL_ID_##NAME:                                                         \
+#define DRAVO_PRVL_PARSE_CASE(NAME, SUFFIX)                                     \
+  case LUMO_PRVL_ID_##NAME:                                                     \
     record = parseSentence(prvlRecords.NAME, LUMO_Parser_PRVL##NAME, prvlBase); \
     break;
     DRAVO_PRVL_PARSED_LIST(DRAVO_PRVL_PARSE_CASE)
@@ -132,8 +132,8 @@ void Q_NMEA::dispatchPstm() {
   LUMO_Get_PSTM_Base(&pstmBase, state.text, state.length);
   LUMO_PSTM_Base_T* record = &pstmBase;
   switch (pstmBase.id) {
-#define DRAVO_PSTM_PARSE_CASE(NAME)                                                  \
-  case LUMO_PSTM_ID_##NAME:                                                         \
+#define DRAVO_PSTM_PARSE_CASE(NAME)                                             \
+  case LUMO_PSTM_ID_##NAME:                                                     \
     record = parseSentence(pstmRecords.NAME, LUMO_Parser_PSTM##NAME, pstmBase); \
     break;
     LUMO_PSTM_SENTENCE_LIST(DRAVO_PSTM_PARSE_CASE)

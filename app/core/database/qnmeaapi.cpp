@@ -25,8 +25,9 @@ std::optional<std::int64_t> msSinceEpoch(const QDateTime& time) {
 
 std::optional<std::int32_t> dateNumber(const QDate& date) {
   constexpr int kYearScale = 10000, kMonthScale = 100;  // yyyyMMdd
-  return date.isValid() ? std::optional<std::int32_t>(date.year() * kYearScale + date.month() * kMonthScale + date.day())
-                        : std::nullopt;
+  return date.isValid()
+             ? std::optional<std::int32_t>(date.year() * kYearScale + date.month() * kMonthScale + date.day())
+             : std::nullopt;
 }
 
 }  // namespace
@@ -166,18 +167,18 @@ bool QNMEAAPI::appendEpoch(const nmea_s& epoch) {
     std::snprintf(timeText, sizeof(timeText), "%02d%02d%02d.%03d", t.hour(), t.minute(), t.second(), t.msec());
     utcTime = std::string_view(timeText, nmea_tables::kTimeTextLength);
   }
-  QDuckDB::appendRow(
-      *nmeaAppender, static_cast<std::uint64_t>(nmeaRowId), utcTime, epoch.status,
-      static_cast<std::int32_t>(epoch.nmea_source), static_cast<std::int32_t>(epoch.current_sentence),
-      static_cast<std::int32_t>(epoch.head_sentence), static_cast<std::int32_t>(epoch.fixmode),
-      static_cast<std::int32_t>(epoch.nav_status), static_cast<std::int32_t>(epoch.gnss_quality),
-      nullable(epoch.latitude), nullable(epoch.longitude), nullable(epoch.altitude), nullable(epoch.speed),
-      nullable(epoch.cog), nullable(epoch.mag), nullable(epoch.pdop), nullable(epoch.hdop), nullable(epoch.vdop),
-      nullable(epoch.sep), nullable(epoch.diffage), nullableInt(epoch.diffid), dateNumber(epoch.nmea_date),
-      static_cast<std::uint64_t>(epoch.total_epochs), static_cast<std::uint64_t>(epoch.fixed_epochs),
-      static_cast<std::uint64_t>(epoch.rtk_fixed), static_cast<std::uint64_t>(epoch.rtk_float),
-      msSinceEpoch(epoch.ttff_send_time), msSinceEpoch(epoch.ttff_receive_time), msSinceEpoch(epoch.ttff_fix_time),
-      static_cast<std::int32_t>(epoch.ttff_ttffstate));
+  QDuckDB::appendRow(*nmeaAppender, static_cast<std::uint64_t>(nmeaRowId), utcTime, epoch.status,
+                     static_cast<std::int32_t>(epoch.nmea_source), static_cast<std::int32_t>(epoch.current_sentence),
+                     static_cast<std::int32_t>(epoch.head_sentence), static_cast<std::int32_t>(epoch.fixmode),
+                     static_cast<std::int32_t>(epoch.nav_status), static_cast<std::int32_t>(epoch.gnss_quality),
+                     nullable(epoch.latitude), nullable(epoch.longitude), nullable(epoch.altitude),
+                     nullable(epoch.speed), nullable(epoch.cog), nullable(epoch.mag), nullable(epoch.pdop),
+                     nullable(epoch.hdop), nullable(epoch.vdop), nullable(epoch.sep), nullable(epoch.diffage),
+                     nullableInt(epoch.diffid), dateNumber(epoch.nmea_date),
+                     static_cast<std::uint64_t>(epoch.total_epochs), static_cast<std::uint64_t>(epoch.fixed_epochs),
+                     static_cast<std::uint64_t>(epoch.rtk_fixed), static_cast<std::uint64_t>(epoch.rtk_float),
+                     msSinceEpoch(epoch.ttff_send_time), msSinceEpoch(epoch.ttff_receive_time),
+                     msSinceEpoch(epoch.ttff_fix_time), static_cast<std::int32_t>(epoch.ttff_ttffstate));
   return true;
 }
 

@@ -24,9 +24,9 @@ const std::vector<PhysicalType> kNmeaColumnTypes{
     PhysicalType::DOUBLE, PhysicalType::DOUBLE,  PhysicalType::DOUBLE, PhysicalType::DOUBLE, PhysicalType::DOUBLE,
     PhysicalType::INT32,  PhysicalType::INT32,   PhysicalType::UINT32, PhysicalType::UINT32, PhysicalType::UINT32,
     PhysicalType::UINT32, PhysicalType::UINT64,  PhysicalType::UINT64, PhysicalType::UINT64, PhysicalType::UINT32};
-const std::vector<PhysicalType> kSatColumnTypes{
-    PhysicalType::INT32, PhysicalType::INT64, PhysicalType::INT32, PhysicalType::INT32, PhysicalType::INT32,
-    PhysicalType::INT32, PhysicalType::INT32, PhysicalType::INT32, PhysicalType::INT32};
+const std::vector<PhysicalType> kSatColumnTypes{PhysicalType::INT32, PhysicalType::INT64, PhysicalType::INT32,
+                                                PhysicalType::INT32, PhysicalType::INT32, PhysicalType::INT32,
+                                                PhysicalType::INT32, PhysicalType::INT32, PhysicalType::INT32};
 
 // Cells of a flattened chunk; a NULL is an empty optional.
 class Cells {
@@ -173,15 +173,14 @@ bool forEachRow(QDuckDB& db, const char* sql, std::int64_t low, std::int64_t hig
 QList<nmea_s> QNMEAAPI::readBack() {
   if (readRowId >= nmeaRowId) return {};
   std::vector<std::pair<std::int64_t, nmea_s>> epochs;
-  const bool read = forEachRow(*db, nmea_tables::kSelectNmea, static_cast<std::int64_t>(readRowId),
-                               static_cast<std::int64_t>(nmeaRowId), kNmeaColumnTypes,
-                               [&epochs](const Cells& cells, duckdb::idx_t row) {
-                                 epochs.emplace_back(cells.at<std::int64_t>(cRowId, row).value_or(0),
-                                                     epochFromRow(cells, row));
-                               });
+  const bool read = forEachRow(
+      *db, nmea_tables::kSelectNmea, static_cast<std::int64_t>(readRowId), static_cast<std::int64_t>(nmeaRowId),
+      kNmeaColumnTypes, [&epochs](const Cells& cells, duckdb::idx_t row) {
+        epochs.emplace_back(cells.at<std::int64_t>(cRowId, row).value_or(0), epochFromRow(cells, row));
+      });
   if (!read || epochs.empty()) return {};
-  const auto [lowest, highest] = std::minmax_element(
-      epochs.cbegin(), epochs.cend(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto [lowest, highest] = std::minmax_element(epochs.cbegin(), epochs.cend(),
+                                                     [](const auto& a, const auto& b) { return a.first < b.first; });
   const std::int64_t first = lowest->first, last = highest->first;
 
   // Each epoch's rows arrive together; a change of epoch row id closes the group, across chunks as well.
@@ -192,16 +191,15 @@ QList<nmea_s> QNMEAAPI::readBack() {
     if (groupRowId) groups[*groupRowId] = builder.finish();
     builder = SatTablesBuilder();
   };
-  const bool satellitesRead =
-      forEachRow(*db, nmea_tables::kSelectSatInfo, first, last, kSatColumnTypes,
-                 [&](const Cells& cells, duckdb::idx_t row) {
-                   const std::int64_t rowId = cells.at<std::int64_t>(sEpochRow, row).value_or(0);
-                   if (groupRowId != rowId) {
-                     closeGroup();
-                     groupRowId = rowId;
-                   }
-                   builder.add(cells, row);
-                 });
+  const bool satellitesRead = forEachRow(
+      *db, nmea_tables::kSelectSatInfo, first, last, kSatColumnTypes, [&](const Cells& cells, duckdb::idx_t row) {
+        const std::int64_t rowId = cells.at<std::int64_t>(sEpochRow, row).value_or(0);
+        if (groupRowId != rowId) {
+          closeGroup();
+          groupRowId = rowId;
+        }
+        builder.add(cells, row);
+      });
   if (!satellitesRead) return {};
   closeGroup();
 

@@ -1,8 +1,7 @@
 // The epoch builder: boundaries, fields, satellite tables and TTFF, sentence by sentence and over a real
 // capture fed through the parser centre.
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
+#include "nmea_epoch.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,14 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "nmea_epoch.h"
 #include "nmea_feed.h"
 #include "qparsercenter.h"
+#include "wait_for.h"
 
 namespace {
-
-constexpr int kWaitMs = 10000;
-constexpr int kWakeMs = 50;
 
 std::string rmc(const std::string& time, const std::string& date, char status = 'A',
                 const std::string& position = "5321.6802,N,00630.3372,W", const std::string& rest = "0.02,31.66") {
@@ -98,10 +94,14 @@ TEST(NmeaEpoch, FinishedEpochCarriesItsOwnSentences) {
 
 TEST(NmeaEpoch, TimeWithAnyNumberOfDecimals) {
   const std::pair<std::string, QTime> cases[] = {
-      {"235959", QTime(23, 59, 59)},           {"123456.5", QTime(12, 34, 56, 500)},
-      {"123456.12", QTime(12, 34, 56, 120)},   {"123456.123", QTime(12, 34, 56, 123)},
-      {"123456.1239", QTime(12, 34, 56, 123)}, {"123456.", QTime(12, 34, 56)},
-      {"240000.00", QTime()},                  {"12345", QTime()},
+      {"235959", QTime(23, 59, 59)},
+      {"123456.5", QTime(12, 34, 56, 500)},
+      {"123456.12", QTime(12, 34, 56, 120)},
+      {"123456.123", QTime(12, 34, 56, 123)},
+      {"123456.1239", QTime(12, 34, 56, 123)},
+      {"123456.", QTime(12, 34, 56)},
+      {"240000.00", QTime()},
+      {"12345", QTime()},
       {"1234a6", QTime()},
   };
   for (const auto& [text, expected] : cases) {
@@ -188,19 +188,6 @@ TEST(NmeaEpoch, SatelliteTablesKeepTheSystemsInFirstSeenOrder) {
   EXPECT_EQ(next[2].sats[12].sigs.keys(), QList<int>{7});
 }
 
-// Waits on this thread, delivering the parser thread's blocking signals as they come, until `done`.
-bool waitFor(const std::function<bool()>& done) {
-  QTimer wake;  // bounds each wait for an event, so that the deadline is seen
-  wake.start(kWakeMs);
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (!done()) {
-    if (elapsed.hasExpired(kWaitMs)) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
-
 // A front end on the parser centre's worker, its epochs collected on this thread as the main window does.
 struct ParserThreadRig {
   ParserThreadRig() {
@@ -240,8 +227,8 @@ TEST(NmeaEpoch, ColdStartTtffMeasuredOnTheParserThread) {
   // The start of the measurement is handed to the parser thread between two sentences.
   rig.centre.clear_cache([nmea = rig.nmea.get(), sent] { nmea->nmeaRecord()->update_ttff(sent, nmea_s::send_time); });
   // No fix; then the fix the module still held before the restart, too soon to count; then the first fix.
-  rig.input(sentences({rmc(at(0), date, 'V', ",,,"), gga(at(0), 0), rmc(at(1), date), gga(at(1), 0),
-                       rmc(at(2), date), gga(at(2), 1), rmc(at(3), date), gga(at(3), 1), rmc(at(4), date)}));
+  rig.input(sentences({rmc(at(0), date, 'V', ",,,"), gga(at(0), 0), rmc(at(1), date), gga(at(1), 0), rmc(at(2), date),
+                       gga(at(2), 1), rmc(at(3), date), gga(at(3), 1), rmc(at(4), date)}));
   ASSERT_TRUE(waitFor([&] { return rig.epochs.size() == 6; }));
 
   const std::vector<int> states{0, 0, 0, 0, 1, 1};
@@ -294,7 +281,8 @@ TEST(NmeaEpoch, ZedF9pCaptureOnTheParserThread) {
   ASSERT_EQ(sats.size(), 4);
   const std::vector<int> systems{1, 4, 8, 32};
   const std::vector<int> satelliteCounts{12, 10, 9, 10};
-  const std::vector<QList<int>> used{{10, 13, 15, 16, 20, 21, 27, 29}, {66, 81, 82}, {7, 12, 33}, {8, 12, 13, 19, 21, 22}};
+  const std::vector<QList<int>> used{
+      {10, 13, 15, 16, 20, 21, 27, 29}, {66, 81, 82}, {7, 12, 33}, {8, 12, 13, 19, 21, 22}};
   for (int s = 0; s < sats.size(); ++s) {
     EXPECT_EQ(sats[s].sys_id, systems[s]);
     EXPECT_EQ(sats[s].sats.size(), satelliteCounts[s]) << s;

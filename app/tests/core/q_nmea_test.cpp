@@ -158,8 +158,8 @@ TEST(NmeaFrontEnd, DeadReckoningSentencesFeedTheValueRecord) {
 
 TEST(NmeaFrontEnd, MakerSatelliteSentencesFillTheSecondAntenna) {
   auto nmea = std::make_unique<Q_NMEA>();
-  feed(*nmea, sentences({"PRVLGSV,1,GPGSV,1,1,02,05,40,100,30,07,20,200,,1", "PRVLGSA,1,GNGSA,A,3,05,,,,,,,,,,,,2.0,1.0,1.5,1",
-                         "GPGSA,A,2,12,,,,,,,,,,,,1.5,0.9,1.2"}));
+  feed(*nmea, sentences({"PRVLGSV,1,GPGSV,1,1,02,05,40,100,30,07,20,200,,1",
+                         "PRVLGSA,1,GNGSA,A,3,05,,,,,,,,,,,,2.0,1.0,1.5,1", "GPGSA,A,2,12,,,,,,,,,,,,1.5,0.9,1.2"}));
   const nmea_s& epoch = *nmea->nmeaRecord();
   ASSERT_EQ(epoch.sat_tables[1].size(), 1);
   const sig_satinfo_s& gps = epoch.sat_tables[1][0];
