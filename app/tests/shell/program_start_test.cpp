@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "running_copies.h"
 
@@ -32,13 +33,28 @@ QString installCopy(const QDir& target) {
   return copy;
 }
 
+// The offscreen platform's screen objects outlive the program; a sanitizer build must not count them.
+std::vector<QByteArray> childEnvironment() {
+  std::vector<QByteArray> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!QByteArray(*entry).startsWith("LSAN_OPTIONS=")) environment.emplace_back(*entry);
+  }
+  environment.emplace_back("LSAN_OPTIONS=suppressions=" DRAVO_TEST_DATA_DIR "/offscreen.supp");
+  return environment;
+}
+
 pid_t start(const QString& program, const QString& workingFolder) {
   const QByteArray path = QFile::encodeName(program);
   const QByteArray folder = QFile::encodeName(workingFolder);
+  std::vector<QByteArray> environment = childEnvironment();
+  std::vector<char*> envp;
+  for (QByteArray& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  char* const argv[] = {const_cast<char*>(path.constData()), nullptr};
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(folder.constData()) != 0) ::_exit(127);
-    ::execl(path.constData(), path.constData(), static_cast<char*>(nullptr));
+    ::execve(path.constData(), argv, envp.data());
     ::_exit(127);
   }
   return pid;
