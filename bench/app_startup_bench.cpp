@@ -1,6 +1,8 @@
 // Start-up of the real program, from the process start to the program log's creation, which follows the
 // main window's show. Runs a copy in a folder of its own on the offscreen platform and closes it after
 // each start by a termination request; only the way up is timed.
+#include <benchmark/benchmark.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
-#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "advisory_lock.h"
 
-#include <QFile>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
 
 namespace dv {
 namespace {

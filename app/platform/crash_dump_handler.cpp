@@ -1,12 +1,13 @@
 #include "crash_dump_handler.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <algorithm>
 #include <atomic>
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <unistd.h>
 
 #include "crash_dump_writer.h"
 

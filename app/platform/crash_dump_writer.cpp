@@ -1,15 +1,16 @@
 #include "crash_dump_writer.h"
 
-#include <boost/stacktrace/safe_dump_to.hpp>
-#include <cerrno>
-#include <climits>
-#include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
+
+#include <boost/stacktrace/safe_dump_to.hpp>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 
 #include "signal_safe_text.h"
 
@@ -64,10 +65,9 @@ void writeRegisters(SignalSafeText& out, const void* context) {
     int index;
   };
   static constexpr Register kRegisters[] = {
-      {"rip", REG_RIP}, {"rsp", REG_RSP}, {"rbp", REG_RBP}, {"rax", REG_RAX}, {"rbx", REG_RBX},
-      {"rcx", REG_RCX}, {"rdx", REG_RDX}, {"rsi", REG_RSI}, {"rdi", REG_RDI}, {"r8", REG_R8},
-      {"r9", REG_R9},   {"r10", REG_R10}, {"r11", REG_R11}, {"r12", REG_R12}, {"r13", REG_R13},
-      {"r14", REG_R14}, {"r15", REG_R15}, {"eflags", REG_EFL},
+      {"rip", REG_RIP}, {"rsp", REG_RSP}, {"rbp", REG_RBP}, {"rax", REG_RAX}, {"rbx", REG_RBX}, {"rcx", REG_RCX},
+      {"rdx", REG_RDX}, {"rsi", REG_RSI}, {"rdi", REG_RDI}, {"r8", REG_R8},   {"r9", REG_R9},   {"r10", REG_R10},
+      {"r11", REG_R11}, {"r12", REG_R12}, {"r13", REG_R13}, {"r14", REG_R14}, {"r15", REG_R15}, {"eflags", REG_EFL},
   };
   const auto* uc = static_cast<const ucontext_t*>(context);
   out.text("registers:\n");

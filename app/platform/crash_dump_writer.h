@@ -2,9 +2,10 @@
 // async-signal-safe calls, no allocation, no locks.
 #pragma once
 
+#include <sys/types.h>
+
 #include <csignal>
 #include <cstddef>
-#include <sys/types.h>
 
 namespace dv {
 

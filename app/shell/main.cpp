@@ -1,10 +1,11 @@
 // DRAVO2: prepares the folders, names this run's database and dump folder, shows the main window, opens
 // the program log and routes every Qt message into it, then runs the event loop.
+#include <spdlog/spdlog.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFont>
 #include <chrono>
-#include <spdlog/spdlog.h>
 
 #include "crash_dump_handler.h"
 #include "dv_global.h"

@@ -91,8 +91,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
   writeDefaultModeInfo();
   uart = new QUart(this);
 
-  databaseEnable =
-      QSettings(dv_global::instance()->configPath(), QSettings::IniFormat).value(kDatabaseEnableKey, kDatabaseEnabled).toInt();
+  databaseEnable = QSettings(dv_global::instance()->configPath(), QSettings::IniFormat)
+                       .value(kDatabaseEnableKey, kDatabaseEnabled)
+                       .toInt();
   createViews();
   connect(ui->actionSaveReceivedDataToFile, &QAction::triggered, this, &MainWindow::ShowLogFilesInExplorer);
   wireViewMenu();
@@ -100,8 +101,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
   ui->actionModuleInfomation->setVisible(false);
   buildRecordingOverlay();
   setModelActionsVisible(ui->actionConnect->isChecked());
-  for (QWidget* widget : {static_cast<QWidget*>(ui->mainToolBar), static_cast<QWidget*>(ui->menuBar),
-                          static_cast<QWidget*>(this)}) {
+  for (QWidget* widget :
+       {static_cast<QWidget*>(ui->mainToolBar), static_cast<QWidget*>(ui->menuBar), static_cast<QWidget*>(this)}) {
     widget->setContextMenuPolicy(Qt::PreventContextMenu);
   }
 }
@@ -112,9 +113,9 @@ MainWindow::~MainWindow() {
 }
 
 QVector<Q_ViewCenter::view> MainWindow::viewCreationOrder(int databaseEnable) {
-  QVector<View> order = {View::DRAVO_COM, View::DRAVO_SKY, View::DRAVO_SKY_2,         View::DRAVO_MAP,
-                         View::DRAVO_SIG, View::DRAVO_SIG_2, View::DRAVO_RTCM_Analysis, View::DRAVO_COOCON,
-                         View::DRAVO_Deviation};
+  QVector<View> order = {View::DRAVO_COM,           View::DRAVO_SKY,    View::DRAVO_SKY_2,
+                         View::DRAVO_MAP,           View::DRAVO_SIG,    View::DRAVO_SIG_2,
+                         View::DRAVO_RTCM_Analysis, View::DRAVO_COOCON, View::DRAVO_Deviation};
   if (databaseEnable == kDatabaseEnabled) order << View::DRAVO_DVLOG << View::DRAVO_DVLOG_2;
   order << View::DRAVO_Data_view << View::DRAVO_PREFERENCES << View::DRAVO_CONVERTKML << View::DRAVO_NTRIPCLIENT
         << View::DRAVO_Caster << View::DRAVO_Server << View::DRAVO_CONFIGVIEW << View::DRAVO_Dashboard
@@ -170,8 +171,8 @@ void MainWindow::clearAllData(const std::function<void()>& onParserThread) {
 
 void MainWindow::setModelActionsVisible(bool connected) {
   const bool visible = connected && deviceParam.modelName == kSecondAntennaModel;
-  for (QAction* action : {ui->actionSky_View_2, ui->actionDashboard_View_2, ui->actionGNSS_Signal_View_2,
-                          ui->actionDRAVOLog_2}) {
+  for (QAction* action :
+       {ui->actionSky_View_2, ui->actionDashboard_View_2, ui->actionGNSS_Signal_View_2, ui->actionDRAVOLog_2}) {
     action->setVisible(visible);
   }
   if (visible) return;

@@ -1,8 +1,9 @@
 #include "program_log.h"
 
-#include <cstdio>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/spdlog.h>
+
+#include <cstdio>
 
 namespace {
 const QString kLogPathPattern = QStringLiteral("./logFile/DRAVO(%1).log");
@@ -15,8 +16,8 @@ QString programLogLockPath(int number) { return kLockPathPattern.arg(number); }
 
 std::shared_ptr<spdlog::logger> createProgramLog(const QString& path) {
   try {
-    return spdlog::rotating_logger_mt(kProgramLoggerName, path.toStdString(), kProgramLogMaxBytes,
-                                      kProgramLogFiles, false);
+    return spdlog::rotating_logger_mt(kProgramLoggerName, path.toStdString(), kProgramLogMaxBytes, kProgramLogFiles,
+                                      false);
   } catch (const spdlog::spdlog_ex& failure) {
     std::fprintf(stderr, "Program log %s not opened: %s\n", qPrintable(path), failure.what());
     return nullptr;

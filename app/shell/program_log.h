@@ -1,11 +1,12 @@
 // The program log: one size-rotating file per running copy under ./logFile, fed with every Qt message.
 #pragma once
 
+#include <spdlog/common.h>
+
 #include <QString>
 #include <QtGlobal>
 #include <cstddef>
 #include <memory>
-#include <spdlog/common.h>
 
 namespace spdlog {
 class logger;

@@ -44,8 +44,7 @@ ClaimedPath claimDatabasePath(const QString& path) {
   const auto candidate = [&path](int number) {
     return number == 1 ? path : path + QLatin1Char('-') + QString::number(number);
   };
-  dv::NumberedLock claimed =
-      dv::lockFirstFree(1, [&candidate](int number) { return candidate(number) + kLockSuffix; });
+  dv::NumberedLock claimed = dv::lockFirstFree(1, [&candidate](int number) { return candidate(number) + kLockSuffix; });
   return {candidate(claimed.number), std::move(claimed.lock)};
 }
 

@@ -1,7 +1,8 @@
 #include "advisory_lock.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include "crash_dump_writer.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <ucontext.h>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <ucontext.h>
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include "running_copies.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,7 +32,7 @@ void makeProcess(const QDir& root, const FakeProcess& process) {
 TEST(RunningCopies, CountsImageNamesHoldingTheProgramName) {
   QTemporaryDir proc;
   const FakeProcess processes[] = {
-      {"101", "/opt/a/DRAVO2", nullptr},           // by its executable
+      {"101", "/opt/a/DRAVO2", nullptr},            // by its executable
       {"102", "/opt/b/DRAVO2 (deleted)", nullptr},  // replaced on disk while running
       {"103", nullptr, "DRAVO2\n"},                 // another user's process: command name only
       {"104", "/usr/bin/dravo2", nullptr},          // other case

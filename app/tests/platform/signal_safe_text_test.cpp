@@ -1,9 +1,10 @@
 #include "signal_safe_text.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QTemporaryFile>
 #include <cstdint>
-#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 

@@ -1,8 +1,10 @@
 #include "termination_signals.h"
 
-#include <QSignalSpy>
-#include <csignal>
 #include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <csignal>
 
 namespace {
 
@@ -11,9 +13,7 @@ TEST(TerminationSignals, ArriveAsQtSignalsInsteadOfEndingTheProcess) {
   QSignalSpy received(&termination, &dv::TerminationSignals::received);
   ASSERT_EQ(::raise(SIGTERM), 0);
   ASSERT_EQ(::raise(SIGINT), 0);
-  ASSERT_TRUE(received.wait(1000) || received.size() == 2);
-  if (received.size() < 2) received.wait(1000);
-  ASSERT_EQ(received.size(), 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }, 2000));
   EXPECT_EQ(received.at(0).at(0).toInt(), SIGTERM);
   EXPECT_EQ(received.at(1).at(0).toInt(), SIGINT);
 }

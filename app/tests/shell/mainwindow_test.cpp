@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -13,7 +15,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
-#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -53,7 +54,9 @@ class MainWindowTest : public ::testing::Test {
   QStringList entries(const QList<QAction*>& actions) const {
     QStringList names;
     for (QAction* entry : actions) {
-      names << (entry->isSeparator() ? QString("|") : entry->menu() ? entry->menu()->objectName() : entry->objectName());
+      names << (entry->isSeparator() ? QString("|")
+                : entry->menu()      ? entry->menu()->objectName()
+                                     : entry->objectName());
     }
     return names;
   }
@@ -96,8 +99,8 @@ TEST_F(MainWindowTest, FormHasTheWindowPropertiesAndCentralArea) {
 }
 
 TEST_F(MainWindowTest, MenusHoldTheirEntriesInOrder) {
-  EXPECT_EQ(entries(window->menuBar()->actions()),
-            QStringList({"menuReplay", "menuDevice", "menu_View", "menuSetting", "menuTools", "menuWindow", "menuHelp"}));
+  EXPECT_EQ(entries(window->menuBar()->actions()), QStringList({"menuReplay", "menuDevice", "menu_View", "menuSetting",
+                                                                "menuTools", "menuWindow", "menuHelp"}));
   const struct {
     const char* menu;
     const char* title;
@@ -105,14 +108,18 @@ TEST_F(MainWindowTest, MenusHoldTheirEntriesInOrder) {
   } menus[] = {
       {"menuReplay", "&File", {"actionQuit"}},
       {"menuDevice", "Device", {"actionConnect", "actionDeviceInfo"}},
-      {"menu_View", "&View", {"actionConfigureration_View", "actionData_View", "actionDeviation", "actionDashboardView",
-                              "actionDashboard_View_2", "actionGNSS_signal", "actionGNSS_Signal_View_2", "menuIMU_View",
-                              "actionOnlineMap", "actionSky_Map", "actionSky_View_2"}},
+      {"menu_View",
+       "&View",
+       {"actionConfigureration_View", "actionData_View", "actionDeviation", "actionDashboardView",
+        "actionDashboard_View_2", "actionGNSS_signal", "actionGNSS_Signal_View_2", "menuIMU_View", "actionOnlineMap",
+        "actionSky_Map", "actionSky_View_2"}},
       {"menuIMU_View", "IMU View", {"actionIMU_View", "actionNotCalibrated1", "actionNotCalibrated2"}},
       {"menuSetting", "Setting", {"actionpreferences", "menuSwitch_Online_Map"}},
       {"menuSwitch_Online_Map", "Switch Online Map", {"actionTianDi_map", "actionOSM_map"}},
-      {"menuTools", "&Tools", {"menuAGNSS", "actionCoordinate_Converter", "actionQFlashTool", "actionConvert_KML",
-                               "menuNTRIP", "actionDavovo", "actionQRTCMAnalysis", "actionNlog", "actionDRAVOLog_2"}},
+      {"menuTools",
+       "&Tools",
+       {"menuAGNSS", "actionCoordinate_Converter", "actionQFlashTool", "actionConvert_KML", "menuNTRIP", "actionDavovo",
+        "actionQRTCMAnalysis", "actionNlog", "actionDRAVOLog_2"}},
       {"menuAGNSS", "AGNSS", {"actionOnline", "actionOffline"}},
       {"menuNTRIP", "NTRIP", {"actionNTRIP_Client", "actionNTRIP_Caster", "actionNTRIP_Server"}},
       {"menuWindow", "Window", {"actionCascade", "actionClose_All", "menuDefault_Layout"}},
@@ -125,19 +132,37 @@ TEST_F(MainWindowTest, MenusHoldTheirEntriesInOrder) {
     EXPECT_EQ(menu->title(), m.title);
     EXPECT_EQ(entries(menu->actions()), m.entries) << m.menu;
   }
-  for (const char* withIcon : {"menuIMU_View", "menuSwitch_Online_Map", "menuAGNSS", "menuNTRIP", "menuDefault_Layout"}) {
+  for (const char* withIcon :
+       {"menuIMU_View", "menuSwitch_Online_Map", "menuAGNSS", "menuNTRIP", "menuDefault_Layout"}) {
     EXPECT_TRUE(drawn(child<QMenu>(withIcon)->icon())) << withIcon;
   }
 
   auto* toolBar = child<QToolBar>("mainToolBar");
   EXPECT_EQ(window->toolBarArea(toolBar), Qt::TopToolBarArea);
   EXPECT_EQ(toolBar->contextMenuPolicy(), Qt::PreventContextMenu);
-  EXPECT_EQ(entries(toolBar->actions()),
-            QStringList({"actionConnect", "actionDeviceInfo", "actionSaveReceivedDataToFile", "|", "actionColdStart",
-                         "actionHotStart", "actionWarmStart", "actionFullColdStart", "|", "actionReboot",
-                         "actionLogging", "|", "actionGNSS_signal", "actionOnlineMap", "actionSky_Map",
-                         "actionDeviation", "|", "actionNTRIP_Client", "actionNTRIP_Caster", "actionNTRIP_Server",
-                         "|", "actionModuleInfomation", "actionDavovo"}));
+  EXPECT_EQ(entries(toolBar->actions()), QStringList({"actionConnect",
+                                                      "actionDeviceInfo",
+                                                      "actionSaveReceivedDataToFile",
+                                                      "|",
+                                                      "actionColdStart",
+                                                      "actionHotStart",
+                                                      "actionWarmStart",
+                                                      "actionFullColdStart",
+                                                      "|",
+                                                      "actionReboot",
+                                                      "actionLogging",
+                                                      "|",
+                                                      "actionGNSS_signal",
+                                                      "actionOnlineMap",
+                                                      "actionSky_Map",
+                                                      "actionDeviation",
+                                                      "|",
+                                                      "actionNTRIP_Client",
+                                                      "actionNTRIP_Caster",
+                                                      "actionNTRIP_Server",
+                                                      "|",
+                                                      "actionModuleInfomation",
+                                                      "actionDavovo"}));
 }
 
 TEST_F(MainWindowTest, ActionsCarryTheirTextsStatesAndIcons) {
@@ -157,7 +182,8 @@ TEST_F(MainWindowTest, ActionsCarryTheirTextsStatesAndIcons) {
   };
   for (const auto& t : texts) {
     EXPECT_EQ(action(t.name)->text(), t.text);
-    EXPECT_EQ(action(t.name)->toolTip(), t.toolTip != nullptr ? QString(t.toolTip) : QString(t.text).remove('&').trimmed());
+    EXPECT_EQ(action(t.name)->toolTip(),
+              t.toolTip != nullptr ? QString(t.toolTip) : QString(t.text).remove('&').trimmed());
   }
 
   const QList<QAction*> all = window->findChildren<QAction*>(QRegularExpression("^action"));
@@ -167,8 +193,8 @@ TEST_F(MainWindowTest, ActionsCarryTheirTextsStatesAndIcons) {
     EXPECT_EQ(each->font().family(), "Microsoft YaHei UI");
     EXPECT_TRUE(each->shortcut().isEmpty());
   }
-  for (const char* disabled : {"actionColdStart", "actionWarmStart", "actionHotStart", "actionFullColdStart",
-                               "actionReboot"}) {
+  for (const char* disabled :
+       {"actionColdStart", "actionWarmStart", "actionHotStart", "actionFullColdStart", "actionReboot"}) {
     EXPECT_FALSE(action(disabled)->isEnabled()) << disabled;
   }
   for (const char* checkable : {"actionConnect", "actionLogging", "actionTianDi_map", "actionOSM_map"}) {
@@ -183,8 +209,8 @@ TEST_F(MainWindowTest, ActionsCarryTheirTextsStatesAndIcons) {
 
 TEST_F(MainWindowTest, StartsWithModuleAndSecondAntennaActionsHidden) {
   EXPECT_FALSE(action("actionModuleInfomation")->isVisible());
-  for (const char* second : {"actionSky_View_2", "actionDashboard_View_2", "actionGNSS_Signal_View_2",
-                             "actionDRAVOLog_2"}) {
+  for (const char* second :
+       {"actionSky_View_2", "actionDashboard_View_2", "actionGNSS_Signal_View_2", "actionDRAVOLog_2"}) {
     EXPECT_FALSE(action(second)->isVisible()) << second;
   }
   window->setModelActionsVisible(true);  // connected, but not the two-antenna model
@@ -251,8 +277,10 @@ TEST_F(MainWindowTest, ClosingHidesEveryViewAndDeletingSaysGoodbye) {
   QStringList messages;
   static QStringList* sink = nullptr;
   sink = &messages;
-  const QtMessageHandler previous = qInstallMessageHandler(
-      [](QtMsgType type, const QMessageLogContext&, const QString& text) { *sink << QString("%1:%2").arg(type).arg(text); });
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        *sink << QString("%1:%2").arg(type).arg(text);
+      });
   window.reset();
   qInstallMessageHandler(previous);
   EXPECT_TRUE(messages.contains(QString("%1:Quit DRAVO.").arg(QtInfoMsg)));
@@ -261,10 +289,10 @@ TEST_F(MainWindowTest, ClosingHidesEveryViewAndDeletingSaysGoodbye) {
 TEST(MainWindowViews, LogPlotsExistOnlyWithTheDatabaseEnabled) {
   const QVector<View> order = MainWindow::viewCreationOrder(1);
   EXPECT_EQ(order.size(), 25);
-  EXPECT_EQ(order.mid(0, 11), (QVector<View>{View::DRAVO_COM, View::DRAVO_SKY, View::DRAVO_SKY_2, View::DRAVO_MAP,
-                                             View::DRAVO_SIG, View::DRAVO_SIG_2, View::DRAVO_RTCM_Analysis,
-                                             View::DRAVO_COOCON, View::DRAVO_Deviation, View::DRAVO_DVLOG,
-                                             View::DRAVO_DVLOG_2}));
+  EXPECT_EQ(order.mid(0, 11),
+            (QVector<View>{View::DRAVO_COM, View::DRAVO_SKY, View::DRAVO_SKY_2, View::DRAVO_MAP, View::DRAVO_SIG,
+                           View::DRAVO_SIG_2, View::DRAVO_RTCM_Analysis, View::DRAVO_COOCON, View::DRAVO_Deviation,
+                           View::DRAVO_DVLOG, View::DRAVO_DVLOG_2}));
   EXPECT_EQ(order.last(), View::DRAVO_ModInfo);
   for (int setting : {0, 2}) {
     const QVector<View> without = MainWindow::viewCreationOrder(setting);

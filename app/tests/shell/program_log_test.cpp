@@ -1,10 +1,11 @@
 #include "program_log.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <sstream>
 
 namespace {

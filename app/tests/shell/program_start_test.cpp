@@ -1,4 +1,9 @@
 // Runs copies of the real program, started from another folder, as a user would.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,10 +12,6 @@
 #include <QThread>
 #include <chrono>
 #include <csignal>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "running_copies.h"

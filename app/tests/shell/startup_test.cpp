@@ -1,10 +1,11 @@
 #include "startup.h"
 
+#include <gtest/gtest.h>
+
 #include <QMap>
 #include <QMetaType>
 #include <QTemporaryDir>
 #include <QVariant>
-#include <gtest/gtest.h>
 
 #include "sat_records.h"
 
@@ -69,8 +70,8 @@ TEST(Startup, RecordTypesAreKnownByTheirNames) {
   systems[1].sys_id = 1;
   systems[4].sys_id = 4;
   const QVariant held = QVariant::fromValue(systems);
-  ASSERT_TRUE(QMetaType::hasRegisteredConverterFunction(
-      held.userType(), qMetaTypeId<QtMetaTypePrivate::QAssociativeIterableImpl>()));
+  ASSERT_TRUE(QMetaType::hasRegisteredConverterFunction(held.userType(),
+                                                        qMetaTypeId<QtMetaTypePrivate::QAssociativeIterableImpl>()));
   const QAssociativeIterable iterable = held.value<QAssociativeIterable>();
   EXPECT_EQ(iterable.size(), 2);
   EXPECT_EQ(iterable.value(4).value<sig_satinfo_s>().sys_id, 4);

@@ -1,13 +1,14 @@
-#include "q_viewcenter.h"
+#include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaEnum>
 #include <QScreen>
-#include <gtest/gtest.h>
 #include <map>
 #include <memory>
+
+#include "q_viewcenter.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ TEST_F(ViewRegistry, BuildsEachViewHiddenInItsOwnSubWindow) {
   const struct {
     int number;
     const char* title;
-  } titles[] = {{0, "Console"},        {1, "own title"},    {2, "Sky View 2"},    {5, "GNSS Signal View 2"},
-                {7, "GNSS Log"},       {8, "GNSS Log 2"},   {10, "RTCM Analysis"}, {11, "Data View"},
+  } titles[] = {{0, "Console"},           {1, "own title"},      {2, "Sky View 2"},     {5, "GNSS Signal View 2"},
+                {7, "GNSS Log"},          {8, "GNSS Log 2"},     {10, "RTCM Analysis"}, {11, "Data View"},
                 {17, "Dashboard View 2"}, {22, "IMU1 Raw Data"}, {23, "IMU2 Raw Data"}, {25, "own title"}};
   for (const auto& c : titles) {
     EXPECT_EQ(registry.get(viewOf(c.number))->widget()->windowTitle(), c.title) << c.number;
@@ -125,12 +126,24 @@ TEST_F(ViewRegistry, AMissingWindowClassLeavesTheNumberUnregistered) {
 TEST(ViewRegistryScale, SizesAndPlacesViewsByThePixelRatio) {
   const double ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
   const std::map<double, std::map<int, QRect>> expected = {
-      {1.0, {{0, {0, 0, 553, 478}}, {15, {50, 50, 1365, 830}}, {24, {40, 40, 620, 420}}, {22, {30, 30, 1200, 615}},
-             {25, {100, 100, 680, 270}}}},
-      {1.25, {{0, {0, 0, 442, 382}}, {15, {40, 40, 1092, 664}}, {24, {32, 32, 496, 336}}, {22, {24, 24, 960, 492}},
-              {25, {80, 80, 544, 216}}}},
-      {1.5, {{0, {0, 0, 368, 318}}, {15, {33, 33, 910, 553}}, {24, {26, 26, 413, 280}}, {22, {20, 20, 800, 410}},
-             {25, {66, 66, 453, 180}}}},
+      {1.0,
+       {{0, {0, 0, 553, 478}},
+        {15, {50, 50, 1365, 830}},
+        {24, {40, 40, 620, 420}},
+        {22, {30, 30, 1200, 615}},
+        {25, {100, 100, 680, 270}}}},
+      {1.25,
+       {{0, {0, 0, 442, 382}},
+        {15, {40, 40, 1092, 664}},
+        {24, {32, 32, 496, 336}},
+        {22, {24, 24, 960, 492}},
+        {25, {80, 80, 544, 216}}}},
+      {1.5,
+       {{0, {0, 0, 368, 318}},
+        {15, {33, 33, 910, 553}},
+        {24, {26, 26, 413, 280}},
+        {22, {20, 20, 800, 410}},
+        {25, {66, 66, 453, 180}}}},
   };
   const auto cases = expected.find(ratio);
   ASSERT_NE(cases, expected.end()) << "no expectations for ratio " << ratio;
