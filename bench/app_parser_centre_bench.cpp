@@ -1,12 +1,12 @@
 // Bytes through the parser centre: chunks handed over as the main window does, fed byte by byte on the
 // worker thread to a front end that only counts them.
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
+#include "app_application.h"
 #include "qparsercenter.h"
 
 namespace {
@@ -28,13 +28,6 @@ class CountingFrontEnd : public Q_Procotol_Base {
  private:
   alignas(kCacheLine) std::uint64_t count = 0;
 };
-
-void ensureApplication() {
-  static int argc = 1;
-  static char name[] = "app_bench";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-}
 
 void ParserCentreThroughput(benchmark::State& state) {
   ensureApplication();

@@ -41,6 +41,18 @@ function(dravo_add_fuzzer name)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endfunction()
 
+# dravo_add_fuzzer_folder(LIBS <targets...>)
+# Every <name>_fuzz.cpp of the calling folder becomes fuzz target <name>, seeded from corpus/<name>.
+function(dravo_add_fuzzer_folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
+  foreach(source ${sources})
+    get_filename_component(stem ${source} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" name ${stem})
+    dravo_add_fuzzer(${name} SOURCE ${source} CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name} LIBS ${ARG_LIBS})
+  endforeach()
+endfunction()
+
 # dravo_add_benchmark(<target> SOURCES <files...> [LIBS <targets...>])
 function(dravo_add_benchmark target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

@@ -6,7 +6,8 @@ namespace {
 constexpr std::chrono::seconds kReportInterval{1};
 }  // namespace
 
-DropCounter::DropCounter(std::string ring, std::string items) : m_ring(std::move(ring)), m_items(std::move(items)) {}
+DropCounter::DropCounter(std::string ring, std::string items, std::string reason)
+    : m_ring(std::move(ring)), m_items(std::move(items)), m_reason(std::move(reason)) {}
 
 DropCounter::~DropCounter() {
   if (total() != m_reported) report();
@@ -27,5 +28,5 @@ void DropCounter::reportPending() {
 void DropCounter::report() {
   m_reported = total();
   m_lastReport = std::chrono::steady_clock::now();
-  spdlog::warn("{} full: {} {} dropped so far", m_ring, m_reported, m_items);
+  spdlog::warn("{} {}: {} {} dropped so far", m_ring, m_reason, m_reported, m_items);
 }

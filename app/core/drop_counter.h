@@ -10,8 +10,9 @@
 
 class DropCounter {
  public:
-  // `ring` and `items` name the ring and what it holds in the report, e.g. "parser ring" and "chunks".
-  DropCounter(std::string ring, std::string items);
+  // `ring` and `items` name the ring and what it holds in the report, e.g. "parser ring" and "chunks";
+  // `reason` says why items were dropped.
+  DropCounter(std::string ring, std::string items, std::string reason = "full");
   ~DropCounter();
 
   void drop(quint64 count = 1);
@@ -24,6 +25,7 @@ class DropCounter {
 
   const std::string m_ring;
   const std::string m_items;
+  const std::string m_reason;
   std::atomic<quint64> m_total{0};
   quint64 m_reported = 0;
   std::chrono::steady_clock::time_point m_lastReport{};

@@ -1,0 +1,83 @@
+#include "qduckdb.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+#include "dv_global.h"
+
+namespace {
+
+const char kWriteAheadLogSuffix[] = ".wal";
+
+void removeFile(const QString& path) {
+  if (QFileInfo(path).isFile()) QFile::remove(path);
+}
+
+}  // namespace
+
+QDuckDB::QDuckDB() = default;
+
+QDuckDB::~QDuckDB() {
+  connection.reset();
+  database.reset();
+}
+
+bool QDuckDB::open(const QString& path) {
+  connection.reset();
+  database.reset();
+  try {
+    database = std::make_shared<duckdb::DuckDB>(path.toUtf8().toStdString());
+    connection = std::make_shared<duckdb::Connection>(*database);
+  } catch (const std::exception& exception) {
+    const duckdb::ErrorData error(exception);
+    connection.reset();
+    database.reset();
+    SendErr(error);
+    return false;
+  }
+  return true;
+}
+
+void QDuckDB::close() {
+  connection.reset();
+  database.reset();
+  const QString path = dv_global::instance()->databasePath();
+  removeFile(path);
+  removeFile(path + kWriteAheadLogSuffix);
+}
+
+duckdb::unique_ptr<duckdb::MaterializedQueryResult> QDuckDB::query(const std::string& sql) {
+  if (!connection) return nullptr;
+  try {
+    auto result = connection->Query(sql);
+    if (result->HasError()) SendErr(result->GetErrorObject());
+    return result;
+  } catch (const std::exception& exception) {
+    SendErr(duckdb::ErrorData(exception));
+    return nullptr;
+  }
+}
+
+std::shared_ptr<duckdb::Appender> QDuckDB::appender(const std::string& table) {
+  if (!connection) return nullptr;
+  try {
+    return std::make_shared<duckdb::Appender>(*connection, table);
+  } catch (const std::exception& exception) {
+    SendErr(duckdb::ErrorData(exception));
+    return nullptr;
+  }
+}
+
+void QDuckDB::SendErr(const duckdb::ErrorData& error) {
+  const QString message = QString::fromLocal8Bit(error.Message().c_str());
+  qDebug() << Q_FUNC_INFO << message;
+  emit errorChanged(message);
+}
+
+void QDuckDB::execFailed(const char* function, const duckdb::ErrorData& error) {
+  qDebug() << function << QString::fromLocal8Bit(error.Message().c_str());
+  SendErr(error);
+}
+
+void warning_cb(std::string message) { qDebug() << Q_FUNC_INFO << QString::fromStdString(message); }

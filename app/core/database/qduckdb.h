@@ -1,0 +1,96 @@
+// One DuckDB database file and one connection on it, with the program's error reporting: every DuckDB error
+// becomes a line in the program log and an `errorChanged` signal.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <duckdb.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QDuckDB : public QObject {
+  Q_OBJECT
+
+ public:
+  QDuckDB();
+  // Releases the connection, then the database; the file stays.
+  ~QDuckDB() override;
+
+  // Opens (or creates) the database file. False, with the error reported, when DuckDB cannot.
+  bool open(const QString& path);
+  // Releases connection and database and deletes the configured database file (dv_global's path) and its
+  // write-ahead log; no other file is ever deleted.
+  void close();
+  bool isOpen() const { return connection != nullptr; }
+
+  // Runs fixed SQL text. Null when no connection or an exception was caught; an error result is reported.
+  duckdb::unique_ptr<duckdb::MaterializedQueryResult> query(const std::string& sql);
+  // Prepares fixed SQL text and executes it with the arguments bound in order, results streamed. Null when
+  // it could not be prepared or run; an error result is reported and returned.
+  template <typename... Args>
+  duckdb::unique_ptr<duckdb::QueryResult> exec(const std::string& sql, Args... args);
+  // An appender on `table`; null, with the error reported, when DuckDB refuses one.
+  std::shared_ptr<duckdb::Appender> appender(const std::string& table);
+  // Appends one row, each value with its own type; an empty optional appends NULL. Throws what DuckDB throws.
+  template <typename... Values>
+  static void appendRow(duckdb::Appender& appender, const Values&... values);
+
+  void SendErr(const duckdb::ErrorData& error);
+
+ signals:
+  void errorChanged(QString message);
+
+ private:
+  void execFailed(const char* function, const duckdb::ErrorData& error);
+
+  template <typename T>
+  static void appendValue(duckdb::Appender& appender, const T& value) {
+    appender.Append<T>(value);
+  }
+  static void appendValue(duckdb::Appender& appender, std::string_view text) {
+    appender.Append(text.data(), static_cast<uint32_t>(text.size()));
+  }
+  template <typename T>
+  static void appendValue(duckdb::Appender& appender, const std::optional<T>& value) {
+    if (value) {
+      appendValue(appender, *value);
+    } else {
+      appender.Append(nullptr);
+    }
+  }
+
+  std::shared_ptr<duckdb::DuckDB> database;
+  std::shared_ptr<duckdb::Connection> connection;
+};
+
+// Warning callback of a DuckDB connection: one line in the program log. DuckDB's C++ connection offers no
+// way to install it, so it is kept for a connection that does.
+void warning_cb(std::string message);
+
+template <typename... Args>
+duckdb::unique_ptr<duckdb::QueryResult> QDuckDB::exec(const std::string& sql, Args... args) {
+  if (!connection) return nullptr;
+  try {
+    const auto prepared = connection->Prepare(sql);
+    if (prepared->HasError()) {
+      execFailed(Q_FUNC_INFO, prepared->GetErrorObject());
+      return nullptr;
+    }
+    duckdb::vector<duckdb::Value> values{duckdb::Value::CreateValue(args)...};
+    auto result = prepared->Execute(values, true);
+    if (result->HasError()) execFailed(Q_FUNC_INFO, result->GetErrorObject());
+    return result;
+  } catch (const std::exception& exception) {
+    SendErr(duckdb::ErrorData(exception));
+    return nullptr;
+  }
+}
+
+template <typename... Values>
+void QDuckDB::appendRow(duckdb::Appender& appender, const Values&... values) {
+  appender.BeginRow();
+  (appendValue(appender, values), ...);
+  appender.EndRow();
+}

@@ -1,0 +1,220 @@
+#include "qnmeaapi.h"
+
+#include <QTimerEvent>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "dv_global.h"
+#include "nmea_tables.h"
+
+namespace {
+
+template <typename T>
+std::optional<T> nullable(const valid_value_s<T>& value) {
+  return value.valid ? std::optional<T>(value.value) : std::nullopt;
+}
+
+std::optional<std::int64_t> nullableInt(const valid_value_s<qint64>& value) {
+  return value.valid ? std::optional<std::int64_t>(value.value) : std::nullopt;
+}
+
+std::optional<std::int64_t> msSinceEpoch(const QDateTime& time) {
+  return time.isValid() ? std::optional<std::int64_t>(time.toMSecsSinceEpoch()) : std::nullopt;
+}
+
+std::optional<std::int32_t> dateNumber(const QDate& date) {
+  constexpr int kYearScale = 10000, kMonthScale = 100;  // yyyyMMdd
+  return date.isValid()
+             ? std::optional<std::int32_t>(date.year() * kYearScale + date.month() * kMonthScale + date.day())
+             : std::nullopt;
+}
+
+}  // namespace
+
+QNMEAAPI::QNMEAAPI() : db(new QDuckDB), ring(std::make_unique<Ring>(kRingCapacity)) {
+  qRegisterMetaType<nmea_s>("nmea_s");
+  qRegisterMetaType<QList<nmea_s>>("QList<nmea_s>");
+}
+
+QNMEAAPI::~QNMEAAPI() {
+  ring.reset();
+  nmeaAppender.reset();
+  satAppender.reset();
+  delete db;
+}
+
+bool QNMEAAPI::open(QString path) {
+  close();
+  nmeaRowId = readRowId = satRowId = 0;
+  if (!db->open(path)) return false;
+  if (!createTables()) {
+    close();
+    return false;
+  }
+  opened = true;
+  timer.start(kTickMs, Qt::CoarseTimer, this);
+  return true;
+}
+
+bool QNMEAAPI::createTables() {
+  // A table that exists already is reported by query; the appender then goes to the existing table.
+  db->query(nmea_tables::kCreateNmea);
+  db->query(nmea_tables::kCreateSatInfo);
+  return createAppenders();
+}
+
+bool QNMEAAPI::createAppenders() {
+  nmeaAppender = db->appender(nmea_tables::kNmeaTable);
+  satAppender = db->appender(nmea_tables::kSatInfoTable);
+  return nmeaAppender && satAppender;
+}
+
+void QNMEAAPI::close() {
+  closeAppender(nmeaAppender);
+  closeAppender(satAppender);
+  db->close();
+  opened = false;
+  timer.stop();
+  ring->consume_all([](const nmea_s&) {});
+}
+
+void QNMEAAPI::closeAppender(std::shared_ptr<duckdb::Appender>& appender) {
+  if (!appender) return;
+  guarded([&appender] { appender->Close(); });
+  appender.reset();
+}
+
+void QNMEAAPI::push(nmea_s epoch) {
+  if (!opened) return;
+  if (!ring->push(epoch)) m_ringDrops.drop();
+}
+
+void QNMEAAPI::changeGet(bool on) {
+  getEnabled.exchange(on);
+  if (!on) getMode = getCatchUp;
+}
+
+void QNMEAAPI::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != timer.timerId()) {
+    QObject::timerEvent(event);
+    return;
+  }
+  if (!opened) return;
+  writePending();
+  readBackPhase();
+  m_ringDrops.reportPending();
+  m_writeDrops.reportPending();
+}
+
+void QNMEAAPI::writePending() {
+  if (!opened) return;
+  // Appenders lost to an earlier failure are made again; without them the waiting epochs cannot be written.
+  if ((!nmeaAppender || !satAppender) && !createAppenders()) {
+    m_writeDrops.drop(ring->consume_all([](const nmea_s&) {}));
+    return;
+  }
+  quint64 batch = 0;  // epochs appended since the last flush
+  for (std::size_t waiting = ring->read_available(); waiting > 0; --waiting) {
+    if (!opened) return;
+    const nmea_s& epoch = ring->front();
+    const quint64 rowId = ++nmeaRowId;
+    const bool appended = guarded([&] {
+      if (appendEpoch(epoch)) appendSatellites(static_cast<qint64>(rowId), epoch);
+    });
+    ring->pop();
+    ++batch;
+    if (!appended) {
+      dropBatch(batch);
+      batch = 0;
+      if (!createAppenders()) {
+        m_writeDrops.drop(ring->consume_all([](const nmea_s&) {}));
+        return;
+      }
+    }
+  }
+  if (!guarded([this] {
+        nmeaAppender->Flush();
+        satAppender->Flush();
+      })) {
+    dropBatch(batch);
+  }
+}
+
+bool QNMEAAPI::guarded(const std::function<void()>& step) {
+  try {
+    step();
+    return true;
+  } catch (const std::exception& exception) {
+    db->SendErr(duckdb::ErrorData(exception));
+    return false;
+  }
+}
+
+void QNMEAAPI::dropBatch(quint64 epochs) {
+  m_writeDrops.drop(epochs);
+  // An appender that failed may hold half a row or rows DuckDB refuses; only a new one is usable again.
+  nmeaAppender.reset();
+  satAppender.reset();
+}
+
+bool QNMEAAPI::appendEpoch(const nmea_s& epoch) {
+  if (!opened || !nmeaAppender) return false;
+  char timeText[nmea_tables::kTimeTextLength + 1];
+  std::optional<std::string_view> utcTime;
+  if (epoch.utc_time.isValid()) {
+    const QTime& t = epoch.utc_time;
+    std::snprintf(timeText, sizeof(timeText), "%02d%02d%02d.%03d", t.hour(), t.minute(), t.second(), t.msec());
+    utcTime = std::string_view(timeText, nmea_tables::kTimeTextLength);
+  }
+  QDuckDB::appendRow(*nmeaAppender, static_cast<std::uint64_t>(nmeaRowId), utcTime, epoch.status,
+                     static_cast<std::int32_t>(epoch.nmea_source), static_cast<std::int32_t>(epoch.current_sentence),
+                     static_cast<std::int32_t>(epoch.head_sentence), static_cast<std::int32_t>(epoch.fixmode),
+                     static_cast<std::int32_t>(epoch.nav_status), static_cast<std::int32_t>(epoch.gnss_quality),
+                     nullable(epoch.latitude), nullable(epoch.longitude), nullable(epoch.altitude),
+                     nullable(epoch.speed), nullable(epoch.cog), nullable(epoch.mag), nullable(epoch.pdop),
+                     nullable(epoch.hdop), nullable(epoch.vdop), nullable(epoch.sep), nullable(epoch.diffage),
+                     nullableInt(epoch.diffid), dateNumber(epoch.nmea_date),
+                     static_cast<std::uint64_t>(epoch.total_epochs), static_cast<std::uint64_t>(epoch.fixed_epochs),
+                     static_cast<std::uint64_t>(epoch.rtk_fixed), static_cast<std::uint64_t>(epoch.rtk_float),
+                     msSinceEpoch(epoch.ttff_send_time), msSinceEpoch(epoch.ttff_receive_time),
+                     msSinceEpoch(epoch.ttff_fix_time), static_cast<std::int32_t>(epoch.ttff_ttffstate));
+  return true;
+}
+
+bool QNMEAAPI::appendSatellites(qint64 epochRowId, const nmea_s& epoch) {
+  if (!satAppender || !db) return false;
+  for (int antenna = 0; antenna < nmea_s::kAntennaCount; ++antenna) {
+    for (const sig_satinfo_s& entry : epoch.sat_tables[antenna]) {
+      for (auto sat = entry.sats.cbegin(); sat != entry.sats.cend(); ++sat) {
+        for (auto sig = sat->sigs.cbegin(); sig != sat->sigs.cend(); ++sig) {
+          ++satRowId;
+          QDuckDB::appendRow(*satAppender, static_cast<std::uint64_t>(satRowId), static_cast<std::int32_t>(antenna),
+                             static_cast<std::int64_t>(epochRowId), static_cast<std::int32_t>(entry.sys_id),
+                             static_cast<std::int32_t>(sat.key()), static_cast<std::int32_t>(sig.key()),
+                             static_cast<std::int32_t>(sat->used), nullableInt(sig->elevation),
+                             nullableInt(sig->azimuth), nullableInt(sig->snr));
+        }
+      }
+    }
+  }
+  return true;
+}
+
+void QNMEAAPI::readBackPhase() {
+  if (!getEnabled) return;
+  if (getMode == getCatchUp && dv_global::instance()->isParserBusy()) return;
+  QList<nmea_s> list;
+  if (getMode == getCatchUp) {
+    // A read that finds nothing ends the catch-up, so rows that never arrive cannot hold the tick.
+    while (readRowId < nmeaRowId) {
+      const QList<nmea_s> part = readBack();
+      if (part.isEmpty()) break;
+      list.append(part);
+    }
+  } else {
+    list = readBack();
+  }
+  emit qNMEAChanged(list);
+  getMode = getLive;
+}

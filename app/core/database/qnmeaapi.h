@@ -1,0 +1,89 @@
+// The epoch store's worker, living on the database thread: epochs wait in a ring and every 200 ms tick
+// writes them to the tables `nmea_s` and `sat_info` through one appender each, then reads the new rows back
+// and emits them as one list.
+#pragma once
+
+#include <QBasicTimer>
+#include <QList>
+#include <QObject>
+#include <atomic>
+#include <boost/align/aligned_allocator.hpp>
+#include <boost/lockfree/spsc_queue.hpp>
+#include <functional>
+#include <memory>
+
+#include "drop_counter.h"
+#include "nmea_s.h"
+#include "qduckdb.h"
+
+class QNMEAAPI : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr std::size_t kRingCapacity = 4096;
+  static constexpr int kTickMs = 200;
+  enum GetMode { getLive = 1, getCatchUp = 2 };
+
+  QNMEAAPI();
+  // Drops the waiting epochs and releases appenders, connection and database; the file stays.
+  ~QNMEAAPI() override;
+
+  // The writing half of a tick: every epoch waiting in the ring becomes rows, then both appenders are
+  // flushed. A batch DuckDB refuses is dropped, counted and reported.
+  void writePending();
+  bool appendEpoch(const nmea_s& epoch);
+  bool appendSatellites(qint64 epochRowId, const nmea_s& epoch);
+  // The epochs written since the last read back, with their satellite tables, in row order.
+  QList<nmea_s> readBack();
+
+  QDuckDB* database() const { return db; }
+  // Epochs dropped because the ring was full, and because DuckDB refused their rows.
+  quint64 ringDrops() const { return m_ringDrops.total(); }
+  quint64 writeDrops() const { return m_writeDrops.total(); }
+
+ signals:
+  void qNMEAChanged(QList<nmea_s> epochs);
+
+ public slots:
+  // Deletes the configured database file, opens `path` with empty tables and starts the tick. False, and
+  // the store stays closed, when the file cannot be opened or the tables cannot be written.
+  bool open(QString path);
+  // Writes out what the appenders hold, deletes the configured file and drops the epochs still waiting.
+  void close();
+  bool isOpen() const { return opened.load(); }
+  void push(nmea_s epoch);
+  // Reading back off (and catch-up once on again), or on.
+  void changeGet(bool on);
+
+ protected:
+  void timerEvent(QTimerEvent* event) override;
+
+ private:
+  static constexpr std::size_t kRingAlignment = 64;
+  using Ring = boost::lockfree::spsc_queue<
+      nmea_s, boost::lockfree::allocator<boost::alignment::aligned_allocator<nmea_s, kRingAlignment>>>;
+
+  bool createTables();
+  bool createAppenders();
+  // Runs `step` and reports what DuckDB throws; false then.
+  bool guarded(const std::function<void()>& step);
+  // The rows of `epochs` epochs did not reach the tables: count them and start the appenders afresh.
+  void dropBatch(quint64 epochs);
+  void closeAppender(std::shared_ptr<duckdb::Appender>& appender);
+  void readBackPhase();
+
+  QDuckDB* db;
+  std::shared_ptr<duckdb::Appender> nmeaAppender;
+  std::shared_ptr<duckdb::Appender> satAppender;
+  quint64 nmeaRowId = 0;  // row of the last epoch taken from the ring
+  quint64 readRowId = 0;  // row of the last epoch read back
+  quint64 satRowId = 0;   // row of the last satellite signal
+  QBasicTimer timer;
+  std::unique_ptr<Ring> ring;
+  // Read by the GUI thread through the sender.
+  std::atomic<bool> opened{false};
+  std::atomic<bool> getEnabled{true};
+  int getMode = getLive;
+  DropCounter m_ringDrops{"database ring", "epochs"};
+  DropCounter m_writeDrops{"database", "epochs", "write failed"};
+};

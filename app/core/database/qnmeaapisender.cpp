@@ -1,0 +1,22 @@
+#include "qnmeaapisender.h"
+
+#include "qnmeaapi.h"
+
+QNMEAAPISender::QNMEAAPISender(QObject* parent) : QObject(parent), worker(new QNMEAAPI) {
+  worker->moveToThread(&thread);
+  connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+  connect(this, &QNMEAAPISender::push, worker, &QNMEAAPI::push);
+  connect(this, &QNMEAAPISender::open, worker, &QNMEAAPI::open);
+  connect(this, &QNMEAAPISender::close, worker, &QNMEAAPI::close);
+  connect(worker, &QNMEAAPI::qNMEAChanged, this, &QNMEAAPISender::qNMEAChanged);
+  connect(this, &QNMEAAPISender::changeGet, worker, &QNMEAAPI::changeGet);
+  thread.start(QThread::InheritPriority);
+}
+
+QNMEAAPISender::~QNMEAAPISender() {
+  // The database thread never waits on this one, so the wait ends.
+  thread.quit();
+  thread.wait();
+}
+
+bool QNMEAAPISender::isOpen() const { return worker->isOpen(); }

@@ -1,0 +1,37 @@
+// The GUI thread's handle on the epoch store: owns the database thread and the worker on it, and reaches the
+// worker only through queued signals.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include "nmea_s.h"
+
+class QNMEAAPI;
+
+class QNMEAAPISender : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit QNMEAAPISender(QObject* parent = nullptr);
+  // Ends the database thread; the worker is deleted on it, after the epochs it holds are dropped.
+  ~QNMEAAPISender() override;
+
+  // Whether the store is open, read across threads.
+  bool isOpen() const;
+
+ signals:
+  void push(nmea_s epoch);
+  // Epochs read back from the store, emitted on the GUI thread.
+  void qNMEAChanged(QList<nmea_s> epochs);
+  // Queued: the emitter always gets false.
+  bool open(QString path);
+  void close();
+  void changeGet(bool on);
+
+ private:
+  QNMEAAPI* worker;
+  QThread thread;
+};

@@ -1,0 +1,65 @@
+#include "q_nmea.h"
+
+Q_NMEA::Q_NMEA(QObject* parent) : Q_Procotol_Base(parent) {
+  // Receivers on the GUI thread take these through blocking queued connections.
+  qRegisterMetaType<LUMO_NMEA_Base_T*>("LUMO_NMEA_Base_T*");
+  qRegisterMetaType<LUMO_PRVL_Base_T*>("LUMO_PRVL_Base_T*");
+  qRegisterMetaType<LUMO_PSTM_Base_T*>("LUMO_PSTM_Base_T*");
+  qRegisterMetaType<nmea_s>("nmea_s");
+  qRegisterMetaType<prvl_s>("prvl_s");
+  qRegisterMetaType<pstm_s>("pstm_s");
+  LUMO_Init_NMEA_State(&state);
+}
+
+Q_NMEA::~Q_NMEA() = default;
+
+nmea_s* Q_NMEA::nmeaRecord() { return &epoch; }
+
+void Q_NMEA::input(char raw_data) {
+  const int result = LUMO_NMEA_Extract(&state, static_cast<uint8_t>(raw_data));
+  if (state.done) {
+    // A sentence completed without CR LF is still dispatched; the extractor has reported it already.
+    switch (state.kind) {
+      case LUMO_NMEA_KIND_STANDARD:
+        dispatchStandard();
+        break;
+      case LUMO_NMEA_KIND_PRVL:
+        dispatchPrvl();
+        break;
+      case LUMO_NMEA_KIND_PSTM:
+        dispatchPstm();
+        break;
+      default:
+        break;
+    }
+    LUMO_Reset_NMEA_State(&state);
+  } else if (result != LUMO_OK) {
+    LUMO_Reset_NMEA_State(&state);
+  }
+}
+
+void Q_NMEA::reset() {
+  LUMO_Reset_NMEA_State(&state);
+  epoch.clear(nmea_s::source_nmea);
+  prvl.clear();
+}
+
+void Q_NMEA::dispatchStandard() {
+  emit getInputNMEA(state.text);
+  LUMO_Get_NMEA_Base(&nmeaBase, state.text, state.length);
+  LUMO_NMEA_Base_T* record = nullptr;
+  switch (nmeaBase.type) {
+#define DRAVO_NMEA_PARSE_CASE(NAME)                                  \
+  case LUMO_NMEA_TYPE_##NAME:                                        \
+    record = parseSentence(nmea.NAME, LUMO_Parser_##NAME, nmeaBase); \
+    break;
+    DRAVO_NMEA_PARSED_LIST(DRAVO_NMEA_PARSE_CASE)
+#undef DRAVO_NMEA_PARSE_CASE
+    default:
+      // ZDA, GRS and unknown types do not touch the epoch.
+      emit parserExtractChanged(&nmeaBase);
+      return;
+  }
+  updateEpoch(record);
+  emit parserExtractChanged(record);
+}

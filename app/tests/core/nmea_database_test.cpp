@@ -1,0 +1,353 @@
+// The epoch store on a real DuckDB file: rows written, NULLs, row ids, read-back, file life, bad states, and
+// the database thread with its live and catch-up modes.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "database/qnmeaapi.h"
+#include "database/qnmeaapisender.h"
+#include "dv_global.h"
+#include "wait_for.h"
+
+namespace {
+
+sig_satinfo_s satSystem(int sys, std::initializer_list<int> sats, std::initializer_list<int> signalIds, bool used) {
+  sig_satinfo_s entry{sys, {}};
+  for (const int sat : sats) {
+    sat_entry_s& s = entry.sats[sat];
+    s.used = used;
+    for (const int sig : signalIds)
+      s.sigs[sig] = satliteinfo_s{{true, true, sat % 90}, {true, true, 3 * sat}, {sig != 6, true, 40}};
+  }
+  return entry;
+}
+
+// An epoch with every stored field set, satellites on both antennas; `n` makes it distinct.
+nmea_s fullEpoch(int n) {
+  nmea_s e;
+  e.utc_time = QTime(9, 27, 50, 120).addSecs(n);
+  e.nmea_date = QDate(2011, 5, 28);
+  e.status = true;
+  e.nmea_source = nmea_s::source_nmea;
+  e.current_sentence = nmea_s::RMC;
+  e.head_sentence = nmea_s::RMC;
+  e.fixmode = 3;
+  e.nav_status = 'V';
+  e.gnss_quality = 4;
+  int i = 0;
+  for (auto* v : {&e.latitude, &e.longitude, &e.altitude, &e.speed, &e.cog, &e.mag, &e.pdop, &e.hdop, &e.vdop, &e.sep,
+                  &e.diffage}) {
+    *v = {true, true, n + 0.25 * ++i};
+  }
+  e.diffid = {true, true, 1234};
+  e.total_epochs = n;
+  e.fixed_epochs = n - 1;
+  e.rtk_fixed = 7;
+  e.rtk_float = 5;
+  e.ttff_send_time = QDateTime(QDate(2011, 5, 28), QTime(9, 27, 0), Qt::UTC);
+  e.ttff_receive_time = e.ttff_send_time.addSecs(1);
+  e.ttff_fix_time = e.ttff_send_time.addMSecs(31500);
+  e.ttff_ttffstate = 1;
+  e.sat_tables[0] = {satSystem(1, {5, 7, 30}, {1, 6}, true), satSystem(4, {70}, {1}, false)};
+  e.sat_tables[1] = {satSystem(32, {12, 19}, {1, 5}, true)};
+  return e;
+}
+
+// Nothing valid and no satellites: every nullable column is NULL.
+nmea_s emptyEpoch() {
+  nmea_s e;
+  e.status = false;
+  return e;
+}
+
+int signalCount(const nmea_s& e) {
+  int count = 0;
+  for (const auto& table : e.sat_tables) {
+    for (const sig_satinfo_s& entry : table) {
+      for (const sat_entry_s& sat : entry.sats) count += sat.sigs.size();
+    }
+  }
+  return count;
+}
+
+template <typename T>
+void expectSameValue(const valid_value_s<T>& read, const valid_value_s<T>& written, const char* name) {
+  EXPECT_EQ(read.valid, written.valid) << name;
+  EXPECT_EQ(read.value, written.valid ? written.value : 0) << name;
+}
+
+void expectSameTables(const nmea_s& read, const nmea_s& written) {
+  for (int antenna = 0; antenna < nmea_s::kAntennaCount; ++antenna) {
+    const auto& r = read.sat_tables[antenna];
+    const auto& w = written.sat_tables[antenna];
+    ASSERT_EQ(r.size(), w.size()) << antenna;
+    for (int i = 0; i < r.size(); ++i) {
+      EXPECT_EQ(r[i].sys_id, w[i].sys_id);
+      ASSERT_EQ(r[i].sats.keys(), w[i].sats.keys());
+      for (const int sat : w[i].sats.keys()) {
+        EXPECT_EQ(r[i].sats[sat].used, w[i].sats[sat].used);
+        ASSERT_EQ(r[i].sats[sat].sigs.keys(), w[i].sats[sat].sigs.keys());
+        for (const int sig : w[i].sats[sat].sigs.keys()) {
+          const satliteinfo_s& rs = r[i].sats[sat].sigs[sig];
+          const satliteinfo_s& ws = w[i].sats[sat].sigs[sig];
+          expectSameValue(rs.elevation, ws.elevation, "elevation");
+          expectSameValue(rs.azimuth, ws.azimuth, "azimuth");
+          expectSameValue(rs.snr, ws.snr, "snr");
+        }
+      }
+    }
+  }
+}
+
+// Every stored field as it was written; NULLs come back as invalid values with 0.
+void expectSameEpoch(const nmea_s& read, const nmea_s& written) {
+  EXPECT_EQ(read.utc_time, written.utc_time);
+  EXPECT_EQ(read.nmea_date, written.nmea_date);
+  EXPECT_EQ(read.status, written.status);
+  for (int nmea_s::*member : {&nmea_s::nmea_source, &nmea_s::current_sentence, &nmea_s::head_sentence, &nmea_s::fixmode,
+                              &nmea_s::nav_status, &nmea_s::gnss_quality, &nmea_s::ttff_ttffstate}) {
+    EXPECT_EQ(read.*member, written.*member);
+  }
+  const std::pair<valid_value_s<double_t> nmea_s::*, const char*> measurements[] = {
+      {&nmea_s::latitude, "latitude"}, {&nmea_s::longitude, "longitude"},
+      {&nmea_s::altitude, "altitude"}, {&nmea_s::speed, "speed"},
+      {&nmea_s::cog, "cog"},           {&nmea_s::mag, "mag"},
+      {&nmea_s::pdop, "pdop"},         {&nmea_s::hdop, "hdop"},
+      {&nmea_s::vdop, "vdop"},         {&nmea_s::sep, "sep"},
+      {&nmea_s::diffage, "diffage"}};
+  for (const auto& [member, name] : measurements) expectSameValue(read.*member, written.*member, name);
+  expectSameValue(read.diffid, written.diffid, "diffid");
+  for (quint64 nmea_s::*member :
+       {&nmea_s::total_epochs, &nmea_s::fixed_epochs, &nmea_s::rtk_fixed, &nmea_s::rtk_float}) {
+    EXPECT_EQ(read.*member, written.*member);
+  }
+  for (QDateTime nmea_s::*member : {&nmea_s::ttff_send_time, &nmea_s::ttff_receive_time, &nmea_s::ttff_fix_time}) {
+    EXPECT_EQ(read.*member, written.*member);
+  }
+  expectSameTables(read, written);
+}
+
+// A store whose configured database file lives in a fresh folder.
+class EpochStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    path = folder.filePath("GNSS");
+    dv_global::instance()->setDatabasePath(path);
+  }
+
+  // The single number a query of the store's own connection gives.
+  qint64 number(const std::string& sql) {
+    const auto result = store->database()->query(sql);
+    EXPECT_TRUE(result && !result->HasError()) << sql;
+    return result && !result->HasError() ? result->GetValue(0, 0).GetValue<int64_t>() : -1;
+  }
+  std::string text(const std::string& sql) {
+    const auto result = store->database()->query(sql);
+    EXPECT_TRUE(result && !result->HasError()) << sql;
+    return result && !result->HasError() ? result->GetValue(0, 0).ToString() : std::string();
+  }
+  void write(const std::vector<nmea_s>& epochs) {
+    for (const nmea_s& e : epochs) store->push(e);
+    store->writePending();
+  }
+
+  QTemporaryDir folder;
+  QString path;
+  std::unique_ptr<QNMEAAPI> store = std::make_unique<QNMEAAPI>();
+};
+
+TEST_F(EpochStore, RowsEqualTheEpochsAndReadBackAsAList) {
+  ASSERT_TRUE(store->open(path));
+  EXPECT_TRUE(store->isOpen());
+  EXPECT_TRUE(QFileInfo::exists(path));
+  const std::vector<nmea_s> epochs{fullEpoch(1), emptyEpoch(), fullEpoch(2)};
+  write(epochs);
+
+  EXPECT_EQ(number("SELECT count(*) FROM nmea_s"), 3);
+  EXPECT_EQ(number("SELECT max(row_id) FROM nmea_s"), 3);
+  EXPECT_EQ(number("SELECT count(*) FROM sat_info"), 2 * signalCount(epochs[0]));
+  EXPECT_EQ(number("SELECT min(row_id) FROM sat_info"), 1);
+  EXPECT_EQ(number("SELECT max(row_id) FROM sat_info"), 2 * signalCount(epochs[0]));
+  EXPECT_EQ(number("SELECT count(*) FROM sat_info WHERE nmea_row_id = 2"), 0);
+  EXPECT_EQ(number("SELECT min(row_id) FROM sat_info WHERE nmea_row_id = 3"), signalCount(epochs[0]) + 1);
+  EXPECT_EQ(number("SELECT count(*) FROM sat_info WHERE antenna_id = 1"), 2 * 4);
+  EXPECT_EQ(text("SELECT utc_time FROM nmea_s WHERE row_id = 1"), "092751.120");
+  EXPECT_EQ(number("SELECT nmea_date FROM nmea_s WHERE row_id = 1"), 20110528);
+  EXPECT_EQ(number("SELECT ttff_fix_time FROM nmea_s WHERE row_id = 1"), epochs[0].ttff_fix_time.toMSecsSinceEpoch());
+  EXPECT_EQ(number("SELECT sum(status) FROM nmea_s"), 2);
+  EXPECT_EQ(number("SELECT count(*) FROM nmea_s WHERE row_id = 2 AND utc_time IS NULL AND nmea_date IS NULL AND "
+                   "latitude IS NULL AND diffage IS NULL AND diffid IS NULL AND ttff_send_time IS NULL AND "
+                   "ttff_receive_time IS NULL AND ttff_fix_time IS NULL"),
+            1);
+  EXPECT_EQ(number("SELECT count(*) FROM sat_info WHERE snr IS NULL"), 2 * 3);  // signal 6 of the GPS satellites
+  EXPECT_EQ(number("SELECT count(DISTINCT used) FROM sat_info"), 2);
+
+  const QList<nmea_s> read = store->readBack();
+  ASSERT_EQ(read.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    expectSameEpoch(read[i], epochs[i]);
+  }
+  EXPECT_TRUE(store->readBack().isEmpty());
+
+  store->close();
+  EXPECT_FALSE(store->isOpen());
+  EXPECT_FALSE(QFileInfo::exists(path));
+  EXPECT_FALSE(QFileInfo::exists(path + ".wal"));
+}
+
+TEST_F(EpochStore, ReadBackRebuildsTablesAcrossChunks) {
+  ASSERT_TRUE(store->open(path));
+  // A system that comes back after another forms an entry of its own; neighbours of one system merge.
+  nmea_s returning = fullEpoch(1);
+  returning.sat_tables[0] = {satSystem(1, {3}, {1}, true), satSystem(4, {70}, {1}, true),
+                             satSystem(1, {5}, {1}, false)};
+  nmea_s merging = fullEpoch(2);
+  merging.sat_tables[0] = {satSystem(8, {3}, {1}, true), satSystem(8, {5}, {7}, false)};
+  // Thousands of signals an epoch: the groups span the result's chunks.
+  std::vector<nmea_s> epochs{returning};
+  for (int n = 3; n < 6; ++n) {
+    nmea_s big = fullEpoch(n);
+    std::initializer_list<int> many = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    for (int sys : {1, 4, 8, 32}) {
+      sig_satinfo_s entry{sys, {}};
+      for (int sat = 1; sat <= 60; ++sat) entry.sats[sat] = satSystem(sys, {sat}, many, sat % 2).sats[sat];
+      big.sat_tables[0].append(entry);
+    }
+    epochs.push_back(big);
+  }
+  epochs.push_back(merging);
+  write(epochs);
+  ASSERT_GT(number("SELECT count(*) FROM sat_info"), 3 * 2048);
+
+  const QList<nmea_s> read = store->readBack();
+  ASSERT_EQ(read.size(), static_cast<int>(epochs.size()));
+  for (std::size_t i = 0; i + 1 < epochs.size(); ++i) {
+    SCOPED_TRACE(i);
+    expectSameTables(read[static_cast<int>(i)], epochs[i]);
+  }
+  const QVector<sig_satinfo_s>& merged = read.back().sat_tables[0];
+  ASSERT_EQ(merged.size(), 1);
+  EXPECT_EQ(merged[0].sats.keys(), (QList<int>{3, 5}));
+}
+
+TEST_F(EpochStore, OpeningAgainStartsWithEmptyTablesAndRowOne) {
+  ASSERT_TRUE(store->open(path));
+  write({fullEpoch(1), fullEpoch(2)});
+  ASSERT_TRUE(store->open(path));
+  EXPECT_EQ(number("SELECT count(*) FROM nmea_s"), 0);
+  write({fullEpoch(3)});
+  EXPECT_EQ(number("SELECT min(row_id) FROM nmea_s"), 1);
+  EXPECT_EQ(number("SELECT min(row_id) FROM sat_info"), 1);
+  EXPECT_EQ(number("SELECT min(nmea_row_id) FROM sat_info"), 1);
+}
+
+TEST_F(EpochStore, EpochsOutsideAnOpenStoreAreNeverWritten) {
+  store->push(fullEpoch(1));
+  ASSERT_TRUE(store->open(path));
+  store->push(fullEpoch(2));
+  ASSERT_TRUE(store->open(path));  // closes first: the waiting epoch goes
+  write({});
+  EXPECT_EQ(number("SELECT count(*) FROM nmea_s"), 0);
+  EXPECT_EQ(store->ringDrops() + store->writeDrops(), 0u);
+}
+
+TEST_F(EpochStore, FullRingDropsAndCountsTheEpoch) {
+  ASSERT_TRUE(store->open(path));
+  const nmea_s epoch = emptyEpoch();
+  for (std::size_t i = 0; i <= QNMEAAPI::kRingCapacity; ++i) store->push(epoch);
+  EXPECT_EQ(store->ringDrops(), 1u);
+  store->writePending();
+  EXPECT_EQ(number("SELECT count(*) FROM nmea_s"), static_cast<qint64>(QNMEAAPI::kRingCapacity));
+}
+
+TEST_F(EpochStore, UnwritableFolderLeavesTheStoreInert) {
+  QSignalSpy errors(store->database(), &QDuckDB::errorChanged);
+  EXPECT_FALSE(store->open(folder.filePath("missing/GNSS")));
+  EXPECT_EQ(errors.count(), 1);
+  EXPECT_FALSE(store->isOpen());
+  store->push(fullEpoch(1));
+  store->writePending();
+  EXPECT_TRUE(store->readBack().isEmpty());
+  EXPECT_EQ(store->database()->query("SELECT 1"), nullptr);
+  store->close();
+}
+
+TEST_F(EpochStore, DuplicateKeysDropTheBatchAndWritingGoesOn) {
+  // A file other than the configured one survives close, tables and rows included.
+  const QString other = folder.filePath("other.db");
+  ASSERT_TRUE(store->open(other));
+  write({fullEpoch(1), fullEpoch(2)});
+  store->close();
+  ASSERT_TRUE(QFileInfo::exists(other));
+
+  QSignalSpy errors(store->database(), &QDuckDB::errorChanged);
+  ASSERT_TRUE(store->open(other));
+  EXPECT_EQ(errors.count(), 2);         // both tables exist
+  write({fullEpoch(3), fullEpoch(4)});  // rows 1 and 2 again
+  EXPECT_EQ(store->writeDrops(), 2u);
+  EXPECT_GT(errors.count(), 2);
+  write({fullEpoch(5)});
+  EXPECT_EQ(store->writeDrops(), 2u);
+  EXPECT_EQ(number("SELECT count(*) FROM nmea_s"), 3);
+  EXPECT_EQ(number("SELECT total_epochs FROM nmea_s WHERE row_id = 3"), 5);
+  store->close();
+}
+
+void pause(int ms) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  waitFor([&] { return elapsed.hasExpired(ms); });
+}
+
+TEST_F(EpochStore, SenderDeliversLiveThenCatchesUpWhenTheParserIsIdle) {
+  dv_global::instance()->setParserBusy(false);
+  QNMEAAPISender sender;
+  std::vector<QList<nmea_s>> lists;
+  QObject::connect(&sender, &QNMEAAPISender::qNMEAChanged, [&lists](QList<nmea_s> epochs) { lists.push_back(epochs); });
+  const auto epochsDelivered = [&lists] {
+    std::vector<quint64> ids;
+    for (const auto& list : lists) {
+      for (const nmea_s& e : list) ids.push_back(e.total_epochs);
+    }
+    return ids;
+  };
+
+  emit sender.open(path);
+  ASSERT_TRUE(waitFor([&] { return sender.isOpen(); }));
+  for (int n = 1; n <= 3; ++n) emit sender.push(fullEpoch(n));
+  ASSERT_TRUE(waitFor([&] { return epochsDelivered().size() == 3; }));
+  EXPECT_EQ(epochsDelivered(), (std::vector<quint64>{1, 2, 3}));
+  // With nothing new, every tick still delivers an empty list.
+  const std::size_t listsSoFar = lists.size();
+  ASSERT_TRUE(waitFor([&] { return lists.size() > listsSoFar; }));
+  EXPECT_TRUE(lists.back().isEmpty());
+
+  emit sender.changeGet(false);
+  for (int n = 4; n <= 6; ++n) emit sender.push(fullEpoch(n));
+  dv_global::instance()->setParserBusy(true);
+  emit sender.changeGet(true);
+  pause(3 * QNMEAAPI::kTickMs);
+  lists.clear();
+  pause(2 * QNMEAAPI::kTickMs);
+  EXPECT_TRUE(lists.empty());  // nothing at all while the parser is busy
+
+  dv_global::instance()->setParserBusy(false);
+  ASSERT_TRUE(waitFor([&] { return !lists.empty(); }));
+  EXPECT_EQ(lists.front().size(), 3);
+  EXPECT_EQ(epochsDelivered(), (std::vector<quint64>{4, 5, 6}));
+  expectSameEpoch(lists.front().back(), fullEpoch(6));
+
+  emit sender.close();
+  ASSERT_TRUE(waitFor([&] { return !sender.isOpen(); }));
+  EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+}  // namespace
