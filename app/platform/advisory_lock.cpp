@@ -16,12 +16,15 @@ constexpr mode_t kLockFileMode = 0644;
 
 AdvisoryLock::~AdvisoryLock() { release(); }
 
-AdvisoryLock::AdvisoryLock(AdvisoryLock&& other) noexcept : fd(other.fd) { other.fd = -1; }
+AdvisoryLock::AdvisoryLock(AdvisoryLock&& other) noexcept : fd(other.fd), lockedPath(std::move(other.lockedPath)) {
+  other.fd = -1;
+}
 
 AdvisoryLock& AdvisoryLock::operator=(AdvisoryLock&& other) noexcept {
   if (this != &other) {
     release();
     fd = other.fd;
+    lockedPath = std::move(other.lockedPath);
     other.fd = -1;
   }
   return *this;
@@ -38,7 +41,15 @@ AdvisoryLock::Result AdvisoryLock::tryLock(const QString& path) {
     return held ? Result::HeldElsewhere : Result::Unavailable;
   }
   fd = opened;
+  lockedPath = path;
   return Result::Locked;
+}
+
+void AdvisoryLock::removeAndRelease() {
+  if (fd < 0) return;
+  // Removed while held: a copy that opened the old file meanwhile still finds it locked and moves on.
+  QFile::remove(lockedPath);
+  release();
 }
 
 void AdvisoryLock::release() {

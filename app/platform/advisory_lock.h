@@ -22,11 +22,14 @@ class AdvisoryLock {
   // the file cannot be opened or locked for any reason other than another holder.
   Result tryLock(const QString& path);
   bool isLocked() const { return fd >= 0; }
+  // Deletes the lock file, still holding it, and lets go: for a name that no copy will look for again.
+  void removeAndRelease();
 
  private:
   void release();
 
   int fd = -1;
+  QString lockedPath;
 };
 
 // The first of the candidates first, first+1, ... whose lock file is free, with that lock held. When no

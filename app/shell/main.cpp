@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
   QDir().mkpath(appDir + kDatabaseFolder);
 
   const QDateTime start = QDateTime::currentDateTime();
-  const ClaimedPath database = claimDatabasePath(databasePath(appDir, QCoreApplication::applicationName(), start));
+  ClaimedPath database = claimDatabasePath(databasePath(appDir, QCoreApplication::applicationName(), start));
   dv_global::instance()->setDatabasePath(database.path);
   CrashDumpHandler::instance().setDumpPath(dumpFolder(appDir, start));
 
@@ -64,8 +64,9 @@ int main(int argc, char* argv[]) {
   spdlog::flush_every(kLogFlushInterval);
 
   // The window is never deleted; its threads must end while the process can still wait for them.
-  QObject::connect(&app, &QCoreApplication::aboutToQuit, [window] {
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, [window, &database] {
     window->shutdown();
+    database.lock.removeAndRelease();  // the database of a run is never looked for again
     spdlog::shutdown();
   });
   return app.exec();

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMdiArea>
@@ -11,6 +12,7 @@
 
 #include "dv_global.h"
 #include "modeinfo_writer.h"
+#include "database/qnmeaapisender.h"
 #include "quart.h"
 #include "ui_mainwindow.h"
 
@@ -82,11 +84,12 @@ void cascadeVisible(QMdiArea* area, bool hideAfter) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow), parserCenter(this) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow), nmea(this), parserCenter(this) {
   ui->setupUi(this);
   g_mainWindow = this;
-  dv_global::instance();
+  dv_global::instance();  // its first use registers the shared enumerations for queued signals
 
+  dbSender = new QNMEAAPISender(this);
   viewCenter = new Q_ViewCenter(ui->mdiArea, this);
   writeDefaultModeInfo();
   uart = new QUart(this);
@@ -95,6 +98,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
                        .value(kDatabaseEnableKey, kDatabaseEnabled)
                        .toInt();
   createViews();
+  parserCenter.registerParser(dv_global::NMEA, &nmea);
   connect(ui->actionSaveReceivedDataToFile, &QAction::triggered, this, &MainWindow::ShowLogFilesInExplorer);
   wireViewMenu();
 
@@ -166,7 +170,16 @@ void MainWindow::buildRecordingOverlay() {
 void MainWindow::clearAllData(const std::function<void()>& onParserThread) {
   epoch.clear(nmea_s::source_nmea);
   prvl.clear();
-  parserCenter.clear_cache(onParserThread);
+  // The front ends belong to the parser thread while it runs; they are reset there, before any later chunk.
+  parserCenter.clear_cache([this, onParserThread] {
+    nmea.reset();
+    if (onParserThread) onParserThread();
+  });
+}
+
+void MainWindow::startTTFFMeasurement() {
+  const QDateTime sent = QDateTime::currentDateTimeUtc();
+  clearAllData([this, sent] { nmea.nmeaRecord()->update_ttff(sent, nmea_s::send_time); });
 }
 
 void MainWindow::setModelActionsVisible(bool connected) {
@@ -184,9 +197,14 @@ void MainWindow::setModelActionsVisible(bool connected) {
 void MainWindow::shutdown() {
   if (uart->isOpen()) uart->close();
   parserCenter.shutdown();
+  // Deleting the sender ends the database thread and waits for it; the close asked by the close event has
+  // been queued before.
+  delete dbSender;
+  dbSender = nullptr;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (dbSender != nullptr) emit dbSender->close();
   ui->mdiArea->closeAllSubWindows();
   event->accept();
 }

@@ -9,10 +9,12 @@
 #include "device_param.h"
 #include "nmea_s.h"
 #include "prvl_s.h"
+#include "q_nmea.h"
 #include "q_viewcenter.h"
 #include "qparsercenter.h"
 
 class QMdiSubWindow;
+class QNMEAAPISender;
 class QUart;
 
 namespace Ui {
@@ -34,10 +36,14 @@ class MainWindow : public QMainWindow {
   // Resets the front ends on the parser thread before any chunk handed over later is fed, then runs
   // `onParserThread` there; clears the window's own records and the views on this thread.
   void clearAllData(const std::function<void()>& onParserThread = {});
+  // Clears everything and takes now as the moment of a restart, so that the next fix gives the time to
+  // first fix.
+  void startTTFFMeasurement();
   // The second-antenna actions are shown only while a module of the model with two antennas is connected.
   void setModelActionsVisible(bool connected);
   void createViews();
-  // Ends the port and the parser thread for the end of the process (the window itself is never deleted).
+  // Ends the port, the parser thread and the database thread for the end of the process (the window itself
+  // is never deleted).
   void shutdown();
 
  public slots:
@@ -65,7 +71,9 @@ class MainWindow : public QMainWindow {
   Ui::MainWindow* ui;
   bool recording = false;  // while set, Close All leaves the views alone
   QUart* uart = nullptr;
-  QParserCenter parserCenter;
+  Q_NMEA nmea;
+  QParserCenter parserCenter;  // after the front ends: it must stop before they go
+  QNMEAAPISender* dbSender = nullptr;
   Q_ViewCenter* viewCenter = nullptr;
   nmea_s epoch;
   prvl_s prvl;

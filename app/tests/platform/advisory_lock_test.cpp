@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -24,6 +25,16 @@ TEST(AdvisoryLock, AnotherHolderIsRefusedUntilTheFirstLetsGo) {
   moved = AdvisoryLock();
   AdvisoryLock third;
   EXPECT_EQ(third.tryLock(path), AdvisoryLock::Result::Locked);
+}
+
+TEST(AdvisoryLock, ALockFileNoLongerNeededIsRemoved) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(" DRAVO2-05090307.lock");
+  AdvisoryLock lock;
+  ASSERT_EQ(lock.tryLock(path), AdvisoryLock::Result::Locked);
+  lock.removeAndRelease();
+  EXPECT_FALSE(lock.isLocked());
+  EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST(AdvisoryLock, FirstFreeSkipsNumbersHeldElsewhere) {

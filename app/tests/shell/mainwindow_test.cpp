@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <chrono>
+#include <future>
 #include <memory>
 
 namespace {
@@ -284,6 +286,27 @@ TEST_F(MainWindowTest, ClosingHidesEveryViewAndDeletingSaysGoodbye) {
   window.reset();
   qInstallMessageHandler(previous);
   EXPECT_TRUE(messages.contains(QString("%1:Quit DRAVO.").arg(QtInfoMsg)));
+}
+
+TEST_F(MainWindowTest, ARestartMeasurementBeginsOnTheParserThreadFromAFreshEpoch) {
+  auto* nmea = window->findChild<Q_NMEA*>();
+  auto* centre = window->findChild<QParserCenter*>();
+  ASSERT_NE(nmea, nullptr);
+  ASSERT_NE(centre, nullptr);
+  nmea->nmeaRecord()->total_epochs = 5;  // the parser thread is idle: nothing is fed
+  const QDateTime before = QDateTime::currentDateTimeUtc();
+
+  window->startTTFFMeasurement();
+  // Calls handed to the parser thread run in order: this one sees what the restart left.
+  std::promise<std::pair<QDateTime, quint64>> seen;
+  centre->clear_cache([&] { seen.set_value({nmea->nmeaRecord()->ttff_send_time, nmea->nmeaRecord()->total_epochs}); });
+  std::future<std::pair<QDateTime, quint64>> result = seen.get_future();
+  ASSERT_EQ(result.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  const auto [sent, epochs] = result.get();
+  EXPECT_EQ(epochs, 0u);
+  EXPECT_EQ(sent.timeSpec(), Qt::UTC);
+  EXPECT_GE(sent, before);
+  EXPECT_LE(sent, QDateTime::currentDateTimeUtc());
 }
 
 TEST(MainWindowViews, LogPlotsExistOnlyWithTheDatabaseEnabled) {

@@ -137,12 +137,14 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
                                                QRegularExpression::DotMatchesEverythingOption)))
       << dump.toStdString();
 
-  // A termination request closes the program normally: no dump, and the request is in its log.
+  // A termination request closes the program normally: no dump, the request in its log, and its database
+  // name free again.
   ASSERT_EQ(::kill(first, SIGTERM), 0);
   const int ended = waitExit(first);
   ASSERT_TRUE(WIFEXITED(ended)) << ended;
   EXPECT_EQ(WEXITSTATUS(ended), 0);
   EXPECT_EQ(run.entryList(QDir::Files).size(), 1);
+  EXPECT_FALSE(QDir(program.filePath("database")).exists(databases.first()));
   EXPECT_TRUE(readAll(firstLog).contains(
       QRegularExpression("^\\[[-0-9: .]+\\] \\[DRAVO2\\] \\[info\\] Termination signal 15: closing\\.$",
                          QRegularExpression::MultilineOption)))
