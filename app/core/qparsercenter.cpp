@@ -24,7 +24,11 @@ QParserCenter::QParserCenter(QObject* parent) : QObject(parent), worker(new QPar
   thread.start(QThread::InheritPriority);
 }
 
-QParserCenter::~QParserCenter() {
+QParserCenter::~QParserCenter() { shutdown(); }
+
+void QParserCenter::shutdown() {
+  if (stopped) return;
+  stopped = true;
   worker->stop();
   // A front end may be blocked in a blocking queued signal to this thread. Its receivers must not run any
   // more, and deleting the pending calls releases it, so the wait below cannot hang.

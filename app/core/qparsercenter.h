@@ -32,6 +32,9 @@ class QParserCenter : public QObject {
   // front-end state (resets, TTFF start) is changed without touching it from this thread.
   void clear_cache(std::function<void()> onWorker = {});
   quint64 droppedChunks() const;
+  // Ends a feed in progress, stops the worker thread and waits for it. Nothing may be handed over
+  // afterwards; later calls do nothing.
+  void shutdown();
 
  signals:
   void reset(dv_global::Protocols enable_Protocols);
@@ -40,6 +43,7 @@ class QParserCenter : public QObject {
 
  private:
   QThread thread;
-  QParserCenter_Worker* worker;
+  QParserCenter_Worker* worker;  // deleted on the parser thread when it finishes
+  bool stopped = false;
   QVector<QPointer<Q_Procotol_Base>> frontEnds;
 };

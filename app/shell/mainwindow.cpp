@@ -1,0 +1,234 @@
+#include "mainwindow.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QSettings>
+#include <QUrl>
+
+#include "dv_global.h"
+#include "modeinfo_writer.h"
+#include "database/qnmeaapisender.h"
+#include "quart.h"
+#include "ui_mainwindow.h"
+
+MainWindow* g_mainWindow = nullptr;
+
+namespace {
+
+using View = Q_ViewCenter::view;
+
+const QString kDatabaseEnableKey = QStringLiteral("DataBase/Enable");
+const QString kLogFolder = QStringLiteral("./logFile");
+const QString kSecondAntennaModel = QStringLiteral("HX1T(03)");
+constexpr int kCascadeStep = 28;
+
+// Menu actions that show and hide one view each.
+struct ViewAction {
+  QAction* Ui::MainWindow::*action;
+  View view;
+};
+constexpr ViewAction kViewActions[] = {
+    {&Ui::MainWindow::actionDavovo, View::DRAVO_COM},
+    {&Ui::MainWindow::actionSky_Map, View::DRAVO_SKY},
+    {&Ui::MainWindow::actionSky_View_2, View::DRAVO_SKY_2},
+    {&Ui::MainWindow::actionOnlineMap, View::DRAVO_MAP},
+    {&Ui::MainWindow::actionData_View, View::DRAVO_Data_view},
+    {&Ui::MainWindow::actionGNSS_signal, View::DRAVO_SIG},
+    {&Ui::MainWindow::actionGNSS_Signal_View_2, View::DRAVO_SIG_2},
+    {&Ui::MainWindow::actionQRTCMAnalysis, View::DRAVO_RTCM_Analysis},
+    {&Ui::MainWindow::actionCoordinate_Converter, View::DRAVO_COOCON},
+    {&Ui::MainWindow::actionDeviation, View::DRAVO_Deviation},
+    {&Ui::MainWindow::actionpreferences, View::DRAVO_PREFERENCES},
+    {&Ui::MainWindow::actionConvert_KML, View::DRAVO_CONVERTKML},
+    {&Ui::MainWindow::actionNTRIP_Caster, View::DRAVO_Caster},
+    {&Ui::MainWindow::actionNTRIP_Server, View::DRAVO_Server},
+    {&Ui::MainWindow::actionDashboardView, View::DRAVO_Dashboard},
+    {&Ui::MainWindow::actionDashboard_View_2, View::DRAVO_Dashboard_2},
+    {&Ui::MainWindow::actionModuleInfomation, View::DRAVO_ModInfo},
+};
+// The IMU views are created on first use when they are missing.
+constexpr ViewAction kImuViewActions[] = {
+    {&Ui::MainWindow::actionIMU_View, View::DRAVO_IMU},
+    {&Ui::MainWindow::actionNotCalibrated1, View::DRAVO_NotCalibrated1},
+    {&Ui::MainWindow::actionNotCalibrated2, View::DRAVO_NotCalibrated2},
+};
+
+void toggle(QMdiSubWindow* subWindow) {
+  if (subWindow == nullptr) return;
+  if (subWindow->isHidden()) {
+    subWindow->show();
+    subWindow->widget()->show();
+  } else {
+    subWindow->hide();
+  }
+}
+
+// Shows each visible sub-window in creation order, activates it and moves it down the diagonal; with
+// `hideAfter` it is hidden again at its new place.
+void cascadeVisible(QMdiArea* area, bool hideAfter) {
+  int placed = 0;
+  for (QMdiSubWindow* subWindow : area->subWindowList(QMdiArea::CreationOrder)) {
+    if (subWindow->isHidden()) continue;
+    subWindow->show();
+    area->setActiveSubWindow(subWindow);
+    subWindow->move(kCascadeStep * placed, kCascadeStep * placed);
+    ++placed;
+    if (hideAfter) subWindow->hide();
+  }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow), nmea(this), parserCenter(this) {
+  ui->setupUi(this);
+  g_mainWindow = this;
+  dv_global::instance();  // its first use registers the shared enumerations for queued signals
+
+  dbSender = new QNMEAAPISender(this);
+  viewCenter = new Q_ViewCenter(ui->mdiArea, this);
+  writeDefaultModeInfo();
+  uart = new QUart(this);
+
+  databaseEnable = QSettings(dv_global::instance()->configPath(), QSettings::IniFormat)
+                       .value(kDatabaseEnableKey, kDatabaseEnabled)
+                       .toInt();
+  createViews();
+  parserCenter.registerParser(dv_global::NMEA, &nmea);
+  connect(ui->actionSaveReceivedDataToFile, &QAction::triggered, this, &MainWindow::ShowLogFilesInExplorer);
+  wireViewMenu();
+
+  ui->actionModuleInfomation->setVisible(false);
+  buildRecordingOverlay();
+  setModelActionsVisible(ui->actionConnect->isChecked());
+  for (QWidget* widget :
+       {static_cast<QWidget*>(ui->mainToolBar), static_cast<QWidget*>(ui->menuBar), static_cast<QWidget*>(this)}) {
+    widget->setContextMenuPolicy(Qt::PreventContextMenu);
+  }
+}
+
+MainWindow::~MainWindow() {
+  delete ui;
+  qInfo("Quit DRAVO.");
+}
+
+QVector<Q_ViewCenter::view> MainWindow::viewCreationOrder(int databaseEnable) {
+  QVector<View> order = {View::DRAVO_COM,           View::DRAVO_SKY,    View::DRAVO_SKY_2,
+                         View::DRAVO_MAP,           View::DRAVO_SIG,    View::DRAVO_SIG_2,
+                         View::DRAVO_RTCM_Analysis, View::DRAVO_COOCON, View::DRAVO_Deviation};
+  if (databaseEnable == kDatabaseEnabled) order << View::DRAVO_DVLOG << View::DRAVO_DVLOG_2;
+  order << View::DRAVO_Data_view << View::DRAVO_PREFERENCES << View::DRAVO_CONVERTKML << View::DRAVO_NTRIPCLIENT
+        << View::DRAVO_Caster << View::DRAVO_Server << View::DRAVO_CONFIGVIEW << View::DRAVO_Dashboard
+        << View::DRAVO_Dashboard_2 << View::DRAVO_FLASHTOOL << View::DRAVO_IMU << View::DRAVO_NotCalibrated1
+        << View::DRAVO_NotCalibrated2 << View::DRAVO_ModInfo;
+  return order;
+}
+
+void MainWindow::createViews() {
+  for (View number : viewCreationOrder(databaseEnable)) viewCenter->create(number);
+}
+
+void MainWindow::wireViewMenu() {
+  for (const ViewAction& entry : kViewActions) {
+    if (!viewCenter->isExist(entry.view)) continue;
+    connect(ui->*entry.action, &QAction::triggered, this, [this, view = entry.view] { toggle(viewCenter->get(view)); });
+  }
+  for (const ViewAction& entry : kImuViewActions) {
+    connect(ui->*entry.action, &QAction::triggered, this,
+            [this, view = entry.view] { toggle(viewCenter->get(view, true)); });
+  }
+}
+
+void MainWindow::buildRecordingOverlay() {
+  overlayWidget = new QWidget(ui->mdiArea);
+  QPalette black = overlayWidget->palette();
+  black.setColor(QPalette::Window, Qt::black);
+  overlayWidget->setPalette(black);
+  overlayWidget->setAutoFillBackground(true);
+
+  overlayWindow = new QMdiSubWindow;
+  overlayWindow->setAttribute(Qt::WA_OpaquePaintEvent);
+  overlayWindow->setAttribute(Qt::WA_TranslucentBackground);
+  overlayWindow->setWidget(overlayWidget);
+  overlayWindow->resize(ui->mdiArea->size());
+  overlayWindow->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  overlayWindow->setAutoFillBackground(true);
+  ui->mdiArea->addSubWindow(overlayWindow);
+  overlayWindow->raise();
+  overlayWindow->hide();
+  connect(ui->mdiArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          &MainWindow::onVerticalScrollBarValueChanged);
+  connect(ui->mdiArea->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+          &MainWindow::onHorizontalScrollBarValueChanged);
+  overlayWidget->update();
+}
+
+void MainWindow::clearAllData(const std::function<void()>& onParserThread) {
+  epoch.clear(nmea_s::source_nmea);
+  prvl.clear();
+  // The front ends belong to the parser thread while it runs; they are reset there, before any later chunk.
+  parserCenter.clear_cache([this, onParserThread] {
+    nmea.reset();
+    if (onParserThread) onParserThread();
+  });
+}
+
+void MainWindow::startTTFFMeasurement() {
+  const QDateTime sent = QDateTime::currentDateTimeUtc();
+  clearAllData([this, sent] { nmea.nmeaRecord()->update_ttff(sent, nmea_s::send_time); });
+}
+
+void MainWindow::setModelActionsVisible(bool connected) {
+  const bool visible = connected && deviceParam.modelName == kSecondAntennaModel;
+  for (QAction* action :
+       {ui->actionSky_View_2, ui->actionDashboard_View_2, ui->actionGNSS_Signal_View_2, ui->actionDRAVOLog_2}) {
+    action->setVisible(visible);
+  }
+  if (visible) return;
+  for (View view : {View::DRAVO_SIG_2, View::DRAVO_SKY_2, View::DRAVO_DVLOG_2, View::DRAVO_Dashboard_2}) {
+    viewCenter->hide(view, true);
+  }
+}
+
+void MainWindow::shutdown() {
+  if (uart->isOpen()) uart->close();
+  parserCenter.shutdown();
+  // Deleting the sender ends the database thread and waits for it; the close asked by the close event has
+  // been queued before.
+  delete dbSender;
+  dbSender = nullptr;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (dbSender != nullptr) emit dbSender->close();
+  ui->mdiArea->closeAllSubWindows();
+  event->accept();
+}
+
+void MainWindow::onVerticalScrollBarValueChanged(int value) {
+  if (overlayWindow != nullptr) overlayWindow->move(0, -value);
+}
+
+void MainWindow::onHorizontalScrollBarValueChanged(int value) {
+  if (overlayWindow != nullptr) overlayWindow->move(-value, 0);
+}
+
+void MainWindow::ShowLogFilesInExplorer() {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(kLogFolder).absolutePath()));
+}
+
+void MainWindow::on_actionTianDi_map_triggered() { ui->actionOSM_map->setChecked(false); }
+
+void MainWindow::on_actionOSM_map_triggered() { ui->actionTianDi_map->setChecked(false); }
+
+void MainWindow::on_actionCascade_triggered() { cascadeVisible(ui->mdiArea, false); }
+
+void MainWindow::on_actionClose_All_triggered() {
+  if (!recording) cascadeVisible(ui->mdiArea, true);
+}
+
+void MainWindow::on_actionQuit_triggered() { close(); }

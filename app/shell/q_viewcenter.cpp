@@ -1,0 +1,83 @@
+#include "q_viewcenter.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+#include "view_table.h"
+
+namespace {
+
+// Sizes and offsets are given for a device pixel ratio of 1; each quotient is truncated on its own.
+int scaled(int length, double ratio) { return static_cast<int>(length / ratio); }
+
+}  // namespace
+
+QWidget* Q_ViewCenter::makeProgramView(view) {
+  // No window class of the workbench is part of the program yet; each joins here as it is built.
+  return nullptr;
+}
+
+Q_ViewCenter::Q_ViewCenter(QMdiArea* area, QObject* parent, ViewMaker maker)
+    : QObject(parent), area(area), maker(std::move(maker)) {}
+
+// The MDI area owns the sub-windows and each sub-window its view.
+Q_ViewCenter::~Q_ViewCenter() = default;
+
+void Q_ViewCenter::create(Q_ViewCenter::view number) {
+  const double ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+  const ViewSpec* spec = findViewSpec(static_cast<int>(number));
+  if (spec == nullptr) return;
+  QWidget* widget = maker(number);
+  if (widget == nullptr) return;
+
+  if (spec->title != nullptr) {
+    widget->setWindowTitle(spec->plainTitle ? QString::fromLatin1(spec->title)
+                                            : QCoreApplication::translate("Q_ViewCenter", spec->title));
+  }
+  auto* subWindow = new QMdiSubWindow;
+  subWindow->setWidget(widget);
+  subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+  if (spec->icon != nullptr) subWindow->setWindowIcon(QIcon(QString::fromLatin1(spec->icon)));
+  if (spec->withoutMaximise) {
+    subWindow->setWindowFlags((subWindow->windowFlags() & ~Qt::WindowMaximizeButtonHint) |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  }
+  area->addSubWindow(subWindow);
+  registry.insert(spec->number, subWindow);
+  const int offset = scaled(spec->offset, ratio);
+  subWindow->setGeometry(offset, offset, scaled(spec->width, ratio), scaled(spec->height, ratio));
+  subWindow->hide();
+}
+
+void Q_ViewCenter::remove(Q_ViewCenter::view number) { registry.remove(static_cast<int>(number)); }
+
+bool Q_ViewCenter::isExist(Q_ViewCenter::view number) { return registry.contains(static_cast<int>(number)); }
+
+bool Q_ViewCenter::isEnable(Q_ViewCenter::view number) {
+  QMdiSubWindow* subWindow = get(number);
+  return subWindow != nullptr && subWindow->isEnabled();
+}
+
+void Q_ViewCenter::enable(Q_ViewCenter::view number, bool on) {
+  if (QMdiSubWindow* subWindow = get(number)) subWindow->setEnabled(on);
+}
+
+bool Q_ViewCenter::isHide(Q_ViewCenter::view number) {
+  QMdiSubWindow* subWindow = get(number);
+  return subWindow != nullptr && subWindow->isHidden();
+}
+
+void Q_ViewCenter::hide(Q_ViewCenter::view number, bool hidden) {
+  if (QMdiSubWindow* subWindow = get(number)) subWindow->setHidden(hidden);
+}
+
+QMdiSubWindow* Q_ViewCenter::get(Q_ViewCenter::view number) { return registry.value(static_cast<int>(number)); }
+
+QMdiSubWindow* Q_ViewCenter::get(Q_ViewCenter::view number, bool create) {
+  if (create && !isExist(number)) this->create(number);
+  return get(number);
+}

@@ -1,0 +1,63 @@
+#include "startup.h"
+
+#include <QMap>
+#include <QMetaType>
+
+#include "nmea_s.h"
+#include "program_log.h"
+#include "prvl_s.h"
+#include "pstm_s.h"
+#include "sat_records.h"
+#include "valid_value.h"
+
+namespace {
+const QString kDatabaseNamePattern = QStringLiteral("%1/database/ %2-%3");
+const QString kDatabaseTimeFormat = QStringLiteral("ddhhmmss");
+const QString kDumpFolderPattern = QStringLiteral("%1/dump/%2");
+const QString kDumpTimeFormat = QStringLiteral("yyyyMMddhhmmss");
+const QString kTitlePattern = QStringLiteral("DRAVO V%1.%2");
+const QString kLockSuffix = QStringLiteral(".lock");
+}  // namespace
+
+const QStringList& startFolders() {
+  static const QStringList folders = {QStringLiteral("logFile"), QStringLiteral("AGNSS_File")};
+  return folders;
+}
+
+void createMissingFolders(const QDir& base, const QStringList& names) {
+  for (const QString& name : names) {
+    if (!base.exists(name)) base.mkdir(name);
+  }
+}
+
+QString databasePath(const QString& appDir, const QString& appName, const QDateTime& start) {
+  return kDatabaseNamePattern.arg(appDir, appName, start.toString(kDatabaseTimeFormat));
+}
+
+QString dumpFolder(const QString& appDir, const QDateTime& start) {
+  return kDumpFolderPattern.arg(appDir, start.toString(kDumpTimeFormat));
+}
+
+QString versionedTitle() { return kTitlePattern.arg(kVersionMajor).arg(kVersionMinor); }
+
+ClaimedPath claimDatabasePath(const QString& path) {
+  const auto candidate = [&path](int number) {
+    return number == 1 ? path : path + QLatin1Char('-') + QString::number(number);
+  };
+  dv::NumberedLock claimed = dv::lockFirstFree(1, [&candidate](int number) { return candidate(number) + kLockSuffix; });
+  return {candidate(claimed.number), std::move(claimed.lock)};
+}
+
+dv::NumberedLock claimProgramLogNumber(int count) { return dv::lockFirstFree(count, programLogLockPath); }
+
+void registerMetaTypes() {
+  qRegisterMetaType<valid_value_s<double_t>>("valid_value_s<double_t>");
+  qRegisterMetaType<valid_value_s<qint64>>("valid_value_s<qint64>");
+  qRegisterMetaType<satliteinfo_s>("satliteinfo_s");
+  qRegisterMetaType<sig_satinfo_s>("sig_satinfo_s");
+  // Under Qt's own name for it, which also registers the converter that lets a QVariant of it be iterated.
+  qRegisterMetaType<QMap<int, sig_satinfo_s>>();
+  qRegisterMetaType<nmea_s>("nmea_s");
+  qRegisterMetaType<prvl_s>("prvl_s");
+  qRegisterMetaType<pstm_s>("pstm_s");
+}

@@ -1,0 +1,45 @@
+// The pieces of the program's start that depend on names, times and folders, apart from `main` itself.
+#pragma once
+
+#include <QDateTime>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+#include "advisory_lock.h"
+
+constexpr char kApplicationName[] = "DRAVO2";
+constexpr char kOrganizationName[] = "Nolvex";
+constexpr char kOrganizationDomain[] = "nolvex.invalid";
+constexpr char kProgramFontFamily[] = "Microsoft YaHei UI";
+constexpr int kProgramFontPointSize = 9;
+constexpr int kVersionMajor = 2;
+constexpr int kVersionMinor = 1;
+
+// Folders made beside the program, and also in the folder the program was started from.
+const QStringList& startFolders();
+
+// Makes each of `names` below `base` unless it exists (one level, failures ignored).
+void createMissingFolders(const QDir& base, const QStringList& names);
+
+// "<appDir>/database/ <appName>-ddhhmmss": slash and blank, no extension.
+QString databasePath(const QString& appDir, const QString& appName, const QDateTime& start);
+
+// "<appDir>/dump/yyyyMMddhhmmss"
+QString dumpFolder(const QString& appDir, const QDateTime& start);
+
+// "DRAVO V2.1"
+QString versionedTitle();
+
+// The database path of this copy: `path` itself, or "<path>-2", "<path>-3", ... when another running copy
+// holds the lock "<candidate>.lock". The lock is held as long as the returned object lives.
+struct ClaimedPath {
+  QString path;
+  dv::AdvisoryLock lock;
+};
+ClaimedPath claimDatabasePath(const QString& path);
+
+// This copy's log number: `count` unless another running copy holds its lock, then the next free one.
+dv::NumberedLock claimProgramLogNumber(int count);
+
+void registerMetaTypes();

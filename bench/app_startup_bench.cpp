@@ -1,0 +1,63 @@
+// Start-up of the real program, from the process start to the program log's creation, which follows the
+// main window's show. Runs a copy in a folder of its own on the offscreen platform and closes it after
+// each start by a termination request; only the way up is timed.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 30000;
+constexpr int kExitTimeoutMs = 30000;
+constexpr unsigned long kPollUs = 500;
+
+QString copyProgram(const QDir& target) {
+  const QFileInfo program(DRAVO_PROGRAM);
+  for (const QString& library : program.dir().entryList({"*.so", "*.so.*"}, QDir::Files)) {
+    QFile::copy(program.dir().filePath(library), target.filePath(library));
+  }
+  QFile::copy(program.filePath(), target.filePath(program.fileName()));
+  return target.filePath(program.fileName());
+}
+
+void BM_StartToShownWindow(benchmark::State& state) {
+  QTemporaryDir folder;
+  const QDir programFolder(folder.path());
+  const QString program = copyProgram(programFolder);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+
+  for (auto _ : state) {
+    QProcess copy;
+    copy.setProcessEnvironment(environment);
+    copy.setWorkingDirectory(folder.path());
+    copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    copy.setStandardOutputFile(QProcess::nullDevice());
+    const QString log = programFolder.filePath("logFile/DRAVO(1).log");
+
+    QElapsedTimer clock;
+    clock.start();
+    copy.start(program, QStringList());
+    while (!QFile::exists(log) && clock.elapsed() < kStartTimeoutMs) QThread::usleep(kPollUs);
+    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+
+    copy.terminate();
+    if (!copy.waitForFinished(kExitTimeoutMs) || !QFile::exists(log)) {
+      copy.kill();
+      copy.waitForFinished();
+      state.SkipWithError("the program did not start and close as expected");
+      break;
+    }
+    QFile::remove(log);
+  }
+}
+BENCHMARK(BM_StartToShownWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
