@@ -8,12 +8,16 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTimer>
 #include <QUrl>
+#include <cstring>
 
+#include "database/qnmeaapisender.h"
+#include "dravo_com.h"
 #include "dv_global.h"
 #include "modeinfo_writer.h"
-#include "database/qnmeaapisender.h"
-#include "quart.h"
+#include "protocol_mask.h"
+#include "serial_lines.h"
 #include "ui_mainwindow.h"
 
 MainWindow* g_mainWindow = nullptr;
@@ -84,7 +88,10 @@ void cascadeVisible(QMdiArea* area, bool hideAfter) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow), nmea(this), parserCenter(this) {
+MainWindow::MainWindow(QWidget* parent) : MainWindow(parent, std::make_unique<dv::TerminalLines>()) {}
+
+MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
+    : QMainWindow(parent), ui(new Ui::MainWindow), nmea(this), rtcm(this), aisg(this), parserCenter(this) {
   ui->setupUi(this);
   g_mainWindow = this;
   dv_global::instance();  // its first use registers the shared enumerations for queued signals
@@ -92,23 +99,27 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
   dbSender = new QNMEAAPISender(this);
   viewCenter = new Q_ViewCenter(ui->mdiArea, this);
   writeDefaultModeInfo();
-  uart = new QUart(this);
+  uart = new QUart(std::move(lines), this);
+  rbx = new Q_RBX(this, &imuRecord, &rbxDeviceInfo);
 
-  databaseEnable = QSettings(dv_global::instance()->configPath(), QSettings::IniFormat)
-                       .value(kDatabaseEnableKey, kDatabaseEnabled)
-                       .toInt();
+  const QSettings settings(dv_global::instance()->configPath(), QSettings::IniFormat);
+  databaseEnable = settings.value(kDatabaseEnableKey, kDatabaseEnabled).toInt();
+  // Read now as well as at each connection, so that the first chunk already reaches the front ends.
+  protocolMask = readProtocolMask(settings, protocolMask);
   createViews();
-  parserCenter.registerParser(dv_global::NMEA, &nmea);
-  connect(ui->actionSaveReceivedDataToFile, &QAction::triggered, this, &MainWindow::ShowLogFilesInExplorer);
+  wireFrontEnds();
   wireViewMenu();
 
   ui->actionModuleInfomation->setVisible(false);
   buildRecordingOverlay();
   setModelActionsVisible(ui->actionConnect->isChecked());
+  pendingLine.clear();
   for (QWidget* widget :
        {static_cast<QWidget*>(ui->mainToolBar), static_cast<QWidget*>(ui->menuBar), static_cast<QWidget*>(this)}) {
     widget->setContextMenuPolicy(Qt::PreventContextMenu);
   }
+  lineFlushTimer = new QTimer(this);
+  connect(lineFlushTimer, &QTimer::timeout, this, &MainWindow::flushPendingLine);
 }
 
 MainWindow::~MainWindow() {
@@ -132,15 +143,45 @@ void MainWindow::createViews() {
   for (View number : viewCreationOrder(databaseEnable)) viewCenter->create(number);
 }
 
+void MainWindow::wireFrontEnds() {
+  connect(ui->actionSaveReceivedDataToFile, &QAction::triggered, this, &MainWindow::ShowLogFilesInExplorer);
+  connect(this, &MainWindow::ConnectState, this, &MainWindow::onConnectState);
+  parserCenter.registerParser(dv_global::NMEA, &nmea);
+  parserCenter.registerParser(dv_global::RTCM3, &rtcm);
+  parserCenter.registerParser(dv_global::RBX, rbx);
+
+  // The parser thread waits in each of these until the handler has run: the record it passes lives only
+  // that long.
+  constexpr Qt::ConnectionType kBlocking = Qt::BlockingQueuedConnection;
+  connect(&nmea, &Q_NMEA::nmeaFrameGet, this, &MainWindow::onEpochReady, kBlocking);
+  connect(
+      &nmea, &Q_NMEA::getInputNMEA, this,
+      [this](const char* sentence) { writeProtocolRecord(nmeaLogging, nmeaLoggerName, sentence, std::strlen(sentence)); },
+      kBlocking);
+  connect(
+      &rtcm, &Q_RTCM3::getInputRTCM, this,
+      [this](const char* frame, uint16_t size) { writeProtocolRecord(rtcmLogging, rtcmLoggerName, frame, size); },
+      kBlocking);
+  connect(
+      rbx, &Q_RBX::getInputRBX, this,
+      [this](const char* frame, uint16_t size) { writeProtocolRecord(rbxLogging, rbxLoggerName, frame, size); },
+      kBlocking);
+
+  connect(uart, &QUart::readyRead, this, &MainWindow::onReadyRead);
+  connect(uart, &QUart::errorOccurred, this, &MainWindow::onPortError);
+  connect(uart, &QUart::readyWrite, this, &MainWindow::echoWritten);
+  for (const ViewAction& entry : kImuViewActions) {
+    connect(ui->*entry.action, &QAction::triggered, this,
+            [this, view = entry.view] { toggle(viewCenter->get(view, true)); });
+  }
+}
+
 void MainWindow::wireViewMenu() {
   for (const ViewAction& entry : kViewActions) {
     if (!viewCenter->isExist(entry.view)) continue;
     connect(ui->*entry.action, &QAction::triggered, this, [this, view = entry.view] { toggle(viewCenter->get(view)); });
   }
-  for (const ViewAction& entry : kImuViewActions) {
-    connect(ui->*entry.action, &QAction::triggered, this,
-            [this, view = entry.view] { toggle(viewCenter->get(view, true)); });
-  }
+  if (DRAVO_COM* view = console()) connect(view, &DRAVO_COM::writeChanged, this, &MainWindow::sendConsoleData);
 }
 
 void MainWindow::buildRecordingOverlay() {
@@ -172,9 +213,12 @@ void MainWindow::clearAllData(const std::function<void()>& onParserThread) {
   prvl.clear();
   // The front ends belong to the parser thread while it runs; they are reset there, before any later chunk.
   parserCenter.clear_cache([this, onParserThread] {
+    rtcm.reset();
     nmea.reset();
+    rbx->reset();
     if (onParserThread) onParserThread();
   });
+  if (DRAVO_COM* view = console()) view->clearAll();
 }
 
 void MainWindow::startTTFFMeasurement() {
