@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QSettings>
 #include <QUrl>
 
+#include "device_info.h"
 #include "dv_global.h"
 #include "modeinfo_writer.h"
 #include "database/qnmeaapisender.h"
@@ -101,6 +103,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
   parserCenter.registerParser(dv_global::NMEA, &nmea);
   connect(ui->actionSaveReceivedDataToFile, &QAction::triggered, this, &MainWindow::ShowLogFilesInExplorer);
   wireViewMenu();
+  deviceInfo = new device_info(this);
+  QCoreApplication::instance()->installNativeEventFilter(deviceInfo);
+  deviceParam = deviceInfo->param();
 
   ui->actionModuleInfomation->setVisible(false);
   buildRecordingOverlay();

@@ -16,6 +16,7 @@
 class QMdiSubWindow;
 class QNMEAAPISender;
 class QUart;
+class device_info;
 
 namespace Ui {
 class MainWindow;
@@ -65,6 +66,7 @@ class MainWindow : public QMainWindow {
   void wireViewMenu();
   void buildRecordingOverlay();
 
+  device_info* deviceInfo = nullptr;
   device_param_s deviceParam;
   QWidget* overlayWidget = nullptr;
   QMdiSubWindow* overlayWindow = nullptr;
