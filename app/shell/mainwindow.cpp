@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <cstring>
 
 #include "database/qnmeaapisender.h"
+#include "device_info.h"
 #include "dravo_com.h"
 #include "dv_global.h"
 #include "modeinfo_writer.h"
@@ -109,6 +111,9 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
   createViews();
   wireFrontEnds();
   wireViewMenu();
+  deviceInfo = new device_info(this);
+  QCoreApplication::instance()->installNativeEventFilter(deviceInfo);
+  deviceParam = deviceInfo->param();
 
   ui->actionModuleInfomation->setVisible(false);
   buildRecordingOverlay();

@@ -26,6 +26,7 @@ class DRAVO_COM;
 class QMdiSubWindow;
 class QNMEAAPISender;
 class QTimer;
+class device_info;
 struct StreamLogKind;
 
 namespace dv {
@@ -130,6 +131,7 @@ class MainWindow : public QMainWindow {
   // Sends the model's command and lets the views know that the module restarts.
   void restart(ModelCommand command);
 
+  device_info* deviceInfo = nullptr;
   device_param_s deviceParam;
   QString logPortName;
   ModelCommands modelCommands;
