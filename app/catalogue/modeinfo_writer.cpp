@@ -12,6 +12,7 @@
 
 namespace {
 
+constexpr char kCatalogueFile[] = "./Config/ModeInfo.json";
 constexpr char kCatalogueFolder[] = "./Config";
 constexpr mode_t kFolderMode = 0777;  // narrowed by the umask
 constexpr mode_t kFileMode = 0666;
@@ -46,20 +47,20 @@ bool writeAll(int fd, const std::string& text) {
 }
 
 bool writeCatalogue(const std::string& text) {
-  const int fd = ::open(kModeInfoFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode);
+  const int fd = ::open(kCatalogueFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode);
   if (fd < 0) return false;
   const bool written = writeAll(fd, text);
   const bool closed = ::close(fd) == 0;
   if (written && closed) return true;
   // A cut-off catalogue would count as present at every later start; without it the next start tries again.
-  ::unlink(kModeInfoFile);
+  ::unlink(kCatalogueFile);
   return false;
 }
 
 }  // namespace
 
 void writeDefaultModeInfo() {
-  switch (presence(kModeInfoFile)) {
+  switch (presence(kCatalogueFile)) {
     case Presence::Present:
       return;
     case Presence::Unknown:

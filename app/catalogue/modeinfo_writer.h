@@ -4,6 +4,3 @@
 // entry of that name exists, creating "./Config" when needed. Prints one line on stdout (success) or stderr
 // (failure), never throws, and returns normally in every case so that start-up goes on.
 void writeDefaultModeInfo();
-
-// Where the catalogue is read and written, relative to the working folder (the program's own folder).
-constexpr char kModeInfoFile[] = "./Config/ModeInfo.json";

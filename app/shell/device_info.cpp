@@ -4,7 +4,6 @@
 #include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +14,7 @@
 #include "device_change_notifier.h"
 #include "dravo_model.h"
 #include "dv_global.h"
+#include "modeinfo_path.h"
 #include "ui_device_info.h"
 
 namespace {
@@ -28,7 +28,6 @@ const QString kDefaultModel = QStringLiteral("None");  // reads as index 0
 constexpr int kDefaultPortIndex = 1;
 constexpr int kDefaultBaudIndex = 1;  // "115200"
 
-const QString kCatalogueFile = QStringLiteral("ModeInfo.json");
 const QString kAsciiForm = QStringLiteral("ASCII");
 const QString kHexForm = QStringLiteral("HEX");
 const QString kPortTextFormat = QStringLiteral("%1   %2");
@@ -54,11 +53,6 @@ void fill(QComboBox* box, const BoxItem (&items)[N]) {
 device_info::PortLister& portLister() {
   static device_info::PortLister lister = availableSerialPorts;
   return lister;
-}
-
-// The catalogue lies beside the settings file ("Config/ModeInfo.json" of the program).
-QString catalogueFile() {
-  return QFileInfo(dv_global::instance()->configPath()).absoluteDir().filePath(kCatalogueFile);
 }
 
 }  // namespace
@@ -122,7 +116,7 @@ void device_info::loadModels() {
   fillLineSettingBoxes();
 
   QByteArray text;
-  QFile file(catalogueFile());
+  QFile file(modeInfoPath());
   if (file.open(QIODevice::ReadOnly)) {
     text = file.readAll();
   } else {

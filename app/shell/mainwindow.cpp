@@ -124,6 +124,7 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
     widget->setContextMenuPolicy(Qt::PreventContextMenu);
   }
   lineFlushTimer = new QTimer(this);
+  lineFlushTimer->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 15 ms early
   connect(lineFlushTimer, &QTimer::timeout, this, &MainWindow::flushPendingLine);
 }
 

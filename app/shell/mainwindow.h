@@ -84,12 +84,15 @@ class MainWindow : public QMainWindow {
   bool createSpdlog_RTCM2NMEA();
   void onVerticalScrollBarValueChanged(int value);
   void onHorizontalScrollBarValueChanged(int value);
+  // The current model's version and serial-number queries, as the module catalogue gives them.
+  void sendQueryFirmwareVer();
   // The current model's restart commands from the module catalogue.
   void loadModelConfig();
   void ShowLogFilesInExplorer();
 
  private slots:
   void on_actionConnect_toggled(bool checked);
+  void on_actionDeviceInfo_triggered();
   void on_actionColdStart_triggered();
   void on_actionWarmStart_triggered();
   void on_actionHotStart_triggered();
@@ -121,12 +124,14 @@ class MainWindow : public QMainWindow {
   void onEpochReady(nmea_s& record);
 
   // Connection.
+  void runConnectionDialog();
   void connectPort();
   void disconnectPort();
   void onConnectState(dv_global::IOType state);
   void onPortError(QUart::SerialPortError error);
   void prepareViewsForConnection();
   bool createStreamLog(const StreamLogKind& kind, const QString& loggerName);
+  void writeToPort(const QByteArray& bytes);
   void sendModelCommand(int index);
   // Sends the model's command and lets the views know that the module restarts.
   void restart(ModelCommand command);

@@ -7,12 +7,15 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtDebug>
 
 #include "database/qnmeaapisender.h"
 #include "dravo_com.h"
+#include "device_info.h"
 #include "mainwindow.h"
-#include "modeinfo_writer.h"
+#include "modeinfo_hex.h"
+#include "modeinfo_path.h"
 #include "module_info.h"
 #include "protocol_mask.h"
 #include "stream_log.h"
@@ -23,6 +26,7 @@ namespace {
 constexpr int kSerialMode = 0;
 constexpr int kReplayMode = 1;
 constexpr int kWriteTimeoutMs = 1000;
+constexpr int kQueryDelayMs = 500;
 // The console keeps its proportional font for this model.
 constexpr int kProportionalFontModule = 99;
 
@@ -33,6 +37,19 @@ const StreamLogKind kRtcmLog{"RTCM_", true, false, "createSpdlogRTCM error "};
 const StreamLogKind kRbxLog{"RBX_", true, false, "createSpdlogRBX error "};
 
 }  // namespace
+
+void MainWindow::on_actionDeviceInfo_triggered() {
+  deviceInfo->setStreamType(kStreamSerial);
+  runConnectionDialog();
+}
+
+void MainWindow::runConnectionDialog() {
+  if (deviceInfo->exec() != QDialog::Accepted) return;
+  clearAllData();
+  deviceParam = deviceInfo->param();
+  // A recorded file is replayed by the replay bar, which the program does not have yet.
+  if (deviceParam.streamType == kStreamSerial) ui->actionConnect->setChecked(true);
+}
 
 void MainWindow::on_actionConnect_toggled(bool checked) {
   statusBar()->clearMessage();
@@ -52,6 +69,7 @@ void MainWindow::connectPort() {
   uart->setParity(deviceParam.parity);
   uart->setStopBits(deviceParam.stopBits);
   uart->setFlowControl(deviceParam.flowControl);
+  deviceInfo->selectDefaultMode();  // a serial connection always runs in the default mode
   if (!uart->open()) {
     QMessageBox::critical(this, tr("Error"), tr("Serial opening failed."), QMessageBox::Ok);
     setIdleActions();
@@ -60,6 +78,8 @@ void MainWindow::connectPort() {
     return;
   }
   dv_global::instance()->setCurrentIO(dv_global::Uart);
+  // The module gets a moment after the open before it is asked anything.
+  QTimer::singleShot(kQueryDelayMs, this, &MainWindow::sendQueryFirmwareVer);
   // The records belong to the parser thread while it runs.
   parserCenter.clear_cache([this] { rbx->resetDeviceInfo(); });
   ui->actionDeviceInfo->setEnabled(false);
@@ -136,6 +156,21 @@ void MainWindow::prepareViewsForConnection() {
   }
 }
 
+void MainWindow::sendQueryFirmwareVer() {
+  if (!uart->isOpen()) return;
+  // Version before serial number, the text forms before the hexadecimal ones.
+  for (const QString& query : deviceInfo->asciiQueries().value(deviceParam.modelName)) {
+    if (!query.isEmpty()) writeToPort(query.toUtf8());
+  }
+  for (const QString& query : deviceInfo->hexQueries().value(deviceParam.modelName)) {
+    if (!query.isEmpty()) writeToPort(modeInfoHexBytes(query));
+  }
+}
+
+void MainWindow::writeToPort(const QByteArray& bytes) {
+  uart->write(bytes.constData(), static_cast<quint64>(bytes.size()), kWriteTimeoutMs);
+}
+
 bool MainWindow::createStreamLog(const StreamLogKind& kind, const QString& loggerName) {
   const QSettings settings(dv_global::instance()->configPath(), QSettings::IniFormat);
   const QString fileName =
@@ -155,7 +190,7 @@ bool MainWindow::createSpdlog_RTCM2NMEA() { return createStreamLog(kRtcmToNmeaLo
 
 void MainWindow::loadModelConfig() {
   qDebug().noquote() << QStringLiteral("json file path:") + QDir::currentPath();
-  QFile file(QString::fromLatin1(kModeInfoFile));
+  QFile file(modeInfoPath());
   QByteArray catalogue;
   if (file.open(QIODevice::ReadOnly)) {
     catalogue = file.readAll();
@@ -186,7 +221,7 @@ void MainWindow::sendModelCommand(int index) {
   } else {
     startTTFFMeasurement();
   }
-  uart->write(command.constData(), static_cast<quint64>(command.size()), kWriteTimeoutMs);
+  writeToPort(command);
 }
 
 void MainWindow::restart(ModelCommand command) {

@@ -14,7 +14,6 @@
 
 namespace {
 constexpr int kLineFlushMs = 300;
-constexpr int kWriteTimeoutMs = 1000;
 const QString kDistinguishProtocolKey = QStringLiteral("DistinguishProtocol");
 }  // namespace
 
@@ -64,7 +63,7 @@ void MainWindow::sendConsoleData(const QByteArray& data) {
   if (!open) qDebug("uart is not open");
   if (dv_global::instance()->currentIO() != dv_global::Uart || !open) return;
   if (!isControlLineCommand(data)) {
-    uart->write(data.constData(), static_cast<quint64>(data.size()), kWriteTimeoutMs);
+    writeToPort(data);
     return;
   }
   const ControlLineCommand command = parseControlLineCommand(data);
@@ -72,11 +71,11 @@ void MainWindow::sendConsoleData(const QByteArray& data) {
   if (command.line == ControlLineCommand::Line::RequestToSend) uart->setRequestToSend(command.on);
 }
 
-void MainWindow::sendData(const QByteArray& data) { sendData(data.constData(), static_cast<uint>(data.size())); }
-
-void MainWindow::sendData(const char* data, uint size) {
-  if (uart->isOpen()) uart->write(data, size, kWriteTimeoutMs);
+void MainWindow::sendData(const QByteArray& data) {
+  if (uart->isOpen()) writeToPort(data);
 }
+
+void MainWindow::sendData(const char* data, uint size) { sendData(QByteArray::fromRawData(data, static_cast<int>(size))); }
 
 void MainWindow::echoWritten(const QByteArray& data) {
   if (DRAVO_COM* view = console()) showInConsole(view, dv_global::Uart, dv_global::Write, data);

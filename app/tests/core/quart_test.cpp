@@ -1,3 +1,4 @@
+#include "fake_lines.h"
 #include "pseudo_terminal.h"
 #include "quart.h"
 #include "serial_terminal.h"
@@ -293,26 +294,6 @@ TEST_F(QUartTest, RealControlLinesReportWhatTheDeviceRefuses) {
 }
 
 // ---- control lines through a stand-in for the hardware
-
-class FakeLines : public dv::SerialLines {
- public:
-  struct Call {
-    int lines;
-    bool on;
-    bool operator==(const Call& other) const { return lines == other.lines && on == other.on; }
-  };
-  int set(int, int lines, bool on) override {
-    calls.push_back({lines, on});
-    return failure;
-  }
-  int get(int, int& lines) override {
-    lines = state;
-    return failure;
-  }
-  std::vector<Call> calls;
-  int state = 0;
-  int failure = 0;
-};
 
 class QUartLinesTest : public ::testing::Test {
  protected:
