@@ -3,17 +3,26 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayList>
+#include <QVector>
+#include <limits>
 
 // A remainder without a line feed of at most this many bytes waits for the rest of its line.
 constexpr int kMaxHeldConsoleBytes = 1000;
 // A longer stretch goes out in pieces of this many bytes.
 constexpr int kConsolePieceBytes = kMaxHeldConsoleBytes + 1;
 
-struct ConsoleChunks {
-  QByteArrayList chunks;  // in order, to be shown now
-  QByteArray held;        // the remainder that waits; empty when everything went out
+// Where a chunk lies in the bytes that were cut.
+struct ConsoleChunk {
+  int from;
+  int size;
 };
 
-// `bytes` is the held remainder of the last call followed by the bytes that came since.
-ConsoleChunks cutConsoleChunks(const QByteArray& bytes);
+struct ConsoleChunks {
+  QVector<ConsoleChunk> chunks;  // in order, to be shown now
+  int skipped = 0;               // chunks before these that were cut but not kept
+  QByteArray held;               // the remainder that waits; empty when everything went out
+};
+
+// `bytes` is the held remainder of the last call followed by the bytes that came since. Only the last
+// `keep` chunks are kept; a display that holds no more lines than that would never show the earlier ones.
+ConsoleChunks cutConsoleChunks(const QByteArray& bytes, int keep = std::numeric_limits<int>::max());

@@ -156,22 +156,24 @@ void MainWindow::wireFrontEnds() {
   parserCenter.registerParser(dv_global::RTCM3, &rtcm);
   parserCenter.registerParser(dv_global::RBX, rbx);
 
-  // The parser thread waits in each of these until the handler has run: the record it passes lives only
-  // that long.
-  constexpr Qt::ConnectionType kBlocking = Qt::BlockingQueuedConnection;
-  connect(&nmea, &Q_NMEA::nmeaFrameGet, this, &MainWindow::onEpochReady, kBlocking);
+  // Epochs and frames are handled on the parser thread itself, while the record they pass lives: a round
+  // trip to the GUI thread for each of them would tie the parser to whatever the GUI thread is doing.
+  constexpr Qt::ConnectionType kOnParserThread = Qt::DirectConnection;
+  connect(&nmea, &Q_NMEA::nmeaFrameGet, this, &MainWindow::onEpochReady, kOnParserThread);
   connect(
       &nmea, &Q_NMEA::getInputNMEA, this,
-      [this](const char* sentence) { writeProtocolRecord(nmeaLogging, nmeaLoggerName, sentence, std::strlen(sentence)); },
-      kBlocking);
+      [this](const char* sentence) {
+        writeProtocolRecord(nmeaLogWritten, nmeaLoggerName, sentence, std::strlen(sentence));
+      },
+      kOnParserThread);
   connect(
       &rtcm, &Q_RTCM3::getInputRTCM, this,
-      [this](const char* frame, uint16_t size) { writeProtocolRecord(rtcmLogging, rtcmLoggerName, frame, size); },
-      kBlocking);
+      [this](const char* frame, uint16_t size) { writeProtocolRecord(rtcmLogWritten, rtcmLoggerName, frame, size); },
+      kOnParserThread);
   connect(
       rbx, &Q_RBX::getInputRBX, this,
-      [this](const char* frame, uint16_t size) { writeProtocolRecord(rbxLogging, rbxLoggerName, frame, size); },
-      kBlocking);
+      [this](const char* frame, uint16_t size) { writeProtocolRecord(rbxLogWritten, rbxLoggerName, frame, size); },
+      kOnParserThread);
 
   connect(uart, &QUart::readyRead, this, &MainWindow::onReadyRead);
   connect(uart, &QUart::errorOccurred, this, &MainWindow::onPortError);
@@ -224,6 +226,7 @@ void MainWindow::clearAllData(const std::function<void()>& onParserThread) {
     rbx->reset();
     if (onParserThread) onParserThread();
   });
+  consoleBacklog.clear();
   if (DRAVO_COM* view = console()) view->clearAll();
 }
 

@@ -3,12 +3,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QMainWindow>
 #include <QVector>
+#include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 
+#include "console_chunks.h"
+#include "data_struct.h"
 #include "device_param.h"
+#include "drop_counter.h"
 #include "dv_global.h"
 #include "model_commands.h"
 #include "nmea_s.h"
@@ -113,14 +119,22 @@ class MainWindow : public QMainWindow {
   void buildRecordingOverlay();
   void setIdleActions();
   DRAVO_COM* console();
-  void showInConsole(DRAVO_COM* view, dv_global::IOType io, dv_global::DataType type, const QByteArray& bytes);
 
   // Received and sent data.
   void onReadyRead();
   void flushPendingLine();
   void sendConsoleData(const QByteArray& data);
   void echoWritten(const QByteArray& data);
-  void writeProtocolRecord(bool logging, const QString& loggerName, const char* data, std::size_t size);
+  // Chunks wait for the console in order and are shown a slice of time at a time, so that a flood of lines
+  // never holds up the GUI thread; beyond the console's own display bound the oldest waiting ones give way.
+  void queueForConsole(dv_global::IOType io, dv_global::DataType type, const QByteArray& bytes);
+  void queueForConsole(const QByteArray& received, const ConsoleChunks& cut);
+  void showConsoleBacklog();
+  // Which per-protocol logs are written, decided when the source changes or the loggers are made.
+  void updateProtocolLogs();
+  // On the parser thread.
+  void writeProtocolRecord(const std::atomic<bool>& written, const QString& loggerName, const char* data,
+                           std::size_t size);
   void onEpochReady(nmea_s& record);
 
   // Connection.
@@ -167,6 +181,22 @@ class MainWindow : public QMainWindow {
   bool nmeaLogging = false;
   bool rtcmLogging = false;
   bool rbxLogging = false;
+  // Read by the parser thread for every frame.
+  std::atomic<bool> nmeaLogWritten{false};
+  std::atomic<bool> rtcmLogWritten{false};
+  std::atomic<bool> rbxLogWritten{false};
+  // A chunk waiting for the console: a part of bytes shared with the other chunks cut from them.
+  struct WaitingChunk {
+    dv_global::DataType type;
+    dv_global::IOType io;
+    QDateTime time;
+    QByteArray bytes;
+    ConsoleChunk part;
+  };
+  void queueForConsole(WaitingChunk chunk);
+  std::deque<WaitingChunk> consoleBacklog;
+  bool consoleShowPending = false;
+  DropCounter consoleDrops{"console backlog", "chunks"};
   int protocolMask = 0;
   nmea_s epoch;
   prvl_s prvl;

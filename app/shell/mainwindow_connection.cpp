@@ -94,6 +94,7 @@ void MainWindow::connectPort() {
   nmeaLogging = createSpdlogNMEA();
   rtcmLogging = createSpdlogRTCM();
   rbxLogging = createSpdlogRBX();
+  updateProtocolLogs();
   prepareViewsForConnection();
 }
 
@@ -138,6 +139,7 @@ void MainWindow::onConnectState(dv_global::IOType state) {
   }
   // Before the first chunk of the new source is handed over, so that it reaches the front ends switched on.
   protocolMask = readProtocolMask(QSettings(global->configPath(), QSettings::IniFormat), protocolMask);
+  updateProtocolLogs();
 }
 
 void MainWindow::onPortError(QUart::SerialPortError error) {

@@ -1,5 +1,6 @@
 // The main window's share of the byte traffic: received bytes to the raw log, the parser centre and the
 // console; bytes to send to the port, echoed to the console; complete frames to the per-protocol logs.
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QSettings>
 #include <QTimer>
@@ -14,6 +15,9 @@
 
 namespace {
 constexpr int kLineFlushMs = 300;
+// The console's display keeps no more lines than this; older waiting chunks would never be seen.
+constexpr std::size_t kMaxConsoleBacklog = 30000;
+constexpr qint64 kConsoleSliceMs = 10;
 const QString kDistinguishProtocolKey = QStringLiteral("DistinguishProtocol");
 }  // namespace
 
@@ -22,9 +26,48 @@ DRAVO_COM* MainWindow::console() {
   return subWindow == nullptr ? nullptr : qobject_cast<DRAVO_COM*>(subWindow->widget());
 }
 
-void MainWindow::showInConsole(DRAVO_COM* view, dv_global::IOType io, dv_global::DataType type,
-                               const QByteArray& bytes) {
-  view->appendDatas(DataStruct{type, io, QDateTime::currentDateTime(), bytes});
+void MainWindow::queueForConsole(dv_global::IOType io, dv_global::DataType type, const QByteArray& bytes) {
+  if (console() == nullptr) return;
+  queueForConsole(WaitingChunk{type, io, QDateTime::currentDateTime(), bytes, {0, bytes.size()}});
+}
+
+void MainWindow::queueForConsole(const QByteArray& received, const ConsoleChunks& cut) {
+  if (recording || console() == nullptr) return;
+  consoleDrops.drop(static_cast<quint64>(cut.skipped));
+  // The lines of one read came together.
+  const QDateTime now = QDateTime::currentDateTime();
+  for (const ConsoleChunk& part : cut.chunks) {
+    queueForConsole(WaitingChunk{dv_global::Read, dv_global::Uart, now, received, part});
+  }
+}
+
+void MainWindow::queueForConsole(WaitingChunk chunk) {
+  consoleBacklog.push_back(std::move(chunk));
+  if (consoleBacklog.size() > kMaxConsoleBacklog) {
+    consoleDrops.drop(consoleBacklog.size() - kMaxConsoleBacklog);
+    consoleBacklog.erase(consoleBacklog.begin(), consoleBacklog.end() - kMaxConsoleBacklog);
+  }
+  if (consoleShowPending) return;
+  consoleShowPending = true;
+  QMetaObject::invokeMethod(this, &MainWindow::showConsoleBacklog, Qt::QueuedConnection);
+}
+
+void MainWindow::showConsoleBacklog() {
+  consoleShowPending = false;
+  DRAVO_COM* view = console();
+  QElapsedTimer slice;
+  slice.start();
+  while (view != nullptr && !consoleBacklog.empty()) {
+    if (slice.elapsed() >= kConsoleSliceMs) {
+      // The rest follows once the events that came meanwhile have been served.
+      consoleShowPending = true;
+      QMetaObject::invokeMethod(this, &MainWindow::showConsoleBacklog, Qt::QueuedConnection);
+      return;
+    }
+    const WaitingChunk& next = consoleBacklog.front();
+    view->appendDatas(DataStruct{next.type, next.io, next.time, next.bytes.mid(next.part.from, next.part.size)});
+    consoleBacklog.pop_front();
+  }
 }
 
 void MainWindow::onReadyRead() {
@@ -34,17 +77,16 @@ void MainWindow::onReadyRead() {
   parserCenter.inputData(dv_global::Read, dv_global::Uart, bytes, dv_global::Protocols(protocolMask));
   // The NTRIP server view joins here once the program has it.
 
-  const ConsoleChunks cut = cutConsoleChunks(pendingLine + bytes);
+  const QByteArray lines = pendingLine + bytes;
+  const ConsoleChunks cut = cutConsoleChunks(lines, static_cast<int>(kMaxConsoleBacklog));
   pendingLine = cut.held;
   if (!pendingLine.isEmpty()) lineFlushTimer->start(kLineFlushMs);  // restarts a running timer
-  DRAVO_COM* view = recording ? nullptr : console();
-  if (view == nullptr) return;
-  for (const QByteArray& chunk : cut.chunks) showInConsole(view, dv_global::Uart, dv_global::Read, chunk);
+  queueForConsole(lines, cut);
 }
 
 void MainWindow::flushPendingLine() {
   if (pendingLine.isEmpty() || recording) return;
-  if (DRAVO_COM* view = console()) showInConsole(view, dv_global::Uart, dv_global::Read, pendingLine);
+  queueForConsole(dv_global::Uart, dv_global::Read, pendingLine);
   pendingLine.clear();
 }
 
@@ -54,7 +96,7 @@ void MainWindow::ReadDataFromFile(const QByteArray& data) {
     if (!defaultMode) emit dbSender->changeGet(true);
     return;
   }
-  if (DRAVO_COM* view = console()) showInConsole(view, dv_global::File, dv_global::Read, data);
+  queueForConsole(dv_global::File, dv_global::Read, data);
   parserCenter.inputData(dv_global::Read, dv_global::File, data, dv_global::Protocols(protocolMask));
 }
 
@@ -77,17 +119,23 @@ void MainWindow::sendData(const QByteArray& data) {
 
 void MainWindow::sendData(const char* data, uint size) { sendData(QByteArray::fromRawData(data, static_cast<int>(size))); }
 
-void MainWindow::echoWritten(const QByteArray& data) {
-  if (DRAVO_COM* view = console()) showInConsole(view, dv_global::Uart, dv_global::Write, data);
+void MainWindow::echoWritten(const QByteArray& data) { queueForConsole(dv_global::Uart, dv_global::Write, data); }
+
+void MainWindow::updateProtocolLogs() {
+  // Only while a serial connection is current: a replay after a connection must not add to its logs. The
+  // setting is read here rather than for every frame, which would cost more than the frame itself.
+  const bool distinguish = dv_global::instance()->currentIO() == dv_global::Uart &&
+                           QSettings(dv_global::instance()->configPath(), QSettings::IniFormat)
+                               .value(kDistinguishProtocolKey, false)
+                               .toBool();
+  nmeaLogWritten = distinguish && nmeaLogging;
+  rtcmLogWritten = distinguish && rtcmLogging;
+  rbxLogWritten = distinguish && rbxLogging;
 }
 
-void MainWindow::writeProtocolRecord(bool logging, const QString& loggerName, const char* data, std::size_t size) {
-  // A replay after a connection must not add to that connection's logs.
-  if (!logging || dv_global::instance()->currentIO() != dv_global::Uart) return;
-  if (!QSettings(dv_global::instance()->configPath(), QSettings::IniFormat).value(kDistinguishProtocolKey, false).toBool()) {
-    return;
-  }
-  writeStreamRecord(loggerName, data, size);
+void MainWindow::writeProtocolRecord(const std::atomic<bool>& written, const QString& loggerName, const char* data,
+                                     std::size_t size) {
+  if (written) writeStreamRecord(loggerName, data, size);
 }
 
 void MainWindow::onEpochReady(nmea_s& record) {

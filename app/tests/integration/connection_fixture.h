@@ -44,6 +44,8 @@ struct ShownChunk {
   }
 };
 
+inline SerialPortList onePort(const QString& path) { return {{path, QStringLiteral("simulated receiver")}}; }
+
 class ConnectionTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -57,7 +57,7 @@ QList<int> sizes(const QList<ShownChunk>& chunks, const char* direction) {
 
 TEST_F(ConnectionTest, TheModelsQueriesGoOutHalfASecondAfterTheOpenAndAreEchoed) {
   PseudoTerminal module;
-  openWindow({{module.path}});
+  openWindow(onePort(module.path));
   QElapsedTimer sinceOpen;
   QObject::connect(dv_global::instance(), &dv_global::currentIOChanged, window.get(), [&](dv_global::IOType io) {
     if (io == dv_global::Uart) sinceOpen.start();
@@ -78,7 +78,7 @@ TEST_F(ConnectionTest, TheModelsQueriesGoOutHalfASecondAfterTheOpenAndAreEchoed)
 
 TEST_F(ConnectionTest, TheConsoleShowsWholeLinesAndLetsShortRemaindersWait) {
   PseudoTerminal module;
-  openWindow({{module.path}});
+  openWindow(onePort(module.path));
   connectWith(kModel);
   const auto received = [this] { return sizes(shownChunks(), "Rx"); };
 
@@ -105,7 +105,7 @@ TEST_F(ConnectionTest, TheConsoleShowsWholeLinesAndLetsShortRemaindersWait) {
 TEST_F(ConnectionTest, ConsoleSendsReachTheModuleButTheLineCommandStaysLocal) {
   PseudoTerminal module;
   auto* lines = new FakeLines;  // owned by the window's port
-  openWindow({{module.path}}, std::unique_ptr<dv::SerialLines>(lines));
+  openWindow(onePort(module.path), std::unique_ptr<dv::SerialLines>(lines));
   connectWith(kModel);
   ASSERT_EQ(moduleReceives(module.module, queries().size(), kSlowMs).size(), queries().size());
 
@@ -131,7 +131,7 @@ TEST_F(ConnectionTest, ConsoleSendsReachTheModuleButTheLineCommandStaysLocal) {
 
 TEST_F(ConnectionTest, TheRestartActionsFollowTheConnectedModel) {
   PseudoTerminal module;
-  openWindow({{module.path}});
+  openWindow(onePort(module.path));
   connectWith(kModel);
   ASSERT_EQ(moduleReceives(module.module, queries().size(), kSlowMs).size(), queries().size());
   for (const char* given : {"actionColdStart", "actionWarmStart", "actionHotStart", "actionReboot"}) {
@@ -158,7 +158,7 @@ TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
   ASSERT_GT(epochs, 0);
 
   PseudoTerminal module;
-  openWindow({{module.path}});
+  openWindow(onePort(module.path));
   connectWith(kModel);
   auto* store = window->findChild<QNMEAAPISender*>();
   int stored = 0;
@@ -187,7 +187,7 @@ TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
 
 TEST_F(ConnectionTest, AModuleThatGoesAwayIsReportedAndDisconnected) {
   PseudoTerminal module;
-  openWindow({{module.path}});
+  openWindow(onePort(module.path));
   connectWith(kModel);
   ASSERT_TRUE(action("actionConnect")->isChecked());
   ASSERT_FALSE(action("actionDeviceInfo")->isEnabled());
@@ -202,7 +202,7 @@ TEST_F(ConnectionTest, AModuleThatGoesAwayIsReportedAndDisconnected) {
 
 TEST_F(ConnectionTest, APortThatCannotBeOpenedIsRefused) {
   // A path that names no device, and no port listed at all.
-  for (const SerialPortList& ports : {SerialPortList{{folder.filePath("no-such-port")}}, SerialPortList{}}) {
+  for (const SerialPortList& ports : {onePort(folder.filePath("no-such-port")), SerialPortList{}}) {
     messages.clear();
     openWindow(ports);
     connectWith(kModel);

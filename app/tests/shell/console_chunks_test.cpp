@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+
 namespace {
 
 struct Case {
@@ -26,14 +28,15 @@ TEST(ConsoleChunks, LinesGoOutWholeAndOnlyShortRemaindersWait) {
   for (const Case& c : cases) {
     const ConsoleChunks cut = cutConsoleChunks(c.bytes);
     QList<int> sizes;
-    QByteArray joined;
-    for (const QByteArray& chunk : cut.chunks) {
-      sizes << chunk.size();
-      joined += chunk;
+    int next = 0;  // the chunks follow each other without a gap
+    for (const ConsoleChunk& chunk : cut.chunks) {
+      EXPECT_EQ(chunk.from, next) << c.name;
+      sizes << chunk.size;
+      next = chunk.from + chunk.size;
     }
     EXPECT_EQ(sizes, c.chunkSizes) << c.name;
     EXPECT_EQ(cut.held.size(), c.heldSize) << c.name;
-    EXPECT_EQ(joined + cut.held, c.bytes) << c.name;
+    EXPECT_EQ(c.bytes.mid(next), cut.held) << c.name;
   }
 }
 
@@ -41,8 +44,25 @@ TEST(ConsoleChunks, AHeldRemainderCompletesWithTheNextBytes) {
   const ConsoleChunks first = cutConsoleChunks("AB\nDE");
   ASSERT_EQ(first.held, QByteArray("DE"));
   const ConsoleChunks second = cutConsoleChunks(first.held + "FG\n");
-  EXPECT_EQ(second.chunks, QByteArrayList({"DEFG\n"}));
+  ASSERT_EQ(second.chunks.size(), 1);
+  EXPECT_EQ(second.chunks[0].size, 5);
   EXPECT_TRUE(second.held.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConsoleChunks, OnlyTheNewestChunksAreMadeWhenFewerAreKept) {
+  const ConsoleChunks cut = cutConsoleChunks("A\nB\r\nC\nD", 2);
+  EXPECT_EQ(cut.skipped, 1);
+  ASSERT_EQ(cut.chunks.size(), 2);
+  EXPECT_EQ(cut.chunks[0].from, 2);  // "B\r\n"
+  EXPECT_EQ(cut.chunks[0].size, 3);
+  EXPECT_EQ(cut.chunks[1].from, 5);  // "C\n"
+  EXPECT_EQ(cut.chunks[1].size, 2);
+  EXPECT_EQ(cut.held, QByteArray("D"));
+  EXPECT_EQ(cutConsoleChunks("A\nB\n", 5).skipped, 0);
 }
 
 }  // namespace
