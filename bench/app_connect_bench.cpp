@@ -187,23 +187,24 @@ void ConnectedNmeaStream(benchmark::State& state) {
   qint64 parsedInStream = 0;
   qint64 worstMs = 0, p99Ms = 0;
   for (auto _ : state) {
-    LatencyProbe probe;
     QElapsedTimer clock;
     clock.start();
     window->findChild<QAction*>("actionConnect")->setChecked(true);
+    // The stream from here on; the connection's own set-up is not part of it.
+    LatencyProbe probe;
     runEventLoopFor(seconds * 1000);
     ::kill(static_cast<pid_t>(receiver.processId()), SIGSTOP);
+    probe.stop();
     streamSeconds = clock.nsecsElapsed() / 1e9;
     parsedInStream = produced.load();
+    worstMs = probe.worst();
+    p99Ms = probe.percentile(0.99);
+    state.SetIterationTime(streamSeconds);
     // What the receiver has written is taken in, parsed and logged before the port closes.
     for (qint64 seen = -1; seen != produced.load();) {
       seen = produced.load();
       runEventLoopFor(kSettleMs);
     }
-    probe.stop();
-    worstMs = probe.worst();
-    p99Ms = probe.percentile(0.99);
-    state.SetIterationTime(streamSeconds);
     window->findChild<QAction*>("actionConnect")->setChecked(false);
   }
   ::kill(static_cast<pid_t>(receiver.processId()), SIGCONT);
@@ -231,6 +232,7 @@ void ConnectedNmeaStream(benchmark::State& state) {
   state.counters["epochs_parsed"] = static_cast<double>(produced.load());
   state.counters["epochs_stored"] = static_cast<double>(stored);
   state.counters["parser_drops"] = static_cast<double>(parser->droppedChunks());
+  state.counters["serial_drops"] = static_cast<double>(uart->droppedBytes());
   window.reset();
   device_info::setPortLister({});
   QDir::setCurrent(previousFolder);
