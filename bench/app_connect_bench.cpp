@@ -13,7 +13,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,12 +28,12 @@
 #include "q_nmea.h"
 #include "qparsercenter.h"
 #include "quart.h"
+#include "sim_receiver.h"
 #include "startup.h"
 
 namespace {
 
 constexpr int kProbeMs = 10;
-constexpr int kStartTimeoutMs = 10000;
 // After the receiver is stopped: what it sent is taken in once nothing new arrived for this long.
 constexpr int kSettleMs = 1000;
 constexpr int kReadBackQuietMs = 5000;
@@ -156,15 +155,12 @@ void ConnectedNmeaStream(benchmark::State& state) {
   dv_global::instance()->setConfigPath(folder.filePath("Config/Config.ini"));
   dv_global::instance()->setDatabasePath(folder.filePath("database/ DRAVO2-bench"));
 
-  QProcess receiver;
-  receiver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  receiver.start(QStringLiteral(DRAVO_SIM_RECEIVER), {"--fast", "--loop", QString::fromLatin1(kCapture)});
-  if (!receiver.waitForReadyRead(kStartTimeoutMs)) {
+  SimReceiver receiver(QString::fromLatin1(kCapture), {"--fast", "--loop"});
+  if (receiver.portName.isEmpty()) {
     state.SkipWithError("the simulated receiver did not start");
     return;
   }
-  const QString port = QString::fromLocal8Bit(receiver.readLine()).trimmed();
-  device_info::setPortLister([port] { return SerialPortList{{port, QString()}}; });
+  device_info::setPortLister([port = receiver.portName] { return SerialPortList{{port, QString()}}; });
   // The first listed port, as the connection dialog restores it.
   QSettings(dv_global::instance()->configPath(), QSettings::IniFormat).setValue("COMPORT/SelectedCOM", 0);
 
@@ -193,7 +189,7 @@ void ConnectedNmeaStream(benchmark::State& state) {
     // The stream from here on; the connection's own set-up is not part of it.
     LatencyProbe probe;
     runEventLoopFor(seconds * 1000);
-    ::kill(static_cast<pid_t>(receiver.processId()), SIGSTOP);
+    ::kill(static_cast<pid_t>(receiver.process.processId()), SIGSTOP);
     probe.stop();
     streamSeconds = clock.nsecsElapsed() / 1e9;
     parsedInStream = produced.load();
@@ -207,9 +203,8 @@ void ConnectedNmeaStream(benchmark::State& state) {
     }
     window->findChild<QAction*>("actionConnect")->setChecked(false);
   }
-  ::kill(static_cast<pid_t>(receiver.processId()), SIGCONT);
-  receiver.terminate();
-  receiver.waitForFinished();
+  ::kill(static_cast<pid_t>(receiver.process.processId()), SIGCONT);
+  receiver.stop();
 
   const QString rawLog = rawLogOf("logFile");
   waitForLog(rawLog);

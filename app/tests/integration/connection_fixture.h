@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -71,6 +72,13 @@ class ConnectionTest : public ::testing::Test {
     global->setConfigPath(previousConfig);
     global->setDatabasePath(previousDatabase);
     QDir::setCurrent(previousFolder);
+  }
+
+  QString writeFile(const QString& name, const QByteArray& content) const {
+    QFile file(folder.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return file.fileName();
   }
 
   void setting(const QString& key, const QVariant& value) const {

@@ -9,6 +9,7 @@
 #include "database/qnmeaapisender.h"
 #include "fake_lines.h"
 #include "pseudo_terminal.h"
+#include "sim_receiver.h"
 
 namespace {
 
@@ -56,30 +57,36 @@ QList<int> sizes(const QList<ShownChunk>& chunks, const char* direction) {
 }
 
 TEST_F(ConnectionTest, TheModelsQueriesGoOutHalfASecondAfterTheOpenAndAreEchoed) {
-  PseudoTerminal module;
-  openWindow(onePort(module.path));
+  // A receiver with nothing to say, which keeps what it is sent.
+  const QString captured = folder.filePath("captured");
+  SimReceiver receiver(writeFile("silent.log", {}), {"--capture", captured});
+  ASSERT_FALSE(receiver.portName.isEmpty());
+  openWindow(onePort(receiver.portName));
   QElapsedTimer sinceOpen;
   QObject::connect(dv_global::instance(), &dv_global::currentIOChanged, window.get(), [&](dv_global::IOType io) {
     if (io == dv_global::Uart) sinceOpen.start();
   });
   connectWith(kModel);
   ASSERT_TRUE(action("actionConnect")->isChecked());
-  const termios line = module.settings();
-  EXPECT_EQ(cfgetospeed(&line), B460800);  // the model's rate, as the dialog presets it
 
-  EXPECT_TRUE(moduleReceives(module.module, 1, kQueryDelayMs - kEarlyMarginMs - sinceOpen.elapsed()).isEmpty());
-  const QByteArray sent = moduleReceives(module.module, queries().size(), kSlowMs);
+  const auto sent = [&] { return fileContent(captured); };
+  QTest::qWait(kQueryDelayMs - kEarlyMarginMs - static_cast<int>(sinceOpen.elapsed()));
+  EXPECT_TRUE(sent().isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return sent().size() >= queries().size(); }, kSlowMs));
   EXPECT_GE(sinceOpen.elapsed(), kQueryDelayMs);
-  EXPECT_EQ(sent.toHex(' '), queries().toHex(' '));
+  EXPECT_EQ(sent().toHex(' '), queries().toHex(' '));
   ASSERT_TRUE(waitUntil([&] { return sizes(shownChunks(), "Tx").size() == 3; }));
   EXPECT_EQ(sizes(shownChunks(), "Tx"), (QList<int>{kQueryTexts[0].size(), kQueryTexts[1].size(), kQueryTexts[2].size()}));
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
+// The console's cutting depends on how bytes arrive and when: the test writes them itself.
 TEST_F(ConnectionTest, TheConsoleShowsWholeLinesAndLetsShortRemaindersWait) {
   PseudoTerminal module;
   openWindow(onePort(module.path));
   connectWith(kModel);
+  const termios line = module.settings();
+  EXPECT_EQ(cfgetospeed(&line), B460800);  // the model's rate, as the dialog presets it
   const auto received = [this] { return sizes(shownChunks(), "Rx"); };
 
   ASSERT_TRUE(module.send("AB\nDE"));
@@ -130,41 +137,47 @@ TEST_F(ConnectionTest, ConsoleSendsReachTheModuleButTheLineCommandStaysLocal) {
 }
 
 TEST_F(ConnectionTest, TheRestartActionsFollowTheConnectedModel) {
-  PseudoTerminal module;
-  openWindow(onePort(module.path));
+  const QString captured = folder.filePath("captured");
+  SimReceiver receiver(writeFile("silent.log", {}), {"--capture", captured});
+  ASSERT_FALSE(receiver.portName.isEmpty());
+  openWindow(onePort(receiver.portName));
   connectWith(kModel);
-  ASSERT_EQ(moduleReceives(module.module, queries().size(), kSlowMs).size(), queries().size());
   for (const char* given : {"actionColdStart", "actionWarmStart", "actionHotStart", "actionReboot"}) {
     EXPECT_TRUE(action(given)->isEnabled()) << given;
   }
   EXPECT_FALSE(action("actionFullColdStart")->isEnabled());  // the model's entry has none
+  ASSERT_TRUE(waitUntil([&] { return fileContent(captured).size() >= queries().size(); }, kSlowMs));
   action("actionColdStart")->trigger();
-  EXPECT_EQ(moduleReceives(module.module, 14, kSlowMs), QByteArray("$PSTMCOLD*1E\r\n"));
+  const QByteArray expected = queries() + "$PSTMCOLD*1E\r\n";
+  EXPECT_TRUE(waitUntil([&] { return fileContent(captured).size() >= expected.size(); }, kSlowMs));
+  EXPECT_EQ(fileContent(captured), expected);
 }
 
 TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
   setting("DistinguishProtocol", true);
-  const QByteArray capture = fileContent(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log");
-  ASSERT_FALSE(capture.isEmpty());
-  // What the front end makes of the capture on its own.
+  const QString recording = QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log");
+  // The receiver does not play the capture's leading comment lines.
+  QByteArray played = fileContent(recording);
+  while (played.startsWith('#')) played.remove(0, played.indexOf('\n') + 1);
+  ASSERT_FALSE(played.isEmpty());
+  // What the front end makes of it on its own.
   int epochs = 0;
   QByteArray sentences;
   {
     Q_NMEA reference;
     QObject::connect(&reference, &Q_NMEA::nmeaFrameGet, [&](nmea_s&) { ++epochs; });
     QObject::connect(&reference, &Q_NMEA::getInputNMEA, [&](const char* text) { sentences += text; });
-    for (const char byte : capture) reference.input(byte);
+    for (const char byte : played) reference.input(byte);
   }
   ASSERT_GT(epochs, 0);
 
-  PseudoTerminal module;
-  openWindow(onePort(module.path));
-  connectWith(kModel);
+  SimReceiver receiver(recording, {"--fast"});
+  ASSERT_FALSE(receiver.portName.isEmpty());
+  openWindow(onePort(receiver.portName));
   auto* store = window->findChild<QNMEAAPISender*>();
-  int stored = 0;
+  int stored = 0;  // the store reads back what it wrote
   QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& read) { stored += read.size(); });
-  emit store->changeGet(true);
-  ASSERT_TRUE(module.send(capture));
+  connectWith(kModel);
   EXPECT_TRUE(waitUntil([&] { return stored >= epochs; }, kSlowMs)) << stored << " of " << epochs;
   EXPECT_EQ(stored, epochs);
 
@@ -179,20 +192,21 @@ TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
       return fileContent(path).size() >= size;
     });
   };
-  EXPECT_TRUE(logged(rawLog, capture.size()));
-  EXPECT_TRUE(fileContent(rawLog) == capture);
+  EXPECT_TRUE(logged(rawLog, played.size()));
+  EXPECT_TRUE(fileContent(rawLog) == played);
   EXPECT_TRUE(logged(nmeaLog, sentences.size()));
   EXPECT_TRUE(fileContent(nmeaLog) == sentences);
 }
 
 TEST_F(ConnectionTest, AModuleThatGoesAwayIsReportedAndDisconnected) {
-  PseudoTerminal module;
-  openWindow(onePort(module.path));
+  SimReceiver receiver(writeFile("silent.log", {}));
+  ASSERT_FALSE(receiver.portName.isEmpty());
+  openWindow(onePort(receiver.portName));
   connectWith(kModel);
   ASSERT_TRUE(action("actionConnect")->isChecked());
   ASSERT_FALSE(action("actionDeviceInfo")->isEnabled());
 
-  module.closeModule();
+  receiver.stop();
   ASSERT_TRUE(waitUntil([&] { return !action("actionConnect")->isChecked(); }));
   EXPECT_EQ(messages, QStringList{"Critical Error: The serial port is disconnected."});
   EXPECT_EQ(dv_global::instance()->currentIO(), dv_global::IOType_None);
