@@ -196,6 +196,18 @@ TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
   EXPECT_TRUE(fileContent(rawLog) == played);
   EXPECT_TRUE(logged(nmeaLog, sentences.size()));
   EXPECT_TRUE(fileContent(nmeaLog) == sentences);
+
+  // Replayed afterwards, a chunk reaches the console whole and the parser, but not that connection's logs.
+  action("actionConnect")->setChecked(false);
+  const QByteArray replayed = played.left(played.indexOf('\n', 1000) + 1);
+  window->ReadDataFromFile(replayed);
+  EXPECT_TRUE(waitUntil([&] { return stored > epochs; }, kSlowMs));
+  const QList<ShownChunk> shown = shownChunks();
+  EXPECT_EQ(shown.last().io, "File");
+  EXPECT_EQ(shown.last().size, replayed.size());
+  spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
+  QTest::qWait(kFlushDelayMs);
+  EXPECT_EQ(fileContent(nmeaLog).size(), sentences.size());
 }
 
 TEST_F(ConnectionTest, AModuleThatGoesAwayIsReportedAndDisconnected) {
