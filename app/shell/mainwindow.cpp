@@ -32,6 +32,8 @@ const QString kDatabaseEnableKey = QStringLiteral("DataBase/Enable");
 const QString kLogFolder = QStringLiteral("./logFile");
 const QString kSecondAntennaModel = QStringLiteral("HX1T(03)");
 constexpr int kCascadeStep = 28;
+// Received bytes the parser may have waiting before the port is read again: seconds of any real line rate.
+constexpr qint64 kMaxParserBacklogBytes = qint64{4} << 20;
 
 // Menu actions that show and hide one view each.
 struct ViewAction {
@@ -102,6 +104,9 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
   viewCenter = new Q_ViewCenter(ui->mdiArea, this);
   writeDefaultModeInfo();
   uart = new QUart(std::move(lines), this);
+  // A flood the parser cannot keep up with stays with the driver instead of piling up in memory: reading
+  // waits, and the sender with it where the line has flow control.
+  uart->setReceiveGate([this] { return parserCenter.pendingBytes() < kMaxParserBacklogBytes; });
   rbx = new Q_RBX(this, &imuRecord, &rbxDeviceInfo);
 
   const QSettings settings(dv_global::instance()->configPath(), QSettings::IniFormat);
@@ -129,6 +134,8 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
 }
 
 MainWindow::~MainWindow() {
+  // The port's receive thread asks the parser centre for room: both stop before the members go.
+  shutdown();
   delete ui;
   qInfo("Quit DRAVO.");
 }

@@ -1,6 +1,7 @@
 // The main window's share of the byte traffic: received bytes to the raw log, the parser centre and the
 // console; bytes to send to the port, echoed to the console; complete frames to the per-protocol logs.
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QMdiSubWindow>
 #include <QSettings>
 #include <QTimer>
@@ -18,6 +19,11 @@ constexpr int kLineFlushMs = 300;
 // The console's display keeps no more lines than this; older waiting chunks would never be seen.
 constexpr std::size_t kMaxConsoleBacklog = 30000;
 constexpr qint64 kConsoleSliceMs = 10;
+// After a full slice the console waits this long, so that a flood never takes more than about half of the
+// GUI thread.
+constexpr int kConsoleRestMs = 10;
+// Chunks handed to the console at once, which lays its text out once per hand-over.
+constexpr std::size_t kConsoleBatchChunks = 64;
 const QString kDistinguishProtocolKey = QStringLiteral("DistinguishProtocol");
 }  // namespace
 
@@ -61,12 +67,18 @@ void MainWindow::showConsoleBacklog() {
     if (slice.elapsed() >= kConsoleSliceMs) {
       // The rest follows once the events that came meanwhile have been served.
       consoleShowPending = true;
-      QMetaObject::invokeMethod(this, &MainWindow::showConsoleBacklog, Qt::QueuedConnection);
+      QTimer::singleShot(kConsoleRestMs, this, &MainWindow::showConsoleBacklog);
       return;
     }
-    const WaitingChunk& next = consoleBacklog.front();
-    view->appendDatas(DataStruct{next.type, next.io, next.time, next.bytes.mid(next.part.from, next.part.size)});
-    consoleBacklog.pop_front();
+    QList<DataStruct> batch;
+    const std::size_t count = std::min(consoleBacklog.size(), kConsoleBatchChunks);
+    batch.reserve(static_cast<int>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+      const WaitingChunk& next = consoleBacklog.front();
+      batch.append(DataStruct{next.type, next.io, next.time, next.bytes.mid(next.part.from, next.part.size)});
+      consoleBacklog.pop_front();
+    }
+    view->appendDatas(batch);
   }
 }
 
@@ -144,5 +156,7 @@ void MainWindow::onEpochReady(nmea_s& record) {
   if (uart->isOpen() && record.total_epochs == 0 && !record.status && record.gnss_quality == 0) {
     record.update_ttff(QDateTime::currentDateTimeUtc(), nmea_s::receive_time);
   }
+  // The parser waits for the store rather than outrun it: every epoch is written.
+  dbSender->reserveRoom();
   emit dbSender->push(record);
 }

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
@@ -283,6 +284,25 @@ TEST_F(QUartTest, FullReceiveRingKeepsTheOldestBytesAndCountsTheRest) {
   module.join();
   EXPECT_EQ(uart.droppedBytes(), static_cast<std::uint64_t>(kExtra));
   EXPECT_EQ(uart.readAll(), sent.left(static_cast<int>(QUart::kReceiveRingSize)));
+}
+
+TEST_F(QUartTest, AShutReceiveGateLeavesBytesWithTheDriverButSeesAHangUp) {
+  std::atomic<bool> mayRead{false};
+  uart.setReceiveGate([&mayRead] { return mayRead.load(); });
+  ASSERT_TRUE(uart.open());
+  const QByteArray sent = streamPattern(1000);
+  ASSERT_TRUE(pty.send(sent));
+  QTest::qWait(100);
+  EXPECT_TRUE(uart.readAll().isEmpty());
+  mayRead = true;
+  QByteArray received;
+  EXPECT_TRUE(waitUntil([&] { return (received += uart.readAll()).size() >= sent.size(); }));
+  EXPECT_EQ(received, sent);
+
+  mayRead = false;
+  pty.closeModule();
+  EXPECT_TRUE(waitUntil([&] { return !uart.isOpen(); }));
+  EXPECT_EQ(uart.error(), QUart::ResourceError);
 }
 
 TEST_F(QUartTest, RealControlLinesReportWhatTheDeviceRefuses) {
