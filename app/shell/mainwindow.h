@@ -80,6 +80,9 @@ class MainWindow : public QMainWindow {
   // Writes to the module while the port is open.
   void sendData(const QByteArray& data);
   void sendData(const char* data, uint size);
+  // The status bar's DTR and RTS buttons: while the port is open, the line follows the button.
+  void clickDTR(bool checked);
+  void clickRTS(bool checked);
   void handleErrorShow(const QString& error);
   void ReadDataFromFile(const QByteArray& data);
   // The stream loggers of a connection; false when the logging library refused (the reason is in the log).

@@ -131,6 +131,14 @@ void MainWindow::sendData(const QByteArray& data) {
 
 void MainWindow::sendData(const char* data, uint size) { sendData(QByteArray::fromRawData(data, static_cast<int>(size))); }
 
+void MainWindow::clickDTR(bool checked) {
+  if (uart->isOpen()) uart->setDataTerminalReady(checked);
+}
+
+void MainWindow::clickRTS(bool checked) {
+  if (uart->isOpen()) uart->setRequestToSend(checked);
+}
+
 void MainWindow::echoWritten(const QByteArray& data) { queueForConsole(dv_global::Uart, dv_global::Write, data); }
 
 void MainWindow::updateProtocolLogs() {

@@ -124,8 +124,17 @@ TEST_F(ConnectionTest, ConsoleSendsReachTheModuleButTheLineCommandStaysLocal) {
   emit console()->writeChanged("$PSTMHOT*49\r\n");
   EXPECT_EQ(moduleReceives(module.module, 14, 2 * kQueryDelayMs), QByteArray("$PSTMHOT*49\r\n"));
 
+  // The status bar's buttons set the lines too, but only on an open port.
+  lines->calls.clear();
+  window->clickDTR(false);
+  window->clickRTS(true);
+  EXPECT_EQ(lines->calls, (std::vector<FakeLines::Call>{{TIOCM_DTR, false}, {TIOCM_RTS, true}}));
+
   // Closed, the port takes nothing and says so.
   action("actionConnect")->setChecked(false);
+  lines->calls.clear();
+  window->clickDTR(true);
+  EXPECT_TRUE(lines->calls.empty());
   static QStringList logged;
   logged.clear();
   const QtMessageHandler previous =
