@@ -15,4 +15,6 @@ void DRAVO_COM::setMonospaceFont(bool on) { m_rawView->setMonospaceFont(on); }
 
 void DRAVO_COM::appendDatas(const DataStruct& data) { m_rawView->appendDatas({data}); }
 
+void DRAVO_COM::appendDatas(const QList<DataStruct>& datas) { m_rawView->appendDatas(datas); }
+
 void DRAVO_COM::clearAll() { m_rawView->clear(); }

@@ -28,6 +28,8 @@ class DRAVO_COM : public QWidget {
 
  public slots:
   void appendDatas(const DataStruct& data);
+  // Several chunks in one go: the display lays out its text once for all of them.
+  void appendDatas(const QList<DataStruct>& datas);
   void clearAll();
 
  private:

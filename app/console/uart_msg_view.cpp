@@ -236,7 +236,16 @@ void Uart_MSG_View::applyAutoScroll(bool on) {
 
 void Uart_MSG_View::appendDatas(const QList<DataStruct>& datas) {
   if (m_display->document()->blockCount() > kMaxDisplayBlocks) m_display->clear();
-  for (const DataStruct& chunk : datas) display(lineText(chunk));
+  QString text;
+  for (const DataStruct& chunk : datas) {
+    const QString line = lineText(chunk);
+    if (line.isEmpty()) continue;
+    // Every chunk starts on a line of its own; one that ends with its own line feed adds no empty line.
+    if (!m_options.plainMode && m_lastChar != QLatin1Char('\n')) text += QLatin1Char('\n');
+    text += line;
+    m_lastChar = line.back();
+  }
+  display(text);
 }
 
 void Uart_MSG_View::clear() {
@@ -255,18 +264,16 @@ QString Uart_MSG_View::lineText(const DataStruct& chunk) {
   return m_options.plainMode ? payload : consoleHeader(chunk, stamp) + payload;
 }
 
-void Uart_MSG_View::display(const QString& line) {
-  if (line.isEmpty()) return;
-  // Every chunk starts on a line of its own; one that ends with its own line feed adds no empty line.
-  const bool startsLine = m_options.plainMode || m_lastChar == QLatin1Char('\n');
-  // Inside an edit block this throw-away cursor does not lay out the last line to find its own x position.
+void Uart_MSG_View::display(const QString& text) {
+  if (text.isEmpty()) return;
+  // One insertion for all the chunks of a call: the document is laid out once, not once per chunk. Inside
+  // an edit block this throw-away cursor does not lay out the last line to find its own x position.
   QTextCursor cursor(m_display->document());
   cursor.beginEditBlock();
   cursor.movePosition(QTextCursor::End);
-  cursor.insertText(startsLine ? line : QLatin1Char('\n') + line);
+  cursor.insertText(text);
   cursor.endEditBlock();
   if (m_options.autoScroll) scrollToEndSoon();
-  m_lastChar = line.back();
 }
 
 void Uart_MSG_View::scrollToEndSoon() {

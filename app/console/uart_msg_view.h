@@ -54,7 +54,8 @@ class Uart_MSG_View : public QFrame {
   QString lineText(const DataStruct& chunk);
   void filterPayload(const QString& payload, const QString& stamp);
   void offerFilterLine(const QString& line, const QString& stamp);
-  void display(const QString& line);
+  // Appends the text of one call at the end of the display.
+  void display(const QString& text);
   void scrollToEndSoon();
   void setSaving(bool on);
   void releaseLogger();

@@ -32,6 +32,12 @@ Record parsed(Parser<Record> parser, const LUMO_RBX_MSG_Base& base, const uint8_
 void registerRecordTypes() {
   registerFrameMetaTypes();
   qRegisterMetaType<LUMO_RBX_MSG_Base*>("LUMO_RBX_MSG_Base*");
+  registerRbxRecordMetaTypes();
+}
+
+}  // namespace
+
+void registerRbxRecordMetaTypes() {
   qRegisterMetaType<LUMO_RBX_ACK>("LUMO_RBX_ACK");
   qRegisterMetaType<LUMO_RBX_UART>("LUMO_RBX_UART");
   qRegisterMetaType<LUMO_RBX_CFG_MSG>("LUMO_RBX_CFG_MSG");
@@ -41,8 +47,6 @@ void registerRecordTypes() {
   qRegisterMetaType<LUMO_RBX_SEN_IMU>("LUMO_RBX_SEN_IMU");
   qRegisterMetaType<LUMO_RBX_IMUCALSTATUS>("LUMO_RBX_IMUCALSTATUS");
 }
-
-}  // namespace
 
 Q_RBX::Q_RBX(QObject* parent, rbx_imu_s* imu, rbx_device_info_s* device_info)
     : Q_Procotol_Base(parent), imu(imu), deviceInfo(device_info) {

@@ -61,6 +61,9 @@ class Q_RBX : public Q_Procotol_Base {
   LUMO_RBX_StateMachine_T state;
 };
 
+// The eight records the signals carry by value, under the library's names, in the program's order.
+void registerRbxRecordMetaTypes();
+
 Q_DECLARE_METATYPE(LUMO_RBX_MSG_Base*)
 Q_DECLARE_METATYPE(LUMO_RBX_ACK)
 Q_DECLARE_METATYPE(LUMO_RBX_UART)

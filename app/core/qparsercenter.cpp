@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include "background_thread.h"
 #include "qparsercenter_worker.h"
 
 namespace {
@@ -21,7 +22,7 @@ QParserCenter::QParserCenter(QObject* parent) : QObject(parent), worker(new QPar
   connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
   connect(this, &QParserCenter::reset, worker, &QParserCenter_Worker::reset);
   connect(this, &QParserCenter::remove, worker, &QParserCenter_Worker::remove);
-  thread.start(QThread::InheritPriority);
+  startBackgroundThread(thread);
 }
 
 QParserCenter::~QParserCenter() { shutdown(); }
@@ -53,3 +54,5 @@ void QParserCenter::registerParser(dv_global::Protocol key, Q_Procotol_Base* par
 void QParserCenter::clear_cache(std::function<void()> onWorker) { worker->clear_cache(std::move(onWorker)); }
 
 quint64 QParserCenter::droppedChunks() const { return worker->droppedChunks(); }
+
+qint64 QParserCenter::pendingBytes() const { return worker->pendingBytes(); }

@@ -32,6 +32,8 @@ class QParserCenter : public QObject {
   // front-end state (resets, TTFF start) is changed without touching it from this thread.
   void clear_cache(std::function<void()> onWorker = {});
   quint64 droppedChunks() const;
+  // Any thread: bytes handed over that the worker has not fed yet.
+  qint64 pendingBytes() const;
   // Ends a feed in progress, stops the worker thread and waits for it. Nothing may be handed over
   // afterwards; later calls do nothing.
   void shutdown();

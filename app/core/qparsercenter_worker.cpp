@@ -9,6 +9,7 @@ bool QParserCenter_Worker::enqueue(const DataStruct& chunk, dv_global::Protocols
   mask.store(static_cast<int>(enable), std::memory_order_relaxed);
   const bool queued = ring->push(Entry{chunk, generation.load(std::memory_order_relaxed)});
   if (queued) {
+    pending.fetch_add(chunk.data.size(), std::memory_order_relaxed);
     m_dropped.reportPending();
   } else {
     m_dropped.drop();
@@ -43,16 +44,19 @@ void QParserCenter_Worker::drain() {
   }
   global->setParserBusy(true);
   const quint64 current = generation.load();
+  qint64 taken = 0;
   for (; available > 0; --available) {
     Entry& entry = ring->front();
     // Queued after a clear whose call has not run yet: that call drains it.
     if (entry.generation > appliedGeneration) break;
+    taken += entry.chunk.data.size();
     // Write chunks are what we sent; only received bytes are parsed.
     if (entry.generation == current && entry.chunk.type != dv_global::Write) batch.push_back(std::move(entry.chunk));
     ring->pop();
   }
   feed(current);
   batch.clear();
+  pending.fetch_sub(taken, std::memory_order_relaxed);
   if (ring->read_available() == 0) global->setParserBusy(false);
 }
 

@@ -37,6 +37,8 @@ class QParserCenter_Worker : public QObject {
   // Parser thread: pops every chunk of the current generation and feeds its bytes.
   void drain();
   quint64 droppedChunks() const { return m_dropped.total(); }
+  // Any thread: bytes queued and not yet fed (or skipped).
+  qint64 pendingBytes() const { return pending.load(std::memory_order_relaxed); }
 
  public slots:
   // Queues a chunk with the time stamp it carries, without waking the worker; the producer rule of
@@ -68,5 +70,6 @@ class QParserCenter_Worker : public QObject {
   std::atomic<quint64> generation{0};
   quint64 appliedGeneration = 0;
   std::vector<DataStruct> batch;  // reused by every drain
+  std::atomic<qint64> pending{0};
   DropCounter m_dropped{"parser ring", "chunks"};
 };

@@ -21,6 +21,8 @@ constexpr char kReceiveThreadName[] = "quart-rx";
 constexpr char kIoThreadName[] = "quart-io";
 constexpr int kHardwareFlowControl = 2;
 constexpr short kDeviceGoneEvents = POLLHUP | POLLERR | POLLNVAL;
+// While the receive gate is shut, how often it is looked at again.
+constexpr int kReadPauseRecheckMs = 2;
 
 struct PinoutBit {
   int line;
@@ -309,8 +311,10 @@ QUart::ReadOutcome QUart::waitAndRead() {
   std::shared_lock device(deviceMutex);
   if (!isOpen()) return {};
   const int fd = deviceFd.load();
-  pollfd waits[] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-  if (::poll(waits, 2, -1) < 0) return {errno == EINTR ? 0 : errno};
+  // While the gate is shut the device is only watched for a hang-up.
+  const bool paused = receiveGate && !receiveGate();
+  pollfd waits[] = {{fd, paused ? short{0} : short{POLLIN}, 0}, {wakeFd, POLLIN, 0}};
+  if (::poll(waits, 2, paused ? kReadPauseRecheckMs : -1) < 0) return {errno == EINTR ? 0 : errno};
   if (waits[1].revents & POLLIN) {
     eventfd_t wakeups = 0;
     ::eventfd_read(wakeFd, &wakeups);

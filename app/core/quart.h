@@ -18,6 +18,7 @@
 #include <boost/signals2/signal.hpp>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -99,6 +100,9 @@ class QUart : public QObject {
   // The last error recorded and the system's text for it.
   SerialPortError error() const;
   QString errorString() const;
+  // Before the first open: the device is not read while `mayRead` says no; the unread bytes stay with the
+  // driver, and with flow control the sender waits too. Called on the receive thread.
+  void setReceiveGate(std::function<bool()> mayRead) { receiveGate = std::move(mayRead); }
   // Received bytes dropped so far because the receive ring was full.
   std::uint64_t droppedBytes() const { return rxDrops.total(); }
 
@@ -144,6 +148,7 @@ class QUart : public QObject {
   void discardQueuedWrites();
 
   boost::signals2::signal<void()> dataArrived;
+  std::function<bool()> receiveGate;
   boost::lockfree::spsc_queue<char> rxRing{kReceiveRingSize};
   boost::lockfree::spsc_queue<char> txRing{kTransmitRingSize};
   DropCounter rxDrops{"serial receive ring", "bytes"};

@@ -4,10 +4,13 @@
 
 #include <QString>
 
+constexpr int kStreamSerial = 0;
+constexpr int kStreamFile = 1;
+
 struct device_param_s {
   QString modelName;
   int modelId = -1;    // the model's key value of the model enumeration, -1 when the name is not a key
-  int streamType = 0;  // 0 serial port, 1 recorded file
+  int streamType = kStreamSerial;
   QString portName;
   int baudRate = 0;
   QString baudText;

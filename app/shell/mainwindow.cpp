@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -8,12 +9,17 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTimer>
 #include <QUrl>
+#include <cstring>
 
+#include "database/qnmeaapisender.h"
+#include "device_info.h"
+#include "dravo_com.h"
 #include "dv_global.h"
 #include "modeinfo_writer.h"
-#include "database/qnmeaapisender.h"
-#include "quart.h"
+#include "protocol_mask.h"
+#include "serial_lines.h"
 #include "ui_mainwindow.h"
 
 MainWindow* g_mainWindow = nullptr;
@@ -26,6 +32,8 @@ const QString kDatabaseEnableKey = QStringLiteral("DataBase/Enable");
 const QString kLogFolder = QStringLiteral("./logFile");
 const QString kSecondAntennaModel = QStringLiteral("HX1T(03)");
 constexpr int kCascadeStep = 28;
+// Received bytes the parser may have waiting before the port is read again: seconds of any real line rate.
+constexpr qint64 kMaxParserBacklogBytes = qint64{4} << 20;
 
 // Menu actions that show and hide one view each.
 struct ViewAction {
@@ -84,7 +92,10 @@ void cascadeVisible(QMdiArea* area, bool hideAfter) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow), nmea(this), parserCenter(this) {
+MainWindow::MainWindow(QWidget* parent) : MainWindow(parent, std::make_unique<dv::TerminalLines>()) {}
+
+MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
+    : QMainWindow(parent), ui(new Ui::MainWindow), nmea(this), rtcm(this), aisg(this), parserCenter(this) {
   ui->setupUi(this);
   g_mainWindow = this;
   dv_global::instance();  // its first use registers the shared enumerations for queued signals
@@ -92,26 +103,39 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
   dbSender = new QNMEAAPISender(this);
   viewCenter = new Q_ViewCenter(ui->mdiArea, this);
   writeDefaultModeInfo();
-  uart = new QUart(this);
+  uart = new QUart(std::move(lines), this);
+  // A flood the parser cannot keep up with stays with the driver instead of piling up in memory: reading
+  // waits, and the sender with it where the line has flow control.
+  uart->setReceiveGate([this] { return parserCenter.pendingBytes() < kMaxParserBacklogBytes; });
+  rbx = new Q_RBX(this, &imuRecord, &rbxDeviceInfo);
 
-  databaseEnable = QSettings(dv_global::instance()->configPath(), QSettings::IniFormat)
-                       .value(kDatabaseEnableKey, kDatabaseEnabled)
-                       .toInt();
+  const QSettings settings(dv_global::instance()->configPath(), QSettings::IniFormat);
+  databaseEnable = settings.value(kDatabaseEnableKey, kDatabaseEnabled).toInt();
+  // Read now as well as at each connection, so that the first chunk already reaches the front ends.
+  protocolMask = readProtocolMask(settings, protocolMask);
   createViews();
-  parserCenter.registerParser(dv_global::NMEA, &nmea);
-  connect(ui->actionSaveReceivedDataToFile, &QAction::triggered, this, &MainWindow::ShowLogFilesInExplorer);
+  wireFrontEnds();
   wireViewMenu();
+  deviceInfo = new device_info(this);
+  QCoreApplication::instance()->installNativeEventFilter(deviceInfo);
+  deviceParam = deviceInfo->param();
 
   ui->actionModuleInfomation->setVisible(false);
   buildRecordingOverlay();
   setModelActionsVisible(ui->actionConnect->isChecked());
+  pendingLine.clear();
   for (QWidget* widget :
        {static_cast<QWidget*>(ui->mainToolBar), static_cast<QWidget*>(ui->menuBar), static_cast<QWidget*>(this)}) {
     widget->setContextMenuPolicy(Qt::PreventContextMenu);
   }
+  lineFlushTimer = new QTimer(this);
+  lineFlushTimer->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 15 ms early
+  connect(lineFlushTimer, &QTimer::timeout, this, &MainWindow::flushPendingLine);
 }
 
 MainWindow::~MainWindow() {
+  // The port's receive thread asks the parser centre for room: both stop before the members go.
+  shutdown();
   delete ui;
   qInfo("Quit DRAVO.");
 }
@@ -132,15 +156,47 @@ void MainWindow::createViews() {
   for (View number : viewCreationOrder(databaseEnable)) viewCenter->create(number);
 }
 
+void MainWindow::wireFrontEnds() {
+  connect(ui->actionSaveReceivedDataToFile, &QAction::triggered, this, &MainWindow::ShowLogFilesInExplorer);
+  connect(this, &MainWindow::ConnectState, this, &MainWindow::onConnectState);
+  parserCenter.registerParser(dv_global::NMEA, &nmea);
+  parserCenter.registerParser(dv_global::RTCM3, &rtcm);
+  parserCenter.registerParser(dv_global::RBX, rbx);
+
+  // Epochs and frames are handled on the parser thread itself, while the record they pass lives: a round
+  // trip to the GUI thread for each of them would tie the parser to whatever the GUI thread is doing.
+  constexpr Qt::ConnectionType kOnParserThread = Qt::DirectConnection;
+  connect(&nmea, &Q_NMEA::nmeaFrameGet, this, &MainWindow::onEpochReady, kOnParserThread);
+  connect(
+      &nmea, &Q_NMEA::getInputNMEA, this,
+      [this](const char* sentence) {
+        writeProtocolRecord(nmeaLogWritten, nmeaLoggerName, sentence, std::strlen(sentence));
+      },
+      kOnParserThread);
+  connect(
+      &rtcm, &Q_RTCM3::getInputRTCM, this,
+      [this](const char* frame, uint16_t size) { writeProtocolRecord(rtcmLogWritten, rtcmLoggerName, frame, size); },
+      kOnParserThread);
+  connect(
+      rbx, &Q_RBX::getInputRBX, this,
+      [this](const char* frame, uint16_t size) { writeProtocolRecord(rbxLogWritten, rbxLoggerName, frame, size); },
+      kOnParserThread);
+
+  connect(uart, &QUart::readyRead, this, &MainWindow::onReadyRead);
+  connect(uart, &QUart::errorOccurred, this, &MainWindow::onPortError);
+  connect(uart, &QUart::readyWrite, this, &MainWindow::echoWritten);
+  for (const ViewAction& entry : kImuViewActions) {
+    connect(ui->*entry.action, &QAction::triggered, this,
+            [this, view = entry.view] { toggle(viewCenter->get(view, true)); });
+  }
+}
+
 void MainWindow::wireViewMenu() {
   for (const ViewAction& entry : kViewActions) {
     if (!viewCenter->isExist(entry.view)) continue;
     connect(ui->*entry.action, &QAction::triggered, this, [this, view = entry.view] { toggle(viewCenter->get(view)); });
   }
-  for (const ViewAction& entry : kImuViewActions) {
-    connect(ui->*entry.action, &QAction::triggered, this,
-            [this, view = entry.view] { toggle(viewCenter->get(view, true)); });
-  }
+  if (DRAVO_COM* view = console()) connect(view, &DRAVO_COM::writeChanged, this, &MainWindow::sendConsoleData);
 }
 
 void MainWindow::buildRecordingOverlay() {
@@ -172,9 +228,13 @@ void MainWindow::clearAllData(const std::function<void()>& onParserThread) {
   prvl.clear();
   // The front ends belong to the parser thread while it runs; they are reset there, before any later chunk.
   parserCenter.clear_cache([this, onParserThread] {
+    rtcm.reset();
     nmea.reset();
+    rbx->reset();
     if (onParserThread) onParserThread();
   });
+  consoleBacklog.clear();
+  if (DRAVO_COM* view = console()) view->clearAll();
 }
 
 void MainWindow::startTTFFMeasurement() {

@@ -1,21 +1,43 @@
-// The shell of the workbench: owns the serial port, the parser centre and the views, holds the latest
-// epoch state and carries the form with its menus, tool bar, MDI area and status bar.
+// The shell of the workbench: owns the serial port, the protocol front ends, the parser centre and the views,
+// holds the latest epoch state and carries the form with its menus, tool bar, MDI area and status bar.
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QMainWindow>
 #include <QVector>
+#include <atomic>
+#include <deque>
 #include <functional>
+#include <memory>
 
+#include "console_chunks.h"
+#include "data_struct.h"
 #include "device_param.h"
+#include "drop_counter.h"
+#include "dv_global.h"
+#include "model_commands.h"
 #include "nmea_s.h"
 #include "prvl_s.h"
+#include "q_aisg.h"
 #include "q_nmea.h"
+#include "q_rbx.h"
+#include "q_rtcm3.h"
 #include "q_viewcenter.h"
 #include "qparsercenter.h"
+#include "quart.h"
+#include "rbx_records.h"
 
+class DRAVO_COM;
 class QMdiSubWindow;
 class QNMEAAPISender;
-class QUart;
+class QTimer;
+class device_info;
+struct StreamLogKind;
+
+namespace dv {
+class SerialLines;
+}
 
 namespace Ui {
 class MainWindow;
@@ -28,6 +50,8 @@ class MainWindow : public QMainWindow {
   static constexpr int kDatabaseEnabled = 1;
 
   explicit MainWindow(QWidget* parent = nullptr);
+  // `lines`: how the serial port reaches its control lines (tests pass a stand-in).
+  MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines);
   ~MainWindow() override;
 
   // The order in which the views are created; the two log plots only with the epoch database enabled.
@@ -42,16 +66,47 @@ class MainWindow : public QMainWindow {
   // The second-antenna actions are shown only while a module of the model with two antennas is connected.
   void setModelActionsVisible(bool connected);
   void createViews();
+  // Controls and epoch database for a data source: 0 serial connection, 1 file replay, other values only reset.
+  void setSourceMode(int mode);
   // Ends the port, the parser thread and the database thread for the end of the process (the window itself
   // is never deleted).
   void shutdown();
 
+ signals:
+  void ConnectState(dv_global::IOType state);
+  void sigRealTimeTrend();
+
  public slots:
+  // Writes to the module while the port is open.
+  void sendData(const QByteArray& data);
+  void sendData(const char* data, uint size);
+  // The status bar's DTR and RTS buttons: while the port is open, the line follows the button.
+  void clickDTR(bool checked);
+  void clickRTS(bool checked);
+  void handleErrorShow(const QString& error);
+  void ReadDataFromFile(const QByteArray& data);
+  // The stream loggers of a connection; false when the logging library refused (the reason is in the log).
+  bool createSpdlog();
+  bool createSpdlogNMEA();
+  bool createSpdlogRTCM();
+  bool createSpdlogRBX();
+  bool createSpdlog_RTCM2NMEA();
   void onVerticalScrollBarValueChanged(int value);
   void onHorizontalScrollBarValueChanged(int value);
+  // The current model's version and serial-number queries, as the module catalogue gives them.
+  void sendQueryFirmwareVer();
+  // The current model's restart commands from the module catalogue.
+  void loadModelConfig();
   void ShowLogFilesInExplorer();
 
  private slots:
+  void on_actionConnect_toggled(bool checked);
+  void on_actionDeviceInfo_triggered();
+  void on_actionColdStart_triggered();
+  void on_actionWarmStart_triggered();
+  void on_actionHotStart_triggered();
+  void on_actionFullColdStart_triggered();
+  void on_actionReboot_triggered();
   void on_actionTianDi_map_triggered();
   void on_actionOSM_map_triggered();
   void on_actionCascade_triggered();
@@ -62,19 +117,90 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void wireFrontEnds();
   void wireViewMenu();
   void buildRecordingOverlay();
+  void setIdleActions();
+  DRAVO_COM* console();
 
+  // Received and sent data.
+  void onReadyRead();
+  void flushPendingLine();
+  void sendConsoleData(const QByteArray& data);
+  void echoWritten(const QByteArray& data);
+  // Chunks wait for the console in order and are shown a slice of time at a time, so that a flood of lines
+  // never holds up the GUI thread; beyond the console's own display bound the oldest waiting ones give way.
+  void queueForConsole(dv_global::IOType io, dv_global::DataType type, const QByteArray& bytes);
+  void queueForConsole(const QByteArray& received, const ConsoleChunks& cut);
+  void showConsoleBacklog();
+  // Which per-protocol logs are written, decided when the source changes or the loggers are made.
+  void updateProtocolLogs();
+  // On the parser thread.
+  void writeProtocolRecord(const std::atomic<bool>& written, const QString& loggerName, const char* data,
+                           std::size_t size);
+  void onEpochReady(nmea_s& record);
+
+  // Connection.
+  void runConnectionDialog();
+  void connectPort();
+  void disconnectPort();
+  void onConnectState(dv_global::IOType state);
+  void onPortError(QUart::SerialPortError error);
+  void prepareViewsForConnection();
+  bool createStreamLog(const StreamLogKind& kind, const QString& loggerName);
+  void writeToPort(const QByteArray& bytes);
+  void sendModelCommand(int index);
+  // Sends the model's command and lets the views know that the module restarts.
+  void restart(ModelCommand command);
+
+  device_info* deviceInfo = nullptr;
   device_param_s deviceParam;
+  QString logPortName;
+  ModelCommands modelCommands;
   QWidget* overlayWidget = nullptr;
   QMdiSubWindow* overlayWindow = nullptr;
+  bool defaultMode = true;
+  QByteArray pendingLine;
+  QTimer* lineFlushTimer = nullptr;
   Ui::MainWindow* ui;
-  bool recording = false;  // while set, Close All leaves the views alone
+  bool recording = false;  // while set, received lines are not shown and Close All leaves the views alone
   QUart* uart = nullptr;
   Q_NMEA nmea;
+  Q_RTCM3 rtcm;
+  Q_AISG aisg;  // no protocol key: constructed, never fed
+  rbx_imu_s imuRecord;
+  rbx_device_info_s rbxDeviceInfo;
+  Q_RBX* rbx = nullptr;
   QParserCenter parserCenter;  // after the front ends: it must stop before they go
   QNMEAAPISender* dbSender = nullptr;
   Q_ViewCenter* viewCenter = nullptr;
+  QString rawLoggerName = QStringLiteral("stroespdlog");
+  QString rtcm2nmeaLoggerName = QStringLiteral("rtcm2nmea_spdlogname");
+  QString nmeaLoggerName = QStringLiteral("nmea_stroespdlog");
+  QString rtcmLoggerName = QStringLiteral("rtcm_stroespdlog");
+  QString rbxLoggerName = QStringLiteral("rbx_stroespdlog");
+  bool rawLogging = false;
+  bool rtcm2nmeaLogging = false;
+  bool nmeaLogging = false;
+  bool rtcmLogging = false;
+  bool rbxLogging = false;
+  // Read by the parser thread for every frame.
+  std::atomic<bool> nmeaLogWritten{false};
+  std::atomic<bool> rtcmLogWritten{false};
+  std::atomic<bool> rbxLogWritten{false};
+  // A chunk waiting for the console: a part of bytes shared with the other chunks cut from them.
+  struct WaitingChunk {
+    dv_global::DataType type;
+    dv_global::IOType io;
+    QDateTime time;
+    QByteArray bytes;
+    ConsoleChunk part;
+  };
+  void queueForConsole(WaitingChunk chunk);
+  std::deque<WaitingChunk> consoleBacklog;
+  bool consoleShowPending = false;
+  DropCounter consoleDrops{"console backlog", "chunks"};
+  int protocolMask = 0;
   nmea_s epoch;
   prvl_s prvl;
   int databaseEnable = kDatabaseEnabled;

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include "dravo_com.h"
 #include "view_table.h"
 
 namespace {
@@ -16,9 +17,14 @@ int scaled(int length, double ratio) { return static_cast<int>(length / ratio); 
 
 }  // namespace
 
-QWidget* Q_ViewCenter::makeProgramView(view) {
-  // No window class of the workbench is part of the program yet; each joins here as it is built.
-  return nullptr;
+QWidget* Q_ViewCenter::makeProgramView(view number) {
+  // The window classes of the workbench join here as they are built.
+  switch (number) {
+    case view::DRAVO_COM:
+      return new DRAVO_COM;
+    default:
+      return nullptr;
+  }
 }
 
 Q_ViewCenter::Q_ViewCenter(QMdiArea* area, QObject* parent, ViewMaker maker)

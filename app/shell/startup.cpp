@@ -7,6 +7,7 @@
 #include "program_log.h"
 #include "prvl_s.h"
 #include "pstm_s.h"
+#include "q_rbx.h"
 #include "sat_records.h"
 #include "valid_value.h"
 
@@ -60,4 +61,5 @@ void registerMetaTypes() {
   qRegisterMetaType<nmea_s>("nmea_s");
   qRegisterMetaType<prvl_s>("prvl_s");
   qRegisterMetaType<pstm_s>("pstm_s");
+  registerRbxRecordMetaTypes();
 }

@@ -1,6 +1,7 @@
 #include "qnmeaapi.h"
 
 #include <QTimerEvent>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -76,7 +77,27 @@ void QNMEAAPI::close() {
   db->close();
   opened = false;
   timer.stop();
-  ring->consume_all([](const nmea_s&) {});
+  discardWaiting();
+}
+
+void QNMEAAPI::reserveRoom() {
+  std::unique_lock lock(roomMutex);
+  roomFreed.wait_for(lock, kRoomWait, [this] { return !opened || reserved < kRingCapacity; });
+  ++reserved;
+}
+
+void QNMEAAPI::releaseRoom(std::size_t epochs) {
+  {
+    std::lock_guard lock(roomMutex);
+    reserved -= std::min(epochs, reserved);
+  }
+  roomFreed.notify_all();
+}
+
+std::size_t QNMEAAPI::discardWaiting() {
+  const std::size_t discarded = ring->consume_all([](const nmea_s&) {});
+  releaseRoom(discarded);
+  return discarded;
 }
 
 void QNMEAAPI::closeAppender(std::shared_ptr<duckdb::Appender>& appender) {
@@ -86,8 +107,9 @@ void QNMEAAPI::closeAppender(std::shared_ptr<duckdb::Appender>& appender) {
 }
 
 void QNMEAAPI::push(nmea_s epoch) {
-  if (!opened) return;
-  if (!ring->push(epoch)) m_ringDrops.drop();
+  if (opened && ring->push(epoch)) return;
+  if (opened) m_ringDrops.drop();
+  releaseRoom(1);
 }
 
 void QNMEAAPI::changeGet(bool on) {
@@ -111,7 +133,7 @@ void QNMEAAPI::writePending() {
   if (!opened) return;
   // Appenders lost to an earlier failure are made again; without them the waiting epochs cannot be written.
   if ((!nmeaAppender || !satAppender) && !createAppenders()) {
-    m_writeDrops.drop(ring->consume_all([](const nmea_s&) {}));
+    m_writeDrops.drop(discardWaiting());
     return;
   }
   quint64 batch = 0;  // epochs appended since the last flush
@@ -123,12 +145,13 @@ void QNMEAAPI::writePending() {
       if (appendEpoch(epoch)) appendSatellites(static_cast<qint64>(rowId), epoch);
     });
     ring->pop();
+    releaseRoom(1);
     ++batch;
     if (!appended) {
       dropBatch(batch);
       batch = 0;
       if (!createAppenders()) {
-        m_writeDrops.drop(ring->consume_all([](const nmea_s&) {}));
+        m_writeDrops.drop(discardWaiting());
         return;
       }
     }

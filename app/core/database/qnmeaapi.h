@@ -9,8 +9,11 @@
 #include <atomic>
 #include <boost/align/aligned_allocator.hpp>
 #include <boost/lockfree/spsc_queue.hpp>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "drop_counter.h"
 #include "nmea_s.h"
@@ -22,6 +25,9 @@ class QNMEAAPI : public QObject {
  public:
   static constexpr std::size_t kRingCapacity = 4096;
   static constexpr int kTickMs = 200;
+  // Longest a producer waits for room before its epoch goes the way of a full ring: a few ticks, so that a
+  // store that stopped ticking (its thread ended first) never holds the producer for long.
+  static constexpr std::chrono::milliseconds kRoomWait{5 * kTickMs};
   enum GetMode { getLive = 1, getCatchUp = 2 };
 
   QNMEAAPI();
@@ -35,6 +41,11 @@ class QNMEAAPI : public QObject {
   bool appendSatellites(qint64 epochRowId, const nmea_s& epoch);
   // The epochs written since the last read back, with their satellite tables, in row order.
   QList<nmea_s> readBack();
+
+  // Any thread, before each push: while the store is open and a full ring of epochs is already on its way,
+  // waits until a tick has taken some (at most `kRoomWait`). A producer faster than the writer thus slows
+  // down instead of losing epochs.
+  void reserveRoom();
 
   QDuckDB* database() const { return db; }
   // Epochs dropped because the ring was full, and because DuckDB refused their rows.
@@ -71,6 +82,10 @@ class QNMEAAPI : public QObject {
   void dropBatch(quint64 epochs);
   void closeAppender(std::shared_ptr<duckdb::Appender>& appender);
   void readBackPhase();
+  // `epochs` reserved places are free again: taken from the ring, or dropped.
+  void releaseRoom(std::size_t epochs);
+  // Empties the ring without writing it; returns how many epochs it held.
+  std::size_t discardWaiting();
 
   QDuckDB* db;
   std::shared_ptr<duckdb::Appender> nmeaAppender;
@@ -84,6 +99,10 @@ class QNMEAAPI : public QObject {
   std::atomic<bool> opened{false};
   std::atomic<bool> getEnabled{true};
   int getMode = getLive;
+  // Epochs pushed (or on their way to `push`) and not yet taken from the ring.
+  std::size_t reserved = 0;
+  std::mutex roomMutex;
+  std::condition_variable roomFreed;
   DropCounter m_ringDrops{"database ring", "epochs"};
   DropCounter m_writeDrops{"database", "epochs", "write failed"};
 };

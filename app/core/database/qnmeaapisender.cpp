@@ -1,5 +1,6 @@
 #include "qnmeaapisender.h"
 
+#include "background_thread.h"
 #include "qnmeaapi.h"
 
 QNMEAAPISender::QNMEAAPISender(QObject* parent) : QObject(parent), worker(new QNMEAAPI) {
@@ -10,7 +11,7 @@ QNMEAAPISender::QNMEAAPISender(QObject* parent) : QObject(parent), worker(new QN
   connect(this, &QNMEAAPISender::close, worker, &QNMEAAPI::close);
   connect(worker, &QNMEAAPI::qNMEAChanged, this, &QNMEAAPISender::qNMEAChanged);
   connect(this, &QNMEAAPISender::changeGet, worker, &QNMEAAPI::changeGet);
-  thread.start(QThread::InheritPriority);
+  startBackgroundThread(thread);
 }
 
 QNMEAAPISender::~QNMEAAPISender() {
@@ -20,3 +21,5 @@ QNMEAAPISender::~QNMEAAPISender() {
 }
 
 bool QNMEAAPISender::isOpen() const { return worker->isOpen(); }
+
+void QNMEAAPISender::reserveRoom() { worker->reserveRoom(); }

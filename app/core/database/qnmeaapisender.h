@@ -21,6 +21,8 @@ class QNMEAAPISender : public QObject {
 
   // Whether the store is open, read across threads.
   bool isOpen() const;
+  // Any thread, before each push: waits while the store is already a full ring of epochs behind.
+  void reserveRoom();
 
  signals:
   void push(nmea_s epoch);

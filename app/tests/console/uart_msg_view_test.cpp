@@ -108,6 +108,24 @@ TEST_F(RawView, PlainModeJoinsASentenceSplitOverTwoChunks) {
   EXPECT_EQ(display->document()->blockCount(), 2);
 }
 
+TEST_F(RawView, ChunksGivenTogetherReadAsChunksGivenOneByOne) {
+  const QList<DataStruct> chunks = {chunk(kGga), chunk("$GPG"), chunk("AT\r\n", dv_global::Write), chunk(kRmc)};
+  for (const bool plain : {false, true}) {
+    if (plain) action(view.get(), "Plain Mode")->trigger();
+    // Both start where the last chunk shown ended a line.
+    const auto restart = [this] {
+      append(kRmc);
+      view->clear();
+    };
+    restart();
+    for (const DataStruct& one : chunks) view->appendDatas({one});
+    const QString oneByOne = display->toPlainText();
+    restart();
+    view->appendDatas(chunks);
+    EXPECT_EQ(display->toPlainText(), oneByOne) << plain;
+  }
+}
+
 TEST_F(RawView, EmptyLineBeforeTheFirstLineAndAfterAClearThatCutALine) {
   append("$GPG");
   view->clear();

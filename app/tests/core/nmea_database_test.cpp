@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "database/qnmeaapi.h"
@@ -348,6 +349,34 @@ TEST_F(EpochStore, SenderDeliversLiveThenCatchesUpWhenTheParserIsIdle) {
   emit sender.close();
   ASSERT_TRUE(waitFor([&] { return !sender.isOpen(); }));
   EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// A producer faster than the ticks: reserving before each push makes it wait instead of overrunning the ring.
+TEST_F(EpochStore, AProducerThatReservesRoomLosesNoEpoch) {
+  QNMEAAPISender sender;
+  qint64 delivered = 0;
+  QObject::connect(&sender, &QNMEAAPISender::qNMEAChanged, [&](QList<nmea_s> epochs) { delivered += epochs.size(); });
+  emit sender.open(path);
+  ASSERT_TRUE(waitFor([&] { return sender.isOpen(); }));
+  constexpr std::size_t kEpochs = 3 * QNMEAAPI::kRingCapacity;
+  std::thread producer([&sender] {
+    const nmea_s epoch = emptyEpoch();
+    for (std::size_t i = 0; i < kEpochs; ++i) {
+      sender.reserveRoom();
+      emit sender.push(epoch);
+    }
+  });
+  const bool allStored = waitFor([&] { return delivered == static_cast<qint64>(kEpochs); });
+  producer.join();
+  EXPECT_TRUE(allStored) << delivered << " of " << kEpochs;
+
+  // Closed, the store takes nothing and holds no producer up.
+  emit sender.close();
+  ASSERT_TRUE(waitFor([&] { return !sender.isOpen(); }));
+  QElapsedTimer held;
+  held.start();
+  for (std::size_t i = 0; i <= QNMEAAPI::kRingCapacity; ++i) sender.reserveRoom();
+  EXPECT_LT(held.elapsed(), QNMEAAPI::kRoomWait.count());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "fake_lines.h"
 #include "pseudo_terminal.h"
 #include "quart.h"
 #include "serial_terminal.h"
@@ -7,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
@@ -284,6 +286,25 @@ TEST_F(QUartTest, FullReceiveRingKeepsTheOldestBytesAndCountsTheRest) {
   EXPECT_EQ(uart.readAll(), sent.left(static_cast<int>(QUart::kReceiveRingSize)));
 }
 
+TEST_F(QUartTest, AShutReceiveGateLeavesBytesWithTheDriverButSeesAHangUp) {
+  std::atomic<bool> mayRead{false};
+  uart.setReceiveGate([&mayRead] { return mayRead.load(); });
+  ASSERT_TRUE(uart.open());
+  const QByteArray sent = streamPattern(1000);
+  ASSERT_TRUE(pty.send(sent));
+  QTest::qWait(100);
+  EXPECT_TRUE(uart.readAll().isEmpty());
+  mayRead = true;
+  QByteArray received;
+  EXPECT_TRUE(waitUntil([&] { return (received += uart.readAll()).size() >= sent.size(); }));
+  EXPECT_EQ(received, sent);
+
+  mayRead = false;
+  pty.closeModule();
+  EXPECT_TRUE(waitUntil([&] { return !uart.isOpen(); }));
+  EXPECT_EQ(uart.error(), QUart::ResourceError);
+}
+
 TEST_F(QUartTest, RealControlLinesReportWhatTheDeviceRefuses) {
   QSignalSpy errors(&uart, &QUart::errorOccurred);
   ASSERT_TRUE(uart.open());
@@ -293,26 +314,6 @@ TEST_F(QUartTest, RealControlLinesReportWhatTheDeviceRefuses) {
 }
 
 // ---- control lines through a stand-in for the hardware
-
-class FakeLines : public dv::SerialLines {
- public:
-  struct Call {
-    int lines;
-    bool on;
-    bool operator==(const Call& other) const { return lines == other.lines && on == other.on; }
-  };
-  int set(int, int lines, bool on) override {
-    calls.push_back({lines, on});
-    return failure;
-  }
-  int get(int, int& lines) override {
-    lines = state;
-    return failure;
-  }
-  std::vector<Call> calls;
-  int state = 0;
-  int failure = 0;
-};
 
 class QUartLinesTest : public ::testing::Test {
  protected:

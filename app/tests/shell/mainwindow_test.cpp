@@ -252,9 +252,9 @@ TEST_F(MainWindowTest, CascadeLinesUpTheVisibleViewsInCreationOrder) {
 }
 
 TEST_F(MainWindowTest, RecordingOverlayFollowsTheScrollBars) {
-  const QList<QMdiSubWindow*> subWindows = mdiArea()->subWindowList();
-  ASSERT_EQ(subWindows.size(), 1);  // no view class is built in yet; only the overlay
-  QMdiSubWindow* overlay = subWindows.first();
+  const QList<QMdiSubWindow*> subWindows = mdiArea()->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(subWindows.size(), 2);  // the console, the only view class built in yet, and the overlay
+  QMdiSubWindow* overlay = subWindows.last();
   EXPECT_TRUE(overlay->isHidden());
   EXPECT_TRUE(overlay->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(overlay->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -274,7 +274,7 @@ TEST_F(MainWindowTest, ClosingHidesEveryViewAndDeletingSaysGoodbye) {
   QMdiSubWindow* view = addView({0, 0}, true);
   EXPECT_TRUE(window->close());
   EXPECT_TRUE(view->isHidden());
-  EXPECT_EQ(mdiArea()->subWindowList().size(), 2);
+  EXPECT_EQ(mdiArea()->subWindowList().size(), 3);
 
   QStringList messages;
   static QStringList* sink = nullptr;

@@ -1,0 +1,242 @@
+// The main window's connection life cycle: opening the serial port with the chosen settings and everything that
+// follows, closing it again, and the reaction to a port that goes away.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QtDebug>
+
+#include "database/qnmeaapisender.h"
+#include "dravo_com.h"
+#include "device_info.h"
+#include "mainwindow.h"
+#include "modeinfo_hex.h"
+#include "modeinfo_path.h"
+#include "module_info.h"
+#include "protocol_mask.h"
+#include "stream_log.h"
+#include "ui_mainwindow.h"
+
+namespace {
+
+constexpr int kSerialMode = 0;
+constexpr int kReplayMode = 1;
+constexpr int kWriteTimeoutMs = 1000;
+constexpr int kQueryDelayMs = 500;
+// The console keeps its proportional font for this model.
+constexpr int kProportionalFontModule = 99;
+
+const StreamLogKind kRawLog{"", true, false, "createSpdlog error "};
+const StreamLogKind kRtcmToNmeaLog{"RTCM2NMEA_", false, true, "createSpdlog error "};
+const StreamLogKind kNmeaLog{"NMEA_", true, false, "createSpdlogNMEA error "};
+const StreamLogKind kRtcmLog{"RTCM_", true, false, "createSpdlogRTCM error "};
+const StreamLogKind kRbxLog{"RBX_", true, false, "createSpdlogRBX error "};
+
+}  // namespace
+
+void MainWindow::on_actionDeviceInfo_triggered() {
+  deviceInfo->setStreamType(kStreamSerial);
+  runConnectionDialog();
+}
+
+void MainWindow::runConnectionDialog() {
+  if (deviceInfo->exec() != QDialog::Accepted) return;
+  clearAllData();
+  deviceParam = deviceInfo->param();
+  // A recorded file is replayed by the replay bar, which the program does not have yet.
+  if (deviceParam.streamType == kStreamSerial) ui->actionConnect->setChecked(true);
+}
+
+void MainWindow::on_actionConnect_toggled(bool checked) {
+  statusBar()->clearMessage();
+  if (checked) {
+    connectPort();
+  } else {
+    disconnectPort();
+  }
+}
+
+void MainWindow::connectPort() {
+  logPortName = deviceParam.portName;
+  // The port is closed here: the setters only keep the values for the open.
+  uart->setPortName(deviceParam.portName);
+  uart->setBaudRate(deviceParam.baudRate);
+  uart->setDataBits(deviceParam.dataBits);
+  uart->setParity(deviceParam.parity);
+  uart->setStopBits(deviceParam.stopBits);
+  uart->setFlowControl(deviceParam.flowControl);
+  deviceInfo->selectDefaultMode();  // a serial connection always runs in the default mode
+  if (!uart->open()) {
+    QMessageBox::critical(this, tr("Error"), tr("Serial opening failed."), QMessageBox::Ok);
+    setIdleActions();
+    parserCenter.clear_cache();
+    ui->actionConnect->setChecked(false);  // disconnects at once
+    return;
+  }
+  dv_global::instance()->setCurrentIO(dv_global::Uart);
+  // The module gets a moment after the open before it is asked anything.
+  QTimer::singleShot(kQueryDelayMs, this, &MainWindow::sendQueryFirmwareVer);
+  // The records belong to the parser thread while it runs.
+  parserCenter.clear_cache([this] { rbx->resetDeviceInfo(); });
+  ui->actionDeviceInfo->setEnabled(false);
+  setModelActionsVisible(ui->actionConnect->isChecked());
+  setSourceMode(kSerialMode);
+  loadModelConfig();
+  clearAllData();
+  ui->actionModuleInfomation->setVisible(true);
+  emit ConnectState(dv_global::Uart);
+  rawLogging = createSpdlog();
+  rtcm2nmeaLogging = createSpdlog_RTCM2NMEA();
+  nmeaLogging = createSpdlogNMEA();
+  rtcmLogging = createSpdlogRTCM();
+  rbxLogging = createSpdlogRBX();
+  updateProtocolLogs();
+  prepareViewsForConnection();
+}
+
+void MainWindow::disconnectPort() {
+  setIdleActions();
+  parserCenter.clear_cache();  // what is still queued for the parser thread is dropped
+  uart->close();
+  emit ConnectState(dv_global::IOType_None);
+  ui->actionModuleInfomation->setVisible(false);
+  viewCenter->hide(Q_ViewCenter::view::DRAVO_ModInfo, true);
+}
+
+void MainWindow::setIdleActions() {
+  ui->actionDeviceInfo->setEnabled(true);
+  ui->actionConnect->setEnabled(true);
+  ui->actionLogging->setEnabled(true);
+}
+
+void MainWindow::setSourceMode(int mode) {
+  setIdleActions();
+  const QString database = dv_global::instance()->databasePath();
+  if (mode == kSerialMode) {
+    emit dbSender->close();
+    ui->actionDeviceInfo->setEnabled(false);
+    emit dbSender->open(database);
+  } else if (mode == kReplayMode) {
+    ui->actionConnect->setEnabled(false);
+    ui->actionDeviceInfo->setEnabled(false);
+    ui->actionLogging->setEnabled(false);
+    emit dbSender->open(database);
+  } else {
+    parserCenter.clear_cache();
+  }
+}
+
+void MainWindow::onConnectState(dv_global::IOType state) {
+  dv_global* global = dv_global::instance();
+  global->setCurrentIO(state);
+  if (state == dv_global::Uart) {
+    global->setCurrnetModule(moduleInfoFromName(deviceParam.modelName));
+    global->setCurrnetModuleStr(deviceParam.modelName);
+  }
+  // Before the first chunk of the new source is handed over, so that it reaches the front ends switched on.
+  protocolMask = readProtocolMask(QSettings(global->configPath(), QSettings::IniFormat), protocolMask);
+  updateProtocolLogs();
+}
+
+void MainWindow::onPortError(QUart::SerialPortError error) {
+  // The device went away; every other error is the business of whoever caused it.
+  if (error == QUart::ResourceError) handleErrorShow(QString());
+}
+
+void MainWindow::handleErrorShow(const QString&) {
+  QMessageBox::critical(this, tr("Critical Error"), tr("The serial port is disconnected."), QMessageBox::Ok);
+  ui->actionConnect->setChecked(false);
+}
+
+void MainWindow::prepareViewsForConnection() {
+  if (DRAVO_COM* view = console()) {
+    view->setMonospaceFont(dv_global::instance()->currentModule() != kProportionalFontModule);
+  }
+}
+
+void MainWindow::sendQueryFirmwareVer() {
+  if (!uart->isOpen()) return;
+  // Version before serial number, the text forms before the hexadecimal ones.
+  for (const QString& query : deviceInfo->asciiQueries().value(deviceParam.modelName)) {
+    if (!query.isEmpty()) writeToPort(query.toUtf8());
+  }
+  for (const QString& query : deviceInfo->hexQueries().value(deviceParam.modelName)) {
+    if (!query.isEmpty()) writeToPort(modeInfoHexBytes(query));
+  }
+}
+
+void MainWindow::writeToPort(const QByteArray& bytes) {
+  uart->write(bytes.constData(), static_cast<quint64>(bytes.size()), kWriteTimeoutMs);
+}
+
+bool MainWindow::createStreamLog(const StreamLogKind& kind, const QString& loggerName) {
+  const QSettings settings(dv_global::instance()->configPath(), QSettings::IniFormat);
+  const QString fileName =
+      streamLogFileName(kind, deviceParam.modelName, logPortName, QDateTime::currentDateTime());
+  return createStreamLogger(loggerName, fileName, kind, readStreamLogSettings(settings));
+}
+
+bool MainWindow::createSpdlog() { return createStreamLog(kRawLog, rawLoggerName); }
+
+bool MainWindow::createSpdlogNMEA() { return createStreamLog(kNmeaLog, nmeaLoggerName); }
+
+bool MainWindow::createSpdlogRTCM() { return createStreamLog(kRtcmLog, rtcmLoggerName); }
+
+bool MainWindow::createSpdlogRBX() { return createStreamLog(kRbxLog, rbxLoggerName); }
+
+bool MainWindow::createSpdlog_RTCM2NMEA() { return createStreamLog(kRtcmToNmeaLog, rtcm2nmeaLoggerName); }
+
+void MainWindow::loadModelConfig() {
+  qDebug().noquote() << QStringLiteral("json file path:") + QDir::currentPath();
+  QFile file(modeInfoPath());
+  QByteArray catalogue;
+  if (file.open(QIODevice::ReadOnly)) {
+    catalogue = file.readAll();
+  } else {
+    qWarning("Couldn't open save file.");
+  }
+  const ModelEntry entry = findModelEntry(QJsonDocument::fromJson(catalogue), deviceParam.modelName);
+  // Every connection starts from no commands: bytes meant for another model never reach this one.
+  modelCommands = entry.commands;
+  if (entry.offlineAgnss) ui->actionOffline->setEnabled(true);
+  if (entry.onlineAgnss) ui->actionOnline->setEnabled(true);
+  const std::pair<ModelCommand, QAction*> restarts[] = {{ColdStart, ui->actionColdStart},
+                                                        {WarmStart, ui->actionWarmStart},
+                                                        {HotStart, ui->actionHotStart},
+                                                        {FullColdStart, ui->actionFullColdStart},
+                                                        {Reboot, ui->actionReboot}};
+  for (const auto& [command, action] : restarts) action->setEnabled(!modelCommands[command].isEmpty());
+}
+
+void MainWindow::sendModelCommand(int index) {
+  const QByteArray command = index >= 0 && index < kModelCommandCount ? modelCommands[index] : QByteArray();
+  if (!uart->isOpen()) return;
+  // An epoch made from RTCM measures on the window's own record, an NMEA one on the front end's.
+  if (epoch.nmea_source != nmea_s::source_nmea) {
+    const QDateTime sent = QDateTime::currentDateTimeUtc();
+    clearAllData();
+    epoch.update_ttff(sent, nmea_s::send_time);
+  } else {
+    startTTFFMeasurement();
+  }
+  writeToPort(command);
+}
+
+void MainWindow::restart(ModelCommand command) {
+  sendModelCommand(command);
+  emit sigRealTimeTrend();
+}
+
+void MainWindow::on_actionColdStart_triggered() { restart(ColdStart); }
+
+void MainWindow::on_actionWarmStart_triggered() { restart(WarmStart); }
+
+void MainWindow::on_actionHotStart_triggered() { restart(HotStart); }
+
+void MainWindow::on_actionFullColdStart_triggered() { restart(FullColdStart); }
+
+void MainWindow::on_actionReboot_triggered() { restart(Reboot); }

@@ -1,0 +1,169 @@
+// The real main window on the offscreen platform, connected through its connection dialog to a pseudo-terminal
+// on which the test plays the module. Every test runs in a folder of its own (settings, catalogue, logs and
+// epoch database), and the message boxes the window shows are answered and recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "device_info.h"
+#include "dravo_com.h"
+#include "msg_display_ui.h"
+#include "dv_global.h"
+#include "mainwindow.h"
+#include "serial_lines.h"
+#include "startup.h"
+
+namespace dv::test {
+
+// One chunk as the console shows it: its direction and size from its header.
+struct ShownChunk {
+  QTime time;         // when the window handed it over
+  QString io;         // "Uart" or "File"
+  QString direction;  // "Rx" or "Tx"
+  int size;
+  bool operator==(const ShownChunk& other) const {
+    return io == other.io && direction == other.direction && size == other.size;
+  }
+};
+
+inline SerialPortList onePort(const QString& path) { return {{path, QStringLiteral("simulated receiver")}}; }
+
+class ConnectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerMetaTypes();
+    dv_global* global = dv_global::instance();
+    previousFolder = QDir::currentPath();
+    previousConfig = global->configPath();
+    previousDatabase = global->databasePath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    ASSERT_TRUE(QDir().mkpath("Config") && QDir().mkpath("database") && QDir().mkpath("logFile"));
+    global->setConfigPath(folder.filePath("Config/Config.ini"));
+    global->setDatabasePath(folder.filePath("database/ DRAVO2-test"));
+    QObject::connect(&modalPoll, &QTimer::timeout, [this] { answerModal(); });
+    modalPoll.start(kModalPollMs);
+  }
+
+  void TearDown() override {
+    window.reset();
+    spdlog::drop_all();  // the stream loggers of this test's connection
+    device_info::setPortLister({});
+    dv_global* global = dv_global::instance();
+    global->setCurrentIO(dv_global::IOType_None);
+    global->setConfigPath(previousConfig);
+    global->setDatabasePath(previousDatabase);
+    QDir::setCurrent(previousFolder);
+  }
+
+  QString writeFile(const QString& name, const QByteArray& content) const {
+    QFile file(folder.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return file.fileName();
+  }
+
+  void setting(const QString& key, const QVariant& value) const {
+    QSettings(dv_global::instance()->configPath(), QSettings::IniFormat).setValue(key, value);
+  }
+
+  // The window, with `ports` the ports its dialog lists.
+  void openWindow(const SerialPortList& ports,
+                  std::unique_ptr<dv::SerialLines> lines = std::make_unique<TerminalLines>()) {
+    device_info::setPortLister([ports] { return ports; });
+    window = std::make_unique<MainWindow>(nullptr, std::move(lines));
+    window->show();
+  }
+
+  QAction* action(const char* name) const { return window->findChild<QAction*>(name); }
+
+  // Chooses `model` and the port in the connection dialog and confirms; returns once the connection has been
+  // made or refused.
+  void connectWith(const QString& model) {
+    chosenModel = model;
+    action("actionDeviceInfo")->trigger();
+  }
+
+  // Every modal window as it comes: the connection dialog gets the chosen model and port, a message box is
+  // recorded as "title: text" and closed.
+  void answerModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      messages << box->windowTitle() + QStringLiteral(": ") + box->text();
+      box->close();
+      return;
+    }
+    auto* models = modal->findChild<QComboBox*>("modelBox");
+    if (models == nullptr) return;
+    models->setCurrentIndex(models->findText(chosenModel));
+    modal->findChild<QComboBox*>("comboBox_Port")->setCurrentIndex(0);
+    modal->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+  }
+
+  DRAVO_COM* console() const { return window->findChild<DRAVO_COM*>(); }
+
+  QList<ShownChunk> shownChunks() const {
+    static const QRegularExpression header(
+        QStringLiteral("\\[(\\d\\d:\\d\\d:\\d\\d\\.\\d{3}) (Uart|File) (Rx|Tx):(\\d+) B\\] "));
+    QList<ShownChunk> chunks;
+    const QString text = console()->findChild<MSG_Display_UI*>()->toPlainText();
+    for (auto match = header.globalMatch(text); match.hasNext();) {
+      const QRegularExpressionMatch m = match.next();
+      chunks.append({QTime::fromString(m.captured(1), QStringLiteral("hh:mm:ss.zzz")), m.captured(2), m.captured(3),
+                     m.captured(4).toInt()});
+    }
+    return chunks;
+  }
+
+  static constexpr int kModalPollMs = 10;
+
+  QTemporaryDir folder;
+  QString previousFolder, previousConfig, previousDatabase;
+  std::unique_ptr<MainWindow> window;
+  QTimer modalPoll;
+  QString chosenModel;
+  QStringList messages;
+};
+
+// What the module has received, taken without blocking the event loop: until `size` bytes came, or
+// `timeoutMs` passed.
+inline QByteArray moduleReceives(int module, int size, int timeoutMs) {
+  QByteArray received;
+  QElapsedTimer clock;
+  clock.start();
+  char chunk[4096];
+  while (received.size() < size && clock.elapsed() < timeoutMs) {
+    pollfd ready{module, POLLIN, 0};
+    if (::poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN)) {
+      const ssize_t count = ::read(module, chunk, sizeof chunk);
+      if (count > 0) received.append(chunk, static_cast<int>(count));
+    }
+    QTest::qWait(1);
+  }
+  return received;
+}
+
+}  // namespace dv::test
+
+inline std::ostream& operator<<(std::ostream& out, const dv::test::ShownChunk& chunk) {
+  return out << chunk.io.toStdString() << ' ' << chunk.direction.toStdString() << ':' << chunk.size;
+}

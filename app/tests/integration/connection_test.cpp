@@ -1,0 +1,252 @@
+// Connecting the real main window to a module played on a pseudo-terminal: what goes out, what is shown,
+// logged and stored, and how a lost or missing port is reported.
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include <QFile>
+
+#include "connection_fixture.h"
+#include "database/qnmeaapisender.h"
+#include "fake_lines.h"
+#include "pseudo_terminal.h"
+#include "sim_receiver.h"
+
+namespace {
+
+using namespace dv::test;
+
+const QString kModel = QStringLiteral("HX8T(AA)");
+// The catalogue's queries of that model: its version and serial-number queries as text, then its version
+// query in hexadecimal form (it has no hexadecimal serial-number query).
+const QByteArray kQueryTexts[] = {"$PSTMGETPAR,1,63*3B\r\n", "$PSTMDUMPCHIPID*09\r\n",
+                                  QByteArray::fromHex("D300083E71200428FFFFFCE5E187445606010000071B")};
+constexpr int kQueryDelayMs = 500;
+constexpr int kFlushDelayMs = 300;
+// The clocks here start a little after the window's.
+constexpr int kEarlyMarginMs = 20;
+// A timer may fire this much before its time is up.
+constexpr int kTimerSlackMs = 1;
+constexpr int kSlowMs = 10000;
+
+QByteArray queries() { return kQueryTexts[0] + kQueryTexts[1] + kQueryTexts[2]; }
+
+QByteArray fileContent(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The single file of `folder` matching `pattern`, empty when there is not exactly one.
+QString onlyFile(const QString& folder, const QString& pattern) {
+  const QStringList files = QDir(folder).entryList({pattern}, QDir::Files);
+  return files.size() == 1 ? QDir(folder).filePath(files.first()) : QString();
+}
+
+// The serial chunks shown in one direction.
+QList<ShownChunk> serial(const QList<ShownChunk>& chunks, const char* direction) {
+  QList<ShownChunk> found;
+  for (const ShownChunk& chunk : chunks) {
+    if (chunk.io == "Uart" && chunk.direction == direction) found << chunk;
+  }
+  return found;
+}
+
+QList<int> sizes(const QList<ShownChunk>& chunks, const char* direction) {
+  QList<int> found;
+  for (const ShownChunk& chunk : serial(chunks, direction)) found << chunk.size;
+  return found;
+}
+
+TEST_F(ConnectionTest, TheModelsQueriesGoOutHalfASecondAfterTheOpenAndAreEchoed) {
+  // A receiver with nothing to say, which keeps what it is sent.
+  const QString captured = folder.filePath("captured");
+  SimReceiver receiver(writeFile("silent.log", {}), {"--capture", captured});
+  ASSERT_FALSE(receiver.portName.isEmpty());
+  openWindow(onePort(receiver.portName));
+  QElapsedTimer sinceOpen;
+  QObject::connect(dv_global::instance(), &dv_global::currentIOChanged, window.get(), [&](dv_global::IOType io) {
+    if (io == dv_global::Uart) sinceOpen.start();
+  });
+  connectWith(kModel);
+  ASSERT_TRUE(action("actionConnect")->isChecked());
+
+  const auto sent = [&] { return fileContent(captured); };
+  QTest::qWait(kQueryDelayMs - kEarlyMarginMs - static_cast<int>(sinceOpen.elapsed()));
+  EXPECT_TRUE(sent().isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return sent().size() >= queries().size(); }, kSlowMs));
+  EXPECT_GE(sinceOpen.elapsed(), kQueryDelayMs);
+  EXPECT_EQ(sent().toHex(' '), queries().toHex(' '));
+  ASSERT_TRUE(waitUntil([&] { return sizes(shownChunks(), "Tx").size() == 3; }));
+  EXPECT_EQ(sizes(shownChunks(), "Tx"), (QList<int>{kQueryTexts[0].size(), kQueryTexts[1].size(), kQueryTexts[2].size()}));
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// The console's cutting depends on how bytes arrive and when: the test writes them itself.
+TEST_F(ConnectionTest, TheConsoleShowsWholeLinesAndLetsShortRemaindersWait) {
+  PseudoTerminal module;
+  openWindow(onePort(module.path));
+  connectWith(kModel);
+  const termios line = module.settings();
+  EXPECT_EQ(cfgetospeed(&line), B460800);  // the model's rate, as the dialog presets it
+  const auto received = [this] { return sizes(shownChunks(), "Rx"); };
+
+  ASSERT_TRUE(module.send("AB\nDE"));
+  ASSERT_TRUE(waitUntil([&] { return received().size() == 2; }));
+  EXPECT_EQ(received(), (QList<int>{3, 2}));
+  // The line went out when it came, its remainder when its time was up.
+  const QList<ShownChunk> first = serial(shownChunks(), "Rx");
+  EXPECT_GE(first[0].time.msecsTo(first[1].time), kFlushDelayMs - kTimerSlackMs);
+
+  // A remainder completed before its time is up goes out with its line.
+  ASSERT_TRUE(module.send("DE") && module.send("FG\n"));
+  ASSERT_TRUE(waitUntil([&] { return received().size() == 3; }));
+  QTest::qWait(kFlushDelayMs + kEarlyMarginMs);
+  EXPECT_EQ(received(), (QList<int>{3, 2, 5}));
+
+  // A long stretch without a line end goes out in pieces; only its short end waits.
+  ASSERT_TRUE(module.send(QByteArray(2500, 'x')));
+  ASSERT_TRUE(waitUntil([&] { return received().size() == 6; }));
+  EXPECT_EQ(received(), (QList<int>{3, 2, 5, 1001, 1001, 498}));
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(ConnectionTest, ConsoleSendsReachTheModuleButTheLineCommandStaysLocal) {
+  PseudoTerminal module;
+  auto* lines = new FakeLines;  // owned by the window's port
+  openWindow(onePort(module.path), std::unique_ptr<dv::SerialLines>(lines));
+  connectWith(kModel);
+  ASSERT_EQ(moduleReceives(module.module, queries().size(), kSlowMs).size(), queries().size());
+
+  lines->calls.clear();
+  emit console()->writeChanged("$PRVLDRAVO,DTR,1*3A\r\n");
+  emit console()->writeChanged("$PRVLDRAVO,RTS,0*2B\r\n");
+  emit console()->writeChanged("$PRVLDRAVO,RTS*22\r\n");  // no value: nothing at all
+  EXPECT_EQ(lines->calls, (std::vector<FakeLines::Call>{{TIOCM_DTR, true}, {TIOCM_RTS, false}}));
+  emit console()->writeChanged("$PSTMHOT*49\r\n");
+  EXPECT_EQ(moduleReceives(module.module, 14, 2 * kQueryDelayMs), QByteArray("$PSTMHOT*49\r\n"));
+
+  // The status bar's buttons set the lines too, but only on an open port.
+  lines->calls.clear();
+  window->clickDTR(false);
+  window->clickRTS(true);
+  EXPECT_EQ(lines->calls, (std::vector<FakeLines::Call>{{TIOCM_DTR, false}, {TIOCM_RTS, true}}));
+
+  // Closed, the port takes nothing and says so.
+  action("actionConnect")->setChecked(false);
+  lines->calls.clear();
+  window->clickDTR(true);
+  EXPECT_TRUE(lines->calls.empty());
+  static QStringList logged;
+  logged.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+  emit console()->writeChanged("$PSTMHOT*49\r\n");
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(logged, QStringList{"uart is not open"});
+  EXPECT_TRUE(moduleReceives(module.module, 1, kQueryDelayMs).isEmpty());
+}
+
+TEST_F(ConnectionTest, TheRestartActionsFollowTheConnectedModel) {
+  const QString captured = folder.filePath("captured");
+  SimReceiver receiver(writeFile("silent.log", {}), {"--capture", captured});
+  ASSERT_FALSE(receiver.portName.isEmpty());
+  openWindow(onePort(receiver.portName));
+  connectWith(kModel);
+  for (const char* given : {"actionColdStart", "actionWarmStart", "actionHotStart", "actionReboot"}) {
+    EXPECT_TRUE(action(given)->isEnabled()) << given;
+  }
+  EXPECT_FALSE(action("actionFullColdStart")->isEnabled());  // the model's entry has none
+  ASSERT_TRUE(waitUntil([&] { return fileContent(captured).size() >= queries().size(); }, kSlowMs));
+  action("actionColdStart")->trigger();
+  const QByteArray expected = queries() + "$PSTMCOLD*1E\r\n";
+  EXPECT_TRUE(waitUntil([&] { return fileContent(captured).size() >= expected.size(); }, kSlowMs));
+  EXPECT_EQ(fileContent(captured), expected);
+}
+
+TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
+  setting("DistinguishProtocol", true);
+  const QString recording = QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log");
+  // The receiver does not play the capture's leading comment lines.
+  QByteArray played = fileContent(recording);
+  while (played.startsWith('#')) played.remove(0, played.indexOf('\n') + 1);
+  ASSERT_FALSE(played.isEmpty());
+  // What the front end makes of it on its own.
+  int epochs = 0;
+  QByteArray sentences;
+  {
+    Q_NMEA reference;
+    QObject::connect(&reference, &Q_NMEA::nmeaFrameGet, [&](nmea_s&) { ++epochs; });
+    QObject::connect(&reference, &Q_NMEA::getInputNMEA, [&](const char* text) { sentences += text; });
+    for (const char byte : played) reference.input(byte);
+  }
+  ASSERT_GT(epochs, 0);
+
+  SimReceiver receiver(recording, {"--fast"});
+  ASSERT_FALSE(receiver.portName.isEmpty());
+  openWindow(onePort(receiver.portName));
+  auto* store = window->findChild<QNMEAAPISender*>();
+  int stored = 0;  // the store reads back what it wrote
+  QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& read) { stored += read.size(); });
+  connectWith(kModel);
+  EXPECT_TRUE(waitUntil([&] { return stored >= epochs; }, kSlowMs)) << stored << " of " << epochs;
+  EXPECT_EQ(stored, epochs);
+
+  const QString rawLog = onlyFile("logFile", kModel + "-*.log");
+  const QString nmeaLog = onlyFile("logFile", "NMEA_" + kModel + "-*.log");
+  ASSERT_FALSE(rawLog.isEmpty());
+  ASSERT_FALSE(nmeaLog.isEmpty());
+  // The last sentences may still be on their way: the loggers are flushed until the files are complete.
+  const auto logged = [](const QString& path, int size) {
+    return waitUntil([&] {
+      spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
+      return fileContent(path).size() >= size;
+    });
+  };
+  EXPECT_TRUE(logged(rawLog, played.size()));
+  EXPECT_TRUE(fileContent(rawLog) == played);
+  EXPECT_TRUE(logged(nmeaLog, sentences.size()));
+  EXPECT_TRUE(fileContent(nmeaLog) == sentences);
+
+  // Replayed afterwards, a chunk reaches the console whole and the parser, but not that connection's logs.
+  action("actionConnect")->setChecked(false);
+  const QByteArray replayed = played.left(played.indexOf('\n', 1000) + 1);
+  window->ReadDataFromFile(replayed);
+  EXPECT_TRUE(waitUntil([&] { return stored > epochs; }, kSlowMs));
+  const QList<ShownChunk> shown = shownChunks();
+  EXPECT_EQ(shown.last().io, "File");
+  EXPECT_EQ(shown.last().size, replayed.size());
+  spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
+  QTest::qWait(kFlushDelayMs);
+  EXPECT_EQ(fileContent(nmeaLog).size(), sentences.size());
+}
+
+TEST_F(ConnectionTest, AModuleThatGoesAwayIsReportedAndDisconnected) {
+  SimReceiver receiver(writeFile("silent.log", {}));
+  ASSERT_FALSE(receiver.portName.isEmpty());
+  openWindow(onePort(receiver.portName));
+  connectWith(kModel);
+  ASSERT_TRUE(action("actionConnect")->isChecked());
+  ASSERT_FALSE(action("actionDeviceInfo")->isEnabled());
+
+  receiver.stop();
+  ASSERT_TRUE(waitUntil([&] { return !action("actionConnect")->isChecked(); }));
+  EXPECT_EQ(messages, QStringList{"Critical Error: The serial port is disconnected."});
+  EXPECT_EQ(dv_global::instance()->currentIO(), dv_global::IOType_None);
+  EXPECT_TRUE(action("actionDeviceInfo")->isEnabled());
+  EXPECT_FALSE(action("actionModuleInfomation")->isVisible());
+}
+
+TEST_F(ConnectionTest, APortThatCannotBeOpenedIsRefused) {
+  // A path that names no device, and no port listed at all.
+  for (const SerialPortList& ports : {onePort(folder.filePath("no-such-port")), SerialPortList{}}) {
+    messages.clear();
+    openWindow(ports);
+    connectWith(kModel);
+    EXPECT_EQ(messages, QStringList{"Error: Serial opening failed."});
+    EXPECT_FALSE(action("actionConnect")->isChecked());
+    EXPECT_TRUE(action("actionDeviceInfo")->isEnabled());
+    EXPECT_EQ(dv_global::instance()->currentIO(), dv_global::IOType_None);
+    window.reset();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// scripts/sim-receiver started for a test: it plays a recording into a pseudo-terminal whose name it
+// prints first; the test (or the program under test) opens that port.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <signal.h>
+
+class SimReceiver {
+ public:
+  static constexpr int kStartMs = 10000;
+  static constexpr int kStopMs = 5000;
+
+  explicit SimReceiver(const QString& recording, const QStringList& options = {}) {
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(DRAVO_SIM_RECEIVER), options + QStringList{recording});
+    while (process.waitForReadyRead(kStartMs) || process.canReadLine()) {
+      if (process.canReadLine()) {
+        portName = QString::fromLocal8Bit(process.readLine()).trimmed();
+        break;
+      }
+    }
+  }
+  ~SimReceiver() { stop(); }
+  SimReceiver(const SimReceiver&) = delete;
+  SimReceiver& operator=(const SimReceiver&) = delete;
+
+  // Ends it as a user would (SIGTERM) unless it has ended by itself; its exit code, -1 when it crashed.
+  int stop() {
+    if (process.state() != QProcess::NotRunning) {
+      ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+      process.waitForFinished(kStopMs);
+    }
+    return exitCode();
+  }
+  // Waits for it to end by itself.
+  bool finished(int timeoutMs = kStopMs) {
+    return process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs);
+  }
+  int exitCode() const { return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1; }
+
+  QString portName;  // empty when it did not start
+  QProcess process;
+};

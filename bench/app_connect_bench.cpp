@@ -1,0 +1,238 @@
+// The main road under full load: the real main window on the offscreen platform, with the console shown,
+// connected to the simulated receiver, which plays the NMEA capture over and over as fast as its
+// pseudo-terminal takes it. Reports the bytes and epochs per second that went through, whether the raw log
+// holds every byte the receiver sent and the epoch store every epoch in them, and how late the GUI thread ran
+// its events (a 10 ms probe timer).
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spdlog/spdlog.h>
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "app_bench_application.h"
+#include "database/qnmeaapisender.h"
+#include "device_info.h"
+#include "mainwindow.h"
+#include "q_nmea.h"
+#include "qparsercenter.h"
+#include "quart.h"
+#include "sim_receiver.h"
+#include "startup.h"
+
+namespace {
+
+constexpr int kProbeMs = 10;
+// After the receiver is stopped: what it sent is taken in once nothing new arrived for this long.
+constexpr int kSettleMs = 1000;
+constexpr int kReadBackQuietMs = 5000;
+constexpr qint64 kCompareBlock = 1 << 20;
+const char kCapture[] = LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log";
+
+QByteArray recording() {
+  QFile file(QString::fromLatin1(kCapture));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray data = file.readAll();
+  // The receiver does not play the capture's leading comment lines.
+  int start = 0;
+  while (start < data.size() && data.at(start) == '#') {
+    const int end = data.indexOf('\n', start);
+    if (end < 0) return {};
+    start = end + 1;
+  }
+  return data.mid(start);
+}
+
+// Epochs the NMEA front end closes in `bytes`.
+qint64 closedEpochs(const QByteArray& bytes) {
+  Q_NMEA nmea;
+  qint64 epochs = 0;
+  QObject::connect(&nmea, &Q_NMEA::nmeaFrameGet, [&epochs](nmea_s&) { ++epochs; });
+  for (const char byte : bytes) nmea.input(byte);
+  return epochs;
+}
+
+// Epochs in `copies` whole plays of the recording followed by its first `rest` bytes: every play after the
+// first closes as many as the second one did.
+qint64 expectedEpochs(const QByteArray& play, qint64 copies, int rest) {
+  if (copies == 0) return closedEpochs(play.left(rest));
+  const qint64 one = closedEpochs(play);
+  const qint64 perLaterPlay = closedEpochs(play + play) - one;
+  return one + (copies - 1) * perLaterPlay + closedEpochs(play + play.left(rest)) - one;
+}
+
+// Whether the file holds the recording played over and over, from its start, without a byte missing.
+bool holdsRepeatedPlays(const QString& path, const QByteArray& play) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  qint64 offset = 0;
+  while (!file.atEnd()) {
+    const QByteArray block = file.read(kCompareBlock);
+    for (int i = 0; i < block.size(); ++i, ++offset) {
+      if (block[i] != play[static_cast<int>(offset % play.size())]) return false;
+    }
+  }
+  return true;
+}
+
+void runEventLoopFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// The raw log is the largest of the connection's logs.
+QString rawLogOf(const QString& folder) {
+  const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Size);
+  return files.isEmpty() ? QString() : QDir(folder).filePath(files.first());
+}
+
+// Flushes the loggers until the file no longer grows.
+void waitForLog(const QString& path) {
+  for (qint64 size = -1; size != QFileInfo(path).size();) {
+    size = QFileInfo(path).size();
+    spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
+    runEventLoopFor(kSettleMs);
+  }
+}
+
+
+// How late a repeating timer fires on the GUI thread.
+class LatencyProbe {
+ public:
+  LatencyProbe() {
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(kProbeMs);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      const qint64 now = clock.elapsed();
+      lateness.push_back(now - last - kProbeMs);
+      last = now;
+    });
+    clock.start();
+    timer.start();
+  }
+  void stop() { timer.stop(); }
+  qint64 worst() const { return lateness.empty() ? 0 : *std::max_element(lateness.begin(), lateness.end()); }
+  qint64 percentile(double share) {
+    if (lateness.empty()) return 0;
+    std::vector<qint64> sorted = lateness;
+    const auto at = sorted.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(sorted.size() - 1));
+    std::nth_element(sorted.begin(), at, sorted.end());
+    return *at;
+  }
+
+ private:
+  QTimer timer;
+  QElapsedTimer clock;
+  qint64 last = 0;
+  std::vector<qint64> lateness;
+};
+
+void ConnectedNmeaStream(benchmark::State& state) {
+  ensureApplication();
+  registerMetaTypes();
+  const QByteArray play = recording();
+  if (play.isEmpty()) {
+    state.SkipWithError("the capture could not be read");
+    return;
+  }
+  QTemporaryDir folder;
+  const QString previousFolder = QDir::currentPath();
+  QDir::setCurrent(folder.path());
+  QDir().mkpath("Config");
+  QDir().mkpath("database");
+  dv_global::instance()->setConfigPath(folder.filePath("Config/Config.ini"));
+  dv_global::instance()->setDatabasePath(folder.filePath("database/ DRAVO2-bench"));
+
+  SimReceiver receiver(QString::fromLatin1(kCapture), {"--fast", "--loop"});
+  if (receiver.portName.isEmpty()) {
+    state.SkipWithError("the simulated receiver did not start");
+    return;
+  }
+  device_info::setPortLister([port = receiver.portName] { return SerialPortList{{port, QString()}}; });
+  // The first listed port, as the connection dialog restores it.
+  QSettings(dv_global::instance()->configPath(), QSettings::IniFormat).setValue("COMPORT/SelectedCOM", 0);
+
+  auto window = std::make_unique<MainWindow>();
+  window->show();
+  window->findChild<QAction*>("actionDavovo")->trigger();  // the console
+  auto* nmea = window->findChild<Q_NMEA*>();
+  auto* uart = window->findChild<QUart*>();
+  auto* parser = window->findChild<QParserCenter*>();
+  auto* store = window->findChild<QNMEAAPISender*>();
+  std::atomic<qint64> produced{0};
+  qint64 stored = 0;
+  QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&stored](const QList<nmea_s>& read) { stored += read.size(); });
+  QObject::connect(
+      nmea, &Q_NMEA::nmeaFrameGet, nmea, [&produced](nmea_s&) { produced.fetch_add(1, std::memory_order_relaxed); },
+      Qt::DirectConnection);
+
+  const int seconds = static_cast<int>(state.range(0));
+  double streamSeconds = 0;
+  qint64 parsedInStream = 0;
+  qint64 worstMs = 0, p99Ms = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    window->findChild<QAction*>("actionConnect")->setChecked(true);
+    // The stream from here on; the connection's own set-up is not part of it.
+    LatencyProbe probe;
+    runEventLoopFor(seconds * 1000);
+    ::kill(static_cast<pid_t>(receiver.process.processId()), SIGSTOP);
+    probe.stop();
+    streamSeconds = clock.nsecsElapsed() / 1e9;
+    parsedInStream = produced.load();
+    worstMs = probe.worst();
+    p99Ms = probe.percentile(0.99);
+    state.SetIterationTime(streamSeconds);
+    // What the receiver has written is taken in, parsed and logged before the port closes.
+    for (qint64 seen = -1; seen != produced.load();) {
+      seen = produced.load();
+      runEventLoopFor(kSettleMs);
+    }
+    window->findChild<QAction*>("actionConnect")->setChecked(false);
+  }
+  ::kill(static_cast<pid_t>(receiver.process.processId()), SIGCONT);
+  receiver.stop();
+
+  const QString rawLog = rawLogOf("logFile");
+  waitForLog(rawLog);
+  const qint64 rawBytes = QFileInfo(rawLog).size();
+  const bool rawComplete = holdsRepeatedPlays(rawLog, play) && uart->droppedBytes() == 0;
+  const qint64 expected = expectedEpochs(play, rawBytes / play.size(), static_cast<int>(rawBytes % play.size()));
+
+  // The store reads back what each of its ticks wrote.
+  for (qint64 seen = -1; seen != stored && stored < produced.load();) {
+    seen = stored;
+    runEventLoopFor(kReadBackQuietMs);
+  }
+
+  state.counters["bytes_per_s"] = static_cast<double>(rawBytes) / streamSeconds;
+  state.counters["epochs_per_s"] = static_cast<double>(parsedInStream) / streamSeconds;
+  state.counters["gui_worst_ms"] = static_cast<double>(worstMs);
+  state.counters["gui_p99_ms"] = static_cast<double>(p99Ms);
+  state.counters["raw_log_complete"] = rawComplete ? 1 : 0;
+  state.counters["epochs_expected"] = static_cast<double>(expected);
+  state.counters["epochs_parsed"] = static_cast<double>(produced.load());
+  state.counters["epochs_stored"] = static_cast<double>(stored);
+  state.counters["parser_drops"] = static_cast<double>(parser->droppedChunks());
+  state.counters["serial_drops"] = static_cast<double>(uart->droppedBytes());
+  window.reset();
+  device_info::setPortLister({});
+  QDir::setCurrent(previousFolder);
+}
+
+BENCHMARK(ConnectedNmeaStream)->ArgName("seconds")->Arg(60)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
