@@ -3,17 +3,27 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+
 namespace {
-// Niceness added to a background thread: well below the GUI thread, still far from idle-only.
-constexpr int kBackgroundNiceness = 5;
+// Niceness added to a background thread's: well below the GUI thread, still far from idle-only.
+constexpr int kBackgroundNiceness = 10;
+constexpr int kLowestPriorityNiceness = 19;
 }  // namespace
 
 void startBackgroundThread(QThread& thread) {
   // Linux schedules ordinary threads by niceness alone (thread priorities do not apply to them), set per
-  // thread by its id: the new thread sets its own as it starts.
+  // thread by its id: the new thread lowers its own as it starts.
   QObject::connect(
       &thread, &QThread::started, &thread,
-      [] { ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kBackgroundNiceness); },
+      [] {
+        const id_t self = static_cast<id_t>(::gettid());
+        errno = 0;
+        const int current = ::getpriority(PRIO_PROCESS, self);
+        if (errno != 0) return;
+        ::setpriority(PRIO_PROCESS, self, std::min(current + kBackgroundNiceness, kLowestPriorityNiceness));
+      },
       Qt::DirectConnection);
   thread.start(QThread::InheritPriority);
 }
