@@ -36,7 +36,7 @@ const char kLockOpenIcon[] = ":/images/heroicons/24/outline/lock-open.svg";
 const char kNoIcon[] = "";
 }  // namespace
 
-struct Uart_MSG_View::ActionSpec {
+struct Uart_MSG_View::ActionEntry {
   const char* text;
   const char* shortcut;  // portable text, empty for none
   const char* icon;      // resource path, empty for none
@@ -163,22 +163,22 @@ void Uart_MSG_View::buildActions() {
   buildFormatMenu(menu->addMenu(tr("Format")));
 }
 
-QAction* Uart_MSG_View::makeAction(QMenu* menu, const ActionSpec& spec, bool checked) {
-  auto* action = new QAction(tr(spec.text), this);
-  if (*spec.shortcut) action->setShortcut(QKeySequence::fromString(spec.shortcut, QKeySequence::PortableText));
+QAction* Uart_MSG_View::makeAction(QMenu* menu, const ActionEntry& entry, bool checked) {
+  auto* action = new QAction(tr(entry.text), this);
+  if (*entry.shortcut) action->setShortcut(QKeySequence::fromString(entry.shortcut, QKeySequence::PortableText));
   // The shortcuts work where the console has the focus, not across the whole main window.
   action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  if (*spec.icon) action->setIcon(QIcon(spec.icon));
-  action->setCheckable(spec.checkable);
+  if (*entry.icon) action->setIcon(QIcon(entry.icon));
+  action->setCheckable(entry.checkable);
   action->setChecked(checked);
   menu->addAction(action);
   m_display->addAction(action);
-  if (spec.onToolBar) m_toolBar->addAction(action);
+  if (entry.onToolBar) m_toolBar->addAction(action);
   return action;
 }
 
-QAction* Uart_MSG_View::makeOptionAction(QMenu* menu, const ActionSpec& spec, bool uart_parameter::*option) {
-  QAction* action = makeAction(menu, spec, m_options.*option);
+QAction* Uart_MSG_View::makeOptionAction(QMenu* menu, const ActionEntry& entry, bool uart_parameter::*option) {
+  QAction* action = makeAction(menu, entry, m_options.*option);
   connect(action, &QAction::toggled, this, [this, option](bool on) {
     m_options.*option = on;
     storeOptions();

@@ -41,11 +41,11 @@ class Uart_MSG_View : public QFrame {
   void clear();
 
  private:
-  struct ActionSpec;
+  struct ActionEntry;
 
   void buildActions();
-  QAction* makeAction(QMenu* menu, const ActionSpec& spec, bool checked);
-  QAction* makeOptionAction(QMenu* menu, const ActionSpec& spec, bool uart_parameter::*option);
+  QAction* makeAction(QMenu* menu, const ActionEntry& entry, bool checked);
+  QAction* makeOptionAction(QMenu* menu, const ActionEntry& entry, bool uart_parameter::*option);
   void buildFormatMenu(QMenu* menu);
   void storeOptions();
   void applyMonospace(bool on);

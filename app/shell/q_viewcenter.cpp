@@ -35,27 +35,27 @@ Q_ViewCenter::~Q_ViewCenter() = default;
 
 void Q_ViewCenter::create(Q_ViewCenter::view number) {
   const double ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
-  const ViewSpec* spec = findViewSpec(static_cast<int>(number));
-  if (spec == nullptr) return;
+  const ViewEntry* entry = findViewEntry(static_cast<int>(number));
+  if (entry == nullptr) return;
   QWidget* widget = maker(number);
   if (widget == nullptr) return;
 
-  if (spec->title != nullptr) {
-    widget->setWindowTitle(spec->plainTitle ? QString::fromLatin1(spec->title)
-                                            : QCoreApplication::translate("Q_ViewCenter", spec->title));
+  if (entry->title != nullptr) {
+    widget->setWindowTitle(entry->plainTitle ? QString::fromLatin1(entry->title)
+                                            : QCoreApplication::translate("Q_ViewCenter", entry->title));
   }
   auto* subWindow = new QMdiSubWindow;
   subWindow->setWidget(widget);
   subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-  if (spec->icon != nullptr) subWindow->setWindowIcon(QIcon(QString::fromLatin1(spec->icon)));
-  if (spec->withoutMaximise) {
+  if (entry->icon != nullptr) subWindow->setWindowIcon(QIcon(QString::fromLatin1(entry->icon)));
+  if (entry->withoutMaximise) {
     subWindow->setWindowFlags((subWindow->windowFlags() & ~Qt::WindowMaximizeButtonHint) |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   }
   area->addSubWindow(subWindow);
-  registry.insert(spec->number, subWindow);
-  const int offset = scaled(spec->offset, ratio);
-  subWindow->setGeometry(offset, offset, scaled(spec->width, ratio), scaled(spec->height, ratio));
+  registry.insert(entry->number, subWindow);
+  const int offset = scaled(entry->offset, ratio);
+  subWindow->setGeometry(offset, offset, scaled(entry->width, ratio), scaled(entry->height, ratio));
   subWindow->hide();
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr ViewSpec kViews[] = {
+constexpr ViewEntry kViews[] = {
     {0, QT_TRANSLATE_NOOP("Q_ViewCenter", "Console"), false, ":/images/icon_console.svg", 553, 478, 0, false},
     {1, nullptr, false, nullptr, 400, 300, 0, false},
     {2, QT_TRANSLATE_NOOP("Q_ViewCenter", "Sky View 2"), false, nullptr, 400, 300, 50, false},
@@ -35,9 +35,9 @@ constexpr ViewSpec kViews[] = {
 
 }  // namespace
 
-const ViewSpec* findViewSpec(int number) {
-  for (const ViewSpec& spec : kViews) {
-    if (spec.number == number) return &spec;
+const ViewEntry* findViewEntry(int number) {
+  for (const ViewEntry& entry : kViews) {
+    if (entry.number == number) return &entry;
   }
   return nullptr;
 }

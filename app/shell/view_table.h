@@ -2,7 +2,7 @@
 // sub-window's size and position before scaling to the screen.
 #pragma once
 
-struct ViewSpec {
+struct ViewEntry {
   int number;
   const char* title;  // null: the view keeps the title its class sets
   bool plainTitle;    // set without translation
@@ -14,4 +14,4 @@ struct ViewSpec {
 };
 
 // The entry of `number`, null for a number that names no view.
-const ViewSpec* findViewSpec(int number);
+const ViewEntry* findViewEntry(int number);

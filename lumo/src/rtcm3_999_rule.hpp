@@ -16,7 +16,7 @@
 
 // Reads a one-row table into element `index` of its array member.
 #define LUMO_RTCM3_999_READ_ELEMENT(type, name, bits, kind, scale, rule) \
-  reader.read(record->name[index], LUMO_RTCM3_SPEC(bits, kind, scale, rule));
+  reader.read(record->name[index], LUMO_RTCM3_FORMAT(bits, kind, scale, rule));
 
 // The head of a parser as declared in lumo_rtcm3_999.h; the body sees record, base, frame and length.
 #define LUMO_RTCM3_999_PARSER(NAME)                                                                         \
@@ -63,12 +63,12 @@ class FieldWriter {
 
   // The raw integer whose value (raw x scale) the field holds, rounded to the nearest step.
   template <typename Field>
-  void write(const Field& field, const rtcm3::FieldSpec& spec) {
+  void write(const Field& field, const rtcm3::FieldFormat& format) {
     using Value = std::remove_reference_t<decltype(field.value)>;
     if constexpr (std::is_integral_v<Value>) {
-      if (spec.scale == 1.0) return put(spec.bits, static_cast<uint64_t>(field.value));
+      if (format.scale == 1.0) return put(format.bits, static_cast<uint64_t>(field.value));
     }
-    put(spec.bits, static_cast<uint64_t>(std::llround(static_cast<double>(field.value) / spec.scale)));
+    put(format.bits, static_cast<uint64_t>(std::llround(static_cast<double>(field.value) / format.scale)));
   }
 
   // The low `bits` bits of value (1-64), two's complement for negative numbers.
@@ -86,6 +86,6 @@ void write_crc(uint8_t* frame, int payload_length);
 }  // namespace lumo::rtcm3_999
 
 #define LUMO_RTCM3_999_WRITE_ROW(type, name, bits, kind, scale, rule) \
-  writer.write(record->name, LUMO_RTCM3_SPEC(bits, kind, scale, rule));
+  writer.write(record->name, LUMO_RTCM3_FORMAT(bits, kind, scale, rule));
 #define LUMO_RTCM3_999_WRITE_ELEMENT(type, name, bits, kind, scale, rule) \
-  writer.write(record->name[index], LUMO_RTCM3_SPEC(bits, kind, scale, rule));
+  writer.write(record->name[index], LUMO_RTCM3_FORMAT(bits, kind, scale, rule));

@@ -8,13 +8,13 @@
 namespace {
 
 using lumo::rtcm3::FieldReader;
-using lumo::rtcm3::FieldSpec;
+using lumo::rtcm3::FieldFormat;
 
 // ---- SIGQM2 metric table ----
 enum class MetricUse : uint8_t { kNone, kRead, kReserved };
 struct Metric {
   MetricUse use = MetricUse::kNone;
-  FieldSpec spec;
+  FieldFormat format;
 };
 using MetricTable = std::array<Metric, LUMO_RTCM3_999_SIGQM2_METRICS>;
 
@@ -51,8 +51,8 @@ bool metric_selected(int k, uint32_t mask, uint32_t mask2) {
 }
 
 // Metrics are held as s32 whatever their type; an unsigned 32-bit value beyond its range is held as INT32_MIN.
-bool read_metric(FieldReader& reader, LUMO_RTCM3_FIELD_I32_T& slot, const FieldSpec& spec) {
-  if (!reader.read(slot, spec)) return false;
+bool read_metric(FieldReader& reader, LUMO_RTCM3_FIELD_I32_T& slot, const FieldFormat& format) {
+  if (!reader.read(slot, format)) return false;
   if (slot.raw >= kInt32Span) slot.value = INT32_MIN;
   return true;
 }
@@ -78,7 +78,7 @@ constexpr int kStgsvFieldMaskBits = 8;
 
 // Reads a row only while fewer than `fields` rows were read before it.
 #define LUMO_RTCM3_999_READ_FIRST(type, name, bits, kind, scale, rule) \
-  if (field++ < fields) reader.read(record->name, LUMO_RTCM3_SPEC(bits, kind, scale, rule));
+  if (field++ < fields) reader.read(record->name, LUMO_RTCM3_FORMAT(bits, kind, scale, rule));
 
 extern "C" {
 
@@ -101,7 +101,7 @@ LUMO_RTCM3_999_PARSER(SIGQM2) {
     for (int k = 0; k < LUMO_RTCM3_999_SIGQM2_METRICS; ++k) {
       if (!metric_selected(k, record->mtc_msk.value, record->mtc_msk2.value)) continue;
       if (kMetrics[k].use == MetricUse::kReserved) return LUMO_ERROR_EPARM;
-      if (kMetrics[k].use == MetricUse::kRead) read_metric(reader, record->mtc_v[j][k], kMetrics[k].spec);
+      if (kMetrics[k].use == MetricUse::kRead) read_metric(reader, record->mtc_v[j][k], kMetrics[k].format);
     }
   }
   return LUMO_OK;

@@ -30,7 +30,7 @@ constexpr const char* kNullPointerText = "%s returning LUMO_ERROR_EPARM:   point
 constexpr const char* kNullPointerTextMsm = "%s returning LUMO_ERROR_EPARM:  pointer NULL.\n";
 
 // How one field is read. Built with field(bits, kind, scale) and refined by the chained rules.
-struct FieldSpec {
+struct FieldFormat {
   int bits = 0;
   int kind = LUMO_BITS_UNSIGNED;
   double scale = 1.0;
@@ -39,26 +39,26 @@ struct FieldSpec {
   bool peek = false;    // read without advancing
   int type = -1;        // type code to store; -1: the code of the value's own type
 
-  constexpr FieldSpec absent_if(int64_t raw) const {
-    FieldSpec s = *this;
+  constexpr FieldFormat absent_if(int64_t raw) const {
+    FieldFormat s = *this;
     s.has_invalid = true;
     s.invalid = raw;
     return s;
   }
-  constexpr FieldSpec without_advance() const {
-    FieldSpec s = *this;
+  constexpr FieldFormat without_advance() const {
+    FieldFormat s = *this;
     s.peek = true;
     return s;
   }
-  constexpr FieldSpec stored_as(int type_code) const {
-    FieldSpec s = *this;
+  constexpr FieldFormat stored_as(int type_code) const {
+    FieldFormat s = *this;
     s.type = type_code;
     return s;
   }
 };
 
-constexpr FieldSpec field(int bits, int kind = LUMO_BITS_UNSIGNED, double scale = 1.0) {
-  FieldSpec s;
+constexpr FieldFormat field(int bits, int kind = LUMO_BITS_UNSIGNED, double scale = 1.0) {
+  FieldFormat s;
   s.bits = bits;
   s.kind = kind;
   s.scale = scale;
@@ -110,22 +110,22 @@ class FieldReader {
 
   // Reads one field by the rule; returns its present flag.
   template <typename Field>
-  bool read(Field& f, const FieldSpec& spec) {
-    if (!fits(spec.bits)) {
+  bool read(Field& f, const FieldFormat& format) {
+    if (!fits(format.bits)) {
       f.present = 0;
       return false;
     }
     using Value = std::remove_reference_t<decltype(f.value)>;
-    const int type = spec.type >= 0 ? spec.type : type_code_of<Value>();
+    const int type = format.type >= 0 ? format.type : type_code_of<Value>();
     int64_t raw = 0;
-    const double product = lumo::bits::get_bit_scaled(&raw, spec.bits, spec.kind, spec.scale, frame_, position_, type);
+    const double product = lumo::bits::get_bit_scaled(&raw, format.bits, format.kind, format.scale, frame_, position_, type);
     f.present = 1;
-    f.value = scaled_value<Value>(raw, product, spec.scale);
+    f.value = scaled_value<Value>(raw, product, format.scale);
     f.type = type;
     f.raw = raw;
-    f.bits = static_cast<uint8_t>(spec.bits);
-    if (!spec.peek) position_ += spec.bits;
-    if (spec.has_invalid && raw == spec.invalid) f.present = 0;
+    f.bits = static_cast<uint8_t>(format.bits);
+    if (!format.peek) position_ += format.bits;
+    if (format.has_invalid && raw == format.invalid) f.present = 0;
     return f.present != 0;
   }
 
@@ -168,18 +168,18 @@ int parse(const char* name, const char* null_text, Record* record, const Base* b
 
 }  // namespace lumo::rtcm3
 
-// Table-row glue for the X-macro layouts of lumo_rtcm3.h: LUMO_RTCM3_SPEC turns a row's columns into a
-// FieldSpec, LUMO_RTCM3_READ_ROW reads the row into record->name with `reader` (both names must be in scope).
+// Table-row glue for the X-macro layouts of lumo_rtcm3.h: LUMO_RTCM3_FORMAT turns a row's columns into a
+// FieldFormat, LUMO_RTCM3_READ_ROW reads the row into record->name with `reader` (both names must be in scope).
 #define LUMO_RTCM3_KIND_U LUMO_BITS_UNSIGNED
 #define LUMO_RTCM3_KIND_S LUMO_BITS_TWOS_COMPLEMENT
 #define LUMO_RTCM3_KIND_SM LUMO_BITS_SIGN_MAGNITUDE
 #define LUMO_RTCM3_RULE_ALWAYS
 #define LUMO_RTCM3_RULE_ABSENT_IF(raw) .absent_if(raw)
 #define LUMO_RTCM3_RULE_PEEK .without_advance()
-#define LUMO_RTCM3_SPEC(bits, kind, scale, rule) \
+#define LUMO_RTCM3_FORMAT(bits, kind, scale, rule) \
   (lumo::rtcm3::field(bits, LUMO_RTCM3_KIND_##kind, scale) LUMO_RTCM3_RULE_##rule)
 #define LUMO_RTCM3_READ_ROW(type, name, bits, kind, scale, rule) \
-  reader.read(record->name, LUMO_RTCM3_SPEC(bits, kind, scale, rule));
+  reader.read(record->name, LUMO_RTCM3_FORMAT(bits, kind, scale, rule));
 
 // Defines the exported parser LUMO_Parser_RTCM3_<n> of a message whose layout is just its table.
 #define LUMO_RTCM3_TABLE_PARSER(n)                                                                            \

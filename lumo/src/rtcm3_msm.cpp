@@ -35,7 +35,7 @@ struct Msm7 {
 
 // Reads one table row as a column: the field of every item in turn (`items` and `reader` in scope).
 #define LUMO_MSM_READ_COLUMN(type, name, bits, kind, scale, rule) \
-  for (auto* item : items) reader.read(item->name, LUMO_RTCM3_SPEC(bits, kind, scale, rule));
+  for (auto* item : items) reader.read(item->name, LUMO_RTCM3_FORMAT(bits, kind, scale, rule));
 
 template <typename T>
 struct Items {
