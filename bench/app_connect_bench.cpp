@@ -40,20 +40,6 @@ constexpr int kReadBackQuietMs = 5000;
 constexpr qint64 kCompareBlock = 1 << 20;
 const char kCapture[] = LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log";
 
-QByteArray recording() {
-  QFile file(QString::fromLatin1(kCapture));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray data = file.readAll();
-  // The receiver does not play the capture's leading comment lines.
-  int start = 0;
-  while (start < data.size() && data.at(start) == '#') {
-    const int end = data.indexOf('\n', start);
-    if (end < 0) return {};
-    start = end + 1;
-  }
-  return data.mid(start);
-}
-
 // Epochs the NMEA front end closes in `bytes`.
 qint64 closedEpochs(const QByteArray& bytes) {
   Q_NMEA nmea;
@@ -142,7 +128,7 @@ class LatencyProbe {
 void ConnectedNmeaStream(benchmark::State& state) {
   ensureApplication();
   registerMetaTypes();
-  const QByteArray play = recording();
+  const QByteArray play = SimReceiver::played(QString::fromLatin1(kCapture));
   if (play.isEmpty()) {
     state.SkipWithError("the capture could not be read");
     return;

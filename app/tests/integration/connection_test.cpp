@@ -165,9 +165,7 @@ TEST_F(ConnectionTest, TheRestartActionsFollowTheConnectedModel) {
 TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
   setting("DistinguishProtocol", true);
   const QString recording = QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log");
-  // The receiver does not play the capture's leading comment lines.
-  QByteArray played = fileContent(recording);
-  while (played.startsWith('#')) played.remove(0, played.indexOf('\n') + 1);
+  const QByteArray played = SimReceiver::played(recording);
   ASSERT_FALSE(played.isEmpty());
   // What the front end makes of it on its own.
   int epochs = 0;

@@ -2,6 +2,8 @@
 // prints first; the test (or the program under test) opens that port.
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,21 @@ class SimReceiver {
     }
   }
   ~SimReceiver() { stop(); }
+
+  // What it plays of `recording`: everything after the leading comment lines. Empty when the file cannot be
+  // read or holds nothing else.
+  static QByteArray played(const QString& recording) {
+    QFile file(recording);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = file.readAll();
+    int start = 0;
+    while (start < data.size() && data.at(start) == '#') {
+      const int end = data.indexOf('\n', start);
+      if (end < 0) return {};
+      start = end + 1;
+    }
+    return data.mid(start);
+  }
   SimReceiver(const SimReceiver&) = delete;
   SimReceiver& operator=(const SimReceiver&) = delete;
 
