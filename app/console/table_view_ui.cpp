@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTextCursor>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -88,6 +89,7 @@ void Table_view_ui::showDetail(const QModelIndex& index) {
     m_detailText->appendPlainText(line);
     m_detailText->appendPlainText(QString());
   }
+  m_detailText->moveCursor(QTextCursor::Start);  // the details read from their first line
 }
 
 void Table_view_ui::showToolTip(const QModelIndex& index) {

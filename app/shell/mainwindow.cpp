@@ -111,6 +111,7 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
   ui->setupUi(this);
   g_mainWindow = this;
   dv_global::instance();  // its first use registers the shared enumerations for queued signals
+  registerReplyMetaTypes();
   statusBarSet = new class statusBarSet(this);
   statusBarSet->install(ui->statusBar);
 

@@ -31,6 +31,7 @@
 #include "qparsercenter.h"
 #include "quart.h"
 #include "rbx_records.h"
+#include "reply_meta_types.h"
 #include "rtcm3_records.h"
 #include "table_view_s.h"
 
