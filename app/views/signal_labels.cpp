@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "gnss_systems.h"
+#include "lumo_rtk_signals.h"
 
 namespace {
 
@@ -221,4 +222,13 @@ const SignalLabelTable* nmeaSignalTable(int system) {
     case gnss::kNavic: return &nmeaSignalsNavic;
     default: return nullptr;
   }
+}
+
+QString msmSignalLabel(int system, int observationCode) {
+  const int index = LUMO_code2sig(system, observationCode);
+  const SignalLabelTable* table = rtcmMsmSignalTable(system);
+  if (table != nullptr && index >= 0 && index < table->size() && table->at(index).size() > kSignalLabelEntry) {
+    return table->at(index).at(kSignalLabelEntry);
+  }
+  return QStringLiteral("%1(Unknow)").arg(index + 1);
 }

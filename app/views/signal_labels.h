@@ -34,3 +34,6 @@ extern const SignalLabelTable nmeaSignalsQzss;
 const SignalLabelTable* rtcmMsmSignalTable(int system);
 // The NMEA table of a system flag; SBAS satellites read the GPS table. Null for any other value.
 const SignalLabelTable* nmeaSignalTable(int system);
+// The display label of an observation code of a system's MSM messages: the label of its row, or
+// "<MSM signal id>(Unknow)" when the row has none (also for a code or system without a row).
+QString msmSignalLabel(int system, int observationCode);

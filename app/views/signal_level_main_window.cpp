@@ -41,6 +41,7 @@ constexpr int kOutsideTickLength = 2;
 constexpr double kArrowWidth = 8;
 constexpr double kArrowLength = 10;
 const QColor kBarColour(0, 168, 140, 255);
+const QColor kWindowGround(240, 240, 240);
 const QString kFontFamily = QStringLiteral("Microsoft YaHei UI");
 
 QFont chartFont(int pixels, int weight = QFont::Normal) {
@@ -62,12 +63,19 @@ SignalLevelMainWindowClass::SignalLevelMainWindowClass(QWidget* parent)
       ui(new Ui::SignalLevelMainWindowClass),
       enabledSystems(std::begin(gnss::kSystems), std::end(gnss::kSystems)) {
   ui->setupUi(this);
+  // A flat grey ground through the palette: a style sheet here would restyle each of the pool's thousands of
+  // widgets whenever the window is built, moved into its sub-window or first shown.
+  QPalette ground = palette();
+  ground.setColor(QPalette::Window, kWindowGround);
+  setPalette(ground);
+  for (QWidget* page : {ui->levelTab, ui->verticalTab}) page->setAutoFillBackground(true);
   setWindowTitle(tr("GNSS Signal View"));
   setWindowIcon(QIcon(QStringLiteral(":/images/gnssSignal.png")));
 
   pool.reserve(kFormPool);
   for (int i = 0; i < kFormPool; ++i) {
-    auto* form = new SignalForm;
+    // Made inside the row: a form moved there later would be restyled one by one.
+    auto* form = new SignalForm(ui->scrollAreaWidgetContents);
     ui->horizontalLayout_14->addWidget(form, 0);
     pool.append(form);
   }

@@ -129,7 +129,8 @@ TEST_F(SignalFormTest, NoConstellationOrNoLevelDrawsNoBar) {
   for (const signal_bar_s& data : {bar(gnss::kGps, 100, 1, kLevel), bar(-1, 5, 1, kLevel), bar(gnss::kGps, 5, 1, 0),
                                    bar(gnss::kGps, 5, 1, -7)}) {
     show(data, kScale);
-    EXPECT_EQ(picture.pixelColor(barPoint(kLevel, kScale, kBelow)), picture.pixelColor(barPoint(kLevel, kScale, -kBelow)))
+    const QColor ground = picture.pixelColor(barPoint(kLevel, kScale, -kBelow));
+    EXPECT_EQ(picture.pixelColor(barPoint(kLevel, kScale, kBelow)), ground)
         << data.sys_id << "/" << data.sat_id << "/" << data.snr.value;
   }
   EXPECT_EQ(label("BAND_Label")->text(), "-");  // from the last bar that was drawn: no constellation
@@ -160,18 +161,21 @@ TEST_F(SignalFormTest, TextsOfASignal) {
 TEST_F(SignalFormTest, DetailsHiddenLeaveBarAndBand) {
   form.hideDetails = true;
   show(bar(gnss::kGps, 5, 1, 30), 50);
-  for (const char* name : {"Code_Label", "PRN_Label", "AZI_Label", "ELE_Label"}) EXPECT_TRUE(label(name)->isHidden()) << name;
+  const char* const details[] = {"Code_Label", "PRN_Label", "AZI_Label", "ELE_Label"};
+  for (const char* name : details) EXPECT_TRUE(label(name)->isHidden()) << name;
   EXPECT_FALSE(label("BAND_Label")->isHidden());
   form.hideDetails = false;
   show(bar(gnss::kGps, 5, 1, 30), 50);
-  for (const char* name : {"Code_Label", "PRN_Label", "AZI_Label", "ELE_Label"}) EXPECT_FALSE(label(name)->isHidden()) << name;
+  for (const char* name : details) EXPECT_FALSE(label(name)->isHidden()) << name;
 }
 
 TEST_F(SignalFormTest, ScaleRaisedToFiftyAndClearBlanksTheTexts) {
   show(bar(gnss::kGps, 5, 1, 30), 20);
   EXPECT_EQ(form.levelScale, SignalForm::kMinLevelScale);
   form.clear();
-  for (const char* name : {"BAND_Label", "PRN_Label", "AZI_Label", "ELE_Label"}) EXPECT_EQ(label(name)->text(), " ") << name;
+  for (const char* name : {"BAND_Label", "PRN_Label", "AZI_Label", "ELE_Label"}) {
+    EXPECT_EQ(label(name)->text(), " ") << name;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gnss_systems.h"
+#include "lumo_rtk_signals.h"
 #include "signal_rules.h"
 
 namespace {
@@ -74,6 +75,27 @@ TEST(SignalLabels, TablesBySystemFlag) {
   for (const int other : {0, 3, 128, gnss::kCombined, -1}) {
     EXPECT_EQ(rtcmMsmSignalTable(other), nullptr) << other;
     EXPECT_EQ(nmeaSignalTable(other), nullptr) << other;
+  }
+}
+
+struct MonitorLabel {
+  int system;
+  const char* observation;
+  const char* label;
+};
+
+// The RTCM monitor's labels of observation codes: the stored label, or the MSM signal id with "(Unknow)".
+TEST(SignalLabels, MonitorLabelsOfObservationCodes) {
+  const MonitorLabel cases[] = {
+      {gnss::kGps, "1C", "L1C/A"},       {gnss::kGalileo, "6C", "E6C"},
+      {gnss::kQzss, "6S", "9(Unknow)"},  // stored so
+      {gnss::kSbas, "5I", "22(Unknow)"}, {gnss::kSbas, "5Q", "23(Unknow)"},  // rows without a label
+      {gnss::kSbas, "5X", "L5(I+Q)"},    {gnss::kBds, "7D", "B2b(I)"},
+      {gnss::kGlonass, "1W", "1(Unknow)"},  // not in the system's list
+      {128, "1C", "1(Unknow)"},             // not a system of the MSM messages
+  };
+  for (const MonitorLabel& c : cases) {
+    EXPECT_EQ(msmSignalLabel(c.system, LUMO_obs2code(c.observation)), c.label) << c.system << " " << c.observation;
   }
 }
 

@@ -12,26 +12,20 @@
 #include "screens.h"
 #include "signal_form.h"
 #include "signal_rules.h"
+#include "view_readings.h"
 #include "view_tables.h"
 
 namespace {
 
-using view_test::Signal;
+using view_test::Chart;
+using view_test::shownForms;
 using view_test::table;
 
 constexpr int kChartCount = SignalLevelMainWindowClass::kChartCount;
 // Chart order: GPS, GLONASS, Galileo, BDS, QZSS, NavIC, SBAS.
-const char* const kCharts[kChartCount] = {"customPlotGPS", "customPlotGLO", "customPlotGAL", "customPlotBDS",
-                                          "customPlotQZS", "customPlotNAV", "customPlotSBAS"};
 constexpr int kGpsChart = 0, kGloChart = 1, kGalChart = 2, kBdsChart = 3, kSbasChart = 6;
 
-struct Chart {
-  QVector<double> levels;
-  QStringList bands;
-  QCPRange keyRange;
-};
-
-QLabel* label(const QWidget* parent, const char* name) { return parent->findChild<QLabel*>(QString::fromLatin1(name)); }
+QLabel* label(const QWidget* parent, const char* name) { return view_test::labelOf(parent, name); }
 
 class SignalViewTest : public ::testing::Test {
  protected:
@@ -40,13 +34,6 @@ class SignalViewTest : public ::testing::Test {
     window.resize(kWidth, kHeight);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  }
-  static QVector<SignalForm*> shownForms(const SignalLevelMainWindowClass& window) {
-    QVector<SignalForm*> shown;
-    for (SignalForm* form : window.findChildren<SignalForm*>()) {
-      if (!form->isHidden()) shown.append(form);
-    }
-    return shown;
   }
   // "number band code" of each shown bar, left to right. Band and code follow a bar when it is painted.
   QStringList bars() {
@@ -58,17 +45,7 @@ class SignalViewTest : public ::testing::Test {
     }
     return texts;
   }
-  Chart chart(int index) {
-    auto* plot = view.findChild<QCustomPlot*>(QString::fromLatin1(kCharts[index]));
-    Chart result;
-    auto* series = qobject_cast<QCPBars*>(plot->plottable(0));
-    for (auto point = series->data()->constBegin(); point != series->data()->constEnd(); ++point) {
-      result.levels.append(point->value);
-    }
-    if (auto ticker = plot->xAxis->ticker().dynamicCast<QCPAxisTickerText>()) result.bands = ticker->ticks().values();
-    result.keyRange = plot->xAxis->range();
-    return result;
-  }
+  Chart chart(int index) { return view_test::chartOf(view, index); }
   QCheckBox* box(const char* name) { return view.findChild<QCheckBox*>(QString::fromLatin1(name)); }
 
   static constexpr int kWidth = 1000;
@@ -226,39 +203,13 @@ TEST_F(SignalViewTest, BandButtonExpandsOneWindowOnly) {
 TEST_F(SignalViewTest, CaptureEpochs) {
   const QVector<nmea_s> epochs = view_test::zedF9pEpochs();
   ASSERT_EQ(epochs.size(), 28);
-  const QMap<int, int> chartOf{{1, kGpsChart}, {4, kGloChart}, {8, kGalChart}, {32, kBdsChart}};
   for (const nmea_s& epoch : epochs) {
-    const QVector<sig_satinfo_s>& sats = epoch.sat_tables[0];
-    QStringList numbers, azimuths, elevations;
     QMap<int, Chart> charts;
-    for (const sig_satinfo_s& entry : sats) {
-      for (auto sat = entry.sats.cbegin(); sat != entry.sats.cend(); ++sat) {
-        for (auto signal = sat->sigs.cbegin(); signal != sat->sigs.cend(); ++signal) {
-          if (signal->snr.value == 0) continue;
-          numbers << QString::number(sat.key());
-          azimuths << (signal->azimuth.value > 0 ? QString::number(signal->azimuth.value) : "-");
-          elevations << (signal->elevation.value > 0 ? QString::number(signal->elevation.value) : "-");
-          Chart& chart = charts[chartOf.value(entry.sys_id)];
-          chart.levels << signal->snr.value;
-          chart.bands << nmeaSignalTable(entry.sys_id)->at(signal.key()).at(0);
-        }
-      }
-    }
-    ASSERT_GE(numbers.size(), 20);
-    view.updateSatellites(sats, true);
-    QStringList shownNumbers, shownAzimuths, shownElevations;
-    for (const SignalForm* form : shownForms(view)) {
-      shownNumbers << label(form, "PRN_Label")->text();
-      shownAzimuths << label(form, "AZI_Label")->text();
-      shownElevations << label(form, "ELE_Label")->text();
-    }
-    EXPECT_EQ(shownNumbers, numbers);
-    EXPECT_EQ(shownAzimuths, azimuths);
-    EXPECT_EQ(shownElevations, elevations);
-    for (int index = 0; index < kChartCount; ++index) {
-      EXPECT_EQ(chart(index).levels, charts.value(index).levels) << index;
-      EXPECT_EQ(chart(index).bands, charts.value(index).bands) << index;
-    }
+    const view_test::BarTexts expected = view_test::expectedBars(epoch.sat_tables[0], &charts);
+    ASSERT_GE(expected.numbers.size(), 20);
+    view.updateSatellites(epoch.sat_tables[0], true);
+    EXPECT_EQ(view_test::barsOf(view), expected) << epoch.utc_time.toString().toStdString();
+    view_test::expectChartsShow(view, charts);
   }
   view_test::settle();
   EXPECT_TRUE(saveScreen(&view, QStringLiteral("signal-view-horizontal")));

@@ -12,11 +12,13 @@
 #include "gnss_systems.h"
 #include "screens.h"
 #include "sky_map.h"
+#include "view_readings.h"
 #include "view_tables.h"
 
 namespace {
 
 using view_test::kNoAngle;
+using view_test::Plotted;
 using view_test::table;
 
 TEST(SkyGeometry, RadiusAndSpokeLabels) {
@@ -68,8 +70,6 @@ TEST(SkyGeometry, SatellitePlaces) {
   EXPECT_EQ(badgeCorner(far).y(), -1000000);
 }
 
-using Plotted = std::tuple<int, int, int, int>;  // system, number, azimuth, elevation
-
 class SkyViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,12 +79,7 @@ class SkyViewTest : public ::testing::Test {
     map = view.findChild<SkyMap*>();
     ASSERT_NE(map, nullptr);
   }
-  std::vector<Plotted> plotted() const {
-    std::vector<Plotted> all;
-    for (const SkyMapSatellite& s : map->satellites) all.emplace_back(s.system, s.satellite, s.azimuth, s.elevation);
-    std::sort(all.begin(), all.end());
-    return all;
-  }
+  std::vector<Plotted> plotted() const { return view_test::plottedOf(view); }
   QCheckBox* box(const char* name) { return view.findChild<QCheckBox*>(QString::fromLatin1(name)); }
   // The counts of GPS, BDS, GLONASS, Galileo, QZSS, NavIC and SBAS as the boxes show them.
   QStringList counts() {
@@ -184,9 +179,9 @@ TEST_F(SkyViewTest, BadgeDrawnAtTheSatellitesPlace) {
   const int radius = skyRadius(map->width(), map->height());
   constexpr int kHalf = SkyMap::kBadgeSize / 2;
   for (const Badge& b : badges) {
-    const QImage badge = QPixmap(QString::fromLatin1(b.resource))
-                             .scaled(SkyMap::kBadgeSize, SkyMap::kBadgeSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                             .toImage();
+    const QImage badge = QImage(QString::fromLatin1(b.resource))
+                             .scaled(SkyMap::kBadgeSize, SkyMap::kBadgeSize, Qt::KeepAspectRatio,
+                                     Qt::SmoothTransformation);
     const QPoint centre = map->rect().center() + badgeCorner(satellitePoint(b.azimuth, b.elevation, radius)) +
                           QPoint(kHalf, kHalf);
     EXPECT_EQ(picture.pixelColor(centre), badge.pixelColor(kHalf, kHalf)) << b.resource;
@@ -197,29 +192,13 @@ TEST_F(SkyViewTest, BadgeDrawnAtTheSatellitesPlace) {
 TEST_F(SkyViewTest, CaptureEpochs) {
   const QVector<nmea_s> epochs = view_test::zedF9pEpochs();
   ASSERT_EQ(epochs.size(), 28);
-  const QMap<int, const char*> boxOf{{1, "checkBox_DspGPS"}, {4, "checkBox_DspGLONASS"}, {8, "checkBox_DspGALILEO"},
-                                     {32, "checkBox_DspBDS"}};
   for (const nmea_s& epoch : epochs) {
-    const QVector<sig_satinfo_s>& sats = epoch.sat_tables[0];
-    std::vector<Plotted> expected;
-    QMap<int, int> perSystem;
-    for (const sig_satinfo_s& entry : sats) {
-      for (auto sat = entry.sats.cbegin(); sat != entry.sats.cend(); ++sat) {
-        const auto placed = std::find_if(sat->sigs.cbegin(), sat->sigs.cend(), [](const satliteinfo_s& s) {
-          return s.elevation.valid && s.azimuth.valid;
-        });
-        if (placed == sat->sigs.cend()) continue;
-        expected.emplace_back(entry.sys_id, sat.key(), placed->azimuth.value, placed->elevation.value);
-        ++perSystem[entry.sys_id];
-      }
-    }
-    std::sort(expected.begin(), expected.end());
+    QMap<int, QString> counts;
+    const std::vector<Plotted> expected = view_test::expectedPlot(epoch.sat_tables[0], &counts);
     ASSERT_GE(expected.size(), 30u);
-    view.updateSatellites(sats);
+    view.updateSatellites(epoch.sat_tables[0]);
     EXPECT_EQ(plotted(), expected) << epoch.utc_time.toString().toStdString();
-    for (auto system = boxOf.cbegin(); system != boxOf.cend(); ++system) {
-      EXPECT_EQ(box(system.value())->text(), QStringLiteral(" %1").arg(perSystem.value(system.key())));
-    }
+    EXPECT_EQ(view_test::countsOf(view), counts);
   }
   view_test::settle();
   EXPECT_TRUE(saveScreen(&view, QStringLiteral("sky-view")));

@@ -35,7 +35,8 @@ inline valid_value_s<qint64> value(qint64 v, bool valid = true) {
 inline QVector<sig_satinfo_s> table(std::initializer_list<Signal> signals_) {
   QVector<sig_satinfo_s> entries;
   for (const Signal& s : signals_) {
-    auto entry = std::find_if(entries.begin(), entries.end(), [&](const sig_satinfo_s& e) { return e.sys_id == s.system; });
+    auto entry =
+        std::find_if(entries.begin(), entries.end(), [&](const sig_satinfo_s& e) { return e.sys_id == s.system; });
     if (entry == entries.end()) entry = entries.insert(entries.end(), sig_satinfo_s{s.system, {}});
     sat_entry_s& sat = entry->sats[s.satellite];
     sat.used = sat.used || s.used;
