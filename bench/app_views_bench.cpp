@@ -39,6 +39,18 @@ QVector<sig_satinfo_s> satelliteTable(int satellites, int signalsEach, int shift
   return table;
 }
 
+// Two tables that differ in every text, handed out in turn.
+class AlternatingTables {
+ public:
+  AlternatingTables(int satellites, int signalsEach)
+      : tables{satelliteTable(satellites, signalsEach, 0), satelliteTable(satellites, signalsEach, 1)} {}
+  const QVector<sig_satinfo_s>& next() { return tables[turn++ % 2]; }
+
+ private:
+  QVector<sig_satinfo_s> tables[2];
+  int turn = 0;
+};
+
 template <typename View>
 void showView(View& view, int width, int height) {
   view.resize(width, height);
@@ -50,58 +62,41 @@ void BM_SkyViewRefresh(benchmark::State& state) {
   ensureApplication();
   SkyViewWidget view;
   showView(view, kSkyWidth, kSkyHeight);
-  const QVector<sig_satinfo_s> tables[] = {satelliteTable(kSkySatellites, 1, 0), satelliteTable(kSkySatellites, 1, 1)};
-  int turn = 0;
+  AlternatingTables tables(kSkySatellites, 1);
   for (auto _ : state) {
-    view.updateSatellites(tables[turn++ % 2]);
+    view.updateSatellites(tables.next());
     QApplication::processEvents();
   }
 }
 BENCHMARK(BM_SkyViewRefresh)->Unit(benchmark::kMillisecond);
 
+// The counters split the refresh: placement is the update's time less the charts', which are rebuilt once
+// more on their own, outside the measured time, to be timed.
 void BM_SignalViewRefresh(benchmark::State& state) {
   ensureApplication();
   SignalLevelMainWindowClass view;
   showView(view, kSignalWidth, kSignalHeight);
-  const QVector<sig_satinfo_s> tables[] = {satelliteTable(kSignalSatellites, kSignalsPerSatellite, 0),
-                                           satelliteTable(kSignalSatellites, kSignalsPerSatellite, 1)};
-  int turn = 0;
-  for (auto _ : state) {
-    view.updateSatellites(tables[turn++ % 2], true);
-    QApplication::processEvents();
-  }
-}
-BENCHMARK(BM_SignalViewRefresh)->Unit(benchmark::kMillisecond);
-
-// The same refresh split in its parts. The charts are rebuilt a second time on their own to time them, so the
-// run's own time is longer than the refresh; placement is the update's time less the charts'.
-void BM_SignalViewRefreshParts(benchmark::State& state) {
-  ensureApplication();
-  SignalLevelMainWindowClass view;
-  showView(view, kSignalWidth, kSignalHeight);
-  const QVector<sig_satinfo_s> tables[] = {satelliteTable(kSignalSatellites, kSignalsPerSatellite, 0),
-                                           satelliteTable(kSignalSatellites, kSignalsPerSatellite, 1)};
-  int turn = 0;
+  AlternatingTables tables(kSignalSatellites, kSignalsPerSatellite);
   double update = 0, charts = 0, paint = 0;
   QElapsedTimer clock;
   for (auto _ : state) {
     clock.start();
-    view.updateSatellites(tables[turn++ % 2], true);
+    view.updateSatellites(tables.next(), true);
     const qint64 updated = clock.nsecsElapsed();
     QApplication::processEvents();
-    const qint64 painted = clock.nsecsElapsed();
-    view.rebuildCharts();
-    const qint64 rebuilt = clock.nsecsElapsed();
+    paint += clock.nsecsElapsed() - updated;
     update += updated;
-    paint += painted - updated;
-    charts += rebuilt - painted;
+    state.PauseTiming();
+    clock.start();
+    view.rebuildCharts();
+    charts += clock.nsecsElapsed();
+    state.ResumeTiming();
   }
   const double perIteration = static_cast<double>(state.iterations()) * kNanosPerMilli;
-  state.counters["refresh_ms"] = (update + paint) / perIteration;
   state.counters["placement_ms"] = (update - charts) / perIteration;
   state.counters["charts_ms"] = charts / perIteration;
   state.counters["layout_paint_ms"] = paint / perIteration;
 }
-BENCHMARK(BM_SignalViewRefreshParts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SignalViewRefresh)->Unit(benchmark::kMillisecond);
 
 }  // namespace
