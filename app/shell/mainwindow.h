@@ -95,6 +95,10 @@ class MainWindow : public QMainWindow {
   void onRbxVersion(LUMO_RBX_INF_VER version);
   void onPrvlChanged(prvl_s& values);
   void onPstmChanged(pstm_s& values);
+  // A decoder update of the RTCM 3 front end with its result (1 observations, 2 ephemeris, 5 station) and
+  // the decoder: while no NMEA epoch exists, the window's epoch takes satellites, time and position from it.
+  // The decoder's observation time may be rebuilt with the known GPS week.
+  void onRtcmUpdate(int result, LUMO_RTCM_S* decoder);
 
   // The epoch state the refresh hands to the views, read on the GUI thread.
   const nmea_s& latestEpoch() const { return epoch; }

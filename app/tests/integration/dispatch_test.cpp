@@ -13,6 +13,9 @@
 #include "dispatch_fixture.h"
 #include "e2e_frames.h"
 #include "lumo_rtcm3_ephemeris.h"
+#include "lumo_rtk_geometry.h"
+#include "lumo_rtk_signals.h"
+#include "lumo_rtk_time.h"
 #include "nmea_sentence.hpp"
 #include "packet_rows.h"
 #include "rbx_frames.hpp"
@@ -120,7 +123,17 @@ std::vector<uint8_t> ephemeris(uint32_t number, const std::map<std::string, uint
   }
   return frame.frame();
 }
+
+// An EPVT message with the raw values named.
+std::vector<uint8_t> epvtFrame(const std::map<std::string, uint64_t>& values) {
+  FrameBuilder frame = rtcm3_999_test::sub_type(LUMO_RTCM3_999_EPVT);
+  LUMO_RTCM3_999_EPVT_FIELDS(DRAVO_PUT_FIELD)
+  return frame.frame();
+}
 #undef DRAVO_PUT_FIELD
+
+// Raw two's complement of a signed field.
+uint64_t raw(int64_t value) { return static_cast<uint64_t>(value); }
 
 std::string sentence(const std::string& body) { return nmea_sentence(body) + "\r\n"; }
 
@@ -353,6 +366,110 @@ TEST_F(DispatchTest, TheRefreshReadsTheProtocolSwitchesOnlyWhileASourceIsCurrent
   ASSERT_TRUE(rowsDelivered(2));
   EXPECT_TRUE(tableReaches(2));
   EXPECT_EQ(rowKinds(), QStringList({"NMEA/TXT", "RTCM3/1005"}));
+}
+
+TEST_F(DispatchTest, EpvtMessagesGiveTheEpochItsFixAndCounters) {
+  // Week 2348, Thursday 00:00:00.123; 30 degrees north, 120.5 west, 120.5 m; RTK fixed.
+  const std::map<std::string, uint64_t> fixed = {
+      {"qlty_ind", 4},          {"wk_num", 2348},          {"tow", 345600123},  {"lat", raw(108000000)},
+      {"lon", raw(-433800000)}, {"height", raw(1205)},     {"hdop", 12},        {"age_diff", 16777215}};
+  std::map<std::string, uint64_t> floating = fixed;
+  floating["qlty_ind"] = 5;
+  std::map<std::string, uint64_t> none = fixed;
+  none["qlty_ind"] = 0;
+  none["status"] = 1;
+  play(epvtFrame(fixed));
+  play(epvtFrame(floating));
+  play(epvtFrame(none));
+  ASSERT_TRUE(rowsDelivered(3));
+  const nmea_s& epoch = window->latestEpoch();
+  EXPECT_EQ(epoch.nmea_source, nmea_s::source_rtcm);  // no NMEA epoch yet
+  EXPECT_EQ(QDateTime(epoch.nmea_date, epoch.utc_time, Qt::UTC),
+            QDateTime(QDate(2025, 1, 8), QTime(23, 59, 42), Qt::UTC));
+  EXPECT_FALSE(epoch.status);
+  EXPECT_EQ(epoch.fixed_epochs, 2u);
+  EXPECT_EQ(epoch.rtk_fixed, 1u);
+  EXPECT_EQ(epoch.rtk_float, 1u);
+  EXPECT_FALSE(epoch.latitude.valid);  // the last one had no fix
+  EXPECT_DOUBLE_EQ(epoch.latitude.value, 30.0);
+  EXPECT_DOUBLE_EQ(epoch.longitude.value, -120.5);
+  EXPECT_DOUBLE_EQ(epoch.altitude.value, 120.5);
+  EXPECT_TRUE(epoch.hdop.valid);
+  EXPECT_FALSE(epoch.diffage.valid);  // sent as "no data"
+  EXPECT_EQ(window->currentGpsWeek(), 2348);
+}
+
+TEST_F(DispatchTest, DecoderUpdatesGiveTheEpochSatellitesTimeAndPositionUntilNmeaComes) {
+  play(ephemeris(1019, {{"week", 300}}));  // the GPS week: 2348
+  ASSERT_TRUE(rowsDelivered(1));
+  auto decoder = std::make_unique<LUMO_RTCM_S>();
+  std::vector<LUMO_OBS_DATA_S> observations(2);
+  observations[0].sat = static_cast<uint8_t>(LUMO_satno(LUMO_SYS_GPS, 12));
+  observations[0].SNR[0] = 44000;
+  observations[0].code[0] = LUMO_obs2code("1C");
+  observations[1] = observations[0];
+  observations[1].sat = static_cast<uint8_t>(LUMO_satno(LUMO_SYS_GPS, 15));
+  decoder->obs.data = observations.data();
+  decoder->obs.n = decoder->obs.nmax = 2;
+  // A time of week of the week before: it is moved into the known week.
+  decoder->time = LUMO_gpst2time(2347, 345600.5);
+  window->onRtcmUpdate(1, decoder.get());
+  int week = 0;
+  EXPECT_DOUBLE_EQ(LUMO_time2gpst(decoder->time, &week), 345600.5);
+  EXPECT_EQ(week, 2348);
+  // A station position: the first fix; a position of zeros sets nothing.
+  const double bend[3] = {44.0 / 57.29577951308232, -121.3 / 57.29577951308232, 1100.0};
+  LUMO_pos2ecef(bend, decoder->sta.pos);
+  window->onRtcmUpdate(5, decoder.get());
+  decoder->obs.n = 0;
+  window->onRtcmUpdate(1, decoder.get());
+  ASSERT_TRUE(waitUntil([&] { return window->latestEpoch().total_epochs == 2; }));
+  nmea_s epoch = window->latestEpoch();
+  EXPECT_EQ(epoch.nmea_source, nmea_s::source_rtcm);
+  EXPECT_EQ(QDateTime(epoch.nmea_date, epoch.utc_time, Qt::UTC),
+            QDateTime(QDate(2025, 1, 8), QTime(23, 59, 42, 500), Qt::UTC));
+  EXPECT_EQ(satellites(epoch.sat_tables[0]), "1:12:1=44 1:15:1=44");  // kept by the epoch without observations
+  EXPECT_TRUE(epoch.status);
+  EXPECT_NEAR(epoch.latitude.value, 44.0, 1e-9);
+  EXPECT_NEAR(epoch.longitude.value, -121.3, 1e-9);
+  EXPECT_NEAR(epoch.altitude.value, 1100.0, 1e-6);
+
+  // Once the NMEA front end has built an epoch, the decoder no longer changes the window's epoch.
+  play(sentence("GPRMC,092725.00,A,4717.11399,N,00833.91590,E,0.004,77.52,091202,,,A") +
+       sentence("GPRMC,092726.00,A,4717.11399,N,00833.91590,E,0.004,77.52,091202,,,A"));
+  ASSERT_TRUE(rowsDelivered(3));
+  std::memset(decoder->sta.pos, 0, sizeof decoder->sta.pos);
+  window->onRtcmUpdate(5, decoder.get());
+  window->onRtcmUpdate(1, decoder.get());
+  QTest::qWait(kSettleMs);
+  EXPECT_EQ(window->latestEpoch().total_epochs, 2u);
+}
+
+TEST_F(DispatchTest, AFixLaterThanARestartEndsItsTimeToFirstFix) {
+  PseudoTerminal module;
+  openWindow(onePort(module.path));
+  connectWith(QStringLiteral("HX8T(AA)"));
+  ASSERT_TRUE(action("actionConnect")->isChecked());
+  const std::map<std::string, uint64_t> fix = {{"qlty_ind", 1}, {"wk_num", 2348}, {"lat", raw(108000000)}};
+  const auto sendEpvt = [&] {
+    const std::vector<uint8_t> frame = epvtFrame(fix);
+    ASSERT_TRUE(module.send(QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<int>(frame.size()))));
+  };
+  sendEpvt();
+  ASSERT_TRUE(waitUntil([&] { return window->latestEpoch().nmea_source == nmea_s::source_rtcm; }));
+
+  // The module still reports its old fix at once; only a fix 1.5 s after the restart counts.
+  action("actionColdStart")->trigger();
+  const QDateTime sent = window->latestEpoch().ttff_send_time;
+  ASSERT_TRUE(sent.isValid());
+  sendEpvt();
+  ASSERT_TRUE(waitUntil([&] { return window->latestEpoch().fixed_epochs == 1; }));
+  EXPECT_FALSE(window->latestEpoch().ttff_fix_time.isValid());
+  QTest::qWait(static_cast<int>(nmea_s::kMinTtffMs));
+  sendEpvt();
+  ASSERT_TRUE(waitUntil([&] { return window->latestEpoch().fixed_epochs == 2; }));
+  EXPECT_EQ(window->latestEpoch().ttff_ttffstate, 1);
+  EXPECT_GE(sent.msecsTo(window->latestEpoch().ttff_fix_time), nmea_s::kMinTtffMs);
 }
 
 }  // namespace
