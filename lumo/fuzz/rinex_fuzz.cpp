@@ -1,0 +1,50 @@
+// Any bytes as a RINEX file through the file-level reader: header and observation or navigation body as
+// LUMO_readrnxt reads them, then once more as a clock file with the merge LUMO_readrnxc does.
+#include "rinex.hpp"
+#include "rinex_clock.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+void release(LUMO_OBS_S& obs, LUMO_NAV_S& nav) {
+  std::free(obs.data);
+  std::free(nav.eph);
+  std::free(nav.geph);
+  std::free(nav.seph);
+  std::free(nav.pclk);
+  obs = LUMO_OBS_S{};
+  nav.eph = nullptr;
+  nav.geph = nullptr;
+  nav.seph = nullptr;
+  nav.pclk = nullptr;
+  nav.n = nav.nmax = nav.ng = nav.ngmax = nav.ns = nav.nsmax = nav.nc = nav.ncmax = 0;
+}
+
+int read(const uint8_t* data, size_t size, lumo::rinex::StreamRequest& request) {
+  std::FILE* fp = fmemopen(const_cast<uint8_t*>(data), size, "r");
+  if (!fp) return 0;
+  char type = ' ';
+  const int result = lumo::rinex::readrnxfp(fp, request, &type);
+  std::fclose(fp);
+  return result;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  static auto nav = std::make_unique<LUMO_NAV_S>();
+  LUMO_OBS_S obs{};
+  LUMO_STA_S sta{};
+  lumo::rinex::StreamRequest request{{}, "", false, 1, &obs, nav.get(), &sta, "fuzz"};
+  read(data, size, request);
+  request.clock = true;
+  request.index = 0;
+  if (read(data, size, request) > 0) lumo::rinex::combpclk(nav.get());
+  release(obs, *nav);
+  return 0;
+}
