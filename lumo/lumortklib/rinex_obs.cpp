@@ -26,6 +26,8 @@ constexpr int kKindPseudorange = 0;
 constexpr int kKindPhase = 1;
 constexpr int kKindDoppler = 2;
 constexpr int kKindSnr = 3;
+constexpr int kFlagPowerFailure = 1;  // flags 0 and 1 carry satellite lines
+constexpr int kFlagMoving = 2;        // flags 2 to 5 carry special records
 constexpr int kFlagNewSite = 3;
 constexpr int kFlagHeader = 4;
 constexpr int kFlagEvent = 5;
@@ -110,7 +112,7 @@ struct ObsReader {
     e.flag = to_int(field_number(line, size, v2 ? 28 : 31, 1));
     if (!v2 && line[0] != '>') return reject_epoch(line, size);  // only '>' starts a version 3 epoch
     if (e.count <= 0) return e.count < 0 ? reject_epoch(line, size) : 0;
-    if (e.flag >= kFlagNewSite && e.flag <= kFlagEvent) return e.count;
+    if (e.flag >= kFlagMoving && e.flag <= kFlagEvent) return e.count;
     if (v2 ? LUMO_str2time(line, 0, 26, &e.time) : LUMO_str2time(line, 1, 28, &e.time)) {
       LUMO_trace(2, v2 ? "rinex obs invalid epoch: epoch=%26.26s\n" : "rinex obs invalid epoch: epoch=%29.29s\n",
                  line);
@@ -249,7 +251,7 @@ struct ObsReader {
         ++report.short_epochs;
         return end_epoch(e, n);
       }
-      if (e.flag <= 2 || e.flag == kFlagCycleSlips) {
+      if (e.flag <= kFlagPowerFailure || e.flag == kFlagCycleSlips) {
         const bool room = n < kMaxEpochSats && (!version2() || read < kMaxEpochSats);
         if (room) {
           if (decode_obsdata(line, size, e.time, version2() ? e.sats[read] : 0, buf[n])) ++n;

@@ -84,6 +84,25 @@ TEST(RinexObs, Version2SatelliteListsContinueAndStopAt96) {
   EXPECT_EQ(log.count(kBeyond96), 4);
 }
 
+// A count beyond the listed ids: the list ends at the first line that is not blank before the id column.
+TEST(RinexObs, Version2CountBeyondTheListedIds) {
+  const std::string text = read_text(data_path("rinex/many211.11o"));
+  const size_t body = text.find('\n', text.find("END OF HEADER")) + 1;
+  std::string epoch = " 05  3 24 13 10 36.0000000  0 99";
+  for (int prn = 1; prn <= 12; ++prn) epoch += (prn < 10 ? "G0" : "G") + std::to_string(prn);
+  std::string lines = epoch + "\n";
+  for (int prn = 1; prn <= 12; ++prn) lines += "  20001000.000   100000000.000\n";
+  lines += " 05  3 24 13 10 54.0000000  0  1G05\n  21001000.000   110000000.000\n";
+  TempDir dir;
+  write_text(dir.file("x.11o"), text.substr(0, body) + lines);
+  ReportLog log;
+  auto r = make_records();
+  ASSERT_EQ(r->read(dir.file("x.11o")), 1);
+  EXPECT_EQ(r->obs.n, 13);
+  EXPECT_DOUBLE_EQ(find(r->obs, "G05", at(2005, 3, 24, 13, 10, 54))->P[0], 21001000.0);
+  EXPECT_EQ(log.count(kShortEpochs), 1);
+}
+
 TEST(RinexObs, GlonassUtcTimesBecomeGpsTime) {
   auto r = make_records();
   ASSERT_EQ(r->read(data_path("rinex/glonass211.11o")), 1);
