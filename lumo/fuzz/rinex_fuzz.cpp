@@ -10,6 +10,10 @@
 
 namespace {
 
+// An observation array the caller already holds: the reader doubles it instead of taking the 262,144
+// records of a first allocation, which would make every input cost a large allocation.
+constexpr int kHeldRecords = 64;
+
 void release(LUMO_OBS_S& obs, LUMO_NAV_S& nav) {
   std::free(obs.data);
   std::free(nav.eph);
@@ -39,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   static auto nav = std::make_unique<LUMO_NAV_S>();
   LUMO_OBS_S obs{};
+  obs.data = static_cast<LUMO_OBS_DATA_S*>(std::malloc(sizeof(LUMO_OBS_DATA_S) * kHeldRecords));
+  obs.nmax = obs.data ? kHeldRecords : 0;
   LUMO_STA_S sta{};
   lumo::rinex::StreamRequest request{{}, "", false, 1, &obs, nav.get(), &sta, "fuzz"};
   read(data, size, request);

@@ -3,6 +3,7 @@
 #include "rinex_nav.hpp"
 
 #include "rinex_fields.hpp"
+#include "rtkcore/accuracy.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -33,10 +34,8 @@ constexpr int kQzssPrnLow = 93;  // version 2 GPS files write QZSS PRN 193-197 a
 constexpr int kQzssPrnHigh = 97;
 constexpr int kPrnOffset = 100;  // and SBAS PRN 120-158 as 20-58
 
-constexpr double kUra[] = {2.4, 3.4, 4.85, 6.85, 9.65, 13.65, 24.0, 48.0, 96.0, 192.0, 384.0, 768.0, 1536.0,
-                           3072.0, 6144.0};
-constexpr int kUraBeyond = 15;
-constexpr int kSisaNone = 255;
+constexpr int kSisaNone = 255;        // the SISA index of "no accuracy prediction"
+constexpr double kSisaMaxMetres = 6.0;  // beyond it a value has no SISA index
 
 enum Kind { kBroadcast = 0, kGlonass = 1, kSbas = 2 };
 
@@ -300,16 +299,17 @@ bool append(T*& array, int& n, int& nmax, const T& item, const char* error) {
 
 int ura_to_index(double value) {
   int i = 0;
-  while (i < kUraBeyond && !(kUra[i] >= value)) ++i;
+  while (i < rtkcore::kUraIndices && !(rtkcore::kUraMetres[i] >= value)) ++i;
   return i;
 }
 
 int sisa_to_index(double value) {
-  if (!(value >= 0.0 && value <= 6.0)) return kSisaNone;
-  if (value <= 0.5) return static_cast<int>(value / 0.01);
-  if (value <= 1.0) return static_cast<int>((value - 0.5) / 0.02) + 50;
-  if (value <= 2.0) return static_cast<int>((value - 1.0) / 0.04) + 75;
-  return static_cast<int>((value - 2.0) / 0.16) + 100;
+  if (!(value >= 0.0 && value <= kSisaMaxMetres)) return kSisaNone;
+  for (const rtkcore::SisaRange& range : rtkcore::kSisaRanges) {
+    const double top = range.base + range.step * (range.last_index - range.first_index + 1);
+    if (value <= top) return range.first_index + static_cast<int>((value - range.base) / range.step);
+  }
+  return kSisaNone;
 }
 
 int readrnxnav(LineReader& lines, const char* opt, double version, int system, LUMO_NAV_S* nav,

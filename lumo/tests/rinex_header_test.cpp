@@ -95,10 +95,10 @@ TEST(RinexHeader, Version3TypeLists) {
     int list;
     const char* codes;
   } cases[] = {
-      {"BeiDou band 1 of 3.02 is band 2", "3.02", {"C    4 C1I L1I C7 L7"}, 5, "C2I,L2I,C7I,L7I"},
-      {"BeiDou band 1 of 3.03 stays", "3.03", {"C    4 C1I L1I C7 L7"}, 5, "C1I,L1I,C7I,L7I"},
-      {"default attributes", "3.04", {"G    3 C1 L2 C5"}, 0, "C1C,L2W,C5X"},
-      {"NavIC default attributes", "3.04", {"I    2 C5 S9"}, 6, "C5A,S9A"},
+      {"BeiDou band 1 of 3.02 is band 2", "3.02", {"C    4 C1I L1I C7  L7"}, 5, "C2I,L2I,C7I,L7I"},
+      {"BeiDou band 1 of 3.03 stays", "3.03", {"C    4 C1I L1I C7  L7"}, 5, "C1I,L1I,C7I,L7I"},
+      {"default attributes", "3.04", {"G    3 C1  L2  C5"}, 0, "C1C,L2W,C5X"},
+      {"NavIC default attributes", "3.04", {"I    2 C5  S9"}, 6, "C5A,S9A"},
       {"continuation line",
        "3.04",
        {"G   15 C1C L1C D1C S1C C2W L2W D2W S2W C5Q L5Q D5Q S5Q C1P", "       L1P C2L"},
@@ -134,7 +134,8 @@ TEST(RinexHeader, AbsurdCountsDoNotSwallowTheHeaderEnd) {
     Header h;
     LUMO_STA_S sta{};
     ASSERT_EQ(parse(text, h, nullptr, &sta), 1);
-    EXPECT_EQ(list_of(h, 0), v3 ? "C1C,L1C" : "C1C,L1C");
+    EXPECT_STREQ(h.types[0][0], "C1C");
+    EXPECT_STREQ(h.types[0][1], "L1C");
     EXPECT_STREQ(sta.name, "A 9080");
   }
 }

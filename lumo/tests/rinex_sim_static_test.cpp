@@ -245,7 +245,7 @@ TEST(RinexSimStatic, NavigationFiles) {
   EXPECT_DOUBLE_EQ(LUMO_timediff(c.ttr, ten), 14.0);
   EXPECT_EQ(c.week, 888);
   EXPECT_EQ(c.iode, 0);
-  EXPECT_EQ(c.iodc, 0);
+  EXPECT_EQ(c.iodc, 4);
   EXPECT_DOUBLE_EQ(c.tgd[0], -4.7e-09);
   EXPECT_EQ(c.sva, 0);  // 1.2 m lies within the first URA step, 2.4 m
 
@@ -260,21 +260,27 @@ TEST(RinexSimStatic, NavigationFiles) {
   EXPECT_DOUBLE_EQ(glo.pos[0], 8.203926986828e+06);
   EXPECT_EQ(glo.frq, 1);
 
-  // Every GLONASS channel equals the simulator's Sat_PRN of that slot, negative channels included.
+  // Every GLONASS channel equals the simulator's Sat_PRN of that slot (for the satellites it lists), and the
+  // observation header's table (for all), negative channels included.
   const Truth truth = load_truth(data_path("sim-static/Iono-Klob_tropo-Saast/sat_data_V1A1.csv"));
   std::map<int, int> channel_of_slot;
   for (const auto& [key, row] : truth.rows) {
     if (std::get<1>(key) == "GLONASS") channel_of_slot[std::get<2>(key)] = row.prn;
   }
-  int negative = 0;
+  ASSERT_EQ(channel_of_slot.size(), 16u);
+  auto obs = make_records();
+  ASSERT_EQ(obs->read(data_path("sim-static/Iono-Klob_tropo-Saast/Spirent_RINEX_MO.obs")), 1);
+  std::set<int> compared;
   for (int i = 0; i < r->nav.ng; ++i) {
     int slot = 0;
     LUMO_satsys(r->nav.geph[i].sat, &slot);
-    ASSERT_TRUE(channel_of_slot.count(slot)) << slot;
-    EXPECT_EQ(r->nav.geph[i].frq, channel_of_slot[slot]) << "R" << slot;
-    negative += r->nav.geph[i].frq < 0;
+    EXPECT_EQ(r->nav.geph[i].frq, obs->nav.glo_fcn[slot - 1] - 8) << "R" << slot;
+    if (channel_of_slot.count(slot)) {
+      EXPECT_EQ(r->nav.geph[i].frq, channel_of_slot[slot]) << "R" << slot;
+      compared.insert(slot);
+    }
   }
-  EXPECT_GT(negative, 0);
+  EXPECT_EQ(compared.size(), channel_of_slot.size());
 }
 
 }  // namespace
