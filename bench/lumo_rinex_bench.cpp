@@ -49,8 +49,7 @@ void BM_RinexGalileoNavigationFile(benchmark::State& state) {
     nav->n = nav->nmax = 0;
   }
   state.SetBytesProcessed(state.iterations() * file_bytes(path));
-  state.counters["ephemerides/s"] =
-      benchmark::Counter(static_cast<double>(ephemerides), benchmark::Counter::kIsRate);
+  state.counters["ephemerides/s"] = benchmark::Counter(static_cast<double>(ephemerides), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RinexGalileoNavigationFile)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // Any bytes as a RINEX file through the file-level reader: header and observation or navigation body as
 // LUMO_readrnxt reads them, then once more as a clock file with the merge LUMO_readrnxc does.
 #include "rinex.hpp"
+#include "rinex_arrays.hpp"
 #include "rinex_clock.hpp"
 
 #include <cstdio>
@@ -15,17 +16,12 @@ namespace {
 constexpr int kHeldRecords = 64;
 
 void release(LUMO_OBS_S& obs, LUMO_NAV_S& nav) {
-  std::free(obs.data);
-  std::free(nav.eph);
-  std::free(nav.geph);
-  std::free(nav.seph);
-  std::free(nav.pclk);
-  obs = LUMO_OBS_S{};
-  nav.eph = nullptr;
-  nav.geph = nullptr;
-  nav.seph = nullptr;
-  nav.pclk = nullptr;
-  nav.n = nav.nmax = nav.ng = nav.ngmax = nav.ns = nav.nsmax = nav.nc = nav.ncmax = 0;
+  using lumo::rinex::release;
+  release(obs.data, obs.n, obs.nmax);
+  release(nav.eph, nav.n, nav.nmax);
+  release(nav.geph, nav.ng, nav.ngmax);
+  release(nav.seph, nav.ns, nav.nsmax);
+  release(nav.pclk, nav.nc, nav.ncmax);
 }
 
 int read(const uint8_t* data, size_t size, lumo::rinex::StreamRequest& request) {

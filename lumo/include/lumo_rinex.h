@@ -5,25 +5,25 @@
 
 #include "lumo_rtk.h"
 
-#define LUMO_RNX_TYPE_LISTS 8    /* observation type lists of a control record */
-#define LUMO_RNX_MAX_TYPES 64    /* types per list; an empty entry ends a list */
+#define LUMO_RNX_TYPE_LISTS 8 /* observation type lists of a control record */
+#define LUMO_RNX_MAX_TYPES 64 /* types per list; an empty entry ends a list */
 #define LUMO_RNX_OPT_BYTES 256
 
 LUMO_BEGIN_DECLS
 
 /* RINEX control record. The library only releases its arrays (LUMO_free_rnxctr). */
 typedef struct {
-  LUMO_TIME_S time;                                       /* time of the data being input */
-  double ver;                                             /* RINEX version */
-  char type;                                              /* file type: O, N, G, H, J, L or C */
-  int sys;                                                /* navigation system (LUMO_SYS_* bits) */
-  int tsys;                                               /* time system of the observations */
-  char tobs[LUMO_RNX_TYPE_LISTS][LUMO_RNX_MAX_TYPES][4];  /* observation types such as "C1C" */
+  LUMO_TIME_S time;                                      /* time of the data being input */
+  double ver;                                            /* RINEX version */
+  char type;                                             /* file type: O, N, G, H, J, L or C */
+  int sys;                                               /* navigation system (LUMO_SYS_* bits) */
+  int tsys;                                              /* time system of the observations */
+  char tobs[LUMO_RNX_TYPE_LISTS][LUMO_RNX_MAX_TYPES][4]; /* observation types such as "C1C" */
   LUMO_OBS_S obs;
   LUMO_NAV_S nav;
   LUMO_STA_S sta;
-  int ephsat;                                             /* satellite of the ephemeris being input */
-  int ephset;                                             /* its set (0, or 1 for Galileo F/NAV) */
+  int ephsat; /* satellite of the ephemeris being input */
+  int ephset; /* its set (0, or 1 for Galileo F/NAV) */
   char opt[LUMO_RNX_OPT_BYTES];
 } LUMO_RNXCTR_S;
 
@@ -35,8 +35,8 @@ typedef struct {
  * band; "-GL1C=0.5" also adds 0.5 to every observation of that code. An empty path reads standard input with
  * receiver number 1. Returns the last file's result: 1 data read, 0 nothing read or the file failed, -1 when
  * memory ran out. What a file held that could not be kept is counted and told through the debug hook. */
-LUMO_EXPORT int LUMO_readrnxt(const char* file, int rcv, LUMO_TIME_S ts, LUMO_TIME_S te, double tint,
-                              const char* opt, LUMO_OBS_S* obs, LUMO_NAV_S* nav, LUMO_STA_S* sta);
+LUMO_EXPORT int LUMO_readrnxt(const char* file, int rcv, LUMO_TIME_S ts, LUMO_TIME_S te, double tint, const char* opt,
+                              LUMO_OBS_S* obs, LUMO_NAV_S* nav, LUMO_STA_S* sta);
 
 /* Reads every matching RINEX clock file (file i with index i) into nav's precise clocks and merges epochs of the
  * same time, a later file's value replacing an earlier one's. Returns the number of clock epochs, or 0 when a

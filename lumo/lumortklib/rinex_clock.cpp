@@ -1,6 +1,7 @@
 #include "rinex_clock.hpp"
 
 #include "lumo_rinex.h"
+#include "rinex_arrays.hpp"
 #include "rinex_fields.hpp"
 #include "rinex_header.hpp"
 
@@ -44,18 +45,9 @@ int readrnxclk(LineReader& lines, const char* opt, int index, LUMO_NAV_S* nav) {
     const int sat = LUMO_satid2no(id);
     if (!sat || !(LUMO_satsys(sat, nullptr) & systems)) continue;
 
-    if (nav->nc >= nav->ncmax) {
-      const int grown_max = nav->ncmax + kGrowth;
-      void* grown = std::realloc(nav->pclk, sizeof(LUMO_PCLK_S) * static_cast<size_t>(grown_max));
-      if (!grown) {
-        LUMO_trace(1, "readrnxclk malloc error: nmax=%d\n", grown_max);
-        std::free(nav->pclk);
-        nav->pclk = nullptr;
-        nav->nc = nav->ncmax = 0;
-        return -1;
-      }
-      nav->pclk = static_cast<LUMO_PCLK_S*>(grown);
-      nav->ncmax = grown_max;
+    if (!make_room(nav->pclk, nav->nc, nav->ncmax, nav->ncmax + kGrowth)) {
+      LUMO_trace(1, "readrnxclk malloc error: nmax=%d\n", nav->ncmax + kGrowth);
+      return -1;
     }
     if (nav->nc <= 0 || !same_time(time, nav->pclk[nav->nc - 1].time)) {
       LUMO_PCLK_S& added = nav->pclk[nav->nc++];
@@ -74,9 +66,8 @@ void combpclk(LUMO_NAV_S* nav) {
   LUMO_trace(3, "combpclk: nc=%d\n", nav->nc);
   if (nav->nc <= 0) return;
   // Stable, so that epochs repeated within one file also merge in file order.
-  std::stable_sort(nav->pclk, nav->pclk + nav->nc, [](const LUMO_PCLK_S& a, const LUMO_PCLK_S& b) {
-    return LUMO_cmp_time_index(&a, &b) < 0;
-  });
+  std::stable_sort(nav->pclk, nav->pclk + nav->nc,
+                   [](const LUMO_PCLK_S& a, const LUMO_PCLK_S& b) { return LUMO_cmp_time_index(&a, &b) < 0; });
   int current = 0;
   for (int j = 1; j < nav->nc; ++j) {
     LUMO_PCLK_S& next = nav->pclk[j];
@@ -93,9 +84,7 @@ void combpclk(LUMO_NAV_S* nav) {
   const int count = current + 1;
   void* shrunk = std::realloc(nav->pclk, sizeof(LUMO_PCLK_S) * static_cast<size_t>(count));
   if (!shrunk) {
-    std::free(nav->pclk);
-    nav->pclk = nullptr;
-    nav->nc = nav->ncmax = 0;
+    release(nav->pclk, nav->nc, nav->ncmax);
     LUMO_trace(1, "combpclk malloc error nc=%d\n", count);
     return;
   }

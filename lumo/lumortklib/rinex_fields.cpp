@@ -9,14 +9,13 @@ namespace lumo::rinex {
 namespace {
 
 constexpr int kLabelColumn = 60;
-constexpr int kMaxFieldWidth = 255;          // the widest field LUMO_str2num reads
-constexpr int kExactDigits = 15;             // any integer of 15 digits is exact in a double
-constexpr int kExactPower = 22;              // 10^22 is the largest exact power of ten in a double
-constexpr int kExponentLimit = 10000;        // beyond this the slow path decides (overflow, underflow)
+constexpr int kMaxFieldWidth = 255;    // the widest field LUMO_str2num reads
+constexpr int kExactDigits = 15;       // any integer of 15 digits is exact in a double
+constexpr int kExactPower = 22;        // 10^22 is the largest exact power of ten in a double
+constexpr int kExponentLimit = 10000;  // beyond this the slow path decides (overflow, underflow)
 
-constexpr double kPowers[kExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kPowers[kExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 inline bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }

@@ -4,6 +4,7 @@
 
 #include "debug.hpp"
 #include "rinex.hpp"
+#include "rinex_arrays.hpp"
 #include "rinex_clock.hpp"
 #include "rinex_fields.hpp"
 #include "rinex_nav.hpp"
@@ -141,8 +142,8 @@ int readrnxfp(std::FILE* fp, const StreamRequest& request, char* type) {
       switch (header->type) {
         case 'C': stat = readrnxclk(*lines, request.opt, request.index, request.nav); break;
         case 'O':
-          stat = readrnxobs(*lines, *header, request.window, request.opt, request.index, request.obs, request.sta,
-                            report);
+          stat =
+              readrnxobs(*lines, *header, request.window, request.opt, request.index, request.obs, request.sta, report);
           break;
         case 'N':
         case 'G':
@@ -151,9 +152,7 @@ int readrnxfp(std::FILE* fp, const StreamRequest& request, char* type) {
         case 'L':
           stat = readrnxnav(*lines, request.opt, header->version, nav_system(*header), request.nav, report);
           break;
-        default:
-          LUMO_trace(2, "unsupported rinex type ver=%.2f type=%c\n", header->version, header->type);
-          break;
+        default: LUMO_trace(2, "unsupported rinex type ver=%.2f type=%c\n", header->version, header->type); break;
       }
     }
   }
@@ -211,16 +210,8 @@ extern "C" LUMO_EXPORT int LUMO_readrnxc(const char* file, LUMO_NAV_S* nav) {
 extern "C" LUMO_EXPORT void LUMO_free_rnxctr(LUMO_RNXCTR_S* rnx) {
   LUMO_trace(3, "LUMO_free_rnxctr:\n");
   if (!rnx) return;
-  std::free(rnx->obs.data);
-  rnx->obs.data = nullptr;
-  rnx->obs.n = rnx->obs.nmax = 0;
-  std::free(rnx->nav.eph);
-  rnx->nav.eph = nullptr;
-  rnx->nav.n = rnx->nav.nmax = 0;
-  std::free(rnx->nav.geph);
-  rnx->nav.geph = nullptr;
-  rnx->nav.ng = rnx->nav.ngmax = 0;
-  std::free(rnx->nav.seph);
-  rnx->nav.seph = nullptr;
-  rnx->nav.ns = rnx->nav.nsmax = 0;
+  lumo::rinex::release(rnx->obs.data, rnx->obs.n, rnx->obs.nmax);
+  lumo::rinex::release(rnx->nav.eph, rnx->nav.n, rnx->nav.nmax);
+  lumo::rinex::release(rnx->nav.geph, rnx->nav.ng, rnx->nav.ngmax);
+  lumo::rinex::release(rnx->nav.seph, rnx->nav.ns, rnx->nav.nsmax);
 }

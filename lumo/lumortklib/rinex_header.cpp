@@ -37,8 +37,8 @@ struct SystemChar {
 };
 // Character 40 of the version line.
 constexpr SystemChar kSystemChars[] = {
-    {' ', LUMO_SYS_GPS, kTimeGps}, {'G', LUMO_SYS_GPS, kTimeGps},  {'R', LUMO_SYS_GLO, kTimeUtc},
-    {'E', LUMO_SYS_GAL, kTimeGal}, {'S', LUMO_SYS_SBS, kTimeGps},  {'J', LUMO_SYS_QZS, kTimeQzs},
+    {' ', LUMO_SYS_GPS, kTimeGps}, {'G', LUMO_SYS_GPS, kTimeGps}, {'R', LUMO_SYS_GLO, kTimeUtc},
+    {'E', LUMO_SYS_GAL, kTimeGal}, {'S', LUMO_SYS_SBS, kTimeGps}, {'J', LUMO_SYS_QZS, kTimeQzs},
     {'C', LUMO_SYS_BDS, kTimeBds}, {'I', LUMO_SYS_IRN, kTimeIrn}, {'M', LUMO_SYS_ALL, kTimeGps},
 };
 

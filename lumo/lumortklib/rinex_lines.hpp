@@ -10,8 +10,8 @@
 
 namespace lumo::rinex {
 
-constexpr int kLineBufferBytes = 1028;                    // the format's longest record needs 1011 characters
-constexpr int kMaxLineChars = kLineBufferBytes - 1;       // the buffer keeps its terminator
+constexpr int kLineBufferBytes = 1028;               // the format's longest record needs 1011 characters
+constexpr int kMaxLineChars = kLineBufferBytes - 1;  // the buffer keeps its terminator
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
 class LineReader {

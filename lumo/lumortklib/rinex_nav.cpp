@@ -2,11 +2,11 @@
 // ephemerides with the time conventions of each system.
 #include "rinex_nav.hpp"
 
+#include "rinex_arrays.hpp"
 #include "rinex_fields.hpp"
 #include "rtkcore/accuracy.hpp"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace lumo::rinex {
@@ -34,7 +34,7 @@ constexpr int kQzssPrnLow = 93;  // version 2 GPS files write QZSS PRN 193-197 a
 constexpr int kQzssPrnHigh = 97;
 constexpr int kPrnOffset = 100;  // and SBAS PRN 120-158 as 20-58
 
-constexpr int kSisaNone = 255;        // the SISA index of "no accuracy prediction"
+constexpr int kSisaNone = 255;          // the SISA index of "no accuracy prediction"
 constexpr double kSisaMaxMetres = 6.0;  // beyond it a value has no SISA index
 
 enum Kind { kBroadcast = 0, kGlonass = 1, kSbas = 2 };
@@ -44,6 +44,15 @@ LUMO_TIME_S move_within(LUMO_TIME_S t, LUMO_TIME_S ref, double period) {
   const double diff = LUMO_timediff(t, ref);
   if (!(std::fabs(diff) > period / 2)) return t;
   return LUMO_timeadd(t, -std::floor(diff / period + 0.5) * period);
+}
+
+// Position, velocity and acceleration of a GLONASS or SBAS record: kilometres in the file, metres here.
+void read_motion(const double* d, double* pos, double* vel, double* acc) {
+  for (int i = 0; i < 3; ++i) {
+    pos[i] = d[3 + 4 * i] * kKilometre;
+    vel[i] = d[4 + 4 * i] * kKilometre;
+    acc[i] = d[5 + 4 * i] * kKilometre;
+  }
 }
 
 struct Record {
@@ -72,10 +81,10 @@ struct NavReader {
       r.start = 4;
       r.system = file_system;
       if (version >= 3.0) {
-        r.system = r.sat ? LUMO_satsys(r.sat, nullptr)
-                  : id[0] == 'S' ? LUMO_SYS_SBS
-                  : id[0] == 'R' ? LUMO_SYS_GLO
-                                 : LUMO_SYS_GPS;
+        r.system = r.sat          ? LUMO_satsys(r.sat, nullptr)
+                   : id[0] == 'S' ? LUMO_SYS_SBS
+                   : id[0] == 'R' ? LUMO_SYS_GLO
+                                  : LUMO_SYS_GPS;
       }
       return;
     }
@@ -133,7 +142,7 @@ struct NavReader {
         ++report.dropped_records;
         return -2;
       }
-      const int kind = r.system == LUMO_SYS_GLO ? decode_geph(r, geph)
+      const int kind = r.system == LUMO_SYS_GLO   ? decode_geph(r, geph)
                        : r.system == LUMO_SYS_SBS ? decode_seph(r, seph)
                                                   : decode_eph(r, eph);
       if (kind < 0) ++report.dropped_records;
@@ -236,11 +245,7 @@ int NavReader::decode_geph(const Record& r, LUMO_GEPH_S& geph) const {
   geph.iode = to_int(std::fmod(tow + kMoscowOffset, kDay) / kQuarterHour + 0.5);
   geph.taun = -d[0];  // the file writes -taun
   geph.gamn = d[1];
-  for (int i = 0; i < 3; ++i) {
-    geph.pos[i] = d[3 + 4 * i] * kKilometre;
-    geph.vel[i] = d[4 + 4 * i] * kKilometre;
-    geph.acc[i] = d[5 + 4 * i] * kKilometre;
-  }
+  read_motion(d, geph.pos, geph.vel, geph.acc);
   geph.svh = to_int(d[6]);
   geph.frq = to_int(d[10]);
   if (geph.frq > kChannelSigned) geph.frq -= kChannelWrap;
@@ -265,11 +270,7 @@ int NavReader::decode_seph(const Record& r, LUMO_SEPH_S& seph) {
   seph.tof = move_within(LUMO_gpst2time(week, d[2]), r.toc, kWeek);
   seph.af0 = d[0];
   seph.af1 = d[1];
-  for (int i = 0; i < 3; ++i) {
-    seph.pos[i] = d[3 + 4 * i] * kKilometre;
-    seph.vel[i] = d[4 + 4 * i] * kKilometre;
-    seph.acc[i] = d[5 + 4 * i] * kKilometre;
-  }
+  read_motion(d, seph.pos, seph.vel, seph.acc);
   seph.svh = to_int(d[6]);
   seph.sva = ura_to_index(d[10]);
   return kSbas;
@@ -278,18 +279,9 @@ int NavReader::decode_seph(const Record& r, LUMO_SEPH_S& seph) {
 // Appends to a growing array of the navigation record; on failure empties it.
 template <typename T>
 bool append(T*& array, int& n, int& nmax, const T& item, const char* error) {
-  if (n >= nmax) {
-    const int grown_max = nmax + kGrowth;
-    void* grown = std::realloc(array, sizeof(T) * static_cast<size_t>(grown_max));
-    if (!grown) {
-      LUMO_trace(1, error, n);
-      std::free(array);
-      array = nullptr;
-      n = nmax = 0;
-      return false;
-    }
-    array = static_cast<T*>(grown);
-    nmax = grown_max;
+  if (!make_room(array, n, nmax, nmax + kGrowth)) {
+    LUMO_trace(1, error, n);
+    return false;
   }
   array[n++] = item;
   return true;
@@ -312,8 +304,7 @@ int sisa_to_index(double value) {
   return kSisaNone;
 }
 
-int readrnxnav(LineReader& lines, const char* opt, double version, int system, LUMO_NAV_S* nav,
-               FileReport& report) {
+int readrnxnav(LineReader& lines, const char* opt, double version, int system, LUMO_NAV_S* nav, FileReport& report) {
   if (!nav) return 0;
   NavReader reader{lines, version, system, selected_systems(opt), report};
   Record r;

@@ -10,8 +10,7 @@ namespace lumo::rinex {
 
 // 1 when the navigation record holds at least one ephemeris afterwards, 0 otherwise or after an allocation
 // failure. system is the navigation system of the file (LUMO_SYS_ALL for a mixed file).
-int readrnxnav(LineReader& lines, const char* opt, double version, int system, LUMO_NAV_S* nav,
-               FileReport& report);
+int readrnxnav(LineReader& lines, const char* opt, double version, int system, LUMO_NAV_S* nav, FileReport& report);
 
 // Accuracy indices of a value in metres: the URA index, and Galileo's SISA index.
 int ura_to_index(double value);

@@ -2,8 +2,10 @@
 // over epochs that the time window leaves out.
 #include "rinex_obs.hpp"
 
+#include "rinex_arrays.hpp"
 #include "rinex_fields.hpp"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,7 +16,7 @@ constexpr int kObsGrowthFirst = 262144;  // records of the first allocation
 constexpr int kValueWidth = 14;          // the number of a 16-character value field
 constexpr int kFieldStep = 16;
 constexpr int kVersion3FirstField = 3;
-constexpr int kVersion2LineEnd = 80;     // a version 2 field starting here continues on the next line
+constexpr int kVersion2LineEnd = 80;  // a version 2 field starting here continues on the next line
 constexpr int kVersion2IdsPerLine = 12;
 constexpr int kVersion2IdColumn = 32;
 constexpr int kIdChars = 3;
@@ -32,7 +34,7 @@ constexpr int kFlagNewSite = 3;
 constexpr int kFlagHeader = 4;
 constexpr int kFlagEvent = 5;
 constexpr int kFlagCycleSlips = 6;
-constexpr int kLliBits = 3;   // bit 0 loss of lock, bit 1 half-cycle ambiguity
+constexpr int kLliBits = 3;  // bit 0 loss of lock, bit 1 half-cycle ambiguity
 constexpr uint8_t kLliSlip = 1;
 
 // Type lists and signal tables in list order (GREJSCI).
@@ -114,8 +116,7 @@ struct ObsReader {
     if (e.count <= 0) return e.count < 0 ? reject_epoch(line, size) : 0;
     if (e.flag >= kFlagMoving && e.flag <= kFlagEvent) return e.count;
     if (v2 ? LUMO_str2time(line, 0, 26, &e.time) : LUMO_str2time(line, 1, 28, &e.time)) {
-      LUMO_trace(2, v2 ? "rinex obs invalid epoch: epoch=%26.26s\n" : "rinex obs invalid epoch: epoch=%29.29s\n",
-                 line);
+      LUMO_trace(2, v2 ? "rinex obs invalid epoch: epoch=%26.26s\n" : "rinex obs invalid epoch: epoch=%29.29s\n", line);
       return reject_epoch(line, size);
     }
     if (v2) read_version2_ids(line, size, e);
@@ -277,18 +278,10 @@ struct ObsReader {
 };
 
 int addobsdata(LUMO_OBS_S* obs, const LUMO_OBS_DATA_S& rec) {
-  if (obs->n >= obs->nmax) {
-    const int nmax = obs->nmax <= 0 ? kObsGrowthFirst : obs->nmax * 2;
-    void* grown = std::realloc(obs->data, sizeof(LUMO_OBS_DATA_S) * static_cast<size_t>(nmax));
-    if (!grown) {
-      LUMO_trace(1, "addobsdata: malloc error n=%dx%d\n", static_cast<int>(sizeof(LUMO_OBS_DATA_S)), nmax);
-      std::free(obs->data);
-      obs->data = nullptr;
-      obs->n = obs->nmax = 0;
-      return -1;
-    }
-    obs->data = static_cast<LUMO_OBS_DATA_S*>(grown);
-    obs->nmax = nmax;
+  const int grown = obs->nmax <= 0 ? kObsGrowthFirst : obs->nmax > INT_MAX / 2 ? INT_MAX : obs->nmax * 2;
+  if (!make_room(obs->data, obs->n, obs->nmax, grown)) {
+    LUMO_trace(1, "addobsdata: malloc error n=%dx%d\n", static_cast<int>(sizeof(LUMO_OBS_DATA_S)), grown);
+    return -1;
   }
   obs->data[obs->n++] = rec;
   return 1;
@@ -296,8 +289,8 @@ int addobsdata(LUMO_OBS_S* obs, const LUMO_OBS_DATA_S& rec) {
 
 }  // namespace
 
-int readrnxobs(LineReader& lines, Header& header, const ObsWindow& window, const char* opt, int rcv,
-               LUMO_OBS_S* obs, LUMO_STA_S* sta, FileReport& report) {
+int readrnxobs(LineReader& lines, Header& header, const ObsWindow& window, const char* opt, int rcv, LUMO_OBS_S* obs,
+               LUMO_STA_S* sta, FileReport& report) {
   if (!obs || rcv > kMaxReceiver) return 0;
   auto* buf = static_cast<LUMO_OBS_DATA_S*>(std::calloc(kMaxEpochSats, sizeof(LUMO_OBS_DATA_S)));
   if (!buf) return 0;

@@ -10,9 +10,9 @@
 
 namespace lumo::rinex {
 
-constexpr int kSlots = LUMO_NSLOT;     // signal slots of an observation record
+constexpr int kSlots = LUMO_NSLOT;           // signal slots of an observation record
 constexpr int kFrequencySlots = LUMO_NFREQ;  // slots 0-2 hold the first three frequencies, 3-5 further ones
-constexpr int kMaxEpochSats = 96;     // records one epoch can hold
+constexpr int kMaxEpochSats = 96;            // records one epoch can hold
 constexpr int kMaxReceiver = 64;
 
 // Where each observation type of one system goes: built from the system's type list and the option text.
@@ -35,7 +35,7 @@ struct ObsWindow {
 };
 
 // Reads the body: 1 once a record was stored, 0 when none was, -1 after an allocation failure.
-int readrnxobs(LineReader& lines, Header& header, const ObsWindow& window, const char* opt, int rcv,
-               LUMO_OBS_S* obs, LUMO_STA_S* sta, FileReport& report);
+int readrnxobs(LineReader& lines, Header& header, const ObsWindow& window, const char* opt, int rcv, LUMO_OBS_S* obs,
+               LUMO_STA_S* sta, FileReport& report);
 
 }  // namespace lumo::rinex

@@ -24,8 +24,8 @@ constexpr double kVersion212 = 2.12;
 
 // Attribute a two-character version 3 code gets for its band, per list (GREJSCI) and band ("1256789").
 constexpr char kBands[] = "1256789";
-constexpr const char* kDefaultAttributes[kTypeListSystems] = {
-    "CWX    ", "CCXX X ", "C XXXX ", "CXXX   ", "C X    ", "XIXIIX ", "  A   A"};
+constexpr const char* kDefaultAttributes[kTypeListSystems] = {"CWX    ", "CCXX X ", "C XXXX ", "CXXX   ",
+                                                              "C X    ", "XIXIIX ", "  A   A"};
 
 // List index of each version 2 system, in list order.
 constexpr int kVersion2ListSystems[kVersion2Systems] = {LUMO_SYS_GPS, LUMO_SYS_GLO, LUMO_SYS_GAL,
@@ -34,9 +34,9 @@ constexpr int kVersion2ListSystems[kVersion2Systems] = {LUMO_SYS_GPS, LUMO_SYS_G
 // One row of the version 2 conversion: the version 3 band and attribute per system (0 when the type means
 // nothing to that system). Rows are tried in order; the first that matches decides.
 struct Conversion {
-  char first;   // the type's first letter, 0 for any of C, L, D, S
-  char second;  // its second character
-  int from;     // +1: only from version 2.12 on, -1: only below 2.12, 0: always
+  char first;                           // the type's first letter, 0 for any of C, L, D, S
+  char second;                          // its second character
+  int from;                             // +1: only from version 2.12 on, -1: only below 2.12, 0: always
   const char* codes[kVersion2Systems];  // per system (G R E J S C): band and attribute, nullptr for none
 };
 constexpr Conversion kConversions[] = {
@@ -128,8 +128,7 @@ void ObsHeaderDecoder::store_version3_code(const char* code, Header& header) {
   char* out = header.types[list_][stored_];
   std::strcpy(out, code);
   header.types[list_][++stored_][0] = '\0';
-  if (list_ == kBeiDouList && std::fabs(header.version - kBeiDouOldBandVersion) < kVersionTolerance &&
-      out[1] == '1') {
+  if (list_ == kBeiDouList && std::fabs(header.version - kBeiDouOldBandVersion) < kVersionTolerance && out[1] == '1') {
     out[1] = '2';
   }
   const char* band = out[1] ? std::strchr(kBands, out[1]) : nullptr;

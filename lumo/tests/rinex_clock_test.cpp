@@ -9,11 +9,6 @@ using namespace rinex_test;
 
 namespace {
 
-LUMO_TIME_S at(double y, double mo, double d, double h, double mi, double s) {
-  const double ep[6] = {y, mo, d, h, mi, s};
-  return LUMO_epoch2time(ep);
-}
-
 double bias(const LUMO_NAV_S& nav, int epoch, const char* id) { return nav.pclk[epoch].clk[LUMO_satid2no(id) - 1]; }
 
 TEST(RinexClock, EpochsOfOneFile) {

@@ -28,8 +28,10 @@ TEST(RinexFile, CompressedCopiesReadTheSameAndLeaveNothingBehind) {
   TempDir dir;
   write_text(dir.file("a.23o"), read_text(data_path("rinex/mixed303.23o")));
   // An archive holds the file of its own name.
-  ASSERT_EQ(run("cd '" + dir.path() + "' && cp a.23o b.23o && tar -cf b.23o.tar b.23o && rm b.23o && "
-                "gzip b.23o.tar && gzip a.23o"), 0);
+  ASSERT_EQ(run("cd '" + dir.path() +
+                "' && cp a.23o b.23o && tar -cf b.23o.tar b.23o && rm b.23o && "
+                "gzip b.23o.tar && gzip a.23o"),
+            0);
   const auto before = dir.names();
   ASSERT_EQ(before, (std::vector<std::string>{"a.23o.gz", "b.23o.tar.gz"}));
   for (const char* name : {"a.23o.gz", "b.23o.tar.gz"}) {
@@ -124,10 +126,10 @@ TEST(RinexFile, PathsThatGiveNothing) {
 
 TEST(RinexFile, FreeControlRecordReleasesItsArrays) {
   auto rnx = std::make_unique<LUMO_RNXCTR_S>();
-  ASSERT_EQ(LUMO_readrnxt(data_path("rinex/mixed304.rnx").c_str(), 1, {}, {}, 0.0, "", &rnx->obs, &rnx->nav,
-                          &rnx->sta), 1);
-  ASSERT_EQ(LUMO_readrnxt(data_path("rinex/mixed303.23o").c_str(), 1, {}, {}, 0.0, "", &rnx->obs, &rnx->nav,
-                          &rnx->sta), 1);
+  ASSERT_EQ(LUMO_readrnxt(data_path("rinex/mixed304.rnx").c_str(), 1, {}, {}, 0.0, "", &rnx->obs, &rnx->nav, &rnx->sta),
+            1);
+  ASSERT_EQ(LUMO_readrnxt(data_path("rinex/mixed303.23o").c_str(), 1, {}, {}, 0.0, "", &rnx->obs, &rnx->nav, &rnx->sta),
+            1);
   LUMO_free_rnxctr(rnx.get());
   EXPECT_EQ(rnx->obs.data, nullptr);
   EXPECT_EQ(rnx->obs.n + rnx->obs.nmax + rnx->nav.n + rnx->nav.nmax + rnx->nav.ng + rnx->nav.ns, 0);

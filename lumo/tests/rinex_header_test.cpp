@@ -32,8 +32,8 @@ std::string list_of(const Header& h, int list) {
 }
 
 std::string v2_header(const char* version, const std::vector<std::string>& types) {
-  std::string text = header_line(std::string("     ") + version + "           OBSERVATION DATA    M (MIXED)",
-                                 "RINEX VERSION / TYPE");
+  std::string text =
+      header_line(std::string("     ") + version + "           OBSERVATION DATA    M (MIXED)", "RINEX VERSION / TYPE");
   char count[8];
   std::snprintf(count, sizeof(count), "%6zu", types.size());
   std::string line = std::string(count) + "    ";
@@ -111,8 +111,8 @@ TEST(RinexHeader, Version3TypeLists) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string text = header_line(std::string("     ") + c.version + "           OBSERVATION DATA    M",
-                                   "RINEX VERSION / TYPE");
+    std::string text =
+        header_line(std::string("     ") + c.version + "           OBSERVATION DATA    M", "RINEX VERSION / TYPE");
     for (const std::string& line : c.lines) text += header_line(line, "SYS / # / OBS TYPES");
     text += header_line("", "END OF HEADER");
     Header h;
@@ -129,8 +129,8 @@ TEST(RinexHeader, AbsurdCountsDoNotSwallowTheHeaderEnd) {
     const std::string text =
         header_line(std::string("     ") + (v3 ? "3.04" : "2.11") + "           OBSERVATION DATA    M",
                     "RINEX VERSION / TYPE") +
-        header_line(v3 ? "G  999 C1C L1C" : "   999    C1    L1", label) +
-        header_line("A 9080", "MARKER NAME") + header_line("", "END OF HEADER");
+        header_line(v3 ? "G  999 C1C L1C" : "   999    C1    L1", label) + header_line("A 9080", "MARKER NAME") +
+        header_line("", "END OF HEADER");
     Header h;
     LUMO_STA_S sta{};
     ASSERT_EQ(parse(text, h, nullptr, &sta), 1);
@@ -141,10 +141,9 @@ TEST(RinexHeader, AbsurdCountsDoNotSwallowTheHeaderEnd) {
 }
 
 TEST(RinexHeader, GlonassFrequencyNumbersWithinRangeOnly) {
-  const std::string text =
-      header_line("     3.04           OBSERVATION DATA    M", "RINEX VERSION / TYPE") +
-      header_line("  4 R07 -4 R08  7 R28  1 R09  2", "GLONASS SLOT / FRQ #") +
-      header_line("    18    18  2185     7", "LEAP SECONDS") + header_line("", "END OF HEADER");
+  const std::string text = header_line("     3.04           OBSERVATION DATA    M", "RINEX VERSION / TYPE") +
+                           header_line("  4 R07 -4 R08  7 R28  1 R09  2", "GLONASS SLOT / FRQ #") +
+                           header_line("    18    18  2185     7", "LEAP SECONDS") + header_line("", "END OF HEADER");
   Header h;
   auto nav = std::make_unique<LUMO_NAV_S>();
   ASSERT_EQ(parse(text, h, nav.get()), 1);

@@ -10,11 +10,6 @@ using namespace rinex_test;
 
 namespace {
 
-LUMO_TIME_S at(double y, double mo, double d, double h, double mi, double s) {
-  const double ep[6] = {y, mo, d, h, mi, s};
-  return LUMO_epoch2time(ep);
-}
-
 double sow(LUMO_TIME_S t, int* week) { return LUMO_time2gpst(t, week); }
 
 TEST(RinexNav, Version210GpsFileWithQzssPrn) {
@@ -25,20 +20,35 @@ TEST(RinexNav, Version210GpsFileWithQzssPrn) {
   EXPECT_EQ(e.sat, LUMO_satno(LUMO_SYS_GPS, 6));
   EXPECT_EQ(r->nav.eph[1].sat, LUMO_satno(LUMO_SYS_GPS, 13));
   EXPECT_EQ(r->nav.eph[2].sat, LUMO_satno(LUMO_SYS_QZS, 195));  // PRN 95 of a version 2 GPS file
-  EXPECT_EQ(r->nav.eph[2].fit, 1.0);                             // QZSS: 0 in the file means 1 hour
+  EXPECT_EQ(r->nav.eph[2].fit, 1.0);                            // QZSS: 0 in the file means 1 hour
   const struct {
     const char* field;
     double got;
     double file;
   } rows[] = {
-      {"af0", e.f0, -.839701388031e-03}, {"af1", e.f1, -.165982783074e-10}, {"IODE", 1.0 * e.iode, 91},
-      {"crs", e.crs, 93.40625},          {"deln", e.deln, .116040547840e-08}, {"M0", e.M0, .162092304801},
-      {"cuc", e.cuc, .484101474285e-05}, {"e", e.e, .626740418375e-02},      {"cus", e.cus, .652112066746e-05},
-      {"A", e.A, .515365489006e+04 * .515365489006e+04},                      {"toes", e.toes, 409904},
-      {"cic", e.cic, -.242143869400e-07}, {"OMG0", e.OMG0, .329237003460},   {"cis", e.cis, -.596046447754e-07},
-      {"i0", e.i0, .111541663136e+01},   {"crc", e.crc, 326.59375},          {"omg", e.omg, .206958726335e+01},
-      {"OMGd", e.OMGd, -.638312302555e-08}, {"idot", e.idot, .307155651409e-09}, {"week", 1.0 * e.week, 1025},
-      {"IODC", 1.0 * e.iodc, 91},              {"sva", 1.0 * e.sva, 0},                   {"fit", e.fit, 0},
+      {"af0", e.f0, -.839701388031e-03},
+      {"af1", e.f1, -.165982783074e-10},
+      {"IODE", 1.0 * e.iode, 91},
+      {"crs", e.crs, 93.40625},
+      {"deln", e.deln, .116040547840e-08},
+      {"M0", e.M0, .162092304801},
+      {"cuc", e.cuc, .484101474285e-05},
+      {"e", e.e, .626740418375e-02},
+      {"cus", e.cus, .652112066746e-05},
+      {"A", e.A, .515365489006e+04 * .515365489006e+04},
+      {"toes", e.toes, 409904},
+      {"cic", e.cic, -.242143869400e-07},
+      {"OMG0", e.OMG0, .329237003460},
+      {"cis", e.cis, -.596046447754e-07},
+      {"i0", e.i0, .111541663136e+01},
+      {"crc", e.crc, 326.59375},
+      {"omg", e.omg, .206958726335e+01},
+      {"OMGd", e.OMGd, -.638312302555e-08},
+      {"idot", e.idot, .307155651409e-09},
+      {"week", 1.0 * e.week, 1025},
+      {"IODC", 1.0 * e.iodc, 91},
+      {"sva", 1.0 * e.sva, 0},
+      {"fit", e.fit, 0},
   };
   for (const auto& row : rows) EXPECT_DOUBLE_EQ(row.got, row.file) << row.field;
   int week = 0;
@@ -140,9 +150,9 @@ TEST(RinexNav, AccuracyIndices) {
     int ura;
     int sisa;
   } rows[] = {
-      {0.0, 0, 0},       {0.255, 0, 25},   {0.51, 0, 50},   {0.99, 0, 74},   {1.5, 0, 87},
-      {2.5, 1, 103},     {3.12, 1, 107},   {4.85, 2, 117},  {5.9, 3, 124},   {6.01, 3, 255},
-      {-1.0, 0, 255},    {6144.0, 14, 255}, {6145.0, 15, 255},
+      {0.0, 0, 0},    {0.255, 0, 25},    {0.51, 0, 50},     {0.99, 0, 74}, {1.5, 0, 87},
+      {2.5, 1, 103},  {3.12, 1, 107},    {4.85, 2, 117},    {5.9, 3, 124}, {6.01, 3, 255},
+      {-1.0, 0, 255}, {6144.0, 14, 255}, {6145.0, 15, 255},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(lumo::rinex::ura_to_index(row.metres), row.ura) << row.metres;

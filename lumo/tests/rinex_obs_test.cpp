@@ -11,11 +11,6 @@ using namespace rinex_test;
 
 namespace {
 
-LUMO_TIME_S at(double y, double mo, double d, double h, double mi, double s) {
-  const double ep[6] = {y, mo, d, h, mi, s};
-  return LUMO_epoch2time(ep);
-}
-
 const LUMO_OBS_DATA_S* find(const LUMO_OBS_S& obs, const char* id, LUMO_TIME_S t) {
   const int sat = LUMO_satid2no(id);
   for (int i = 0; i < obs.n; ++i) {
@@ -39,9 +34,15 @@ TEST(RinexObs, Version211PseudorangePairsShareSlots) {
   ASSERT_EQ(r->read(data_path("rinex/mixed211.11o")), 1);
   const LUMO_TIME_S t = at(2005, 3, 24, 13, 10, 36);
   const SlotCase cases[] = {
-      {"G12", 0, 23629347.915, "1C"}, {"G12", 3, 23629349.125, "1W"}, {"G12", 1, 23629351.300, "2W"},
-      {"G12", 4, 23629350.600, "2X"}, {"G09", 0, 20891534.648, "1W"}, {"G09", 1, 20891541.292, "2X"},
-      {"G09", 3, 0.0, ""},            {"G06", 0, 20607600.189, "1C"}, {"G06", 3, 0.0, ""},
+      {"G12", 0, 23629347.915, "1C"},
+      {"G12", 3, 23629349.125, "1W"},
+      {"G12", 1, 23629351.300, "2W"},
+      {"G12", 4, 23629350.600, "2X"},
+      {"G09", 0, 20891534.648, "1W"},
+      {"G09", 1, 20891541.292, "2X"},
+      {"G09", 3, 0.0, ""},
+      {"G06", 0, 20607600.189, "1C"},
+      {"G06", 3, 0.0, ""},
       {"E11", 0, 26557812.377, "1X"},
   };
   for (const SlotCase& c : cases) {

@@ -21,11 +21,6 @@ namespace {
 
 constexpr const char* kFolders[] = {"Iono-none_tropo-none", "Iono-Klob_tropo-Saast"};
 
-LUMO_TIME_S at(double y, double mo, double d, double h, double mi, double s) {
-  const double ep[6] = {y, mo, d, h, mi, s};
-  return LUMO_epoch2time(ep);
-}
-
 // Rows of sat_data_V1A1.csv by (milliseconds after the file's start, system name, Sat_ID).
 struct Truth {
   struct Row {
@@ -59,9 +54,8 @@ Truth load_truth(const std::string& path) {
   for (size_t i = 5; i < lines.size(); ++i) {
     const std::vector<std::string> cells = split(lines[i]);
     if (cells.size() < names.size()) continue;
-    truth.rows[{std::stol(cells[time]), cells[type], std::stoi(cells[id])}] = {std::stod(cells[range]),
-                                                                                std::stod(cells[doppler]),
-                                                                                std::stoi(cells[prn])};
+    truth.rows[{std::stol(cells[time]), cells[type], std::stoi(cells[id])}] = {
+        std::stod(cells[range]), std::stod(cells[doppler]), std::stoi(cells[prn])};
   }
   return truth;
 }
@@ -105,7 +99,7 @@ TEST(RinexSimStatic, ObservationFilesMatchTheSimulatorsTruth) {
     EXPECT_EQ(per_system[LUMO_SYS_GAL], 427);
     EXPECT_EQ(per_system[LUMO_SYS_BDS], 490);
     EXPECT_EQ(log.count(kShortEpochs), 6);
-    EXPECT_EQ(log.count(kUnknownIds), 196);   // QZSS written with the letter Q
+    EXPECT_EQ(log.count(kUnknownIds), 196);      // QZSS written with the letter Q
     EXPECT_EQ(log.count(kUnslotted), 12 * 427);  // Galileo C/L/D/S of 7Q, 8I and 8Q
 
     const Truth truth = load_truth(data_path(std::string("sim-static/") + folder + "/sat_data_V1A1.csv"));
@@ -213,15 +207,32 @@ TEST(RinexSimStatic, NavigationFiles) {
     double got;
     double file;
   } gps[] = {
-      {"af0", g.f0, 2.270801778650e-04},   {"af1", g.f1, -4.774847184308e-12}, {"IODE", 1.0 * g.iode, 48},
-      {"crs", g.crs, 4.684375000000e+01},  {"deln", g.deln, 4.114099940205e-09}, {"M0", g.M0, -9.548443013955e-01},
-      {"cuc", g.cuc, 2.561137080193e-06},  {"e", g.e, 1.217794988770e-02},     {"cus", g.cus, 1.572072505951e-06},
-      {"A", g.A, 5.153651281357e+03 * 5.153651281357e+03},                     {"toes", g.toes, 36000},
-      {"cic", g.cic, 9.685754776001e-08},  {"OMG0", g.OMG0, -1.509330417236},  {"cis", g.cis, 2.831220626831e-07},
-      {"i0", g.i0, 9.889932931861e-01},    {"crc", g.crc, 3.624375000000e+02}, {"omg", g.omg, 9.377089341753e-01},
-      {"OMGd", g.OMGd, -8.193912737927e-09}, {"idot", g.idot, 2.285809498855e-11}, {"code", 1.0 * g.code, 1},
-      {"week", 1.0 * g.week, 2244},        {"flag", 1.0 * g.flag, 0},           {"sva", 1.0 * g.sva, 0},
-      {"svh", 1.0 * g.svh, 0},             {"tgd", g.tgd[0], 4.656612873077e-09}, {"IODC", 1.0 * g.iodc, 48},
+      {"af0", g.f0, 2.270801778650e-04},
+      {"af1", g.f1, -4.774847184308e-12},
+      {"IODE", 1.0 * g.iode, 48},
+      {"crs", g.crs, 4.684375000000e+01},
+      {"deln", g.deln, 4.114099940205e-09},
+      {"M0", g.M0, -9.548443013955e-01},
+      {"cuc", g.cuc, 2.561137080193e-06},
+      {"e", g.e, 1.217794988770e-02},
+      {"cus", g.cus, 1.572072505951e-06},
+      {"A", g.A, 5.153651281357e+03 * 5.153651281357e+03},
+      {"toes", g.toes, 36000},
+      {"cic", g.cic, 9.685754776001e-08},
+      {"OMG0", g.OMG0, -1.509330417236},
+      {"cis", g.cis, 2.831220626831e-07},
+      {"i0", g.i0, 9.889932931861e-01},
+      {"crc", g.crc, 3.624375000000e+02},
+      {"omg", g.omg, 9.377089341753e-01},
+      {"OMGd", g.OMGd, -8.193912737927e-09},
+      {"idot", g.idot, 2.285809498855e-11},
+      {"code", 1.0 * g.code, 1},
+      {"week", 1.0 * g.week, 2244},
+      {"flag", 1.0 * g.flag, 0},
+      {"sva", 1.0 * g.sva, 0},
+      {"svh", 1.0 * g.svh, 0},
+      {"tgd", g.tgd[0], 4.656612873077e-09},
+      {"IODC", 1.0 * g.iodc, 48},
       {"fit", g.fit, 4},
   };
   for (const auto& row : gps) EXPECT_DOUBLE_EQ(row.got, row.file) << "G01 " << row.field;

@@ -18,6 +18,12 @@
 
 namespace rinex_test {
 
+// The time of a calendar epoch.
+inline LUMO_TIME_S at(double y, double mo, double d, double h, double mi, double s) {
+  const double ep[6] = {y, mo, d, h, mi, s};
+  return LUMO_epoch2time(ep);
+}
+
 inline std::string data_path(const std::string& name) { return std::string(LUMO_TEST_DATA_DIR) + "/" + name; }
 
 inline std::string read_text(const std::string& path) {
@@ -153,10 +159,9 @@ inline std::string header_line(const std::string& text, const std::string& label
 }
 
 // A version 3 observation header with type lists such as {"G", "C1C L1C"}.
-inline std::string obs_header(const char* version,
-                              const std::vector<std::pair<std::string, std::string>>& lists) {
-  std::string text = header_line(std::string("     ") + version + "           OBSERVATION DATA    M",
-                                 "RINEX VERSION / TYPE");
+inline std::string obs_header(const char* version, const std::vector<std::pair<std::string, std::string>>& lists) {
+  std::string text =
+      header_line(std::string("     ") + version + "           OBSERVATION DATA    M", "RINEX VERSION / TYPE");
   for (const auto& [system, codes] : lists) {
     std::istringstream in(codes);
     std::vector<std::string> list;
@@ -179,8 +184,7 @@ inline std::string obs_header(const char* version,
 // "> 2023 01 08 10 00  0.0000000  0  n" for second `second` of 2023-01-08 10:00.
 inline std::string epoch_line(int second, int count, int flag = 0) {
   char line[64];
-  std::snprintf(line, sizeof(line), "> 2023 01 08 10 %02d%11.7f  %d%3d\n", second / 60, second % 60 * 1.0, flag,
-                count);
+  std::snprintf(line, sizeof(line), "> 2023 01 08 10 %02d%11.7f  %d%3d\n", second / 60, second % 60 * 1.0, flag, count);
   return line;
 }
 

@@ -96,10 +96,35 @@ bool same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || std::
 // The in-place reader gives LUMO_str2num's value to the last bit, fast path or not.
 TEST(RinexText, NumbersReadAsStr2numReadsThem) {
   const char* fields[] = {
-      "  21878644.471", "-5.918778072100D-04", " .910000000000D+02", "    -.839701388031d-03", "3.600000000000D+04",
-      "0.000000000000D+00", "-0.0", "", "   ", "  -", "+3.5", "1.5e", "1.5D+", "12abc", "1.2.3", "0x10", "inf",
-      "-nan", ".", "5.", "123456789012345678", "0.1234567890123456789", "1e400", "1e-400", "2.5e22", "2.5e-23",
-      "99999999999999.9", "1.0000000000000002", "4.9406564584124654e-324",
+      "  21878644.471",
+      "-5.918778072100D-04",
+      " .910000000000D+02",
+      "    -.839701388031d-03",
+      "3.600000000000D+04",
+      "0.000000000000D+00",
+      "-0.0",
+      "",
+      "   ",
+      "  -",
+      "+3.5",
+      "1.5e",
+      "1.5D+",
+      "12abc",
+      "1.2.3",
+      "0x10",
+      "inf",
+      "-nan",
+      ".",
+      "5.",
+      "123456789012345678",
+      "0.1234567890123456789",
+      "1e400",
+      "1e-400",
+      "2.5e22",
+      "2.5e-23",
+      "99999999999999.9",
+      "1.0000000000000002",
+      "4.9406564584124654e-324",
   };
   for (const char* f : fields) {
     SCOPED_TRACE(f);
@@ -117,7 +142,8 @@ TEST(RinexText, NumbersReadAsStr2numReadsThem) {
   std::uniform_int_distribution<int> exponent(-30, 30);
   for (int i = 0; i < 20000; ++i) {
     char text[40];
-    std::snprintf(text, sizeof(text), i % 2 ? "%19.12E" : "%14.3f", mantissa(random) * std::pow(10.0, exponent(random) % (i % 2 ? 30 : 9)));
+    std::snprintf(text, sizeof(text), i % 2 ? "%19.12E" : "%14.3f",
+                  mantissa(random) * std::pow(10.0, exponent(random) % (i % 2 ? 30 : 9)));
     if (i % 4 == 1) std::strchr(text, 'E')[0] = 'D';
     const int n = static_cast<int>(std::strlen(text));
     ASSERT_TRUE(same(lumo::rinex::field_number(text, n, 0, n), LUMO_str2num(text, 0, n))) << text;
