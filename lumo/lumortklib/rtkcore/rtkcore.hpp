@@ -32,6 +32,8 @@
 
 #include "rtkcore/accuracy.hpp"
 #include "rtkcore/clock.hpp"
+#include "rtkcore/geometry.hpp"
+#include "rtkcore/matrix.hpp"
 #include "rtkcore/numbering.hpp"
 #include "rtkcore/signal_tables.hpp"
 #include "rtkcore/signals.hpp"
