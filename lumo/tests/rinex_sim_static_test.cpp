@@ -3,6 +3,7 @@
 #include "rinex_header.hpp"
 #include "rinex_obs.hpp"
 #include "rinex_support.hpp"
+#include "sim_static.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ namespace {
 
 constexpr const char* kFolders[] = {"Iono-none_tropo-none", "Iono-Klob_tropo-Saast"};
 
-// Rows of sat_data_V1A1.csv by (milliseconds after the file's start, system name, Sat_ID).
+// The columns of sat_data_V1A1.csv that an observation file holds too (sim_static::read_sat_data reads the
+// geometry), by (milliseconds after the file's start, system name, Sat_ID).
 struct Truth {
   struct Row {
     double pseudorange;  // P-Range Group A, m
@@ -32,27 +34,20 @@ struct Truth {
   std::map<std::tuple<long, std::string, int>, Row> rows;
 };
 
-std::vector<std::string> split(const std::string& line) {
-  std::vector<std::string> out;
-  std::stringstream in(line);
-  for (std::string cell; std::getline(in, cell, ',');) out.push_back(cell);
-  return out;
-}
-
-Truth load_truth(const std::string& path) {
-  std::ifstream in(path);
+Truth load_truth(const std::string& atmosphere) {
+  std::ifstream in(sim_static::folder() + "/" + atmosphere + "/sat_data_V1A1.csv");
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   Truth truth;
-  truth.start = std::stod(split(lines.at(1)).at(1));
-  const std::vector<std::string> names = split(lines.at(4));
+  truth.start = std::stod(sim_static::split(lines.at(1), ',').at(1));
+  const std::vector<std::string> names = sim_static::split(lines.at(4), ',');
   auto column = [&names](const char* name) {
     return static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
   };
   const size_t time = column("Time_ms"), type = column("Sat_type"), id = column("Sat_ID"), prn = column("Sat_PRN"),
                range = column("P-Range Group A"), doppler = column("Doppler_shift Group A");
   for (size_t i = 5; i < lines.size(); ++i) {
-    const std::vector<std::string> cells = split(lines[i]);
+    const std::vector<std::string> cells = sim_static::split(lines[i], ',');
     if (cells.size() < names.size()) continue;
     truth.rows[{std::stol(cells[time]), cells[type], std::stoi(cells[id])}] = {
         std::stod(cells[range]), std::stod(cells[doppler]), std::stoi(cells[prn])};
@@ -102,7 +97,7 @@ TEST(RinexSimStatic, ObservationFilesMatchTheSimulatorsTruth) {
     EXPECT_EQ(log.count(kUnknownIds), 196);      // QZSS written with the letter Q
     EXPECT_EQ(log.count(kUnslotted), 12 * 427);  // Galileo C/L/D/S of 7Q, 8I and 8Q
 
-    const Truth truth = load_truth(data_path(std::string("sim-static/") + folder + "/sat_data_V1A1.csv"));
+    const Truth truth = load_truth(folder);
     for (int i = 0; i < r->obs.n; ++i) {
       const LUMO_OBS_DATA_S& rec = r->obs.data[i];
       int prn = 0;
@@ -273,7 +268,7 @@ TEST(RinexSimStatic, NavigationFiles) {
 
   // Every GLONASS channel equals the simulator's Sat_PRN of that slot (for the satellites it lists), and the
   // observation header's table (for all), negative channels included.
-  const Truth truth = load_truth(data_path("sim-static/Iono-Klob_tropo-Saast/sat_data_V1A1.csv"));
+  const Truth truth = load_truth("Iono-Klob_tropo-Saast");
   std::map<int, int> channel_of_slot;
   for (const auto& [key, row] : truth.rows) {
     if (std::get<1>(key) == "GLONASS") channel_of_slot[std::get<2>(key)] = row.prn;
