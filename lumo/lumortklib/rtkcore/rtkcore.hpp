@@ -35,6 +35,8 @@
 #include "rtkcore/geometry.hpp"
 #include "rtkcore/matrix.hpp"
 #include "rtkcore/numbering.hpp"
+#include "rtkcore/paths.hpp"
+#include "rtkcore/programs.hpp"
 #include "rtkcore/signal_tables.hpp"
 #include "rtkcore/signals.hpp"
 #include "rtkcore/text.hpp"
