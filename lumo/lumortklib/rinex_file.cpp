@@ -22,7 +22,7 @@ namespace lumo::rinex {
 namespace {
 
 constexpr int kMaxNames = 1024;
-constexpr int kNameBytes = 1024;
+constexpr int kNameBytes = LUMO_PATH_SIZE;
 constexpr int kStationNameChars = 4;
 constexpr double kFirstUnsupportedVersion = 4.0;
 constexpr int kStdinReceiver = 1;
@@ -132,31 +132,30 @@ int readrnxfp(std::FILE* fp, const StreamRequest& request, char* type) {
   LUMO_trace(3, "readrnxfp: flag=%d index=%d\n", request.clock ? 1 : 0, request.index);
   std::unique_ptr<LineReader> lines(new (std::nothrow) LineReader(fp));
   if (!lines) return 0;
-  Header header_storage;
-  Header* header = &header_storage;
+  Header header;
   FileReport report;
   int stat = 0;
-  if (read_header(*lines, *header, request.nav, request.sta)) {
-    *type = header->type;
-    if (header->version >= kFirstUnsupportedVersion) {
-      LUMO_trace(2, "unsupported rinex type ver=%.2f type=%c\n", header->version, header->type);
-    } else if (request.clock != (header->type == 'C')) {
-      // a clock file is for LUMO_readrnxc only, every other file for LUMO_readrnxt only
-    } else {
-      switch (header->type) {
+  if (read_header(*lines, header, request.nav, request.sta)) {
+    *type = header.type;
+    // A clock file is for LUMO_readrnxc only, every other file for LUMO_readrnxt only.
+    const bool wanted = request.clock == (header.type == 'C');
+    if (header.version >= kFirstUnsupportedVersion) {
+      LUMO_trace(2, "unsupported rinex type ver=%.2f type=%c\n", header.version, header.type);
+    } else if (wanted) {
+      switch (header.type) {
         case 'C': stat = readrnxclk(*lines, request.opt, request.index, request.nav); break;
         case 'O':
           stat =
-              readrnxobs(*lines, *header, request.window, request.opt, request.index, request.obs, request.sta, report);
+              readrnxobs(*lines, header, request.window, request.opt, request.index, request.obs, request.sta, report);
           break;
         case 'N':
         case 'G':
         case 'H':
         case 'J':
         case 'L':
-          stat = readrnxnav(*lines, request.opt, header->version, nav_system(*header), request.nav, report);
+          stat = readrnxnav(*lines, request.opt, header.version, nav_system(header), request.nav, report);
           break;
-        default: LUMO_trace(2, "unsupported rinex type ver=%.2f type=%c\n", header->version, header->type); break;
+        default: LUMO_trace(2, "unsupported rinex type ver=%.2f type=%c\n", header.version, header.type); break;
       }
     }
   }
