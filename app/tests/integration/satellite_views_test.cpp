@@ -3,6 +3,7 @@
 #include <QMdiSubWindow>
 
 #include "database/qnmeaapisender.h"
+#include "lumo_rtk_signals.h"
 #include "dispatch_fixture.h"
 #include "screens.h"
 #include "sim_receiver.h"
@@ -78,8 +79,18 @@ TEST_F(SatelliteViewsTest, TheRefreshShowsTheReplayedCapturesSatellites) {
   EXPECT_TRUE(view_test::shownForms(*signal).isEmpty());
 }
 
+// One signal of one satellite as the RTCM decoder holds it: SNR in thousandths of a dB-Hz.
+LUMO_OBS_DATA_S observed(int system, int prn, const char* code, int snr) {
+  constexpr int kSnrScale = 1000;
+  LUMO_OBS_DATA_S obs{};
+  obs.sat = static_cast<uint8_t>(LUMO_satno(system, prn));
+  obs.code[0] = LUMO_obs2code(code);
+  obs.SNR[0] = static_cast<uint16_t>(snr * kSnrScale);
+  return obs;
+}
+
 // Signal keys of epochs built from RTCM observations are MSM signal indexes; each antenna feeds its own views.
-TEST_F(SatelliteViewsTest, AnEpochFromRtcmShowsTheMsmLabels) {
+TEST_F(SatelliteViewsTest, AnEpochFromRtcmObservationsShowsTheMsmLabels) {
   auto* signal = shown<SignalLevelMainWindowClass>("actionGNSS_signal");
   ASSERT_NE(signal, nullptr);
   SkyViewWidget* secondSky = nullptr;
@@ -88,8 +99,12 @@ TEST_F(SatelliteViewsTest, AnEpochFromRtcmShowsTheMsmLabels) {
   }
   ASSERT_NE(secondSky, nullptr);
 
+  const LUMO_OBS_DATA_S observations[] = {
+      observed(LUMO_SYS_GPS, 5, "1C", 44), observed(LUMO_SYS_GPS, 6, "2S", 40), observed(LUMO_SYS_GAL, 11, "5I", 39),
+      observed(LUMO_SYS_BDS, 20, "7D", 35), observed(LUMO_SYS_SBS, 120, "5Q", 30),
+  };
   nmea_s epoch;
-  epoch.sat_tables[0] = view_test::table({{1, 5, 14, 40, 100, 44}, {8, 11, 21, 30, 200, 39}});
+  epoch.sat_tables[0] = Q_RTCM3::obsToSatellites(observations, static_cast<int>(std::size(observations)));
   epoch.sat_tables[1] = view_test::table({{4, 70, 1, 20, 300, 35}});
   const auto bandsAndCodes = [&] {
     QStringList texts;
@@ -101,11 +116,13 @@ TEST_F(SatelliteViewsTest, AnEpochFromRtcmShowsTheMsmLabels) {
   };
   epoch.nmea_source = nmea_s::source_rtcm;
   window->updateViews(epoch);
-  EXPECT_EQ(bandsAndCodes(), (QStringList{"L2 L2C(M)", "E5a I"}));
+  EXPECT_EQ(bandsAndCodes(), (QStringList{"L1 C/A", "L2 L2C(M)", "E5a I", "B2b I", "L5 Q"}));
+  EXPECT_EQ(view_test::chartOf(*signal, 2).bands, QStringList{"E5a"});  // Galileo
   EXPECT_EQ(view_test::plottedOf(*secondSky), (std::vector<view_test::Plotted>{{4, 70, 300, 20}}));
+  // The same keys read as NMEA signal ids.
   epoch.nmea_source = nmea_s::source_nmea;
   window->updateViews(epoch);
-  EXPECT_EQ(bandsAndCodes(), (QStringList{"14 14", "- -"}));
+  EXPECT_EQ(bandsAndCodes(), (QStringList{"L1 C/A", "14 14", "- -", "- -", "- -"}));
 }
 
 }  // namespace
