@@ -21,6 +21,7 @@
 #include "base_table_view.h"
 #include "dravo_com.h"
 #include "mainwindow.h"
+#include "packet_rows.h"
 #include "q_nmea.h"
 #include "q_rtcm3.h"
 #include "rtcm3_records.h"
@@ -145,5 +146,52 @@ BENCHMARK(DispatchIntoPacketRows)
     ->ReportAggregatesOnly()
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// One flush of the console under a flood: the table holds more than its bound, so it is emptied and takes a
+// whole table's worth of rows at once, shown. The time is what the GUI thread spends on it.
+void PacketTableFullFlush(benchmark::State& state) {
+  ensureApplication();
+  QTemporaryDir folder;
+  dv_global::instance()->setConfigPath(folder.filePath("Config/Config.ini"));
+  QVector<table_view_s> recorded;
+  {
+    Q_NMEA nmea;
+    QObject::connect(&nmea, &Q_NMEA::parserExtractChanged,
+                     [&](LUMO_NMEA_Base_T* base) { recorded.append(makeNmeaRow(*base, QDateTime::currentDateTime())); });
+    for (const char byte : SimReceiver::played(QStringLiteral(LUMO_TEST_DATA_DIR) + kCaptures[0])) nmea.input(byte);
+  }
+  QVector<table_view_s> rows;
+  while (rows.size() < Table_view_ui::kMaxRows) rows += recorded.mid(0, Table_view_ui::kMaxRows - rows.size());
+  Table_view_ui page;
+  page.resize(1000, 600);
+  page.show();
+  QVector<table_view_s> aboveTheBound = rows + recorded.mid(0, 1);
+  page.insertRows(aboveTheBound);
+  QCoreApplication::processEvents();
+  // Each flush's rows hold text of their own, as rows from the parser do, so emptying the table frees it.
+  const auto ownCopy = [&rows] {
+    QVector<table_view_s> copy = rows;
+    for (table_view_s& row : copy) {
+      row.HEX = QString(row.HEX.constData(), row.HEX.size());
+      row.data = QByteArray(row.data.constData(), row.data.size());
+      row.Type = QString(row.Type.constData(), row.Type.size());
+    }
+    return copy;
+  };
+  QVector<table_view_s> batch = ownCopy();
+  for (auto _ : state) {
+    page.insertRows(batch);
+    QCoreApplication::processEvents();  // and the table shows them
+    state.PauseTiming();
+    QVector<table_view_s> one = recorded.mid(0, 1);
+    page.insertRows(one);  // above the bound again for the next flush
+    QCoreApplication::processEvents();
+    batch = ownCopy();
+    state.ResumeTiming();
+  }
+  state.counters["rows_per_flush"] = Table_view_ui::kMaxRows;
+}
+
+BENCHMARK(PacketTableFullFlush)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
