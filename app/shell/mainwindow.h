@@ -104,8 +104,9 @@ class MainWindow : public QMainWindow {
   const nmea_s& latestEpoch() const { return epoch; }
   const char* latestGgaText() const { return latestGga; }
   int currentGpsWeek() const { return gpsWeek.load(); }
-  // Packet rows handed to the console so far.
+  // Packet rows handed to the console so far, and rows that gave way before the GUI thread took them.
   quint64 deliveredRows() const { return rowsDelivered; }
+  quint64 droppedRows() const { return inbox.droppedRows(); }
 
  signals:
   void ConnectState(dv_global::IOType state);
