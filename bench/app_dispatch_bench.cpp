@@ -1,7 +1,7 @@
 // Parsed frames of the recordings through the main window's dispatch into the console's packet table: each
-// frame's handler builds its row and hands it over, the window takes the rows in batches and the console's
-// flush puts them into the table. Everything runs on this one thread; the figure is rows per second of this
-// thread's processor time, from the handler to the table.
+// frame's handler builds its row and hands it over (the parser thread's share), then the window takes the rows
+// in batches and the console's flush puts them into the shown table (the GUI thread's share). Both run on this
+// one thread here; each share is reported as rows per second of this thread's processor time.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -117,22 +117,24 @@ void DispatchIntoPacketRows(benchmark::State& state) {
   const QAbstractItemModel* table = window->findChild<Table_view_ui*>()->table()->model();
 
   quint64 rows = 0;
-  double seconds = 0;
+  double parserSeconds = 0, guiSeconds = 0;
   for (auto _ : state) {
     const double start = threadSeconds();
     const quint64 before = window->deliveredRows();
     for (int i = 0; i < kRowsPerPass; ++i) frames[static_cast<std::size_t>(i) % frames.size()](*window);
+    const double built = threadSeconds();
     runEventLoopUntil([&] { return window->deliveredRows() == before + kRowsPerPass; });
     // Into the table at the console's next flush.
     runEventLoopUntil([&] { return table->rowCount() == kRowsPerPass; });
-    const double pass = threadSeconds() - start;
-    state.SetIterationTime(pass);
-    seconds += pass;
+    state.SetIterationTime(built - start);
+    parserSeconds += built - start;
+    guiSeconds += threadSeconds() - built;
     rows += kRowsPerPass;
     window->findChild<DRAVO_COM*>()->clearAll();
   }
   state.counters["frames_recorded"] = static_cast<double>(frames.size());
-  state.counters["rows_per_s"] = static_cast<double>(rows) / seconds;
+  state.counters["rows_per_s"] = static_cast<double>(rows) / parserSeconds;
+  state.counters["rows_to_table_per_s"] = static_cast<double>(rows) / guiSeconds;
   state.counters["rows_dropped"] =
       static_cast<double>(window->droppedRows() + window->findChild<DRAVO_COM*>()->droppedRows());
   window.reset();

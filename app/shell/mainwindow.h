@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QVector>
 #include <atomic>
 #include <deque>
@@ -36,7 +37,6 @@
 #include "table_view_s.h"
 
 class DRAVO_COM;
-class QMdiSubWindow;
 class QNMEAAPISender;
 class QTimer;
 class device_info;
@@ -180,7 +180,13 @@ class MainWindow : public QMainWindow {
   void wireViewMenu();
   void buildRecordingOverlay();
   void setIdleActions();
-  DRAVO_COM* console();
+  // The widget of view `number` when the view exists and is a `Widget`; null otherwise.
+  template <typename Widget>
+  Widget* viewWidget(Q_ViewCenter::view number) const {
+    QMdiSubWindow* subWindow = viewCenter->get(number);
+    return subWindow == nullptr ? nullptr : qobject_cast<Widget*>(subWindow->widget());
+  }
+  DRAVO_COM* console() const;
 
   // Received and sent data.
   void onReadyRead();
@@ -206,6 +212,7 @@ class MainWindow : public QMainWindow {
   void takeDispatched();
   void deliver(DispatchInbox::Batch batch);
   void handOnRows(const QVector<table_view_s>& rows);
+  void onEpvt(const LUMO_RTCM3_MSG_999_EPVT_T& epvt);
   void showVersionText(int versionType, const QString& text);
 
   // Connection.

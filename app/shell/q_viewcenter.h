@@ -4,11 +4,11 @@
 #pragma once
 
 #include <QMap>
-#include <QMdiSubWindow>
 #include <QObject>
 #include <functional>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 class Q_ViewCenter : public QObject {
@@ -65,14 +65,6 @@ class Q_ViewCenter : public QObject {
   QMdiSubWindow* get(Q_ViewCenter::view number);
   // With `create`, builds a missing view first.
   QMdiSubWindow* get(Q_ViewCenter::view number, bool create);
-
- public:
-  // The view of a registered number as its class; null when none is registered.
-  template <typename View>
-  View* viewOf(Q_ViewCenter::view number) {
-    QMdiSubWindow* subWindow = get(number);
-    return subWindow == nullptr ? nullptr : qobject_cast<View*>(subWindow->widget());
-  }
 
  private:
   QMap<int, QMdiSubWindow*> registry;
