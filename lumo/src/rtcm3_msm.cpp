@@ -10,6 +10,7 @@
 namespace {
 
 using lumo::rtcm3::FieldReader;
+using lumo::rtcm3::Items;
 using lumo::rtcm3::kNullPointerTextMsm;
 
 constexpr const char* kTooManyCells = "%s returning LUMO_ERROR_E2LEN:  more than 64 cells.\n";
@@ -31,18 +32,6 @@ struct Msm7 {
   using SigSat = LUMO_RTCM3_MSM7_SIG_SAT_T;
 };
 
-// Reads one table row as a column: the field of every item in turn (`items` and `reader` in scope).
-#define LUMO_MSM_READ_COLUMN(type, name, bits, kind, scale, rule) \
-  for (auto* item : items) reader.read(item->name, LUMO_RTCM3_FORMAT(bits, kind, scale, rule));
-
-template <typename T>
-struct Items {
-  T* const* data;
-  int count;
-  T* const* begin() const { return data; }
-  T* const* end() const { return data + count; }
-};
-
 void read_columns(Items<LUMO_RTCM3_MSM4_SAT_T> items, FieldReader& reader) {
   LUMO_RTCM3_MSM4_SAT_FIELDS(LUMO_MSM_READ_COLUMN)
 }
@@ -56,7 +45,6 @@ void read_columns(Items<LUMO_RTCM3_MSM7_CELL_T> items, FieldReader& reader) {
   LUMO_RTCM3_MSM7_CELL_FIELDS(LUMO_MSM_READ_COLUMN)
 }
 
-#undef LUMO_MSM_READ_COLUMN
 
 // Appends a new zeroed element to the list; NULL when memory runs out (nothing appended).
 template <typename T>

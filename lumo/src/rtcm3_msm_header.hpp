@@ -12,6 +12,15 @@ constexpr int kMsmSatMaskBits = LUMO_RTCM3_MSM_MAX_SATS;
 constexpr int kMsmSigMaskBits = LUMO_RTCM3_MSM_MAX_SIGS;
 constexpr int kMsmTooManyCells = -1;
 
+// A run of records read column by column: every row of a table is read for all items before the next row.
+template <typename T>
+struct Items {
+  T* const* data;
+  int count;
+  T* const* begin() const { return data; }
+  T* const* end() const { return data + count; }
+};
+
 // Writes the 1-based positions of the set bits of a mask read MSB first; returns how many.
 inline int mask_positions(uint64_t mask, int bits, uint8_t* out) {
   int n = 0;
@@ -54,3 +63,7 @@ int read_msm_header(Record* record, FieldReader& reader) {
 }
 
 }  // namespace lumo::rtcm3
+
+// Reads one table row as a column: the field of every item in turn (`items` and `reader` in scope).
+#define LUMO_MSM_READ_COLUMN(type, name, bits, kind, scale, rule) \
+  for (auto* item : items) reader.read(item->name, LUMO_RTCM3_FORMAT(bits, kind, scale, rule));

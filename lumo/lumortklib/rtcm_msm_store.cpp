@@ -1,0 +1,186 @@
+// One MSM's observations into the decoder's epoch: signal slots, pseudorange, carrier phase, Doppler, signal
+// strength and loss of lock, and the system's MSM signal list.
+#include "lumo_rtk_decoder.h"
+
+#include "bits.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr double kSpeedOfLight = 299792458.0;
+constexpr double kValid = -1e12;  // values at or below mark "no data" (-1e16)
+constexpr int kFrequencies = 3;   // slots 0-2 by frequency index, 3-5 for the others
+constexpr int kSlots = 6;
+constexpr int kMaxSignals = 32;
+constexpr int kMsmKinds = 10;
+constexpr int kFirstExtendedLock = 6;  // MSM6 and MSM7 carry the 10-bit lock time indicator
+constexpr int kMaxGlonassExtended = 13;  // extended satellite information 0-13 is the channel + 7
+constexpr int kGlonassChannelOffset = 7;
+constexpr int kQzssPrnOffset = 192;
+constexpr int kSbasPrnOffset = 119;
+constexpr double kSnrUnit = 1000.0;  // 0.001 dB-Hz
+constexpr int kMaxStoredLock = 65535;
+constexpr int kMessageNumberBit = 24;
+constexpr int kMessageNumberBits = 12;
+
+// Minimum lock time (ms) of a lock time indicator: the 4-bit DF402 of MSM1-5, the 10-bit DF407 of MSM6-7.
+long lock_time_ms(int indicator, bool extended) {
+  constexpr int kLinearDf407 = 64;    // DF407 0-63 count milliseconds
+  constexpr int kLastDf407 = 704;     // 67108864 ms; larger values are reserved
+  constexpr int kDf402Shift = 4;      // DF402 i > 0: 2^(i + 4) ms
+  constexpr int kDf407Band = 32;      // DF407 above 63: bands of 32 values, band k: 2^k (i - 32 k) ms
+  if (indicator <= 0) return 0;
+  if (!extended) return 1L << (std::min(indicator, 15) + kDf402Shift);
+  if (indicator < kLinearDf407) return indicator;
+  const int i = std::min(indicator, kLastDf407);
+  const int k = i / kDf407Band - 1;
+  return static_cast<long>(i - kDf407Band * k) << k;
+}
+
+// Slots of the message's signals: the first three frequencies by their index, the signal of the highest code
+// priority keeping its frequency's slot (the first on equal priority); the others in slots 3-5 in signal order;
+// -1 when a signal has no code, no frequency or no slot left.
+void assign_slots(int sys, const uint8_t* codes, int nsig, const char* opt, int* slots) {
+  int index[kMaxSignals];
+  int priority[kMaxSignals];
+  for (int j = 0; j < nsig; ++j) {
+    index[j] = codes[j] ? LUMO_code2idx(sys, codes[j]) : -1;
+    priority[j] = codes[j] ? LUMO_getcodepri(sys, codes[j], opt) : 0;
+  }
+  int extended = kFrequencies;
+  for (int j = 0; j < nsig; ++j) {
+    slots[j] = -1;
+    if (index[j] < 0) continue;
+    bool best = index[j] < kFrequencies;
+    for (int k = 0; k < nsig && best; ++k) {
+      if (k == j || index[k] != index[j]) continue;
+      if (priority[k] > priority[j] || (priority[k] == priority[j] && k < j)) best = false;
+    }
+    if (best) {
+      slots[j] = index[j];
+    } else if (extended < kSlots) {
+      slots[j] = extended++;
+    }
+  }
+}
+
+int list_of_system(int sys) {
+  switch (sys) {
+    case LUMO_SYS_GPS: return 0;
+    case LUMO_SYS_GLO: return 1;
+    case LUMO_SYS_GAL: return 2;
+    case LUMO_SYS_QZS: return 3;
+    case LUMO_SYS_SBS: return 4;
+    case LUMO_SYS_CMP: return 5;
+    case LUMO_SYS_IRN: return 6;
+    default: return -1;
+  }
+}
+
+// The system's signal list: rewritten, or continued when the frame repeats the previous frame's message number;
+// whole entries only, within the list's size.
+void update_signal_list(LUMO_RTCM_S* rtcm, int sys, int msg, const LUMO_MSM_H_S* h, const uint8_t* codes) {
+  const int list = list_of_system(sys);
+  if (list < 0) return;
+  char* text = rtcm->msmtype[list];
+  const size_t capacity = sizeof(rtcm->msmtype[list]);
+  size_t used = msg == rtcm->msm_previous ? std::strlen(text) : 0;
+  text[used] = '\0';
+  for (int j = 0; j < h->nsig; ++j) {
+    char entry[16];
+    if (codes[j]) {
+      std::snprintf(entry, sizeof(entry), "L%s", LUMO_code2obs(codes[j]));
+    } else {
+      std::snprintf(entry, sizeof(entry), "(%d)", h->sigs[j]);
+    }
+    const size_t separator = used > 0 ? 1 : 0;
+    const size_t length = std::strlen(entry);
+    if (used + separator + length >= capacity) break;
+    if (separator) text[used++] = ',';
+    std::memcpy(text + used, entry, length + 1);
+    used += length;
+  }
+}
+
+// The satellite's record in the epoch, appended when new; -1 when the epoch is full.
+int observation_index(LUMO_OBS_S& obs, LUMO_TIME_S time, int sat) {
+  for (int i = 0; i < obs.n; ++i) {
+    if (obs.data[i].sat == sat) return i;
+  }
+  if (!obs.data || obs.n >= obs.nmax) return -1;
+  LUMO_OBS_DATA_S& o = obs.data[obs.n];
+  std::memset(&o, 0, sizeof(o));
+  o.time = time;
+  o.sat = static_cast<uint8_t>(sat);
+  return obs.n++;
+}
+
+// Loss of lock of one satellite's slot: the lock time went down, or the slot had no lock time before.
+bool lock_lost(LUMO_RTCM_S* rtcm, int sat, int slot, long lock_ms) {
+  uint16_t& previous = rtcm->lock[sat - 1][slot];
+  const bool lost = previous == 0 || lock_ms < previous;
+  previous = static_cast<uint16_t>(std::clamp<long>(lock_ms, 1, kMaxStoredLock));
+  return lost;
+}
+
+int msm_prn(int sys, int id) {
+  if (sys == LUMO_SYS_QZS) return id + kQzssPrnOffset;
+  if (sys == LUMO_SYS_SBS) return id + kSbasPrnOffset;
+  return id;
+}
+
+}  // namespace
+
+extern "C" {
+
+LUMO_EXPORT void LUMO_store_msm_obs(LUMO_RTCM_S* rtcm, int sys, const LUMO_MSM_H_S* h, const double* r,
+                                    const double* pr, const double* cp, const double* rr, const double* rrf,
+                                    const double* cnr, const int* lock, const int* ex, const int* half) {
+  if (!rtcm || !h || !r || !pr || !cp || !cnr || !lock || !half) return;
+  const int msg = static_cast<int>(lumo::bits::read_bits(rtcm->buff, kMessageNumberBit, kMessageNumberBits));
+  const bool extended_lock = msg % kMsmKinds >= kFirstExtendedLock;
+  const int nsig = std::min<int>(h->nsig, kMaxSignals);
+  const int nsat = std::min<int>(h->nsat, LUMO_RTCM3_MSM_MAX_SATS);
+  uint8_t codes[kMaxSignals];
+  for (int j = 0; j < nsig; ++j) codes[j] = LUMO_msm_sig2code(sys, h->sigs[j]);
+  update_signal_list(rtcm, sys, msg, h, codes);
+  int slots[kMaxSignals];
+  assign_slots(sys, codes, nsig, rtcm->opt, slots);
+
+  if (rtcm->obsflag || (rtcm->obs.n > 0 && LUMO_timediff(rtcm->obs.data[0].time, rtcm->time) != 0.0)) {
+    rtcm->obs.n = 0;
+    rtcm->obsflag = 0;
+  }
+  int cell = 0;
+  for (int i = 0; i < nsat; ++i) {
+    const int sat = LUMO_satno(sys, msm_prn(sys, h->sats[i]));
+    const int index = sat ? observation_index(rtcm->obs, rtcm->time, sat) : -1;
+    const bool channel = sys == LUMO_SYS_GLO && ex && ex[i] <= kMaxGlonassExtended;
+    for (int j = 0; j < nsig; ++j) {
+      if (i * nsig + j >= LUMO_RTCM3_MSM_MAX_CELLS || !h->cellmask[i * nsig + j]) continue;
+      const int k = cell++;
+      if (index < 0 || slots[j] < 0) continue;
+      LUMO_OBS_DATA_S& o = rtcm->obs.data[index];
+      const int s = slots[j];
+      const double freq = channel ? LUMO_code2freq(sys, codes[j], ex[i] - kGlonassChannelOffset)
+                                  : LUMO_sat2freq(sat, codes[j], &rtcm->nav);
+      const double wavelength = freq > 0.0 ? kSpeedOfLight / freq : 0.0;
+      o.code[s] = codes[j];
+      o.P[s] = r[i] != 0.0 && pr[k] > kValid ? r[i] + pr[k] : 0.0;
+      o.L[s] = r[i] != 0.0 && cp[k] > kValid && wavelength > 0.0 ? (r[i] + cp[k]) / wavelength : 0.0;
+      o.D[s] = rr && rrf && rrf[k] > kValid && wavelength > 0.0 ? static_cast<float>(-(rr[i] + rrf[k]) / wavelength)
+                                                                 : 0.0f;
+      o.LLI[s] = 0;
+      if (o.L[s] != 0.0) {
+        o.LLI[s] = static_cast<uint8_t>((lock_lost(rtcm, sat, s, lock_time_ms(lock[k], extended_lock)) ? 1 : 0) |
+                                        (half[k] ? 2 : 0));
+      }
+      o.SNR[s] = static_cast<uint16_t>(std::clamp(cnr[k] * kSnrUnit + 0.5, 0.0, double{UINT16_MAX}));
+    }
+  }
+}
+
+}  // extern "C"
