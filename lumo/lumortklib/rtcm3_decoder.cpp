@@ -1,7 +1,7 @@
 // The byte-wise RTCM 3 decoder of the positioning base. Framing goes through the RTCM 3 extractor with the
 // replay of failed frames; the messages the RTCM 3 parsers read (station, text, ephemerides, MSM4, MSM7) take
 // the parsers and the bridge's steps, the others (antenna and receiver descriptors, MSM1-3, 5, 6) are read here.
-#include "lumo_rtk_decoder.h"
+#include "lumo_rtk.h"
 
 #include "lumo_rtcm3_ephemeris.h"
 #include "lumo_rtcm3_msm.h"
@@ -10,8 +10,10 @@
 #include "rtcm3_msm_header.hpp"
 #include "rtcm3_stream.hpp"
 
+#include "rtcm_decoder.hpp"
+
+#include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -104,12 +106,14 @@ int decode_msm(LUMO_RTCM_S* rtcm, uint32_t msg) {
   FieldReader reader(rtcm->buff, static_cast<uint16_t>(rtcm->len));
   MsmHeader header = {};
   const int cells = lumo::rtcm3::read_msm_header(&header, reader);
-  Sat sats[LUMO_RTCM3_MSM_MAX_SATS] = {};
-  Cell cell_records[LUMO_RTCM3_MSM_MAX_CELLS] = {};
+  Sat sats[LUMO_RTCM3_MSM_MAX_SATS];
+  Cell cell_records[LUMO_RTCM3_MSM_MAX_CELLS];
   Sat* sat_items[LUMO_RTCM3_MSM_MAX_SATS];
   Cell* cell_items[LUMO_RTCM3_MSM_MAX_CELLS];
   const int sat_count = cells < 0 ? 0 : header.sat_num;
   const int cell_count = cells < 0 ? 0 : cells;
+  std::fill_n(sats, sat_count, Sat{});  // fields the frame is too short for stay absent and zero
+  std::fill_n(cell_records, cell_count, Cell{});
   for (int i = 0; i < sat_count; ++i) sat_items[i] = &sats[i];
   for (int k = 0; k < cell_count; ++k) cell_items[k] = &cell_records[k];
   read_columns(lumo::rtcm3::Items<Sat>{sat_items, sat_count}, reader);
@@ -120,13 +124,13 @@ int decode_msm(LUMO_RTCM_S* rtcm, uint32_t msg) {
 // A message the RTCM 3 parsers read: parsed from the frame buffer, then the bridge's step.
 template <typename Record>
 int decode_parsed(LUMO_RTCM_S* rtcm, int (*parser)(Record*, const LUMO_RTCM3_MSG_Base_T*, const uint8_t*, uint16_t)) {
-  auto record = std::make_unique<Record>();
+  Record record;  // the parser zeroes it behind a copy of the base
   LUMO_RTCM3_MSG_Base_T base;
   LUMO_Get_RTCM3_Base(&base, rtcm->buff, static_cast<uint16_t>(rtcm->len));
-  parser(record.get(), &base, base.frame, base.frame_length);
-  const int result = lumo::rtcm3::update_message(&record->base, rtcm);
-  if constexpr (std::is_same_v<Record, LUMO_RTCM3_MSG_MSM4_T>) LUMO_RTCM3_MSM4_Clear(record.get());
-  if constexpr (std::is_same_v<Record, LUMO_RTCM3_MSG_MSM7_T>) LUMO_RTCM3_MSM7_Clear(record.get());
+  parser(&record, &base, base.frame, base.frame_length);
+  const int result = lumo::rtcm3::update_message(&record.base, rtcm);
+  if constexpr (std::is_same_v<Record, LUMO_RTCM3_MSG_MSM4_T>) LUMO_RTCM3_MSM4_Clear(&record);
+  if constexpr (std::is_same_v<Record, LUMO_RTCM3_MSG_MSM7_T>) LUMO_RTCM3_MSM7_Clear(&record);
   return result;
 }
 
@@ -162,7 +166,6 @@ int decode_message(LUMO_RTCM_S* rtcm, uint32_t msg) {
 
 }  // namespace
 
-// The decoder behind LUMO_input_rtcm3: the frame in rtcm->buff, rtcm->len bytes long.
 int LUMO_decode_rtcm3(LUMO_RTCM_S* rtcm) {
   const uint32_t msg = lumo::bits::read_bits(rtcm->buff, lumo::rtcm3::kMessageNumberBit,
                                              lumo::rtcm3::kMessageNumberBits);
@@ -176,10 +179,7 @@ LUMO_EXPORT int LUMO_input_rtcm3(LUMO_RTCM_S* rtcm, uint8_t data) {
   if (!rtcm) return -1;
   int status = 0;
   auto on_frame = [rtcm, &status](const LUMO_RTCM3_StateMachine_T& s) {
-    std::memset(rtcm->buff, 0, sizeof(rtcm->buff));
-    std::memcpy(rtcm->buff, s.frame, s.frame_length);
-    rtcm->len = s.frame_length;
-    rtcm->nbyte = 0;
+    lumo::rtcm3::take_frame(rtcm, s.frame, s.frame_length);
     status = LUMO_decode_rtcm3(rtcm);
   };
   auto on_error = [](int) {};

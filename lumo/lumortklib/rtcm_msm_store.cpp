@@ -1,6 +1,6 @@
 // One MSM's observations into the decoder's epoch: signal slots, pseudorange, carrier phase, Doppler, signal
 // strength and loss of lock, and the system's MSM signal list.
-#include "lumo_rtk_decoder.h"
+#include "lumo_rtk.h"
 
 #include "bits.hpp"
 
@@ -74,7 +74,7 @@ int list_of_system(int sys) {
     case LUMO_SYS_GAL: return 2;
     case LUMO_SYS_QZS: return 3;
     case LUMO_SYS_SBS: return 4;
-    case LUMO_SYS_CMP: return 5;
+    case LUMO_SYS_BDS: return 5;
     case LUMO_SYS_IRN: return 6;
     default: return -1;
   }
@@ -87,7 +87,7 @@ void update_signal_list(LUMO_RTCM_S* rtcm, int sys, int msg, const LUMO_MSM_H_S*
   if (list < 0) return;
   char* text = rtcm->msmtype[list];
   const size_t capacity = sizeof(rtcm->msmtype[list]);
-  size_t used = msg == rtcm->msm_previous ? std::strlen(text) : 0;
+  size_t used = msg == rtcm->prev_msgno ? std::strlen(text) : 0;
   text[used] = '\0';
   for (int j = 0; j < h->nsig; ++j) {
     char entry[16];

@@ -1,5 +1,5 @@
 // The RTCM decoder state: its arrays, the station filter and the decoder time set from message epochs.
-#include "lumo_rtk_decoder.h"
+#include "lumo_rtk.h"
 
 #include "rtcm3_stream.hpp"
 

@@ -3,6 +3,7 @@
 #include "lumo_rtcm3_bridge.h"
 
 #include "debug.hpp"
+#include "lumo_rtk.h"
 #include "lumo_rtcm3_ephemeris.h"
 #include "lumo_rtcm3_station.h"
 #include "rtcm3_bridge.hpp"
@@ -182,7 +183,7 @@ int update_1042(const LUMO_RTCM3_MSG_1042_T& r, LUMO_RTCM_S* rtcm) {
   describe(rtcm, " prn=%2d iode=%3d iodc=%3d week=%d toe=%6.0f toc=%6.0f svh=%02X", prn, r.iode.value,
            r.iodc.value, r.week.value, static_cast<double>(r.toe.value), static_cast<double>(r.toc.value),
            r.svh.value);
-  const int sat = LUMO_satno(LUMO_SYS_CMP, prn);
+  const int sat = LUMO_satno(LUMO_SYS_BDS, prn);
   if (!sat || !orbit_present(r, r.a.present) || !all_present(r.week, r.toe, r.toc, r.af0, r.af1, r.af2, r.iode)) {
     return -1;
   }
@@ -418,6 +419,13 @@ void describe(LUMO_RTCM_S* rtcm, const char* format, ...) {
   va_end(args);
 }
 
+void take_frame(LUMO_RTCM_S* rtcm, const uint8_t* frame, int length) {
+  if (length < 0 || static_cast<size_t>(length) > sizeof(rtcm->buff)) length = 0;
+  std::memset(rtcm->buff, 0, static_cast<size_t>(length));
+  std::memcpy(rtcm->buff, frame, static_cast<size_t>(length));
+  rtcm->len = length;
+}
+
 void begin_message(LUMO_RTCM_S* rtcm, uint32_t msg, int frame_length) {
   if (rtcm->outtype) std::snprintf(rtcm->msgtype, sizeof(rtcm->msgtype), "RTCM %4u (%4d):", msg, frame_length);
   if (has_option(rtcm, "-RT_INP")) {
@@ -437,7 +445,7 @@ int finish_message(LUMO_RTCM_S* rtcm, uint32_t msg, int result) {
     }
     ++rtcm->nmsg3[counter];
   }
-  rtcm->msm_previous = static_cast<int>(msg);
+  rtcm->prev_msgno = static_cast<int>(msg);
   return result;
 }
 
@@ -446,7 +454,7 @@ int msm_head(LUMO_RTCM_S* rtcm, int sys, const MsmHeaderValues& v, LUMO_MSM_H_S*
   if (sys == LUMO_SYS_GLO) {
     LUMO_adjday_glot(rtcm, (v.epoch & kGloTimeOfDayMask) * kMillisecond);
   } else {
-    const double tow = v.epoch * kMillisecond + (sys == LUMO_SYS_CMP ? kBeiDouToGps : 0.0);
+    const double tow = v.epoch * kMillisecond + (sys == LUMO_SYS_BDS ? kBeiDouToGps : 0.0);
     LUMO_adjweek(rtcm, tow);
   }
   h->time_s = v.time_s;
@@ -518,11 +526,8 @@ extern "C" {
 
 LUMO_EXPORT int LUMO_RTCM3_UpdateRTKLIB(const LUMO_RTCM3_MSG_Base_T* record, LUMO_RTCM_S* rtcm) {
   if (!record || !rtcm) return lumo::fail(LUMO_ERROR_EPARM, lumo::rtcm3::kNullPointerTextMsm, "LUMO_RTCM3_UpdateRTKLIB");
-  const int length = record->frame_length <= sizeof(rtcm->buff) ? record->frame_length : 0;
-  std::memset(rtcm->buff, 0, static_cast<size_t>(length));
-  std::memcpy(rtcm->buff, record->frame, static_cast<size_t>(length));
-  rtcm->len = length;
-  lumo::rtcm3::begin_message(rtcm, record->msg_num, length);
+  lumo::rtcm3::take_frame(rtcm, record->frame, record->frame_length);
+  lumo::rtcm3::begin_message(rtcm, record->msg_num, rtcm->len);
   return lumo::rtcm3::finish_message(rtcm, record->msg_num, lumo::rtcm3::update_message(record, rtcm));
 }
 

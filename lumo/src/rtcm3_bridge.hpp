@@ -16,6 +16,8 @@ constexpr double kLightMillisecond = 299792.458;  // m
 constexpr double kNoObservable = -1e16;
 constexpr int kNoExtendedInfo = 15;
 
+// Puts a frame into the decoder's frame buffer and sets the frame length (lengths beyond the buffer give 0).
+void take_frame(LUMO_RTCM_S* rtcm, const uint8_t* frame, int length);
 // Before a frame's message (the frame is in rtcm->buff): the description header and the "-RT_INP" clock.
 void begin_message(LUMO_RTCM_S* rtcm, uint32_t msg, int frame_length);
 // After it: the message counter (results 0 and above) and the number of the frame decoded last. Returns result.

@@ -1,10 +1,10 @@
-#include "ocean_loading_file.hpp"
+#include "rtkcore/ocean_loading_file.hpp"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
-namespace lumo::core {
+namespace rtkcore {
 namespace {
 
 constexpr int kLineCapacity = 256;  // 255 characters and the terminator
@@ -62,4 +62,4 @@ int read_blq_file(const char* path, const char* station, double odisp[kOceanLoad
   return 1;
 }
 
-}  // namespace lumo::core
+}  // namespace rtkcore

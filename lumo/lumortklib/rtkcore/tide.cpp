@@ -1,11 +1,11 @@
 // Tidal site displacements after the IERS Conventions (2010), chapter 7: the solid earth tide's step 1
 // (equations 7.5 and 7.6), ocean loading from the eleven BLQ waves with the Conventions' astronomical
 // arguments, and the pole tide (equation 7.26) against the 2010 mean pole.
-#include "tide.hpp"
+#include "rtkcore/tide.hpp"
 
 #include <cmath>
 
-namespace lumo::core {
+namespace rtkcore {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -134,4 +134,4 @@ void pole_tide(double mjd_utc, double lat, double lon, double xp, double yp, dou
   denu[2] = kPoleRadial * std::sin(2.0 * colatitude) * along * kMillimetre;
 }
 
-}  // namespace lumo::core
+}  // namespace rtkcore

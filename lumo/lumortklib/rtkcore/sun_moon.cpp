@@ -1,11 +1,11 @@
 // Low-precision solar and lunar coordinates after the Astronomical Almanac's published series, and the
 // IAU 1982 sidereal time.
-#include "sun_moon.hpp"
+#include "rtkcore/sun_moon.hpp"
 
 #include <cmath>
 #include <cstddef>
 
-namespace lumo::core {
+namespace rtkcore {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -107,4 +107,4 @@ void eci_to_ecef(const double eci[3], double gmst_rad, double xp, double yp, dou
   ecef[2] = z - xp * x + yp * y;
 }
 
-}  // namespace lumo::core
+}  // namespace rtkcore

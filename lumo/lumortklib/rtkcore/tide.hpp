@@ -1,7 +1,7 @@
 // Site displacements by the earth's tides (IERS Conventions 2010, chapter 7). Plain functions over doubles.
 #pragma once
 
-namespace lumo::core {
+namespace rtkcore {
 
 constexpr int kOceanLoadingConstituents = 11;  // M2 S2 N2 K2 K1 O1 P1 Q1 Mf Mm Ssa, in the BLQ order
 constexpr int kOceanLoadingRows = 6;           // amplitudes (m) up, west, south; phases (deg) up, west, south
@@ -19,4 +19,4 @@ void ocean_loading_tide(double mjd_utc, const double odisp[kOceanLoadingValues],
 // the geodetic latitude and longitude (rad); out east, north, up (m).
 void pole_tide(double mjd_utc, double lat, double lon, double xp, double yp, double denu[3]);
 
-}  // namespace lumo::core
+}  // namespace rtkcore

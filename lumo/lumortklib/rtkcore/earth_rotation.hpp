@@ -2,10 +2,10 @@
 // (lumo's and the toolkit's share the member names: n, nmax, data[] of {mjd, xp, yp, xpr, ypr, ut1_utc, lod}).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 
-namespace lumo::core {
+namespace rtkcore {
 
 constexpr int kErpLineCapacity = 256;  // 255 characters; longer lines are read in pieces
 constexpr int kErpColumns = 14;
@@ -20,10 +20,12 @@ bool read_erp_columns(const char* line, double v[kErpColumns]);
 template <typename Entry>
 void erp_entry_from_columns(const double v[kErpColumns], Entry& e);
 
-// Reads an ERP file and appends its entries. 1 at the end of the file; 0 when the file cannot be opened, or
-// when the array cannot grow (it is then released and the counts are 0).
+// Reads an ERP file and appends its entries, growing the array through the caller's resize and release
+// functions (realloc and free semantics): to kErpFirstCapacity entries first, then doubling. 1 at the end of
+// the file; 0 when the file cannot be opened, or when the array cannot grow (it is then released and the
+// counts are 0).
 template <typename Erp>
-int read_erp_file(const char* path, Erp* erp) {
+int read_erp_file(const char* path, Erp* erp, void* (*resize)(void*, size_t), void (*release)(void*)) {
   std::FILE* fp = std::fopen(path, "r");
   if (!fp) return 0;
   double v[kErpColumns] = {};
@@ -32,9 +34,9 @@ int read_erp_file(const char* path, Erp* erp) {
     if (!read_erp_columns(line, v)) continue;
     if (erp->n >= erp->nmax) {
       const int nmax = erp->nmax <= 0 ? kErpFirstCapacity : erp->nmax * 2;
-      auto* grown = static_cast<decltype(erp->data)>(std::realloc(erp->data, sizeof(*erp->data) * nmax));
+      auto* grown = static_cast<decltype(erp->data)>(resize(erp->data, sizeof(*erp->data) * nmax));
       if (!grown) {
-        std::free(erp->data);
+        release(erp->data);
         erp->data = nullptr;
         erp->n = erp->nmax = 0;
         std::fclose(fp);
@@ -95,4 +97,4 @@ void erp_entry_from_columns(const double v[kErpColumns], Entry& e) {
   e.ypr = v[13] * kPoleUnit;
 }
 
-}  // namespace lumo::core
+}  // namespace rtkcore

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace lumo::core {
+namespace rtkcore {
 
 constexpr double kSpeedOfLight = 299792458.0;
 constexpr double kPiSemicircle = 3.1415926535898;  // the broadcast messages' pi
@@ -17,6 +17,9 @@ struct OrbitModel {
   double omega_e;  // earth rotation rate (rad/s)
   bool geo;        // BeiDou GEO: computed in the inertial-like frame, tilted by -5 degrees
 };
+
+// Variance (m^2) of a broadcast accuracy index: Galileo SISA, the others URA.
+double ephemeris_variance(bool galileo, int sva);
 
 // The model by system bit (1 GPS, 8 Galileo, 16 QZSS, 32 BeiDou, 64 NavIC) and PRN.
 OrbitModel orbit_model(int sys, int prn);
@@ -93,4 +96,4 @@ bool alm_position(const Alm& alm, bool galileo, double tk, double rs[3], double*
   return true;
 }
 
-}  // namespace lumo::core
+}  // namespace rtkcore

@@ -1,6 +1,6 @@
-#include "earth_rotation.hpp"
+#include "rtkcore/earth_rotation.hpp"
 
-namespace lumo::core {
+namespace rtkcore {
 
 bool read_erp_columns(const char* line, double v[kErpColumns]) {
   constexpr int kLeadingColumns = 5;  // mjd, xp, yp, UT1 - UTC, length of day
@@ -13,4 +13,4 @@ bool read_erp_columns(const char* line, double v[kErpColumns]) {
   return true;
 }
 
-}  // namespace lumo::core
+}  // namespace rtkcore
