@@ -108,8 +108,8 @@ int decode_msm(LUMO_RTCM_S* rtcm, uint32_t msg) {
   const int cells = lumo::rtcm3::read_msm_header(&header, reader);
   Sat sats[LUMO_RTCM3_MSM_MAX_SATS];
   Cell cell_records[LUMO_RTCM3_MSM_MAX_CELLS];
-  Sat* sat_items[LUMO_RTCM3_MSM_MAX_SATS];
-  Cell* cell_items[LUMO_RTCM3_MSM_MAX_CELLS];
+  Sat* sat_items[LUMO_RTCM3_MSM_MAX_SATS] = {};
+  Cell* cell_items[LUMO_RTCM3_MSM_MAX_CELLS] = {};
   const int sat_count = cells < 0 ? 0 : header.sat_num;
   const int cell_count = cells < 0 ? 0 : cells;
   std::fill_n(sats, sat_count, Sat{});  // fields the frame is too short for stay absent and zero

@@ -3,6 +3,8 @@
 #include "lumo_rtk.h"
 
 #include "bits.hpp"
+#include "rtkcore/signal_tables.hpp"
+#include "rtkcore/signals.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -67,23 +69,16 @@ void assign_slots(int sys, const uint8_t* codes, int nsig, const char* opt, int*
   }
 }
 
-int list_of_system(int sys) {
-  switch (sys) {
-    case LUMO_SYS_GPS: return 0;
-    case LUMO_SYS_GLO: return 1;
-    case LUMO_SYS_GAL: return 2;
-    case LUMO_SYS_QZS: return 3;
-    case LUMO_SYS_SBS: return 4;
-    case LUMO_SYS_BDS: return 5;
-    case LUMO_SYS_IRN: return 6;
-    default: return -1;
-  }
+// The code of an MSM signal id (1-32) of the system, 0 when its table holds none of the 68 codes there.
+uint8_t signal_code(int row, int id) {
+  if (row < 0 || id < 1 || id > rtkcore::kMsmSignals) return 0;
+  const char* text = rtkcore::kMsmTables[row][id - 1];
+  return text[0] ? rtkcore::obs2code(text) : 0;
 }
 
 // The system's signal list: rewritten, or continued when the frame repeats the previous frame's message number;
 // whole entries only, within the list's size.
-void update_signal_list(LUMO_RTCM_S* rtcm, int sys, int msg, const LUMO_MSM_H_S* h, const uint8_t* codes) {
-  const int list = list_of_system(sys);
+void update_signal_list(LUMO_RTCM_S* rtcm, int list, int msg, const LUMO_MSM_H_S* h, const uint8_t* codes) {
   if (list < 0) return;
   char* text = rtcm->msmtype[list];
   const size_t capacity = sizeof(rtcm->msmtype[list]);
@@ -143,10 +138,12 @@ LUMO_EXPORT void LUMO_store_msm_obs(LUMO_RTCM_S* rtcm, int sys, const LUMO_MSM_H
   const int msg = static_cast<int>(lumo::bits::read_bits(rtcm->buff, kMessageNumberBit, kMessageNumberBits));
   const bool extended_lock = msg % kMsmKinds >= kFirstExtendedLock;
   const int nsig = std::min<int>(h->nsig, kMaxSignals);
-  const int nsat = std::min<int>(h->nsat, LUMO_RTCM3_MSM_MAX_SATS);
+  const int nsat = std::min<int>(h->nsat, LUMO_MSM_MAXSAT);
+  // The signal lists and the MSM tables share the systems' order.
+  const int row = rtkcore::signal_system_row(sys);
   uint8_t codes[kMaxSignals];
-  for (int j = 0; j < nsig; ++j) codes[j] = LUMO_msm_sig2code(sys, h->sigs[j]);
-  update_signal_list(rtcm, sys, msg, h, codes);
+  for (int j = 0; j < nsig; ++j) codes[j] = signal_code(row, h->sigs[j]);
+  update_signal_list(rtcm, row, msg, h, codes);
   int slots[kMaxSignals];
   assign_slots(sys, codes, nsig, rtcm->opt, slots);
 
@@ -160,7 +157,7 @@ LUMO_EXPORT void LUMO_store_msm_obs(LUMO_RTCM_S* rtcm, int sys, const LUMO_MSM_H
     const int index = sat ? observation_index(rtcm->obs, rtcm->time, sat) : -1;
     const bool channel = sys == LUMO_SYS_GLO && ex && ex[i] <= kMaxGlonassExtended;
     for (int j = 0; j < nsig; ++j) {
-      if (i * nsig + j >= LUMO_RTCM3_MSM_MAX_CELLS || !h->cellmask[i * nsig + j]) continue;
+      if (i * nsig + j >= LUMO_MSM_MAXCELL || !h->cellmask[i * nsig + j]) continue;
       const int k = cell++;
       if (index < 0 || slots[j] < 0) continue;
       LUMO_OBS_DATA_S& o = rtcm->obs.data[index];

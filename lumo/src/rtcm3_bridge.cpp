@@ -132,7 +132,7 @@ int update_1019(const LUMO_RTCM3_MSG_1019_T& r, LUMO_RTCM_S* rtcm) {
   describe(rtcm, " prn=%2d iode=%3d iodc=%3d week=%d toe=%6.0f toc=%6.0f svh=%02X", prn, r.iode.value,
            r.iodc.value, r.week.value, static_cast<double>(r.toes.value), static_cast<double>(r.toc.value),
            r.svh.value);
-  const int sat = satellite(sys, prn, 1019);
+  const int sat = LUMO_satno(sys, prn);
   if (!sat || !orbit_present(r, r.sqrtA.present) || !all_present(r.week, r.toes, r.toc, r.f0, r.f1, r.f2, r.iode)) {
     return -1;
   }
