@@ -30,4 +30,10 @@
 // Include what you use, or this header for all of it.
 #pragma once
 
+#include "rtkcore/accuracy.hpp"
 #include "rtkcore/clock.hpp"
+#include "rtkcore/numbering.hpp"
+#include "rtkcore/signal_tables.hpp"
+#include "rtkcore/signals.hpp"
+#include "rtkcore/text.hpp"
+#include "rtkcore/time.hpp"
