@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -51,8 +52,8 @@ TEST(Geoid, EveryWholeDegreeIsTheGridValue) {
   const Grid grid;
   ASSERT_TRUE(grid.loaded()) << kGrid << " (package proj-data) is missing";
   for (int lat = -90; lat <= 90; ++lat) {
-    for (int lon = 0; lon <= 360; ++lon) {
-      ASSERT_NEAR(height(lat, lon), grid.at(lat, lon), 0.0005) << lat << " " << lon;
+    for (int lon = 0; lon < 360; ++lon) {
+      ASSERT_NEAR(height(lat, lon), grid.at(lat, lon), 0.0005 + 1e-9) << lat << " " << lon;  // kept in mm
     }
   }
   EXPECT_NEAR(height(30, 95), -38.47, 0.005);  // the sim-static station

@@ -42,7 +42,7 @@ TEST(SunMoon, SiderealTimeOfTheAlmanacExamples) {
   double rsun[3];
   double gmst = 0.0;
   LUMO_sunmoonpos(utc(1987, 4, 10, 0, 0, 0), nullptr, rsun, nullptr, &gmst);
-  EXPECT_NEAR(gmst / kDeg, 197.693195, 1e-5);
+  EXPECT_NEAR(std::fmod(gmst / kDeg + 360.0, 360.0), 197.693195, 1e-5);  // before 2000 the angle runs negative
   LUMO_sunmoonpos(utc(1987, 4, 10, 19, 21, 0), nullptr, rsun, nullptr, &gmst);
   EXPECT_NEAR(std::fmod(gmst / kDeg + 360.0, 360.0), 128.7378734, 1e-5);
   const double erpv[4] = {0.0, 0.0, 0.5, 0.0};  // UT1 - UTC turns the earth by 0.5 s of sidereal time

@@ -3,6 +3,8 @@
 // whose toe is at or after the time (lumo skips them, the toolkit keeps them).
 #pragma once
 
+#include "rtkcore/signal_tables.hpp"
+
 #include <cmath>
 
 namespace rtkcore {
@@ -15,9 +17,9 @@ constexpr double kWindowGlonass = 1800.0;
 
 constexpr double selection_window(int sys) {
   switch (sys) {
-    case 0x04: return kWindowGlonass;
-    case 0x08: return kWindowGalileo;
-    case 0x20: return kWindowBeiDou;
+    case kSysGlo: return kWindowGlonass;
+    case kSysGal: return kWindowGalileo;
+    case kSysBds: return kWindowBeiDou;
     default: return kWindowGps;
   }
 }

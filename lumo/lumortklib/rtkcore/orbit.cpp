@@ -2,11 +2,12 @@
 // the GLONASS equations of motion of the GLONASS ICD.
 #include "rtkcore/orbit.hpp"
 
+#include "rtkcore/accuracy.hpp"
+#include "rtkcore/signal_tables.hpp"
+
 namespace rtkcore {
 namespace {
 
-constexpr int kSysGalileo = 8;
-constexpr int kSysBeiDou = 32;
 constexpr double kMuGps = 3.986005e14;
 constexpr double kMuGalileo = 3.986004418e14;  // also BeiDou
 constexpr double kOmegaGps = 7.2921151467e-5;  // also Galileo, QZSS, NavIC
@@ -27,21 +28,6 @@ constexpr double kGloRadius = 6378136.0;
 constexpr double kGloOmega = 7.292115e-5;
 constexpr double kGloStep = 60.0;          // s
 constexpr double kGloTimeTolerance = 1e-9;  // s
-
-// URA values (m) of the indices 0-14; any other index counts as the largest.
-constexpr double kUraValues[] = {2.4, 3.4, 4.85, 6.85, 9.65, 13.65, 24.0, 48.0, 96.0, 192.0, 384.0, 768.0, 1536.0,
-                                 3072.0, 6144.0};
-constexpr int kUraCount = sizeof(kUraValues) / sizeof(kUraValues[0]);
-// Galileo SISA (m) by index band: below 50 by 0.01 m, below 75 from 0.5 m by 0.02 m, below 100 from 1 m by
-// 0.04 m, up to 125 from 2 m by 0.16 m; beyond, 500 m.
-struct SisaBand {
-  int first;
-  int last;
-  double start;
-  double step;
-};
-constexpr SisaBand kSisaBands[] = {{0, 49, 0.0, 0.01}, {50, 74, 0.5, 0.02}, {75, 99, 1.0, 0.04}, {100, 125, 2.0, 0.16}};
-constexpr double kSisaUnknown = 500.0;
 
 bool all_finite(const double* v, int n) {
   for (int i = 0; i < n; ++i) {
@@ -86,22 +72,22 @@ void glonass_step(double t, double x[6], const double acc[3]) {
 }  // namespace
 
 double ephemeris_variance(bool galileo, int sva) {
-  double value = galileo ? kSisaUnknown : kUraValues[kUraCount - 1];
+  double value = galileo ? kSisaBeyond : kUraBeyond;
   if (galileo) {
-    for (const SisaBand& b : kSisaBands) {
-      if (sva >= b.first && sva <= b.last) value = b.start + b.step * (sva - b.first);
+    for (const SisaRange& r : kSisaRanges) {
+      if (sva >= r.first_index && sva <= r.last_index) value = r.base + r.step * (sva - r.first_index);
     }
-  } else if (sva >= 0 && sva < kUraCount) {
-    value = kUraValues[sva];
+  } else if (sva >= 0 && sva < kUraIndices) {
+    value = kUraMetres[sva];
   }
   return value * value;
 }
 
 OrbitModel orbit_model(int sys, int prn) {
-  if (sys == kSysBeiDou) {
+  if (sys == kSysBds) {
     return {kMuGalileo, kOmegaBeiDou, prn <= kBeiDouGeoLow || prn >= kBeiDouGeoHigh};
   }
-  return {sys == kSysGalileo ? kMuGalileo : kMuGps, kOmegaGps, false};
+  return {sys == kSysGal ? kMuGalileo : kMuGps, kOmegaGps, false};
 }
 
 bool eccentric_anomaly(double m, double e, double& ea) {

@@ -4,6 +4,8 @@
 // record's reference time, so the time record stays the caller's.
 #pragma once
 
+#include "rtkcore/signal_tables.hpp"
+
 #include <cmath>
 
 namespace rtkcore {
@@ -21,7 +23,7 @@ struct OrbitModel {
 // Variance (m^2) of a broadcast accuracy index: Galileo SISA, the others URA.
 double ephemeris_variance(bool galileo, int sva);
 
-// The model by system bit (1 GPS, 8 Galileo, 16 QZSS, 32 BeiDou, 64 NavIC) and PRN.
+// The model by system bit (kSys*) and PRN.
 OrbitModel orbit_model(int sys, int prn);
 
 // Eccentric anomaly E of mean anomaly M by Newton's iteration from E = M, until a step is at most 1e-13;
@@ -85,7 +87,7 @@ double seph_clock(const Seph& seph, double ts) {
 // Almanac orbit at tk seconds from toa (no harmonic corrections, inclination and node rate as given).
 template <typename Alm>
 bool alm_position(const Alm& alm, bool galileo, double tk, double rs[3], double* dts) {
-  const OrbitModel model = orbit_model(galileo ? 8 : 1, 0);
+  const OrbitModel model = orbit_model(galileo ? kSysGal : kSysGps, 0);
   const double none[6] = {};
   const double af[3] = {alm.f0, alm.f1, 0.0};
   if (!kepler_position(model, alm.A, alm.e, alm.i0, alm.OMG0, alm.omg, alm.M0, 0.0, alm.OMGd, 0.0, none, alm.toas,
