@@ -27,6 +27,7 @@ constexpr double kSnrUnit = 1000.0;  // 0.001 dB-Hz
 constexpr int kMaxStoredLock = 65535;
 constexpr int kMessageNumberBit = 24;
 constexpr int kMessageNumberBits = 12;
+constexpr size_t kLongestEntry = 4;  // "(32)"; code entries such as "L1C" are shorter
 
 // Minimum lock time (ms) of a lock time indicator: the 4-bit DF402 of MSM1-5, the 10-bit DF407 of MSM6-7.
 long lock_time_ms(int indicator, bool extended) {
@@ -76,8 +77,9 @@ uint8_t signal_code(int row, int id) {
   return text[0] ? rtkcore::obs2code(text) : 0;
 }
 
-// The system's signal list: rewritten, or continued when the frame repeats the previous frame's message number;
-// whole entries only, within the list's size.
+// The system's signal list: rewritten, or continued when the frame repeats the previous frame's message number.
+// Whole entries only: an entry goes in while the longest one would still fit, so a full list keeps a prefix of
+// the entries and never skips one for a shorter one behind it.
 void update_signal_list(LUMO_RTCM_S* rtcm, int list, int msg, const LUMO_MSM_H_S* h, const uint8_t* codes) {
   if (list < 0) return;
   char* text = rtcm->msmtype[list];
@@ -93,7 +95,7 @@ void update_signal_list(LUMO_RTCM_S* rtcm, int list, int msg, const LUMO_MSM_H_S
     }
     const size_t separator = used > 0 ? 1 : 0;
     const size_t length = std::strlen(entry);
-    if (used + separator + length >= capacity) break;
+    if (used + separator + kLongestEntry >= capacity) break;
     if (separator) text[used++] = ',';
     std::memcpy(text + used, entry, length + 1);
     used += length;

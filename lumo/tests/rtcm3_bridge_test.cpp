@@ -1,14 +1,13 @@
 // Parsed RTCM 3 records into the decoder state: station filter, ephemeris sets and satellite numbers, the
 // GLONASS times, MSM epochs and ranges, counters, refused records and the description text.
 #include "debug_capture.hpp"
-#include "lumo_rtcm3_bridge.h"
+#include "rtcm3_bridge_update.hpp"
 #include "rtcm3_table_frames.hpp"
 #include "rtcm_decoder_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
 namespace {
@@ -20,30 +19,8 @@ using rtcm3_test::Raw;
 
 constexpr double kLightMs = 299792.458;
 
-// Parses a frame with the parser of its message number and hands the record to the bridge.
 int update(const Bytes& frame, LUMO_RTCM_S* rtcm) {
-  LUMO_RTCM3_MSG_Base_T base;
-  LUMO_Get_RTCM3_Base(&base, frame.data(), static_cast<uint16_t>(frame.size()));
-  auto parsed = [&](auto parser, auto* record) {
-    parser(record, &base, base.frame, base.frame_length);
-    return LUMO_RTCM3_UpdateRTKLIB(&record->base, rtcm);
-  };
-  switch (base.msg_num) {
-    case 1005: return parsed(LUMO_Parser_RTCM3_1005, std::make_unique<LUMO_RTCM3_MSG_1005_T>().get());
-    case 1019: return parsed(LUMO_Parser_RTCM3_1019, std::make_unique<LUMO_RTCM3_MSG_1019_T>().get());
-    case 1020: return parsed(LUMO_Parser_RTCM3_1020, std::make_unique<LUMO_RTCM3_MSG_1020_T>().get());
-    case 1029: return parsed(LUMO_Parser_RTCM3_1029, std::make_unique<LUMO_RTCM3_MSG_1029_T>().get());
-    case 1044: return parsed(LUMO_Parser_RTCM3_1044, std::make_unique<LUMO_RTCM3_MSG_1044_T>().get());
-    case 1045: return parsed(LUMO_Parser_RTCM3_1045, std::make_unique<LUMO_RTCM3_MSG_1045_T>().get());
-    case 1046: return parsed(LUMO_Parser_RTCM3_1046, std::make_unique<LUMO_RTCM3_MSG_1046_T>().get());
-    case 1074: {
-      auto record = std::make_unique<LUMO_RTCM3_MSG_MSM4_T>();
-      const int result = parsed(LUMO_Parser_RTCM3_MSM4, record.get());
-      LUMO_RTCM3_MSM4_Clear(record.get());
-      return result;
-    }
-    default: return LUMO_RTCM3_UpdateRTKLIB(&base, rtcm);
-  }
+  return rtcm3_test::update(frame.data(), static_cast<uint16_t>(frame.size()), rtcm);
 }
 
 // A complete orbit and clock in raw units (GPS layout: sqrt(A) of 5153.7 m^0.5, toe and toc 324000 s).
