@@ -1,5 +1,5 @@
 // Writes lumo's one-degree geoid table from the EGM96 15-minute grid of Debian's proj-data package.
-// Usage: geoid_table <egm96_15.gtx> <output .cpp>
+// Usage: geoid_table <output .cpp> [grid], the grid by default /usr/share/proj/egm96_15.gtx
 //
 // The grid (GTX format): a 40-byte big-endian header (south latitude, west longitude, latitude step, longitude
 // step as doubles, in degrees; rows and columns as int32), then rows of big-endian float32 heights in metres,
@@ -31,7 +31,7 @@ constexpr int kFullCircleDeg = 360;
 constexpr int kHalfCircleDeg = 180;
 constexpr int kValuesPerLine = 19;  // 361 = 19 x 19
 constexpr double kMillimetresPerMetre = 1000.0;
-constexpr int kUsageArguments = 3;
+constexpr const char* kDefaultGrid = "/usr/share/proj/egm96_15.gtx";
 
 uint64_t big_endian(const uint8_t* p, int bytes) {
   uint64_t v = 0;
@@ -99,13 +99,15 @@ long height_mm(const Grid& grid, int lat_deg, int lon_deg) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != kUsageArguments) {
-    std::fprintf(stderr, "usage: geoid_table <egm96_15.gtx> <output .cpp>\n");
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: geoid_table <output .cpp> [egm96_15.gtx]\n");
     return 2;
   }
+  const char* output = argv[1];
+  const char* grid_path = argc == 3 ? argv[2] : kDefaultGrid;
   Grid grid;
-  if (!load(argv[1], grid)) {
-    std::fprintf(stderr, "geoid_table: %s is not the EGM96 15-minute GTX grid\n", argv[1]);
+  if (!load(grid_path, grid)) {
+    std::fprintf(stderr, "geoid_table: %s is not the EGM96 15-minute GTX grid\n", grid_path);
     return 1;
   }
   std::string out =
@@ -129,9 +131,9 @@ int main(int argc, char** argv) {
     out += "    },\n";
   }
   out += "};\n\n}  // namespace lumo::geoid\n";
-  std::FILE* f = std::fopen(argv[2], "wb");
+  std::FILE* f = std::fopen(output, "wb");
   if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0) {
-    std::fprintf(stderr, "geoid_table: cannot write %s\n", argv[2]);
+    std::fprintf(stderr, "geoid_table: cannot write %s\n", output);
     return 1;
   }
   return 0;

@@ -32,7 +32,11 @@
 
 #include "rtkcore/accuracy.hpp"
 #include "rtkcore/clock.hpp"
+#include "rtkcore/geometry.hpp"
+#include "rtkcore/matrix.hpp"
 #include "rtkcore/numbering.hpp"
+#include "rtkcore/paths.hpp"
+#include "rtkcore/programs.hpp"
 #include "rtkcore/signal_tables.hpp"
 #include "rtkcore/signals.hpp"
 #include "rtkcore/text.hpp"
