@@ -2,6 +2,7 @@
 #include "lumo_nmea.h"
 #include "lumo_prvl.h"
 #include "lumo_pstm.h"
+#include "lumo_rinex.h"
 #include "lumo_rtcm3_bridge.h"
 #include "lumo_rtk.h"
 
