@@ -122,6 +122,7 @@ bool broadcast_position(LUMO_TIME_S time, int sat, const LUMO_NAV_S& nav, const 
 extern "C" {
 
 LUMO_EXPORT void LUMO_eph2pos(LUMO_TIME_S time, const LUMO_EPH_S* eph, double* rs, double* dts, double* var) {
+  if (!eph || !rs || !dts || !var) return;
   int prn = 0;
   const int sys = system_of(eph->sat, &prn);
   const rtkcore::OrbitModel model = rtkcore::orbit_model(sys, prn);
@@ -131,28 +132,34 @@ LUMO_EXPORT void LUMO_eph2pos(LUMO_TIME_S time, const LUMO_EPH_S* eph, double* r
 }
 
 LUMO_EXPORT double LUMO_eph2clk(LUMO_TIME_S time, const LUMO_EPH_S* eph) {
+  if (!eph) return 0.0;
   return rtkcore::eph_clock(*eph, LUMO_timediff(time, eph->toc));
 }
 
 LUMO_EXPORT void LUMO_geph2pos(LUMO_TIME_S time, const LUMO_GEPH_S* geph, double* rs, double* dts, double* var) {
+  if (!geph || !rs || !dts || !var) return;
   rtkcore::geph_position(*geph, LUMO_timediff(time, geph->toe), rs, dts);
   *var = kGlonassVariance;
 }
 
 LUMO_EXPORT double LUMO_geph2clk(LUMO_TIME_S time, const LUMO_GEPH_S* geph) {
+  if (!geph) return 0.0;
   return rtkcore::geph_clock(*geph, LUMO_timediff(time, geph->toe));
 }
 
 LUMO_EXPORT void LUMO_seph2pos(LUMO_TIME_S time, const LUMO_SEPH_S* seph, double* rs, double* dts, double* var) {
+  if (!seph || !rs || !dts || !var) return;
   rtkcore::seph_position(*seph, LUMO_timediff(time, seph->t0), rs, dts);
   *var = rtkcore::ephemeris_variance(false, seph->sva);
 }
 
 LUMO_EXPORT double LUMO_seph2clk(LUMO_TIME_S time, const LUMO_SEPH_S* seph) {
+  if (!seph) return 0.0;
   return rtkcore::seph_clock(*seph, LUMO_timediff(time, seph->t0));
 }
 
 LUMO_EXPORT void LUMO_alm2pos(LUMO_TIME_S time, const LUMO_ALM_S* alm, double* rs, double* dts) {
+  if (!alm || !rs || !dts) return;
   const bool galileo = system_of(alm->sat, nullptr) == LUMO_SYS_GAL;
   rtkcore::alm_position(*alm, galileo, LUMO_timediff(time, alm->toa), rs, dts);
 }

@@ -4,9 +4,9 @@
 
 #include "bits.hpp"
 #include "rtkcore/signal_tables.hpp"
-#include "rtkcore/signals.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -70,11 +70,33 @@ void assign_slots(int sys, const uint8_t* codes, int nsig, const char* opt, int*
   }
 }
 
-// The code of an MSM signal id (1-32) of the system, 0 when its table holds none of the 68 codes there.
+constexpr bool same_text(const char* a, const char* b) {
+  while (*a && *a == *b) {
+    ++a;
+    ++b;
+  }
+  return *a == *b;
+}
+
+// The MSM signal tables as observation codes, 0 where a table holds none of the 68 codes.
+using MsmCodes = std::array<std::array<uint8_t, rtkcore::kMsmSignals>, rtkcore::kSignalSystems>;
+constexpr MsmCodes msm_codes() {
+  MsmCodes codes{};
+  for (int row = 0; row < rtkcore::kSignalSystems; ++row) {
+    for (int id = 0; id < rtkcore::kMsmSignals; ++id) {
+      const char* text = rtkcore::kMsmTables[row][id];
+      for (int code = 1; code <= rtkcore::kMaxCode && text[0]; ++code) {
+        if (same_text(rtkcore::kObsCodes[code], text)) codes[row][id] = static_cast<uint8_t>(code);
+      }
+    }
+  }
+  return codes;
+}
+constexpr MsmCodes kMsmCodes = msm_codes();
+
+// The code of an MSM signal id (1-32) of the system's row.
 uint8_t signal_code(int row, int id) {
-  if (row < 0 || id < 1 || id > rtkcore::kMsmSignals) return 0;
-  const char* text = rtkcore::kMsmTables[row][id - 1];
-  return text[0] ? rtkcore::obs2code(text) : 0;
+  return row < 0 || id < 1 || id > rtkcore::kMsmSignals ? 0 : kMsmCodes[row][id - 1];
 }
 
 // The system's signal list: rewritten, or continued when the frame repeats the previous frame's message number.

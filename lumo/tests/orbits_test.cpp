@@ -194,6 +194,54 @@ TEST(Orbits, BrokenEphemeridesGiveZeros) {
   }
 }
 
+TEST(Orbits, AlmanacsSbasAndClockPolynomials) {
+  const LUMO_TIME_S toe = LUMO_gpst2time(2244, 36000.0);
+  const LUMO_TIME_S t = LUMO_timeadd(toe, 1800.0);
+  LUMO_EPH_S eph = kepler(LUMO_satno(LUMO_SYS_GPS, 9), 26560e3, 0.95, 1.2, 0.4, toe, 36000.0);
+  eph.e = 0.01;
+  eph.omg = 0.3;
+  eph.OMGd = -8e-9;
+  eph.f0 = 1e-4;
+  eph.f1 = 1e-11;
+  const LUMO_ALM_S alm = {eph.sat, 0, 0, 2244, toe, eph.A, eph.e, eph.i0, eph.OMG0, eph.omg, eph.M0,
+                          eph.OMGd, 36000.0, eph.f0, eph.f1};
+  double rs[3];
+  double dts = 0.0;
+  double var = 0.0;
+  double ra[3];
+  double dta = 0.0;
+  LUMO_eph2pos(t, &eph, rs, &dts, &var);
+  LUMO_alm2pos(t, &alm, ra, &dta);
+  EXPECT_LT(distance(rs, ra), 1e-6);
+  EXPECT_EQ(dta, 1e-4 + 1e-11 * 1800.0);  // no relativistic term in an almanac clock
+  EXPECT_EQ(var, 2.4 * 2.4);              // URA index 0
+  // Clock polynomials with the time corrected by the bias: t = ts - clock(t).
+  EXPECT_NEAR(LUMO_eph2clk(t, &eph), 1e-4 + 1e-11 * (1800.0 - 1e-4), 1e-18);
+
+  LUMO_GEPH_S geph = {};
+  geph.toe = toe;
+  geph.taun = 2e-5;
+  geph.gamn = 1e-12;
+  EXPECT_NEAR(LUMO_geph2clk(t, &geph), -2e-5 + 1e-12 * (1800.0 + 2e-5), 1e-18);
+
+  LUMO_SEPH_S seph = {};
+  seph.t0 = toe;
+  seph.sva = 2;
+  for (int i = 0; i < 3; ++i) {
+    seph.pos[i] = 4.2e7 * (i == 0);
+    seph.vel[i] = 2.0 * (i + 1);
+    seph.acc[i] = 0.01;
+  }
+  seph.af0 = 3e-6;
+  seph.af1 = 1e-12;
+  LUMO_seph2pos(LUMO_timeadd(toe, 10.0), &seph, rs, &dts, &var);
+  EXPECT_NEAR(rs[0], 4.2e7 + 20.0 + 0.5, 1e-6);
+  EXPECT_NEAR(rs[2], 60.0 + 0.5, 1e-9);
+  EXPECT_NEAR(dts, 3e-6 + 1e-11, 1e-18);
+  EXPECT_EQ(var, 4.85 * 4.85);
+  EXPECT_NEAR(LUMO_seph2clk(LUMO_timeadd(toe, 10.0), &seph), 3e-6 + 1e-12 * (10.0 - 3e-6), 1e-18);
+}
+
 // One satellite's record of an epoch and the ephemerides around it.
 struct SelectionCase {
   const char* what;

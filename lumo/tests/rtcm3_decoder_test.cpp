@@ -216,7 +216,9 @@ TEST(Rtcm3Decoder, ObservationsAreTheListedValues) {
   }
   ASSERT_EQ(by_stream.size(), 3u);
   int checked = 0;
-  for (auto& [stream, listed] : by_stream) {
+  for (auto& entry : by_stream) {
+    const std::string& stream = entry.first;
+    std::deque<Listed>& listed = entry.second;
     Decoder d;
     feed(d, capture("pyrtcm/" + stream), [&](uint32_t msg, int) {
       if (listed.empty() || msg != listed.front().msg) return;
