@@ -1,11 +1,13 @@
 // Antenna phase-centre offsets and variations along the line of sight.
 #include "lumo_rtk.h"
 
+#include "rtkcore/geometry.hpp"
+
 #include <cmath>
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
+constexpr double kDeg = rtkcore::kPi / 180.0;
 constexpr double kZenithStep = 5.0;  // degrees between the receiver variations
 constexpr double kNadirScale = 5.0;  // satellite variations run 1 degree apart on the same 19-point table
 

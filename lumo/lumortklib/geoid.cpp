@@ -2,12 +2,13 @@
 #include "lumo_rtk.h"
 
 #include "geoid_table.hpp"
+#include "rtkcore/geometry.hpp"
 
 #include <algorithm>
 
 namespace {
 
-constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+constexpr double kRadToDeg = 180.0 / rtkcore::kPi;
 constexpr double kFullCircle = 360.0;
 constexpr double kMillimetre = 1e-3;
 

@@ -3,6 +3,7 @@
 #include "lumo_rtk.h"
 
 #include "rtkcore/ephemeris_selection.hpp"
+#include "rtkcore/geometry.hpp"
 #include "rtkcore/orbit.hpp"
 
 #include <array>
@@ -32,15 +33,18 @@ int system_of(int sat, int* prn) {
   return sys < 0 ? LUMO_SYS_NONE : sys;
 }
 
-// Position, clock and variance at `time`, and the same 1 ms later for velocity and drift; false when the
-// ephemeris gives no position.
-template <typename Position>
-bool position_and_velocity(LUMO_TIME_S time, Position position, double* rs, double* dts, double* var) {
+// Position, velocity, clock, drift and variance from one ephemeris record: the position at `time` and again
+// 1 ms later; false when the record gives no position.
+template <typename Record>
+bool position_and_velocity(LUMO_TIME_S time, const Record* record,
+                           void (*position)(LUMO_TIME_S, const Record*, double*, double*, double*), double* rs,
+                           double* dts, double* var, int* svh) {
   double later[3];
   double later_clock = 0.0;
   double later_var = 0.0;
-  position(time, rs, &dts[0], var);
-  position(LUMO_timeadd(time, kVelocityStep), later, &later_clock, &later_var);
+  *svh = record->svh;
+  position(time, record, rs, &dts[0], var);
+  position(LUMO_timeadd(time, kVelocityStep), record, later, &later_clock, &later_var);
   if (rs[0] == 0.0 && rs[1] == 0.0 && rs[2] == 0.0) return false;
   for (int i = 0; i < 3; ++i) rs[3 + i] = (later[i] - rs[i]) / kVelocityStep;
   dts[1] = (later_clock - dts[0]) / kVelocityStep;
@@ -94,25 +98,13 @@ bool broadcast_clock(LUMO_TIME_S time, int sat, const LUMO_NAV_S& nav, const Sel
 bool broadcast_position(LUMO_TIME_S time, int sat, const LUMO_NAV_S& nav, const Selection& s, double* rs,
                         double* dts, double* var, int* svh) {
   if (const int i = s.eph[sat - 1].index; i >= 0) {
-    const LUMO_EPH_S* eph = &nav.eph[i];
-    *svh = eph->svh;
-    return position_and_velocity(time, [eph](LUMO_TIME_S t, double* r, double* c, double* v) {
-      LUMO_eph2pos(t, eph, r, c, v);
-    }, rs, dts, var);
+    return position_and_velocity(time, &nav.eph[i], LUMO_eph2pos, rs, dts, var, svh);
   }
   if (const int g = s.geph[sat - 1].index; g >= 0) {
-    const LUMO_GEPH_S* geph = &nav.geph[g];
-    *svh = geph->svh;
-    return position_and_velocity(time, [geph](LUMO_TIME_S t, double* r, double* c, double* v) {
-      LUMO_geph2pos(t, geph, r, c, v);
-    }, rs, dts, var);
+    return position_and_velocity(time, &nav.geph[g], LUMO_geph2pos, rs, dts, var, svh);
   }
   if (const int e = s.seph[sat - 1].index; e >= 0) {
-    const LUMO_SEPH_S* seph = &nav.seph[e];
-    *svh = seph->svh;
-    return position_and_velocity(time, [seph](LUMO_TIME_S t, double* r, double* c, double* v) {
-      LUMO_seph2pos(t, seph, r, c, v);
-    }, rs, dts, var);
+    return position_and_velocity(time, &nav.seph[e], LUMO_seph2pos, rs, dts, var, svh);
   }
   return false;
 }
@@ -195,7 +187,7 @@ LUMO_EXPORT void LUMO_satposs(LUMO_TIME_S teph, const LUMO_OBS_DATA_S* obs, int 
     double pr = 0.0;
     for (int f = 0; f < kPseudorangeSlots && pr == 0.0; ++f) pr = obs[i].P[f];
     if (pr == 0.0) continue;
-    LUMO_TIME_S time = LUMO_timeadd(obs[i].time, -pr / rtkcore::kSpeedOfLight);
+    LUMO_TIME_S time = LUMO_timeadd(obs[i].time, -pr / rtkcore::kLightSpeed);
     double dt = 0.0;
     if (!broadcast_clock(time, sat, *nav, selection, &dt)) continue;
     time = LUMO_timeadd(time, -dt);

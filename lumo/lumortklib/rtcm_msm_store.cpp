@@ -3,6 +3,7 @@
 #include "lumo_rtk.h"
 
 #include "bits.hpp"
+#include "rtkcore/geometry.hpp"
 #include "rtkcore/signal_tables.hpp"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double kSpeedOfLight = 299792458.0;
 constexpr double kValid = -1e12;  // values at or below mark "no data" (-1e16)
 constexpr int kFrequencies = 3;   // slots 0-2 by frequency index, 3-5 for the others
 constexpr int kSlots = 6;
@@ -188,7 +188,7 @@ LUMO_EXPORT void LUMO_store_msm_obs(LUMO_RTCM_S* rtcm, int sys, const LUMO_MSM_H
       const int s = slots[j];
       const double freq = channel ? LUMO_code2freq(sys, codes[j], ex[i] - kGlonassChannelOffset)
                                   : LUMO_sat2freq(sat, codes[j], &rtcm->nav);
-      const double wavelength = freq > 0.0 ? kSpeedOfLight / freq : 0.0;
+      const double wavelength = freq > 0.0 ? rtkcore::kLightSpeed / freq : 0.0;
       o.code[s] = codes[j];
       o.P[s] = r[i] != 0.0 && pr[k] > kValid ? r[i] + pr[k] : 0.0;
       o.L[s] = r[i] != 0.0 && cp[k] > kValid && wavelength > 0.0 ? (r[i] + cp[k]) / wavelength : 0.0;

@@ -8,6 +8,7 @@
 #include "lumo_rtcm3_station.h"
 #include "rtcm3_bridge.hpp"
 #include "rtcm3_field_reader.hpp"
+#include "rtkcore/orbit.hpp"
 
 #include <cmath>
 #include <cstdarg>
@@ -17,7 +18,7 @@
 namespace lumo::rtcm3 {
 namespace {
 
-constexpr double kPi = 3.1415926535898;  // semicircles to radians, as the broadcast messages define it
+constexpr double kPi = rtkcore::kPiSemicircle;  // semicircles to radians
 constexpr double kRad = 180.0 / 3.14159265358979323846;
 constexpr double kHalfWeek = 302400.0;
 constexpr double kWeek = 604800.0;
@@ -96,9 +97,48 @@ bool same_beidou(const LUMO_EPH_S& a, const LUMO_EPH_S& b) {
   return LUMO_timediff(a.toe, b.toe) == 0.0 && same_iode_iodc(a, b);
 }
 
-// The Keplerian part shared by every broadcast ephemeris record (semicircles to radians, sqrt(A) to A).
+// The fields every broadcast ephemeris message has; 1019 names three of them its own way.
+const LUMO_RTCM3_FIELD_DOUBLE_T& sqrt_a(const LUMO_RTCM3_MSG_1019_T& r) { return r.sqrtA; }
 template <typename Record>
-void take_orbit(const Record& r, double sqrt_a, LUMO_EPH_S& eph) {
+const LUMO_RTCM3_FIELD_DOUBLE_T& sqrt_a(const Record& r) {
+  return r.a;
+}
+double toe_seconds(const LUMO_RTCM3_MSG_1019_T& r) { return r.toes.value; }
+template <typename Record>
+double toe_seconds(const Record& r) {
+  return r.toe.value;
+}
+template <typename Record>
+bool clock_and_times_present(const Record& r) {
+  if constexpr (std::is_same_v<Record, LUMO_RTCM3_MSG_1019_T>) {
+    return all_present(r.week, r.toes, r.toc, r.f0, r.f1, r.f2, r.iode);
+  } else {
+    return all_present(r.week, r.toe, r.toc, r.af0, r.af1, r.af2, r.iode);
+  }
+}
+template <typename Record>
+void take_clock(const Record& r, LUMO_EPH_S& eph) {
+  if constexpr (std::is_same_v<Record, LUMO_RTCM3_MSG_1019_T>) {
+    eph.f0 = r.f0.value;
+    eph.f1 = r.f1.value;
+    eph.f2 = r.f2.value;
+  } else {
+    eph.f0 = r.af0.value;
+    eph.f1 = r.af1.value;
+    eph.f2 = r.af2.value;
+  }
+}
+
+// The part of a broadcast ephemeris that every message gives alike: orbit (semicircles to radians, sqrt(A) to
+// A), clock, IODE, accuracy and toe in seconds. False, with nothing taken, when the satellite number is invalid
+// or the frame is too short for an orbit or clock value.
+template <typename Record>
+bool take_common(const Record& r, int sat, LUMO_EPH_S& eph) {
+  const bool orbit = sqrt_a(r).present && all_present(r.idot, r.delta_n, r.M0, r.OMG0, r.i0, r.omg, r.OMGd, r.e,
+                                                      r.crs, r.crc, r.cuc, r.cus, r.cic, r.cis);
+  if (!sat || !orbit || !clock_and_times_present(r)) return false;
+  eph = LUMO_EPH_S{};
+  eph.sat = sat;
   eph.idot = r.idot.value * kPi;
   eph.deln = r.delta_n.value * kPi;
   eph.M0 = r.M0.value * kPi;
@@ -106,7 +146,7 @@ void take_orbit(const Record& r, double sqrt_a, LUMO_EPH_S& eph) {
   eph.i0 = r.i0.value * kPi;
   eph.omg = r.omg.value * kPi;
   eph.OMGd = r.OMGd.value * kPi;
-  eph.A = sqrt_a * sqrt_a;
+  eph.A = sqrt_a(r).value * sqrt_a(r).value;
   eph.e = r.e.value;
   eph.crs = r.crs.value;
   eph.crc = r.crc.value;
@@ -114,12 +154,11 @@ void take_orbit(const Record& r, double sqrt_a, LUMO_EPH_S& eph) {
   eph.cus = r.cus.value;
   eph.cic = r.cic.value;
   eph.cis = r.cis.value;
-}
-
-template <typename Record>
-bool orbit_present(const Record& r, double sqrt_a_present) {
-  return sqrt_a_present && all_present(r.idot, r.delta_n, r.M0, r.OMG0, r.i0, r.omg, r.OMGd, r.e, r.crs, r.crc,
-                                       r.cuc, r.cus, r.cic, r.cis);
+  eph.iode = r.iode.value;
+  eph.sva = r.sva.value;
+  eph.toes = toe_seconds(r);
+  take_clock(r, eph);
+  return true;
 }
 
 int update_1019(const LUMO_RTCM3_MSG_1019_T& r, LUMO_RTCM_S* rtcm) {
@@ -132,72 +171,38 @@ int update_1019(const LUMO_RTCM3_MSG_1019_T& r, LUMO_RTCM_S* rtcm) {
   describe(rtcm, " prn=%2d iode=%3d iodc=%3d week=%d toe=%6.0f toc=%6.0f svh=%02X", prn, r.iode.value,
            r.iodc.value, r.week.value, static_cast<double>(r.toes.value), static_cast<double>(r.toc.value),
            r.svh.value);
-  const int sat = LUMO_satno(sys, prn);
-  if (!sat || !orbit_present(r, r.sqrtA.present) || !all_present(r.week, r.toes, r.toc, r.f0, r.f1, r.f2, r.iode)) {
-    return -1;
-  }
-  LUMO_EPH_S eph = {};
-  eph.sat = sat;
-  take_orbit(r, r.sqrtA.value, eph);
-  eph.iode = r.iode.value;
+  LUMO_EPH_S eph;
+  if (!take_common(r, LUMO_satno(sys, prn), eph)) return -1;
   eph.iodc = r.iodc.value;
-  eph.sva = r.sva.value;
   eph.svh = r.svh.value;
   eph.code = r.code.value;
   eph.flag = static_cast<int>(r.flag.value);
   eph.fit = r.fit.value == 0 ? kFitGps : 0;
-  eph.toes = r.toes.value;
-  eph.f0 = r.f0.value;
-  eph.f1 = r.f1.value;
-  eph.f2 = r.f2.value;
   eph.tgd[0] = r.tgd.value;
   set_ephemeris_times(rtcm, TimeScale::Gps, LUMO_adjgpsweek(r.week.value), r.toc.value, eph);
   return store_ephemeris(rtcm, eph, 0, same_iode);
 }
 
 int update_1041(const LUMO_RTCM3_MSG_1041_T& r, LUMO_RTCM_S* rtcm) {
-  const int prn = r.satid.value;
-  describe(rtcm, " prn=%2d iode=%3d week=%d toe=%6.0f toc=%6.0f svh=%02X", prn, r.iode.value, r.week.value,
-           static_cast<double>(r.toe.value), static_cast<double>(r.toc.value), r.svh.value);
-  const int sat = LUMO_satno(LUMO_SYS_IRN, prn);
-  if (!sat || !orbit_present(r, r.a.present) || !all_present(r.week, r.toe, r.toc, r.af0, r.af1, r.af2, r.iode)) {
-    return -1;
-  }
-  LUMO_EPH_S eph = {};
-  eph.sat = sat;
-  take_orbit(r, r.a.value, eph);
-  eph.iode = eph.iodc = r.iode.value;
-  eph.sva = r.sva.value;
+  describe(rtcm, " prn=%2d iode=%3d week=%d toe=%6.0f toc=%6.0f svh=%02X", r.satid.value, r.iode.value,
+           r.week.value, static_cast<double>(r.toe.value), static_cast<double>(r.toc.value), r.svh.value);
+  LUMO_EPH_S eph;
+  if (!take_common(r, LUMO_satno(LUMO_SYS_IRN, r.satid.value), eph)) return -1;
+  eph.iodc = eph.iode;
   eph.svh = r.svh.value;
-  eph.toes = r.toe.value;
-  eph.f0 = r.af0.value;
-  eph.f1 = r.af1.value;
-  eph.f2 = r.af2.value;
   eph.tgd[0] = r.tgd.value;
   set_ephemeris_times(rtcm, TimeScale::Gps, LUMO_adjgpsweek(r.week.value), r.toc.value, eph);
   return store_ephemeris(rtcm, eph, 0, same_iode);
 }
 
 int update_1042(const LUMO_RTCM3_MSG_1042_T& r, LUMO_RTCM_S* rtcm) {
-  const int prn = r.satid.value;
-  describe(rtcm, " prn=%2d iode=%3d iodc=%3d week=%d toe=%6.0f toc=%6.0f svh=%02X", prn, r.iode.value,
-           r.iodc.value, r.week.value, static_cast<double>(r.toe.value), static_cast<double>(r.toc.value),
-           r.svh.value);
-  const int sat = LUMO_satno(LUMO_SYS_BDS, prn);
-  if (!sat || !orbit_present(r, r.a.present) || !all_present(r.week, r.toe, r.toc, r.af0, r.af1, r.af2, r.iode)) {
-    return -1;
-  }
-  LUMO_EPH_S eph = {};
-  eph.sat = sat;
-  take_orbit(r, r.a.value, eph);
-  eph.iode = r.iode.value;
+  describe(rtcm, " prn=%2d iode=%3d iodc=%3d week=%d toe=%6.0f toc=%6.0f svh=%02X", r.satid.value,
+           r.iode.value, r.iodc.value, r.week.value, static_cast<double>(r.toe.value),
+           static_cast<double>(r.toc.value), r.svh.value);
+  LUMO_EPH_S eph;
+  if (!take_common(r, LUMO_satno(LUMO_SYS_BDS, r.satid.value), eph)) return -1;
   eph.iodc = r.iodc.value;
-  eph.sva = r.sva.value;
   eph.svh = r.svh.value;
-  eph.toes = r.toe.value;
-  eph.f0 = r.af0.value;
-  eph.f1 = r.af1.value;
-  eph.f2 = r.af2.value;
   eph.tgd[0] = r.tgd1.value * kNanosecond;
   eph.tgd[1] = r.tgd2.value * kNanosecond;
   set_ephemeris_times(rtcm, TimeScale::BeiDou, LUMO_adjbdtweek(r.week.value), r.toc.value, eph);
@@ -208,24 +213,13 @@ int update_1044(const LUMO_RTCM3_MSG_1044_T& r, LUMO_RTCM_S* rtcm) {
   const int prn = r.satid.value + kQzssPrnOffset;
   describe(rtcm, " prn=%3d iode=%3d iodc=%3d week=%d toe=%6.0f toc=%6.0f svh=%02X", prn, r.iode.value,
            r.iodc.value, r.week.value, static_cast<double>(r.toe.value), r.toc.value, r.svh.value);
-  const int sat = LUMO_satno(LUMO_SYS_QZS, prn);
-  if (!sat || !orbit_present(r, r.a.present) || !all_present(r.week, r.toe, r.toc, r.af0, r.af1, r.af2, r.iode)) {
-    return -1;
-  }
-  LUMO_EPH_S eph = {};
-  eph.sat = sat;
-  take_orbit(r, r.a.value, eph);
-  eph.iode = r.iode.value;
+  LUMO_EPH_S eph;
+  if (!take_common(r, LUMO_satno(LUMO_SYS_QZS, prn), eph)) return -1;
   eph.iodc = r.iodc.value;
-  eph.sva = r.sva.value;
   eph.svh = r.svh.value;
   eph.code = r.code.value;
   eph.flag = 1;
   eph.fit = r.fit.value == 0 ? kFitQzss : 0;
-  eph.toes = r.toe.value;
-  eph.f0 = r.af0.value;
-  eph.f1 = r.af1.value;
-  eph.f2 = r.af2.value;
   eph.tgd[0] = r.tgd.value;
   set_ephemeris_times(rtcm, TimeScale::Gps, LUMO_adjgpsweek(r.week.value), r.toc.value, eph);
   return store_ephemeris(rtcm, eph, 0, same_iode_iodc);
@@ -235,21 +229,11 @@ int update_1044(const LUMO_RTCM3_MSG_1044_T& r, LUMO_RTCM_S* rtcm) {
 template <typename Record>
 int update_galileo(const Record& r, LUMO_RTCM_S* rtcm, int set, int code, int svh, const char* skip_option) {
   if (has_option(rtcm, skip_option)) return 0;
-  const int sat = LUMO_satno(LUMO_SYS_GAL, r.satid.value);
-  if (!sat || !orbit_present(r, r.a.present) || !all_present(r.week, r.toe, r.toc, r.af0, r.af1, r.af2, r.iode)) {
-    return -1;
-  }
-  LUMO_EPH_S eph = {};
-  eph.sat = sat;
-  take_orbit(r, r.a.value, eph);
-  eph.iode = eph.iodc = r.iode.value;
-  eph.sva = r.sva.value;
+  LUMO_EPH_S eph;
+  if (!take_common(r, LUMO_satno(LUMO_SYS_GAL, r.satid.value), eph)) return -1;
+  eph.iodc = eph.iode;
   eph.svh = svh;
   eph.code = code;
-  eph.toes = r.toe.value;
-  eph.f0 = r.af0.value;
-  eph.f1 = r.af1.value;
-  eph.f2 = r.af2.value;
   set_ephemeris_times(rtcm, TimeScale::Gps, r.week.value + kGalileoWeekOffset, r.toc.value, eph);
   if constexpr (std::is_same_v<Record, LUMO_RTCM3_MSG_1045_T>) {
     eph.tgd[0] = r.tgd.value;

@@ -37,28 +37,28 @@ class Navigation {
   Navigation& operator=(const Navigation&) = delete;
   const LUMO_NAV_S& nav() const { return nav_; }
 
-  // The ephemeris of the satellite nearest in toe (the later on ties) whose code has any of the bits.
-  const LUMO_EPH_S* nearest(int sat, LUMO_TIME_S t, int code_bits = ~0) const {
-    const LUMO_EPH_S* best = nullptr;
-    for (int i = 0; i < nav_.n; ++i) {
-      const LUMO_EPH_S& e = nav_.eph[i];
-      if (e.sat != sat || (LUMO_satsys(sat, nullptr) == LUMO_SYS_GAL && !(e.code & code_bits))) continue;
-      if (!best || std::fabs(LUMO_timediff(t, e.toe)) <= std::fabs(LUMO_timediff(t, best->toe))) best = &e;
-    }
-    return best;
+  // The ephemeris of the satellite nearest in toe (the later on ties); Galileo: of the data source's bit.
+  const LUMO_EPH_S* nearest(int sat, LUMO_TIME_S t, int galileo_source) const {
+    return nearest(nav_.eph, nav_.n, sat, t, [&](const LUMO_EPH_S& e) {
+      return LUMO_satsys(sat, nullptr) != LUMO_SYS_GAL || (e.code & galileo_source);
+    });
   }
   const LUMO_GEPH_S* nearest_glonass(int sat, LUMO_TIME_S t) const {
-    const LUMO_GEPH_S* best = nullptr;
-    for (int i = 0; i < nav_.ng; ++i) {
-      const LUMO_GEPH_S& g = nav_.geph[i];
-      if (g.sat == sat && (!best || std::fabs(LUMO_timediff(t, g.toe)) <= std::fabs(LUMO_timediff(t, best->toe)))) {
-        best = &g;
-      }
+    return nearest(nav_.geph, nav_.ng, sat, t, [](const LUMO_GEPH_S&) { return true; });
+  }
+
+ private:
+  template <typename Record, typename Usable>
+  static const Record* nearest(const Record* records, int n, int sat, LUMO_TIME_S t, Usable usable) {
+    const Record* best = nullptr;
+    for (int i = 0; i < n; ++i) {
+      const Record& r = records[i];
+      if (r.sat != sat || !usable(r)) continue;
+      if (!best || std::fabs(LUMO_timediff(t, r.toe)) <= std::fabs(LUMO_timediff(t, best->toe))) best = &r;
     }
     return best;
   }
 
- private:
   LUMO_NAV_S nav_{};
 };
 
@@ -85,26 +85,40 @@ double distance(const double* a, const double* b) {
   return LUMO_norm(d, 3);
 }
 
+// A record's satellite at the row's transmission time: its distance from the row's position, clock, variance.
+struct AtTransmission {
+  double miss;
+  double clock;
+  double var;
+};
+
+template <typename Record>
+AtTransmission at_transmission(const sim_static::SatRow& row, const Record* record,
+                               void (*position)(LUMO_TIME_S, const Record*, double*, double*, double*)) {
+  const LUMO_TIME_S transmission = LUMO_timeadd(LUMO_gpst2time(row.gps_week, row.gps_seconds), -row.range / kC);
+  double rs[3];
+  AtTransmission at{};
+  position(transmission, record, rs, &at.clock, &at.var);
+  double turned[3];
+  in_reception_frame(rs, row.range, turned);
+  at.miss = distance(turned, row.position);
+  return at;
+}
+
 TEST(Orbits, KeplerSatellitesFollowTheSimulatorsTruth) {
   const Navigation navigation;
   int rows = 0;
   for (const sim_static::SatRow& row : sim_static::read_sat_data("Iono-none_tropo-none")) {
     const int sys = system_of(row.system);
     if (sys == 0 || sys == LUMO_SYS_GLO || beidou_geo(sys, row.sat_id)) continue;
-    const int sat = LUMO_satno(sys, row.sat_id);
     const LUMO_TIME_S reception = LUMO_gpst2time(row.gps_week, row.gps_seconds);
-    const LUMO_TIME_S transmission = LUMO_timeadd(reception, -row.range / kC);
-    const LUMO_EPH_S* eph = navigation.nearest(sat, transmission, sys == LUMO_SYS_GAL ? 1 << 8 : ~0);
+    const LUMO_EPH_S* eph = navigation.nearest(LUMO_satno(sys, row.sat_id), LUMO_timeadd(reception, -row.range / kC),
+                                               1 << 8);  // Galileo: F/NAV
     ASSERT_NE(eph, nullptr) << row.system << row.sat_id;
-    double rs[3];
-    double dts = 0.0;
-    double var = 0.0;
-    LUMO_eph2pos(transmission, eph, rs, &dts, &var);
-    double turned[3];
-    in_reception_frame(rs, row.range, turned);
-    EXPECT_LT(distance(turned, row.position), 0.001) << row.system << row.sat_id << " " << row.gps_seconds;
-    // The first signal's pseudorange: range less the satellite clock and its group delay (Galileo: F/NAV, E5a).
-    const double clock = kC * (dts - eph->tgd[0]);
+    const AtTransmission at = at_transmission(row, eph, LUMO_eph2pos);
+    EXPECT_LT(at.miss, 0.001) << row.system << row.sat_id << " " << row.gps_seconds;
+    // The first signal's pseudorange: range less the satellite clock and its group delay (Galileo: E5a).
+    const double clock = kC * (at.clock - eph->tgd[0]);
     EXPECT_NEAR(row.pseudorange, row.range - clock, sys == LUMO_SYS_GAL ? 0.03 : 0.001)
         << row.system << row.sat_id << " " << row.gps_seconds;
     ++rows;
@@ -118,18 +132,12 @@ TEST(Orbits, GlonassStatesIntegrateToTheFirstEpoch) {
   int checked = 0;
   for (const sim_static::SatRow& row : rows) {
     if (row.system != "GLONASS" || row.gps_seconds != rows.front().gps_seconds) continue;
-    const int sat = LUMO_satno(LUMO_SYS_GLO, row.sat_id);
-    const LUMO_TIME_S transmission = LUMO_timeadd(LUMO_gpst2time(row.gps_week, row.gps_seconds), -row.range / kC);
-    const LUMO_GEPH_S* geph = navigation.nearest_glonass(sat, transmission);
+    const LUMO_GEPH_S* geph = navigation.nearest_glonass(LUMO_satno(LUMO_SYS_GLO, row.sat_id),
+                                                         LUMO_gpst2time(row.gps_week, row.gps_seconds));
     ASSERT_NE(geph, nullptr) << row.sat_id;
-    double rs[3];
-    double dts = 0.0;
-    double var = 0.0;
-    LUMO_geph2pos(transmission, geph, rs, &dts, &var);
-    double turned[3];
-    in_reception_frame(rs, row.range, turned);
-    EXPECT_LT(distance(turned, row.position), 1.0) << "R" << row.sat_id;
-    EXPECT_EQ(var, 25.0);
+    const AtTransmission at = at_transmission(row, geph, LUMO_geph2pos);
+    EXPECT_LT(at.miss, 1.0) << "R" << row.sat_id;
+    EXPECT_EQ(at.var, 25.0);
     ++checked;
   }
   EXPECT_GT(checked, 5);

@@ -16,36 +16,34 @@ namespace rtcm3_test {
 inline int update(const uint8_t* frame, uint16_t length, LUMO_RTCM_S* rtcm) {
   LUMO_RTCM3_MSG_Base_T base;
   LUMO_Get_RTCM3_Base(&base, frame, length);
-  auto parsed = [&](auto parser, auto record) {
-    parser(record.get(), &base, base.frame, base.frame_length);
+  auto parsed = [&](auto parser, auto* record) {
+    parser(record, &base, base.frame, base.frame_length);
     return LUMO_RTCM3_UpdateRTKLIB(&record->base, rtcm);
   };
   switch (base.msg_num) {
-    case 1005: return parsed(LUMO_Parser_RTCM3_1005, std::make_unique<LUMO_RTCM3_MSG_1005_T>());
-    case 1006: return parsed(LUMO_Parser_RTCM3_1006, std::make_unique<LUMO_RTCM3_MSG_1006_T>());
-    case 1019: return parsed(LUMO_Parser_RTCM3_1019, std::make_unique<LUMO_RTCM3_MSG_1019_T>());
-    case 1020: return parsed(LUMO_Parser_RTCM3_1020, std::make_unique<LUMO_RTCM3_MSG_1020_T>());
-    case 1029: return parsed(LUMO_Parser_RTCM3_1029, std::make_unique<LUMO_RTCM3_MSG_1029_T>());
-    case 1041: return parsed(LUMO_Parser_RTCM3_1041, std::make_unique<LUMO_RTCM3_MSG_1041_T>());
-    case 1042: return parsed(LUMO_Parser_RTCM3_1042, std::make_unique<LUMO_RTCM3_MSG_1042_T>());
-    case 1044: return parsed(LUMO_Parser_RTCM3_1044, std::make_unique<LUMO_RTCM3_MSG_1044_T>());
-    case 1045: return parsed(LUMO_Parser_RTCM3_1045, std::make_unique<LUMO_RTCM3_MSG_1045_T>());
-    case 1046: return parsed(LUMO_Parser_RTCM3_1046, std::make_unique<LUMO_RTCM3_MSG_1046_T>());
+    case 1005: return parsed(LUMO_Parser_RTCM3_1005, std::make_unique<LUMO_RTCM3_MSG_1005_T>().get());
+    case 1006: return parsed(LUMO_Parser_RTCM3_1006, std::make_unique<LUMO_RTCM3_MSG_1006_T>().get());
+    case 1019: return parsed(LUMO_Parser_RTCM3_1019, std::make_unique<LUMO_RTCM3_MSG_1019_T>().get());
+    case 1020: return parsed(LUMO_Parser_RTCM3_1020, std::make_unique<LUMO_RTCM3_MSG_1020_T>().get());
+    case 1029: return parsed(LUMO_Parser_RTCM3_1029, std::make_unique<LUMO_RTCM3_MSG_1029_T>().get());
+    case 1041: return parsed(LUMO_Parser_RTCM3_1041, std::make_unique<LUMO_RTCM3_MSG_1041_T>().get());
+    case 1042: return parsed(LUMO_Parser_RTCM3_1042, std::make_unique<LUMO_RTCM3_MSG_1042_T>().get());
+    case 1044: return parsed(LUMO_Parser_RTCM3_1044, std::make_unique<LUMO_RTCM3_MSG_1044_T>().get());
+    case 1045: return parsed(LUMO_Parser_RTCM3_1045, std::make_unique<LUMO_RTCM3_MSG_1045_T>().get());
+    case 1046: return parsed(LUMO_Parser_RTCM3_1046, std::make_unique<LUMO_RTCM3_MSG_1046_T>().get());
     default: break;
   }
-  if (LUMO_GetRTCMMSMSYS(base.msg_num) != LUMO_RTCM3_SYS_NONE && base.msg_num % 10 == 4) {
-    auto record = std::make_unique<LUMO_RTCM3_MSG_MSM4_T>();
-    LUMO_Parser_RTCM3_MSM4(record.get(), &base, base.frame, base.frame_length);
-    const int result = LUMO_RTCM3_UpdateRTKLIB(&record->base, rtcm);
-    LUMO_RTCM3_MSM4_Clear(record.get());
+  // MSM records own lists, cleared after the bridge has read them.
+  auto parsed_msm = [&](auto parser, auto record, auto clear) {
+    const int result = parsed(parser, record.get());
+    clear(record.get());
     return result;
+  };
+  if (LUMO_GetRTCMMSMSYS(base.msg_num) != LUMO_RTCM3_SYS_NONE && base.msg_num % 10 == 4) {
+    return parsed_msm(LUMO_Parser_RTCM3_MSM4, std::make_unique<LUMO_RTCM3_MSG_MSM4_T>(), LUMO_RTCM3_MSM4_Clear);
   }
   if (LUMO_GetRTCMMSMSYS(base.msg_num) != LUMO_RTCM3_SYS_NONE && base.msg_num % 10 == 7) {
-    auto record = std::make_unique<LUMO_RTCM3_MSG_MSM7_T>();
-    LUMO_Parser_RTCM3_MSM7(record.get(), &base, base.frame, base.frame_length);
-    const int result = LUMO_RTCM3_UpdateRTKLIB(&record->base, rtcm);
-    LUMO_RTCM3_MSM7_Clear(record.get());
-    return result;
+    return parsed_msm(LUMO_Parser_RTCM3_MSM7, std::make_unique<LUMO_RTCM3_MSG_MSM7_T>(), LUMO_RTCM3_MSM7_Clear);
   }
   return LUMO_RTCM3_UpdateRTKLIB(&base, rtcm);
 }

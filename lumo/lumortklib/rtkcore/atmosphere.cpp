@@ -2,15 +2,15 @@
 // mapping functions and the tropospheric model of RTCA DO-229 (appendix A).
 #include "rtkcore/atmosphere.hpp"
 
+#include "rtkcore/geometry.hpp"
+
 #include <algorithm>
 #include <cmath>
 
 namespace rtkcore {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
-constexpr double kSpeedOfLight = 299792458.0;
 
 // Klobuchar: pierce point limits and constants (semicircles, s).
 constexpr double kKlobucharMinHeight = -1000.0;
@@ -22,7 +22,6 @@ constexpr double kMinPeriod = 72000.0;
 constexpr double kCosineLimit = 1.57;
 
 // Single ionospheric layer.
-constexpr double kEarthRadius = 6378137.0;
 constexpr double kLayerHeight = 350000.0;
 
 // Saastamoinen: heights where the standard atmosphere holds.
@@ -114,12 +113,12 @@ double klobuchar_delay(double tow, const double* ion, const double* defaults, co
   const double x = 2.0 * kPi * (tt - kPeakTime) / per;
   const double vertical = std::fabs(x) < kCosineLimit ? kNightDelay + amp * (1.0 + x * x * (-0.5 + x * x / 24.0))
                                                        : kNightDelay;
-  return kSpeedOfLight * f * vertical;
+  return kLightSpeed * f * vertical;
 }
 
 double ionosphere_mapping(const double* pos, const double* azel) {
   if (pos[2] >= kLayerHeight) return 1.0;
-  return 1.0 / std::cos(std::asin((kEarthRadius + pos[2]) / (kEarthRadius + kLayerHeight) *
+  return 1.0 / std::cos(std::asin((kWgs84A + pos[2]) / (kWgs84A + kLayerHeight) *
                                   std::sin(kPi / 2.0 - azel[1])));
 }
 

@@ -3,6 +3,7 @@
 #include "rtkcore/orbit.hpp"
 
 #include "rtkcore/accuracy.hpp"
+#include "rtkcore/geometry.hpp"
 #include "rtkcore/signal_tables.hpp"
 
 namespace rtkcore {
@@ -10,7 +11,6 @@ namespace {
 
 constexpr double kMuGps = 3.986005e14;
 constexpr double kMuGalileo = 3.986004418e14;  // also BeiDou
-constexpr double kOmegaGps = 7.2921151467e-5;  // also Galileo, QZSS, NavIC
 constexpr double kOmegaBeiDou = 7.292115e-5;
 // BeiDou GEO satellites: PRN 1-5 and 59-63.
 constexpr int kBeiDouGeoLow = 5;
@@ -87,7 +87,7 @@ OrbitModel orbit_model(int sys, int prn) {
   if (sys == kSysBds) {
     return {kMuGalileo, kOmegaBeiDou, prn <= kBeiDouGeoLow || prn >= kBeiDouGeoHigh};
   }
-  return {sys == kSysGal ? kMuGalileo : kMuGps, kOmegaGps, false};
+  return {sys == kSysGal ? kMuGalileo : kMuGps, kEarthRotation, false};
 }
 
 bool eccentric_anomaly(double m, double e, double& ea) {
@@ -145,7 +145,7 @@ bool kepler_position(const OrbitModel& model, double a, double e, double i0, dou
     rs[1] = x * std::sin(node) + y * cos_i * std::cos(node);
     rs[2] = y * sin_i;
   }
-  const double relativity = 2.0 * std::sqrt(model.mu * a) * e * sin_e / (kSpeedOfLight * kSpeedOfLight);
+  const double relativity = 2.0 * std::sqrt(model.mu * a) * e * sin_e / (kLightSpeed * kLightSpeed);
   *dts = af[0] + af[1] * clock_tc + af[2] * clock_tc * clock_tc - relativity;
   if (!all_finite(rs, 3) || !std::isfinite(*dts)) {
     rs[0] = rs[1] = rs[2] = 0.0;

@@ -10,7 +10,6 @@
 
 namespace rtkcore {
 
-constexpr double kSpeedOfLight = 299792458.0;
 constexpr double kPiSemicircle = 3.1415926535898;  // the broadcast messages' pi
 
 // The earth model of one system's broadcast orbits.

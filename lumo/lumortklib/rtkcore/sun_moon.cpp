@@ -2,13 +2,14 @@
 // IAU 1982 sidereal time.
 #include "rtkcore/sun_moon.hpp"
 
+#include "rtkcore/geometry.hpp"
+
 #include <cmath>
 #include <cstddef>
 
 namespace rtkcore {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 constexpr double kAstronomicalUnit = 149597870700.0;  // m
 constexpr double kEarthRadius = 6378137.0;            // m, the unit of the lunar parallax

@@ -3,12 +3,13 @@
 // arguments, and the pole tide (equation 7.26) against the 2010 mean pole.
 #include "rtkcore/tide.hpp"
 
+#include "rtkcore/geometry.hpp"
+
 #include <cmath>
 
 namespace rtkcore {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 constexpr double kArcsec = kDeg / 3600.0;
 constexpr double kMilliarcsec = kArcsec / 1000.0;
