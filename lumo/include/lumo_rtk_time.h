@@ -61,8 +61,8 @@ LUMO_EXPORT int LUMO_time2str(LUMO_TIME_S t, char* s, int n);
 /* The same text in a buffer of the calling thread, valid until that thread's next call. */
 LUMO_EXPORT char* LUMO_time_str(LUMO_TIME_S t, int n);
 
-/* Six numbers (year, month, day, hour, minute, second) from n characters of s starting at index i into t;
- * a year below 100 is 2000+ below 80, else 1900+. Returns 0, or -1 when fewer than six numbers are read or
+/* Six numbers (year, month, day, hour, minute, second) from n characters of s starting at index i into t
+ * (D or d read as the exponent letter E); a year below 100 is 2000+ below 80, else 1900+. Returns 0, or -1 when fewer than six numbers are read or
  * i lies outside the text or i or n is above 255 (t is then untouched). */
 LUMO_EXPORT int LUMO_str2time(const char* s, int i, int n, LUMO_TIME_S* t);
 

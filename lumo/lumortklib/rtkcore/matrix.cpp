@@ -15,7 +15,10 @@ using Index = std::ptrdiff_t;
 bool lu_decompose(double* a, int n, double* scale, int* index) {
   for (Index i = 0; i < n; ++i) {
     double largest = 0.0;
-    for (Index j = 0; j < n; ++j) largest = std::fmax(largest, std::fabs(a[i + j * n]));
+    for (Index j = 0; j < n; ++j) {
+      const double magnitude = std::fabs(a[i + j * n]);
+      if (magnitude > largest) largest = magnitude;  // a NaN is passed over
+    }
     if (largest == 0.0) return false;
     scale[i] = 1.0 / largest;
   }
@@ -99,12 +102,35 @@ void matmul(const char* tr, int n, int k, int m, double alpha, const double* A, 
   const Index a_col = tr[0] == 'N' ? n : 1;
   const Index b_row = tr[1] == 'N' ? 1 : k;
   const Index b_col = tr[1] == 'N' ? m : 1;
-  for (Index i = 0; i < n; ++i) {
-    for (Index j = 0; j < k; ++j) {
-      double sum = 0.0;
-      for (Index x = 0; x < m; ++x) sum += A[i * a_row + x * a_col] * B[x * b_row + j * b_col];
+  for (Index j = 0; j < k; ++j) {
+    const double* b = B + j * b_col;
+    auto store = [&](Index i, double sum) {
       double& d = D[i + j * n];
       d = beta == 0.0 ? alpha * sum : alpha * sum + beta * d;
+    };
+    Index i = 0;
+    if (a_row == 1) {
+      // Four rows at once where A's columns are contiguous; each element still adds its products in x order.
+      for (; i + 4 <= n; i += 4) {
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        for (Index x = 0; x < m; ++x) {
+          const double* a = A + i + x * a_col;
+          const double bx = b[x * b_row];
+          s0 += a[0] * bx;
+          s1 += a[1] * bx;
+          s2 += a[2] * bx;
+          s3 += a[3] * bx;
+        }
+        store(i, s0);
+        store(i + 1, s1);
+        store(i + 2, s2);
+        store(i + 3, s3);
+      }
+    }
+    for (; i < n; ++i) {
+      double sum = 0.0;
+      for (Index x = 0; x < m; ++x) sum += A[i * a_row + x * a_col] * b[x * b_row];
+      store(i, sum);
     }
   }
 }

@@ -17,11 +17,13 @@
 //   systems with their PRN and satellite-number ranges. lumo's has 231 satellites with SBAS and LEO; a
 //   182-satellite numbering lists GPS to NavIC only. satsys gives 0 for an invalid number (lumo's wrapper
 //   turns that into -1).
-// - Codes, frequencies, code priorities, MSM signal tables, leap seconds, URA and SISA values (tables.hpp):
-//   constexpr data. getcodepri takes the priority table, so a user with a writable copy passes that.
+// - Codes, frequencies, frequency indices, code priorities and MSM signal tables (signal_tables.hpp, used
+//   by signals.hpp), URA and SISA values (accuracy.hpp) and the leap seconds (time.hpp): constexpr data.
+//   getcodepri takes the priority table, so a user with a writable copy passes that.
 // - Matrices and estimation (matrix.hpp): routines that need scratch memory take `work` and `iwork` arrays
-//   sized by the matching *_work() function; the wrapper allocates them with its own failure policy (lumo
-//   prints and exits with -9; another user can report and return -1).
+//   sized by the matching *_work() function (matinv takes its three scratch arrays by name); the wrapper
+//   allocates them with its own failure policy (lumo prints and exits with -9; another user can report
+//   through its hook and return -1).
 // - Geometry (geometry.hpp): plain functions over doubles. dops considers every direction it is given:
 //   the wrapper caps the count (lumo 231).
 // - Text, paths and programs (text.hpp, paths.hpp, programs.hpp): str2num and the number scanner; reppath
@@ -38,7 +40,8 @@
 // - Earth rotation and ocean loading files (earth_rotation.hpp, ocean_loading_file.hpp): the ERP file read
 //   through the caller's resize and release functions, the ERP values at an instant (geterp), the BLQ file.
 //
-// Include what you use, or this header for all of it.
+// To use it, link the CMake target lumo_rtkcore (lumo/lumortklib/rtkcore/CMakeLists.txt); its include folder
+// is lumo/lumortklib, so includes read "rtkcore/time.hpp". Include what you use, or this header for all.
 #pragma once
 
 #include "rtkcore/accuracy.hpp"

@@ -12,7 +12,10 @@ namespace rtkcore {
 bool copy_columns(const char* s, int i, int n, char* out) {
   if (i < 0 || n > kMaxColumns || ::strnlen(s, static_cast<size_t>(i)) < static_cast<size_t>(i)) return false;
   const size_t count = n > 0 ? ::strnlen(s + i, static_cast<size_t>(n)) : 0;
-  std::memcpy(out, s + i, count);
+  for (size_t k = 0; k < count; ++k) {
+    const char c = s[i + k];
+    out[k] = c == 'D' || c == 'd' ? 'E' : c;
+  }
   out[count] = '\0';
   return true;
 }
@@ -41,9 +44,6 @@ const char* scan_double(const char* p, const char* end, double* value) {
 double str2num(const char* s, int i, int n) {
   char columns[kMaxColumns + 1];
   if (!copy_columns(s, i, n, columns)) return 0.0;
-  for (char* c = columns; *c; ++c) {
-    if (*c == 'd' || *c == 'D') *c = 'E';
-  }
   double value = 0.0;
   return scan_double(columns, columns + std::strlen(columns), &value) ? value : 0.0;
 }
