@@ -22,7 +22,7 @@ namespace lumo::rinex {
 namespace {
 
 constexpr int kMaxNames = 1024;
-constexpr int kNameBytes = 1024;
+constexpr int kNameBytes = LUMO_PATH_SIZE;
 constexpr int kStationNameChars = 4;
 constexpr double kFirstUnsupportedVersion = 4.0;
 constexpr int kStdinReceiver = 1;
@@ -38,30 +38,34 @@ int nav_system(const Header& header) {
   }
 }
 
-// The files LUMO_rtk_uncompress would write for a compressed name: it overwrites and the reader then deletes
-// them, so a user's file of such a name must stop the uncompressing.
+// The extension of a path's last element, with its dot; empty when it has none.
+std::string extension(const std::string& name) {
+  const size_t slash = name.find_last_of("/");
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? std::string() : name.substr(dot);
+}
+
+// The files LUMO_rtk_uncompress would write for a compressed name: it overwrites them and the reader then
+// deletes them, so a user's file of such a name must stop the uncompressing.
 std::vector<std::string> uncompressed_names(const char* path) {
   static const char* const kCompressed[] = {".z", ".Z", ".gz", ".GZ", ".zip", ".ZIP"};
   std::vector<std::string> names;
   std::string name = path;
-  auto ext = [&name]() {
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
-  };
+  std::string ext = extension(name);
   for (const char* c : kCompressed) {
-    if (ext() == c) {
-      name.resize(name.size() - std::strlen(c));
+    if (ext == c) {
+      name.resize(name.size() - ext.size());
       names.push_back(name);
+      ext = extension(name);
       break;
     }
   }
-  const std::string e = ext();
-  if (e == ".tar") {
-    names.push_back(name.substr(0, name.size() - e.size()));
-  } else if ((e.size() > 3 && (e[3] == 'd' || e[3] == 'D')) || e == ".crx" || e == ".CRX") {
-    std::string rnx = name;
-    rnx[name.size() - e.size() + 3] = e[3] == 'D' ? 'O' : 'o';
-    names.push_back(rnx);
+  if (ext == ".tar") {
+    names.push_back(name.substr(0, name.size() - ext.size()));
+  } else if ((ext.size() > 3 && (ext[3] == 'd' || ext[3] == 'D')) || ext == ".crx" || ext == ".CRX") {
+    std::string rinex = name;
+    rinex[name.size() - ext.size() + 3] = ext[3] == 'D' ? 'O' : 'o';
+    names.push_back(rinex);
   }
   return names;
 }
@@ -128,31 +132,30 @@ int readrnxfp(std::FILE* fp, const StreamRequest& request, char* type) {
   LUMO_trace(3, "readrnxfp: flag=%d index=%d\n", request.clock ? 1 : 0, request.index);
   std::unique_ptr<LineReader> lines(new (std::nothrow) LineReader(fp));
   if (!lines) return 0;
-  Header header_storage;
-  Header* header = &header_storage;
+  Header header;
   FileReport report;
   int stat = 0;
-  if (read_header(*lines, *header, request.nav, request.sta)) {
-    *type = header->type;
-    if (header->version >= kFirstUnsupportedVersion) {
-      LUMO_trace(2, "unsupported rinex type ver=%.2f type=%c\n", header->version, header->type);
-    } else if (request.clock != (header->type == 'C')) {
-      // a clock file is for LUMO_readrnxc only, every other file for LUMO_readrnxt only
-    } else {
-      switch (header->type) {
+  if (read_header(*lines, header, request.nav, request.sta)) {
+    *type = header.type;
+    // A clock file is for LUMO_readrnxc only, every other file for LUMO_readrnxt only.
+    const bool wanted = request.clock == (header.type == 'C');
+    if (header.version >= kFirstUnsupportedVersion) {
+      LUMO_trace(2, "unsupported rinex type ver=%.2f type=%c\n", header.version, header.type);
+    } else if (wanted) {
+      switch (header.type) {
         case 'C': stat = readrnxclk(*lines, request.opt, request.index, request.nav); break;
         case 'O':
           stat =
-              readrnxobs(*lines, *header, request.window, request.opt, request.index, request.obs, request.sta, report);
+              readrnxobs(*lines, header, request.window, request.opt, request.index, request.obs, request.sta, report);
           break;
         case 'N':
         case 'G':
         case 'H':
         case 'J':
         case 'L':
-          stat = readrnxnav(*lines, request.opt, header->version, nav_system(*header), request.nav, report);
+          stat = readrnxnav(*lines, request.opt, header.version, nav_system(header), request.nav, report);
           break;
-        default: LUMO_trace(2, "unsupported rinex type ver=%.2f type=%c\n", header->version, header->type); break;
+        default: LUMO_trace(2, "unsupported rinex type ver=%.2f type=%c\n", header.version, header.type); break;
       }
     }
   }

@@ -12,8 +12,6 @@ constexpr int kMinLabelledLine = 61;              // shorter lines carry no labe
 constexpr int kNameChars = 60;
 constexpr int kShortTextChars = 20;
 constexpr int kPositionWidth = 14;
-constexpr int kMinSlot = 1;
-constexpr int kMaxSlot = 27;
 constexpr int kMinChannel = -7;
 constexpr int kMaxChannel = 6;
 constexpr int kChannelOffset = 8;  // the frequency table holds channel + 8, 0 for none
@@ -58,14 +56,12 @@ bool blank_count(const char* line, int size) {
   return true;
 }
 
-double num(const char* line, int size, int pos, int width) { return field_number(line, size, pos, width); }
-
 void read_numbers(const char* line, int size, int first, int width, double* out, int count) {
-  for (int i = 0; i < count; ++i) out[i] = num(line, size, first + i * width, width);
+  for (int i = 0; i < count; ++i) out[i] = field_number(line, size, first + i * width, width);
 }
 
 void decode_version(const char* line, int size, Header& header) {
-  header.version = num(line, size, 0, 9);
+  header.version = field_number(line, size, 0, 9);
   header.type = size > 20 ? line[20] : ' ';
   const char c = size > 40 ? line[40] : ' ';
   for (const SystemChar& s : kSystemChars) {
@@ -80,10 +76,10 @@ void decode_version(const char* line, int size, Header& header) {
 
 void decode_leap_seconds(const char* line, int size, LUMO_NAV_S* nav) {
   if (!nav) return;
-  nav->utc_gps[kUtcLeap] = num(line, size, 0, 6);
-  nav->utc_gps[kUtcLeapFuture] = num(line, size, 6, 6);
-  nav->utc_gps[kUtcLeapWeek] = num(line, size, 12, 6);
-  nav->utc_gps[kUtcLeapDay] = num(line, size, 18, 6);
+  nav->utc_gps[kUtcLeap] = field_number(line, size, 0, 6);
+  nav->utc_gps[kUtcLeapFuture] = field_number(line, size, 6, 6);
+  nav->utc_gps[kUtcLeapWeek] = field_number(line, size, 12, 6);
+  nav->utc_gps[kUtcLeapDay] = field_number(line, size, 18, 6);
 }
 
 void decode_frequency_numbers(const char* line, int size, LUMO_NAV_S* nav) {
@@ -91,9 +87,9 @@ void decode_frequency_numbers(const char* line, int size, LUMO_NAV_S* nav) {
   for (int i = 0; i < kFrequencyEntries; ++i) {
     const int at = kFrequencyFirstColumn + i * kFrequencyEntryChars;
     if (at >= size || line[at] != 'R') continue;
-    const int slot = to_int(num(line, size, at + 1, 2));
-    const int channel = to_int(num(line, size, at + 4, 2));
-    if (slot >= kMinSlot && slot <= kMaxSlot && channel >= kMinChannel && channel <= kMaxChannel) {
+    const int slot = to_int(field_number(line, size, at + 1, 2));
+    const int channel = to_int(field_number(line, size, at + 4, 2));
+    if (slot >= 1 && slot <= LUMO_MAXPRNGLO && channel >= kMinChannel && channel <= kMaxChannel) {
       nav->glo_fcn[slot - 1] = channel + kChannelOffset;
     }
   }
@@ -122,7 +118,7 @@ void decode_station(const char* line, int size, LUMO_STA_S* sta) {
     sta->del[1] = hen[2];
     sta->del[2] = hen[0];
   } else if (has_label(line, size, "GLONASS COD/PHS/BIS")) {
-    for (int i = 0; i < 4; ++i) sta->glo_cp_bias[i] = num(line, size, kGloBiasColumns[i], kGloBiasWidth);
+    for (int i = 0; i < 4; ++i) sta->glo_cp_bias[i] = field_number(line, size, kGloBiasColumns[i], kGloBiasWidth);
   }
 }
 
@@ -159,15 +155,15 @@ double* utc_values(LUMO_NAV_S* nav, const char* line) {
 
 void decode_time_correction(const char* line, int size, LUMO_NAV_S* nav) {
   if (double* utc = utc_values(nav, line)) {
-    utc[0] = num(line, size, 5, 17);
-    utc[1] = num(line, size, 22, 16);
-    utc[2] = num(line, size, 38, 7);
-    utc[3] = num(line, size, 45, 5);
+    utc[0] = field_number(line, size, 5, 17);
+    utc[1] = field_number(line, size, 22, 16);
+    utc[2] = field_number(line, size, 38, 7);
+    utc[3] = field_number(line, size, 45, 5);
     if (utc == nav->utc_irn) nav->utc_irn[kIrnUtcExtra] = 0.0;
   } else if (std::strncmp(line, "GLUT", 4) == 0) {
-    nav->utc_glo[0] = -num(line, size, 5, 17);  // the file gives the correction with the other sign
+    nav->utc_glo[0] = -field_number(line, size, 5, 17);  // the file gives the correction with the other sign
   } else if (std::strncmp(line, "GLGP", 4) == 0) {
-    nav->utc_glo[1] = num(line, size, 5, 17);
+    nav->utc_glo[1] = field_number(line, size, 5, 17);
   }
 }
 
@@ -180,10 +176,10 @@ void decode_navh(const char* line, int size, LUMO_NAV_S* nav) {
   } else if (has_label(line, size, "ION BETA")) {
     read_numbers(line, size, 2, 12, nav->ion_gps + 4, 4);
   } else if (has_label(line, size, "DELTA-UTC: A0,A1,T,W")) {
-    nav->utc_gps[0] = num(line, size, 3, 19);
-    nav->utc_gps[1] = num(line, size, 22, 19);
-    nav->utc_gps[2] = num(line, size, 41, 9);
-    nav->utc_gps[3] = num(line, size, 50, 9);
+    nav->utc_gps[0] = field_number(line, size, 3, 19);
+    nav->utc_gps[1] = field_number(line, size, 22, 19);
+    nav->utc_gps[2] = field_number(line, size, 41, 9);
+    nav->utc_gps[3] = field_number(line, size, 50, 9);
   } else if (has_label(line, size, "IONOSPHERIC CORR")) {
     if (double* ion = iono_values(nav, line)) read_numbers(line, size, 5, 12, ion, 4);
   } else if (has_label(line, size, "TIME SYSTEM CORR")) {

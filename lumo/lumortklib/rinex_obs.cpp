@@ -228,8 +228,8 @@ struct ObsReader {
   void skip_satellite() {
     if (!version2()) return;
     const int fields_per_line = kVersion2LineEnd / kFieldStep;
-    const int n = tables[0].n;
-    for (int extra = (n - 1) / fields_per_line; extra > 0 && lines.next(); --extra) {
+    for (int extra = (tables[0].n - 1) / fields_per_line; extra > 0; --extra) {
+      if (!lines.next()) return;
     }
   }
 
@@ -294,7 +294,6 @@ int readrnxobs(LineReader& lines, Header& header, const ObsWindow& window, const
   if (!obs || rcv > kMaxReceiver) return 0;
   auto* buf = static_cast<LUMO_OBS_DATA_S*>(std::calloc(kMaxEpochSats, sizeof(LUMO_OBS_DATA_S)));
   if (!buf) return 0;
-  static_assert(LUMO_MAXSAT > 0, "satellite count");
   uint8_t slips[LUMO_MAXSAT][kSlots] = {};
   ObsReader reader{lines, header, opt, selected_systems(opt), sta, report, {}, {}};
   int stat = 0;

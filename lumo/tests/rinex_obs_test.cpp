@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 using namespace rinex_test;
@@ -174,6 +175,13 @@ TEST(RinexObs, TimeWindowCarriesLossOfLockForward) {
   auto ended = make_records();
   ASSERT_EQ(ended->read(data_path("rinex/mixed303.23o"), "", {}, at(2006, 3, 24, 13, 10, 50)), 1);
   EXPECT_EQ(ended->obs.n, 10);
+
+  // Every 600 s of a file of 300 s epochs from 10:00 to 14:00.
+  auto thinned = make_records();
+  ASSERT_EQ(thinned->read(data_path("sim-static/Iono-none_tropo-none/Spirent_RINEX_MO.obs"), "", {}, {}, 600.0), 1);
+  std::set<int64_t> epochs;
+  for (int i = 0; i < thinned->obs.n; ++i) epochs.insert(thinned->obs.data[i].time.time);
+  EXPECT_EQ(epochs.size(), 25u);
 }
 
 // Broken or unusual epochs of version 3 files, each in a small file of its own.
