@@ -68,6 +68,26 @@ inline Bytes frame(LUMO_RTCM_S* rtcm, int type, int subtype = 0, int sync = 0) {
   return Bytes(rtcm->buff, rtcm->buff + rtcm->nbyte);
 }
 
+// Every message number (and 4076 sub-type) the encoder writes.
+struct Message {
+  int type;
+  int subtype;
+};
+inline std::vector<Message> supported_messages() {
+  std::vector<Message> all;
+  for (int type = 1001; type <= 1012; ++type) all.push_back({type, 0});
+  for (int type : {1019, 1020, 1033, 1041, 1042, 1044, 1045, 1046, 63, 1230, 11, 12, 13, 14}) all.push_back({type, 0});
+  for (int type = 1057; type <= 1068; ++type) all.push_back({type, 0});
+  for (int type = 1240; type <= 1263; ++type) all.push_back({type, 0});
+  for (int block = 1070; block <= 1130; block += 10) {
+    for (int msm = 1; msm <= 7; ++msm) all.push_back({block + msm, 0});
+  }
+  for (int base : {21, 41, 61, 81, 101, 121}) {
+    for (int kind = 0; kind < 7; ++kind) all.push_back({4076, base + kind});
+  }
+  return all;
+}
+
 // The frames LUMO_RTCM3_Extract finds in a stream, in order; *errors (when given) counts its results other than
 // LUMO_OK (a CRC mismatch or a bad argument), after each of which the extractor is reset.
 inline std::vector<Bytes> extract_frames(const Bytes& bytes, int* errors = nullptr) {
