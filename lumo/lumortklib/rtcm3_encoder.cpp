@@ -52,7 +52,19 @@ int dispatch(LUMO_RTCM_S* rtcm, int type, int subtype, int sync) {
   return encode_ssr(rtcm, type, subtype, sync);
 }
 
+SatelliteNumbering make_numbering() {
+  SatelliteNumbering n{};
+  for (int sat = 1; sat <= LUMO_MAXSAT; ++sat) {
+    int prn = 0;
+    n.sys[sat] = static_cast<uint8_t>(LUMO_satsys(sat, &prn));
+    n.prn[sat] = static_cast<uint8_t>(prn);
+  }
+  return n;
+}
+
 }  // namespace
+
+const SatelliteNumbering kNumbering = make_numbering();
 
 void Writer::text(const char (&text)[LUMO_STA_TEXT_SIZE]) {
   int count = 0;
@@ -64,15 +76,10 @@ void Writer::text(const char (&text)[LUMO_STA_TEXT_SIZE]) {
 void Writer::floor_38(double steps) {
   if (!(steps >= -kCoordinateLimit && steps < kCoordinateLimit)) steps = 0.0;
   if (!reserve(kCoordinateBits)) return;
+  store();
   if (buffer_) LUMO_Set_Bit_S_38(buffer_, position_, steps);
   position_ += kCoordinateBits;
-}
-
-int satellite_system(int sat, int* prn) {
-  int p = 0;
-  const int sys = sat >= 1 && sat <= LUMO_MAXSAT ? LUMO_satsys(sat, &p) : LUMO_SYS_NONE;
-  if (prn) *prn = p;
-  return sys;
+  load();
 }
 
 int glonass_channel_index(const LUMO_RTCM_S* rtcm, int sat) {

@@ -19,7 +19,6 @@
 
 #include "lumo_rtk.h"
 
-#include "bits.hpp"
 #include "rtcm3_field_reader.hpp"
 
 #include <cmath>
@@ -50,18 +49,24 @@ constexpr int kGlonassChannelOffset = 7;             // channel index = channel 
 constexpr double kNearLimit = 0x1p62;
 
 inline int64_t near(double x) {
-  const double r = std::floor(x + 0.5);
-  if (std::isnan(r)) return 0;
-  if (r >= kNearLimit) return static_cast<int64_t>(kNearLimit);
-  if (r <= -kNearLimit) return -static_cast<int64_t>(kNearLimit);
-  return static_cast<int64_t>(r);
+  const double y = x + 0.5;
+  if (!(y < kNearLimit)) return std::isnan(y) ? 0 : static_cast<int64_t>(kNearLimit);
+  if (!(y > -kNearLimit)) return -static_cast<int64_t>(kNearLimit);
+  // floor(y) without the library call: truncation, one less for a negative y with a fraction.
+  const int64_t whole = static_cast<int64_t>(y);
+  return static_cast<double>(whole) > y ? whole - 1 : whole;
 }
 
-// Writes fields MSB first from a bit position, never past kPayloadEndBit. Built on a null buffer it only
-// counts, so an encoder can measure a message before writing it.
+// Writes fields MSB first from a bit position, never past kPayloadEndBit. Bits gather in a register and go to
+// the buffer a byte at a time; the bits of a partly written first byte, and the rest of a partly written last
+// byte, stay as they were. Built on a null buffer it only counts, so an encoder can measure a message before
+// writing it. The buffer holds every field once the writer is gone.
 class Writer {
  public:
-  explicit Writer(uint8_t* buffer, int position = kFrameHeaderBits) : buffer_(buffer), position_(position) {}
+  explicit Writer(uint8_t* buffer, int position = kFrameHeaderBits) : buffer_(buffer), position_(position) { load(); }
+  ~Writer() { store(); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
 
   int position() const { return position_; }
   // False once a field did not fit; nothing after it was written.
@@ -108,6 +113,7 @@ class Writer {
 
  private:
   static constexpr int kCoordinateBits = 38;
+  static constexpr int kWordBytes = kWordBits / kBitsPerByte;
 
   bool reserve(int bits) {
     if (!ok_ || position_ + bits > kPayloadEndBit) {
@@ -117,8 +123,34 @@ class Writer {
     return true;
   }
   void put(int bits, uint32_t value) {
-    if (buffer_) lumo::bits::write_bits(buffer_, position_, bits, value);
     position_ += bits;
+    if (!buffer_) return;
+    register_ = (register_ << bits) | (value & ((uint64_t{1} << bits) - 1));
+    pending_ += bits;
+    if (pending_ >= kWordBits) {
+      pending_ -= kWordBits;
+      const uint32_t word = static_cast<uint32_t>(register_ >> pending_);
+      for (int i = 0; i < kWordBytes; ++i) buffer_[next_byte_ + i] = static_cast<uint8_t>(word >> (24 - 8 * i));
+      next_byte_ += kWordBytes;
+    }
+  }
+  // The register from the buffer at the position: the bits of its byte before the position.
+  void load() {
+    next_byte_ = position_ / kBitsPerByte;
+    pending_ = position_ % kBitsPerByte;
+    register_ = buffer_ && pending_ ? buffer_[next_byte_] >> (kBitsPerByte - pending_) : 0;
+  }
+  // The register's bits into the buffer: its whole bytes, then a partly written byte before the bits after it.
+  void store() {
+    if (!buffer_) return;
+    for (; pending_ >= kBitsPerByte; pending_ -= kBitsPerByte) {
+      buffer_[next_byte_++] = static_cast<uint8_t>(register_ >> (pending_ - kBitsPerByte));
+    }
+    if (!pending_) return;
+    const int rest = kBitsPerByte - pending_;
+    const uint8_t kept = static_cast<uint8_t>(buffer_[next_byte_] & ((1u << rest) - 1));
+    buffer_[next_byte_] = static_cast<uint8_t>((register_ << rest) | kept);
+    pending_ = 0;
   }
   // The 38-bit coordinate field: the value floored to a whole step (LUMO_Set_Bit_S_38); a value without a
   // 38-bit form (or NaN) goes out as 0, "not given".
@@ -127,6 +159,9 @@ class Writer {
   uint8_t* buffer_;
   int position_;
   bool ok_ = true;
+  uint64_t register_ = 0;  // bits not yet stored, the last `pending_` (under 32 between fields) of them
+  int pending_ = 0;
+  int next_byte_ = 0;
 };
 
 // Values of a table's rows, and the writing of them, for the X-macro tables.
@@ -134,8 +169,20 @@ class Writer {
 #define LUMO_ENCODE_ROW(type, name, bits, kind, scale, rule) \
   writer.write(value.name, LUMO_RTCM3_FORMAT(bits, kind, scale, rule));
 
-// The system bit of a valid satellite number (1-231) with its PRN; LUMO_SYS_NONE for any other number.
-int satellite_system(int sat, int* prn);
+// The numbering of LUMO_satsys as a table by satellite number, made when the library loads: the encoder looks up
+// every record of every message.
+struct SatelliteNumbering {
+  uint8_t sys[LUMO_MAXSAT + 1];
+  uint8_t prn[LUMO_MAXSAT + 1];
+};
+extern const SatelliteNumbering kNumbering;
+
+// The system bit of a valid satellite number (1-231) with its PRN; LUMO_SYS_NONE (and PRN 0) for any other.
+inline int satellite_system(int sat, int* prn) {
+  const bool valid = sat >= 1 && sat <= LUMO_MAXSAT;
+  if (prn) *prn = valid ? kNumbering.prn[sat] : 0;
+  return valid ? kNumbering.sys[sat] : LUMO_SYS_NONE;
+}
 
 // The GLONASS channel index (channel + 7, 0-13) of a satellite: from its slot's GLONASS ephemeris when that
 // belongs to it, else from the channel table; -1 when neither knows it.

@@ -8,7 +8,9 @@
 #include "rtcm_decoder.hpp"
 #include "rtkcore/signals.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace lumo::encoder {
 namespace {
@@ -119,24 +121,25 @@ Index build_index(const Records& records, const System& system, int row) {
   return x;
 }
 
-// Values of the satellite and cell rows of every MSM, in the rows' units (ms, m/s, dB-Hz).
+// Values of the satellite and cell rows of every MSM, in the rows' units (ms, m/s, dB-Hz). The working arrays
+// below are plain records: an epoch fills only the entries its satellites and cells use.
 struct SatValues {
-  double rng = kAbsent, ex = 0.0, rng_m = kAbsent, rate = kAbsent;
+  double rng, ex, rng_m, rate;
 };
 struct CellValues {
-  double pse = kAbsent, pha = kAbsent, lock = 0.0, half = 0.0, cnr = 0.0, rrf = kAbsent;
+  double pse, pha, lock, half, cnr, rrf;
 };
 
 // Working values: per satellite the rough range and rate, per cell the fine values (m, m/s, s).
 struct Satellite {
-  double range = 0.0;
-  bool range_set = false;
-  double rate = 0.0;
-  int channel = -1;  // GLONASS channel index
+  double range;
+  bool range_set;
+  double rate;
+  int channel;  // GLONASS channel index, -1 for none
 };
 struct Cell {
-  double pseudorange = 0.0, phase = 0.0, rate = 0.0, lock = 0.0, cnr = 0.0;
-  int half = 0;
+  double pseudorange, phase, rate, lock, cnr;
+  int half;
 };
 
 constexpr double kRangeSteps = 1024.0;         // rough range steps per millisecond
@@ -149,10 +152,33 @@ constexpr double kSnrUnit = 0.001;             // dB-Hz
 constexpr int kNoChannelInfo = 15;
 constexpr int kGlonassDayShift = 27;           // GLONASS epoch: day of week above 27 bits of milliseconds
 
+// Carrier frequencies of every code in each system (LUMO_code2freq), as the frequency of channel 0 and the
+// step per channel, looked up per cell.
+struct Carrier {
+  double hz, hz_per_channel;
+};
+using Carriers = std::array<std::array<Carrier, LUMO_MAXCODE + 1>, rtkcore::kSignalSystems>;
+
+const Carriers& carriers() {
+  static const Carriers table = [] {
+    Carriers t{};
+    for (int row = 0; row < rtkcore::kSignalSystems; ++row) {
+      const int sys = rtkcore::kSignalSystemBits[row];
+      for (int code = 1; code <= LUMO_MAXCODE; ++code) {
+        const double hz = LUMO_code2freq(sys, static_cast<uint8_t>(code), 0);
+        t[row][code] = {hz, LUMO_code2freq(sys, static_cast<uint8_t>(code), 1) - hz};
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
 // Carrier frequency of a code of the satellite; 0 when it has none (a GLONASS satellite without channel).
-double frequency(int sys, uint8_t code, int channel) {
+double frequency(int sys, int row, uint8_t code, int channel) {
   if (sys == LUMO_SYS_GLO && channel < 0) return 0.0;
-  return LUMO_code2freq(sys, code, channel - kGlonassChannelOffset);
+  const Carrier& c = carriers()[row][code <= LUMO_MAXCODE ? code : 0];
+  return sys == LUMO_SYS_GLO ? c.hz + (channel - kGlonassChannelOffset) * c.hz_per_channel : c.hz;
 }
 
 void trace_overflow(const char* format, const LUMO_RTCM_S* rtcm, double value) {
@@ -179,9 +205,9 @@ void build_sat_data(const LUMO_RTCM_S* rtcm, const Records& records, const Syste
         s.range = static_cast<double>(near(o.P[slot] / kLightMillisecond * kRangeSteps)) * kLightMillisecond / kRangeSteps;
         s.range_set = true;
       }
-      const double f = frequency(system.sys, code, s.channel);
-      if (s.rate == 0.0 && o.D[slot] != 0.0f && f > 0.0) {
-        s.rate = static_cast<double>(near(-o.D[slot] * kLightSpeed / f));
+      if (s.rate == 0.0 && o.D[slot] != 0.0f) {
+        const double f = frequency(system.sys, row, code, s.channel);
+        if (f > 0.0) s.rate = static_cast<double>(near(-o.D[slot] * kLightSpeed / f));
       }
     }
   }
@@ -201,7 +227,7 @@ void build_cell_data(LUMO_RTCM_S* rtcm, const Records& records, const System& sy
       const uint8_t code = o.code[slot];
       const int j = x.sig_number[signal_id(ids, code)];
       if (!j || !x.cell_number[n * x.nsig + j - 1]) continue;
-      const double f = frequency(system.sys, code, s.channel);
+      const double f = frequency(system.sys, row, code, s.channel);
       const double lambda = f > 0.0 ? kLightSpeed / f : 0.0;
       const double pseudorange = o.P[slot] != 0.0 ? o.P[slot] - s.range : 0.0;
       const double phase = o.L[slot] != 0.0 && lambda > 0.0 ? o.L[slot] * lambda - s.range : 0.0;
@@ -227,15 +253,31 @@ void build_cell_data(LUMO_RTCM_S* rtcm, const Records& records, const System& sy
   }
 }
 
+// The smallest k >= 1 with t < first x 2^k, for first <= t < first x 2^30: the binary exponent of t / first,
+// checked against the products themselves so that rounding in the division cannot move it.
+uint64_t bits_of(double x) {
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof(bits));
+  return bits;
+}
+
+int band(double t, double first) {
+  constexpr int kMantissaBits = 52;
+  constexpr int kExponentMask = 0x7FF;
+  constexpr int kExponentBias = 1022;  // exponent of the frexp form, a mantissa in [0.5, 1)
+  int k = static_cast<int>((bits_of(t / first) >> kMantissaBits) & kExponentMask) - kExponentBias;
+  k = std::max(k, 1);
+  if (k > 1 && t < first * static_cast<double>(1 << (k - 1))) --k;
+  if (!(t < first * static_cast<double>(1 << k))) ++k;
+  return k;
+}
+
 // 4-bit lock time indicator of a lock time in seconds.
 int lock_indicator(double t) {
   constexpr double kFirst = 0.032;
   constexpr int kLast = 15;
   if (!(t >= kFirst)) return 0;
-  for (int k = 1; k < kLast; ++k) {
-    if (t < kFirst * (1 << k)) return k;
-  }
-  return kLast;
+  return t < kFirst * (1 << (kLast - 1)) ? band(t, kFirst) : kLast;
 }
 
 // 10-bit lock time indicator of a lock time in seconds.
@@ -247,8 +289,7 @@ int lock_indicator_extended(double t) {
   if (!(t < kFirst * (1 << kBands))) return kLast;
   const int64_t ms = static_cast<int64_t>(t * 1000.0);
   if (t < kFirst) return static_cast<int>(ms);
-  int k = 1;
-  while (!(t < kFirst * (1 << k))) ++k;
+  const int k = band(t, kFirst);
   return static_cast<int>((ms + k * (int64_t{1} << (k + 5))) >> k);
 }
 
@@ -263,7 +304,7 @@ double fine(double value, double limit, double unit, const char* overflow, const
 }
 
 SatValues sat_values(const Satellite& s, const System& system, const LUMO_RTCM_S* rtcm) {
-  SatValues v;
+  SatValues v = {kAbsent, 0.0, kAbsent, kAbsent};
   if (system.sys == LUMO_SYS_GLO) v.ex = s.channel >= 0 ? s.channel : kNoChannelInfo;
   if (s.range < 0.0 || s.range > kMaxWholeMs * kLightMillisecond) {
     trace_overflow("msm rough range overflow %s rrng=%.3f\n", rtcm, s.range);
@@ -377,6 +418,8 @@ int encode_msm(LUMO_RTCM_S* rtcm, int sys, int msm, int sync) {
   const Index x = build_index(records, *system, row);
   Satellite sats[kMaxSats];
   Cell cells[kMaxCells];
+  std::fill_n(sats, x.nsat, Satellite{0.0, false, 0.0, -1});
+  std::fill_n(cells, x.ncell, Cell{});
   build_sat_data(rtcm, records, *system, row, x, sats);
   build_cell_data(rtcm, records, *system, row, x, sats, cells);
 

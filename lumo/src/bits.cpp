@@ -9,9 +9,20 @@ namespace {
 using lumo::bits::kMaxWordBits;
 using lumo::bits::read_bits;
 using lumo::bits::sign_extend;
-using lumo::bits::write_bits;
 
 bool word_width_ok(int pos, int width) { return pos >= 0 && width >= 1 && width <= kMaxWordBits; }
+
+void write_bits(uint8_t* buf, int pos, int width, uint32_t value) {
+  for (int i = 0; i < width; ++i) {
+    const int bit = pos + i;
+    const uint8_t mask = static_cast<uint8_t>(0x80u >> (bit & 7));
+    if ((value >> (width - 1 - i)) & 1u) {
+      buf[bit >> 3] |= mask;
+    } else {
+      buf[bit >> 3] &= static_cast<uint8_t>(~mask);
+    }
+  }
+}
 
 }  // namespace
 

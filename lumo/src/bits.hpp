@@ -1,5 +1,4 @@
-// Bit-field reading and writing shared by the exported routines and the inlined field readers and writers of the
-// message parsers and the RTCM encoder.
+// Bit-field reading shared by the exported readers and the inlined field readers of the message parsers.
 #pragma once
 
 #include "lumo_base.h"
@@ -20,19 +19,6 @@ constexpr int kMaxScaledBits = 64;
   const int tail = 7 - ((pos + width - 1) & 7);
   acc >>= tail;
   return static_cast<uint32_t>(acc & ((uint64_t{1} << width) - 1));
-}
-
-// Writes the low `width` bits (1-32) of value into the bytes that hold the field, leaving every other bit as it
-// was; touches no byte beyond them.
-[[gnu::always_inline]] inline void write_bits(uint8_t* buf, int pos, int width, uint32_t value) {
-  const int first = pos >> 3;
-  const int last = (pos + width - 1) >> 3;
-  const int tail = 7 - ((pos + width - 1) & 7);
-  const uint64_t mask = ((uint64_t{1} << width) - 1) << tail;
-  uint64_t acc = 0;
-  for (int i = first; i <= last; ++i) acc = (acc << 8) | buf[i];
-  acc = (acc & ~mask) | ((uint64_t{value} << tail) & mask);
-  for (int i = last; i >= first; --i, acc >>= 8) buf[i] = static_cast<uint8_t>(acc);
 }
 
 inline int32_t sign_extend(uint32_t value, int width) {
