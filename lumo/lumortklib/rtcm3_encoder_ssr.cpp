@@ -33,7 +33,6 @@ constexpr System kSystems[] = {
     {LUMO_SYS_BDS, 1257, 14, 101, 20, 1, 6, 10, 24, 6, 0},
 };
 constexpr int kRtcmKinds = 6;
-constexpr int kIgsKinds = 7;
 constexpr int kIgsSsr = 4076;
 constexpr int kIgsVersion = 1;
 constexpr int kIgsIdBits = 6;

@@ -78,8 +78,9 @@ TEST(Rtcm3EncoderEphemeris, EdgeCases) {
   };
   auto fit = [](int expected) {
     return [=](const LUMO_RTCM3_MSG_Base_T& b) {
-      if (b.msg_num == 1019) EXPECT_EQ(parse<LUMO_RTCM3_MSG_1019_T>(b, LUMO_Parser_RTCM3_1019).fit.raw, expected);
-      if (b.msg_num == 1044) EXPECT_EQ(parse<LUMO_RTCM3_MSG_1044_T>(b, LUMO_Parser_RTCM3_1044).fit.raw, expected);
+      const int64_t flag = b.msg_num == 1019 ? parse<LUMO_RTCM3_MSG_1019_T>(b, LUMO_Parser_RTCM3_1019).fit.raw
+                                             : parse<LUMO_RTCM3_MSG_1044_T>(b, LUMO_Parser_RTCM3_1044).fit.raw;
+      EXPECT_EQ(flag, expected);
     };
   };
   auto with_fit = [](int sat, double hours) {
@@ -181,11 +182,12 @@ TEST(Rtcm3EncoderEphemeris, NavicAndQzssComeBackThroughTheDecoder) {
   rtcm3_test::PinnedClock clock(LUMO_gpst2utc(kEpoch));
   LUMO_EPH_S navic = kepler(LUMO_satno(LUMO_SYS_IRN, 3));
   navic.svh = 2;
-  expect_round_trip(navic, 1041);
+  RoundTrip trip;
+  trip.expect(navic, 1041);
   LUMO_EPH_S qzss = kepler(LUMO_satno(LUMO_SYS_QZS, 194));
   qzss.svh = 17;
   qzss.fit = 2.0;
-  expect_round_trip(qzss, 1044);
+  trip.expect(qzss, 1044);
 }
 
 }  // namespace

@@ -19,8 +19,7 @@ namespace {
 
 using rtcm3_streams::Bytes;
 using rtcm3_streams::Record;
-using rtcm3_encoder_test::expect_round_trip;
-using rtcm3_encoder_test::round_trip;
+using rtcm3_encoder_test::RoundTrip;
 
 constexpr double kLightSpeed = 299792458.0;
 constexpr double kLightMs = 299792.458;
@@ -98,7 +97,9 @@ int compare_epoch(const LUMO_RTCM_S* decoded, const std::vector<const LUMO_OBS_D
         EXPECT_NEAR(d.D[s], truth->D[t], res.rate / lambda + 2 * float_step) << what;
         ++compared;
       }
-      if (msm >= 4) EXPECT_NEAR(d.SNR[s], truth->SNR[t], res.snr) << what;
+      if (msm >= 4) {
+        EXPECT_NEAR(d.SNR[s], truth->SNR[t], res.snr) << what;
+      }
     }
   }
   return compared;
@@ -153,33 +154,26 @@ TEST(Rtcm3EncoderSimStatic, EveryEphemerisComesBackThroughItsMessage) {
   SimStatic sim;
   const LUMO_NAV_S& nav = sim.nav->nav;
   ASSERT_EQ(nav.n + nav.ng, 1138);
+  RoundTrip trip;
   for (int i = 0; i < nav.n; ++i) {
     const LUMO_EPH_S& eph = nav.eph[i];
     switch (LUMO_satsys(eph.sat, nullptr)) {
-      case LUMO_SYS_GPS: expect_round_trip(eph, 1019); break;
-      case LUMO_SYS_BDS: expect_round_trip(eph, 1042); break;
-      case LUMO_SYS_GAL: {
-        expect_round_trip(eph, 1045);
-        expect_round_trip(eph, 1046);
-        Record decoder;
-        EXPECT_EQ(round_trip(eph, 1045, decoder)->code, 258);
-        EXPECT_EQ(round_trip(eph, 1046, decoder)->code, 517);
+      case LUMO_SYS_GPS: trip.expect(eph, 1019); break;
+      case LUMO_SYS_BDS: trip.expect(eph, 1042); break;
+      case LUMO_SYS_GAL:
+        // The decoder gives Galileo ephemerides the data sources of their message.
+        for (auto [type, code] : {std::pair{1045, 258}, std::pair{1046, 517}}) {
+          if (const LUMO_EPH_S* back = trip.expect(eph, type)) EXPECT_EQ(back->code, code);
+        }
         break;
-      }
       default: ADD_FAILURE() << "satellite " << eph.sat;
     }
   }
   for (int i = 0; i < nav.ng; ++i) {
     const LUMO_GEPH_S& g = nav.geph[i];
-    Record encoder, decoder;
-    int slot = 0;
-    LUMO_satsys(g.sat, &slot);
-    encoder->nav.geph[slot - 1] = g;
-    encoder->ephsat = g.sat;
-    int status = 0;
-    for (uint8_t b : rtcm3_streams::frame(encoder.get(), 1020)) status = LUMO_input_rtcm3(decoder.get(), b);
-    ASSERT_EQ(status, 2) << "satellite " << g.sat;
-    const LUMO_GEPH_S& back = decoder->nav.geph[slot - 1];
+    const LUMO_GEPH_S* decoded = trip.run(g);
+    ASSERT_NE(decoded, nullptr) << "satellite " << g.sat;
+    const LUMO_GEPH_S& back = *decoded;
     EXPECT_EQ(back.frq, g.frq);
     EXPECT_EQ(back.svh & 1, g.svh & 1);
     EXPECT_EQ(back.age, g.age);
@@ -200,10 +194,10 @@ TEST(Rtcm3EncoderSimStatic, EveryEphemerisComesBackThroughItsMessage) {
 TEST(Rtcm3EncoderSimStatic, Message63CarriesThe1042Fields) {
   SimStatic sim;
   const LUMO_NAV_S& nav = sim.nav->nav;
+  Record encoder;
   int compared = 0;
   for (int i = 0; i < nav.n; ++i) {
     if (LUMO_satsys(nav.eph[i].sat, nullptr) != LUMO_SYS_BDS) continue;
-    Record encoder;
     encoder->nav.eph[nav.eph[i].sat - 1] = nav.eph[i];
     encoder->ephsat = nav.eph[i].sat;
     LUMO_RTCM3_MSG_1042_T parsed[2];

@@ -115,25 +115,49 @@ inline std::vector<Check> message_checks(int type) {
   return c;
 }
 
-// An ephemeris through one message into a fresh decoder; the decoded record, or none.
-inline const LUMO_EPH_S* round_trip(const LUMO_EPH_S& eph, int type, Record& decoder) {
-  Record encoder;
-  const int place = eph.sat - 1 + (type == 1045 ? LUMO_MAXSAT : 0);
-  encoder->nav.eph[place] = eph;
-  encoder->ephsat = eph.sat;
-  const Bytes frame = rtcm3_streams::frame(encoder.get(), type);
-  int status = 0;
-  for (uint8_t b : frame) status = LUMO_input_rtcm3(decoder.get(), b);
-  return status == 2 ? &decoder->nav.eph[place] : nullptr;
-}
-
-inline void expect_round_trip(const LUMO_EPH_S& eph, int type) {
-  Record decoder;
-  const LUMO_EPH_S* back = round_trip(eph, type, decoder);
-  ASSERT_NE(back, nullptr) << type << " satellite " << eph.sat;
-  for (const Check& c : message_checks(type)) {
-    EXPECT_LE(std::fabs(c.value(*back) - c.value(eph)), c.tolerance) << type << " " << c.name << " satellite " << eph.sat;
+// Encoder and decoder records for a run of round trips: the decoder starts afresh for each ephemeris.
+class RoundTrip {
+ public:
+  // The ephemeris through its message into the fresh decoder; the decoded record, or none.
+  const LUMO_EPH_S* run(const LUMO_EPH_S& eph, int type) {
+    const int place = eph.sat - 1 + (type == 1045 ? LUMO_MAXSAT : 0);
+    encoder_->nav.eph[place] = eph;
+    encoder_->ephsat = eph.sat;
+    const Bytes frame = rtcm3_streams::frame(encoder_.get(), type);
+    encoder_->nav.eph[place] = LUMO_EPH_S{};
+    return feed(frame) ? &decoder_->nav.eph[place] : nullptr;
   }
-}
+
+  // A GLONASS ephemeris through 1020 into the fresh decoder; the decoded record, or none.
+  const LUMO_GEPH_S* run(const LUMO_GEPH_S& geph) {
+    int slot = 0;
+    LUMO_satsys(geph.sat, &slot);
+    encoder_->nav.geph[slot - 1] = geph;
+    encoder_->ephsat = geph.sat;
+    return feed(rtcm3_streams::frame(encoder_.get(), 1020)) ? &decoder_->nav.geph[slot - 1] : nullptr;
+  }
+
+  // Every value the message carries comes back within half its last bit; the decoded record, or none.
+  const LUMO_EPH_S* expect(const LUMO_EPH_S& eph, int type) {
+    const LUMO_EPH_S* back = run(eph, type);
+    EXPECT_NE(back, nullptr) << type << " satellite " << eph.sat;
+    for (const Check& c : back ? message_checks(type) : std::vector<Check>{}) {
+      EXPECT_LE(std::fabs(c.value(*back) - c.value(eph)), c.tolerance) << type << " " << c.name << " satellite " << eph.sat;
+    }
+    return back;
+  }
+
+ private:
+  // The frame into the decoder made afresh; true when it stored a new ephemeris.
+  bool feed(const Bytes& frame) {
+    LUMO_free_rtcm(decoder_.get());
+    LUMO_init_rtcm(decoder_.get());
+    int status = 0;
+    for (uint8_t b : frame) status = LUMO_input_rtcm3(decoder_.get(), b);
+    return status == 2;
+  }
+
+  Record encoder_, decoder_;
+};
 
 }  // namespace rtcm3_encoder_test
