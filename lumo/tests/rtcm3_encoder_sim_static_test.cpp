@@ -163,7 +163,8 @@ TEST(Rtcm3EncoderSimStatic, EveryEphemerisComesBackThroughItsMessage) {
       case LUMO_SYS_GAL:
         // The decoder gives Galileo ephemerides the data sources of their message.
         for (auto [type, code] : {std::pair{1045, 258}, std::pair{1046, 517}}) {
-          if (const LUMO_EPH_S* back = trip.expect(eph, type)) EXPECT_EQ(back->code, code);
+          const LUMO_EPH_S* back = trip.expect(eph, type);
+          EXPECT_EQ(back ? back->code : 0, code);
         }
         break;
       default: ADD_FAILURE() << "satellite " << eph.sat;
