@@ -19,10 +19,12 @@ constexpr int kQzssIdOffset = 192;
 constexpr int kGalileoWeekOffset = 1024;
 constexpr double kQzssFitFlagZero = 2.0;  // h: the QZSS fit interval sent as flag 0
 
-#define LUMO_EPHEMERIS_VALUES(n) \
-  struct Values##n {             \
-    LUMO_RTCM3_##n##_FIELDS(LUMO_ENCODE_MEMBER) \
-  };
+// A record of the values of a message's table, and the writing of its rows.
+#define LUMO_EPHEMERIS_VALUES(n)                                                     \
+  struct Values##n {                                                                 \
+    LUMO_RTCM3_##n##_FIELDS(LUMO_ENCODE_MEMBER)                                      \
+  };                                                                                 \
+  void write_rows(Writer& writer, const Values##n& value) { LUMO_RTCM3_##n##_FIELDS(LUMO_ENCODE_ROW) }
 LUMO_EPHEMERIS_VALUES(1019)
 LUMO_EPHEMERIS_VALUES(1020)
 LUMO_EPHEMERIS_VALUES(1041)
@@ -41,6 +43,8 @@ const LUMO_EPH_S* stored(const LUMO_RTCM_S* rtcm, int sys, int set, int* prn) {
   if (!nav.eph || index >= nav.n || nav.eph[index].sat != sat) return nullptr;
   return &nav.eph[index];
 }
+
+double gps_seconds(LUMO_TIME_S t) { return LUMO_time2gpst(t, nullptr); }
 
 // The fields every Kepler message names alike: orbit, issue of data, accuracy and toc.
 template <typename Values>
@@ -64,9 +68,10 @@ void put_orbit(Values& v, const LUMO_EPH_S& eph, double toc) {
   v.toc = toc;
 }
 
-// The clock, the square root of A and toe of the messages that name them af0, a and toe.
+// The clock, the square root of A and toe of the messages that name them af0, a and toe, with the orbit.
 template <typename Values>
-void put_clock(Values& v, const LUMO_EPH_S& eph) {
+void put_orbit_and_clock(Values& v, const LUMO_EPH_S& eph, double toc) {
+  put_orbit(v, eph, toc);
   v.af0 = eph.f0;
   v.af1 = eph.f1;
   v.af2 = eph.f2;
@@ -74,84 +79,52 @@ void put_clock(Values& v, const LUMO_EPH_S& eph) {
   v.toe = eph.toes;
 }
 
-double gps_seconds(LUMO_TIME_S t) { return LUMO_time2gpst(t, nullptr); }
-
-bool write_1019(Writer& writer, const LUMO_RTCM_S* rtcm) {
-  int prn = 0;
-  const LUMO_EPH_S* eph = stored(rtcm, LUMO_SYS_GPS, 0, &prn);
-  if (!eph) return false;
-  Values1019 value;
-  put_orbit(value, *eph, gps_seconds(eph->toc));
-  value.satid = prn;
-  value.week = eph->week;
-  value.code = eph->code;
-  value.f0 = eph->f0;
-  value.f1 = eph->f1;
-  value.f2 = eph->f2;
-  value.iodc = eph->iodc;
-  value.sqrtA = std::sqrt(eph->A);
-  value.toes = eph->toes;
-  value.tgd = eph->tgd[0];
-  value.svh = eph->svh;
-  value.flag = eph->flag;
-  value.fit = eph->fit > 0.0 ? 0 : 1;
-  writer.unsigned_bits(kMessageNumberBits, 1019);
-  LUMO_RTCM3_1019_FIELDS(LUMO_ENCODE_ROW)
-  return true;
+// Each message's values of its ephemeris record and satellite.
+void fill(Values1019& v, const LUMO_EPH_S& eph, int prn) {
+  put_orbit(v, eph, gps_seconds(eph.toc));
+  v.satid = prn;
+  v.week = eph.week;
+  v.code = eph.code;
+  v.f0 = eph.f0;
+  v.f1 = eph.f1;
+  v.f2 = eph.f2;
+  v.iodc = eph.iodc;
+  v.sqrtA = std::sqrt(eph.A);
+  v.toes = eph.toes;
+  v.tgd = eph.tgd[0];
+  v.svh = eph.svh;
+  v.flag = eph.flag;
+  v.fit = eph.fit > 0.0 ? 0 : 1;
 }
 
-bool write_1044(Writer& writer, const LUMO_RTCM_S* rtcm) {
-  int prn = 0;
-  const LUMO_EPH_S* eph = stored(rtcm, LUMO_SYS_QZS, 0, &prn);
-  if (!eph) return false;
-  Values1044 value;
-  put_orbit(value, *eph, gps_seconds(eph->toc));
-  put_clock(value, *eph);
-  value.satid = prn - kQzssIdOffset;
-  value.code = eph->code;
-  value.week = eph->week;
-  value.svh = eph->svh;
-  value.tgd = eph->tgd[0];
-  value.iodc = eph->iodc;
-  value.fit = eph->fit == kQzssFitFlagZero ? 0 : 1;
-  writer.unsigned_bits(kMessageNumberBits, 1044);
-  LUMO_RTCM3_1044_FIELDS(LUMO_ENCODE_ROW)
-  return true;
+void fill(Values1044& v, const LUMO_EPH_S& eph, int prn) {
+  put_orbit_and_clock(v, eph, gps_seconds(eph.toc));
+  v.satid = prn - kQzssIdOffset;
+  v.code = eph.code;
+  v.week = eph.week;
+  v.svh = eph.svh;
+  v.tgd = eph.tgd[0];
+  v.iodc = eph.iodc;
+  v.fit = eph.fit == kQzssFitFlagZero ? 0 : 1;
 }
 
-bool write_1041(Writer& writer, const LUMO_RTCM_S* rtcm) {
-  int prn = 0;
-  const LUMO_EPH_S* eph = stored(rtcm, LUMO_SYS_IRN, 0, &prn);
-  if (!eph) return false;
-  Values1041 value;
-  put_orbit(value, *eph, gps_seconds(eph->toc));
-  put_clock(value, *eph);
-  value.satid = prn;
-  value.week = eph->week;
-  value.tgd = eph->tgd[0];
-  value.svh = eph->svh;
-  writer.unsigned_bits(kMessageNumberBits, 1041);
-  LUMO_RTCM3_1041_FIELDS(LUMO_ENCODE_ROW)
-  return true;
+void fill(Values1041& v, const LUMO_EPH_S& eph, int prn) {
+  put_orbit_and_clock(v, eph, gps_seconds(eph.toc));
+  v.satid = prn;
+  v.week = eph.week;
+  v.tgd = eph.tgd[0];
+  v.svh = eph.svh;
 }
 
-// 1042, and 63 in its layout; toc in BeiDou time.
-bool write_1042(Writer& writer, const LUMO_RTCM_S* rtcm, int type) {
-  int prn = 0;
-  const LUMO_EPH_S* eph = stored(rtcm, LUMO_SYS_BDS, 0, &prn);
-  if (!eph) return false;
-  Values1042 value;
-  put_orbit(value, *eph, LUMO_time2bdt(LUMO_gpst2bdt(eph->toc), nullptr));
-  put_clock(value, *eph);
-  value.satid = prn;
-  value.week = eph->week;
-  value.iodc = eph->iodc;
-  value.tgd1 = eph->tgd[0] / kNanosecond;
-  value.tgd2 = eph->tgd[1] / kNanosecond;
-  value.svh = eph->svh;
-  writer.unsigned_bits(kMessageNumberBits, static_cast<uint64_t>(type));
-  LUMO_RTCM3_1042_FIELDS(LUMO_ENCODE_ROW)
-  return true;
+// 1042 (and 63): toc in BeiDou time, group delays in ns.
+void fill(Values1042& v, const LUMO_EPH_S& eph, int prn) {
+  put_orbit_and_clock(v, eph, LUMO_time2bdt(LUMO_gpst2bdt(eph.toc), nullptr));
+  v.satid = prn;
+  v.week = eph.week;
+  v.iodc = eph.iodc;
+  v.tgd1 = eph.tgd[0] / kNanosecond;
+  v.tgd2 = eph.tgd[1] / kNanosecond;
+  v.svh = eph.svh;
 }
 
 // Galileo health bits (counted from the least significant end of the record's health): E5a health 5-4 and
@@ -159,41 +132,40 @@ bool write_1042(Writer& writer, const LUMO_RTCM_S* rtcm, int type) {
 int bits_of(int value, int low, int count) { return (value >> low) & ((1 << count) - 1); }
 
 template <typename Values>
-void put_galileo(Values& value, const LUMO_EPH_S& eph, int prn) {
-  put_orbit(value, eph, gps_seconds(eph.toc));
-  put_clock(value, eph);
-  value.satid = prn;
-  value.week = eph.week - kGalileoWeekOffset;
+void put_galileo(Values& v, const LUMO_EPH_S& eph, int prn) {
+  put_orbit_and_clock(v, eph, gps_seconds(eph.toc));
+  v.satid = prn;
+  v.week = eph.week - kGalileoWeekOffset;
 }
 
-bool write_1045(Writer& writer, const LUMO_RTCM_S* rtcm) {
-  int prn = 0;
-  const LUMO_EPH_S* eph = stored(rtcm, LUMO_SYS_GAL, kFnavSet, &prn);
-  if (!eph) return false;
-  Values1045 value;
-  put_galileo(value, *eph, prn);
-  value.tgd = eph->tgd[0];
-  value.e5a_hs = bits_of(eph->svh, 4, 2);
-  value.e5a_dvs = bits_of(eph->svh, 3, 1);
-  writer.unsigned_bits(kMessageNumberBits, 1045);
-  LUMO_RTCM3_1045_FIELDS(LUMO_ENCODE_ROW)
-  return true;
+void fill(Values1045& v, const LUMO_EPH_S& eph, int prn) {
+  put_galileo(v, eph, prn);
+  v.tgd = eph.tgd[0];
+  v.e5a_hs = bits_of(eph.svh, 4, 2);
+  v.e5a_dvs = bits_of(eph.svh, 3, 1);
 }
 
-bool write_1046(Writer& writer, const LUMO_RTCM_S* rtcm) {
+void fill(Values1046& v, const LUMO_EPH_S& eph, int prn) {
+  put_galileo(v, eph, prn);
+  v.tgd1 = eph.tgd[0];
+  v.tgd2 = eph.tgd[1];
+  v.e5b_hs = bits_of(eph.svh, 7, 2);
+  v.e5b_dvs = bits_of(eph.svh, 6, 1);
+  v.e1_hs = bits_of(eph.svh, 1, 2);
+  v.e1_dvs = bits_of(eph.svh, 0, 1);
+}
+
+// A Kepler message of the ephemeris stored for the record's satellite in a set; false, with nothing written,
+// when there is none of the system.
+template <typename Values>
+bool write_kepler(Writer& writer, const LUMO_RTCM_S* rtcm, int type, int sys, int set = 0) {
   int prn = 0;
-  const LUMO_EPH_S* eph = stored(rtcm, LUMO_SYS_GAL, 0, &prn);
+  const LUMO_EPH_S* eph = stored(rtcm, sys, set, &prn);
   if (!eph) return false;
-  Values1046 value;
-  put_galileo(value, *eph, prn);
-  value.tgd1 = eph->tgd[0];
-  value.tgd2 = eph->tgd[1];
-  value.e5b_hs = bits_of(eph->svh, 7, 2);
-  value.e5b_dvs = bits_of(eph->svh, 6, 1);
-  value.e1_hs = bits_of(eph->svh, 1, 2);
-  value.e1_dvs = bits_of(eph->svh, 0, 1);
-  writer.unsigned_bits(kMessageNumberBits, 1046);
-  LUMO_RTCM3_1046_FIELDS(LUMO_ENCODE_ROW)
+  Values value;
+  fill(value, *eph, prn);
+  writer.unsigned_bits(kMessageNumberBits, static_cast<uint64_t>(type));
+  write_rows(writer, value);
   return true;
 }
 
@@ -241,7 +213,7 @@ bool write_1020(Writer& writer, const LUMO_RTCM_S* rtcm) {
   value.dtaun = g.dtaun;
   value.age = g.age;
   writer.unsigned_bits(kMessageNumberBits, 1020);
-  LUMO_RTCM3_1020_FIELDS(LUMO_ENCODE_ROW)
+  write_rows(writer, value);
   return true;
 }
 
@@ -252,13 +224,13 @@ int encode_ephemeris(LUMO_RTCM_S* rtcm, int type) {
   Writer writer(rtcm->buff);
   bool written = false;
   switch (type) {
-    case 1019: written = write_1019(writer, rtcm); break;
+    case 1019: written = write_kepler<Values1019>(writer, rtcm, type, LUMO_SYS_GPS); break;
     case 1020: written = write_1020(writer, rtcm); break;
-    case 1041: written = write_1041(writer, rtcm); break;
-    case 1044: written = write_1044(writer, rtcm); break;
-    case 1045: written = write_1045(writer, rtcm); break;
-    case 1046: written = write_1046(writer, rtcm); break;
-    default: written = write_1042(writer, rtcm, type); break;  // 1042 and 63
+    case 1041: written = write_kepler<Values1041>(writer, rtcm, type, LUMO_SYS_IRN); break;
+    case 1044: written = write_kepler<Values1044>(writer, rtcm, type, LUMO_SYS_QZS); break;
+    case 1045: written = write_kepler<Values1045>(writer, rtcm, type, LUMO_SYS_GAL, kFnavSet); break;
+    case 1046: written = write_kepler<Values1046>(writer, rtcm, type, LUMO_SYS_GAL); break;
+    default: written = write_kepler<Values1042>(writer, rtcm, type, LUMO_SYS_BDS); break;  // 1042 and 63
   }
   if (!written) return 0;
   rtcm->nbit = writer.position();

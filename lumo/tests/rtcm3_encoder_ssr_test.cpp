@@ -68,6 +68,22 @@ TEST(Rtcm3EncoderSsr, MessagesAsTheFieldTablesGiveThem) {
   auto clock_fields = [](FrameBuilder& f) -> FrameBuilder& {
     return f.put_signed(22, 5000).put_signed(21, -30000).put_signed(27, 20);
   };
+  auto glonass_clock = [=](LUMO_RTCM_S* r) {
+    LUMO_SSR_S& s = ssr(r, r05);
+    s.iod[1] = 9;
+    s.udi[1] = 8000.0;
+    clock(s);
+  };
+  // The GPS orbit corrections on another satellite, with clock corrections and an IOD CRC.
+  auto orbit_and_clock_on = [=](int sat) {
+    return [=](LUMO_RTCM_S* r) {
+      gps_orbit(r);
+      LUMO_SSR_S& s = r->ssr[sat - 1] = r->ssr[g05 - 1];
+      r->ssr[g05 - 1].update = 0;
+      s.iodcrc = 0x123456;
+      clock(s);
+    };
+  };
   auto gps_phase_bias = [=](LUMO_RTCM_S* r) {
     LUMO_SSR_S& s = ssr(r, g05);
     s.yaw_ang = -90.0;
@@ -87,12 +103,7 @@ TEST(Rtcm3EncoderSsr, MessagesAsTheFieldTablesGiveThem) {
          return orbit_fields(f).frame();
        }},
       {"GLONASS clock, RTCM 1064, with the 17-bit Moscow time of day", 1064, 0, 1,
-       [=](LUMO_RTCM_S* r) {
-         LUMO_SSR_S& s = ssr(r, r05);
-         s.iod[1] = 9;
-         s.udi[1] = 8000.0;
-         clock(s);
-       },
+       glonass_clock,
        [&] {
          FrameBuilder f(1064);
          rtcm_head(f, 17, kGlonassTod, 15, 1, 9).put(6, 1).put(5, 5);
@@ -119,14 +130,7 @@ TEST(Rtcm3EncoderSsr, MessagesAsTheFieldTablesGiveThem) {
          return f.put(4, 2).put(5, 2).put(5, 0).put_signed(14, 25).put(5, 4).put_signed(14, -100).frame();
        }},
       {"BeiDou orbit and clock, RTCM 1261: id PRN - 1, 10-bit IODE, IOD CRC", 1261, 0, 0,
-       [=](LUMO_RTCM_S* r) {
-         gps_orbit(r);
-         r->ssr[g05 - 1].update = 0;
-         LUMO_SSR_S& s = r->ssr[c07 - 1] = r->ssr[g05 - 1];
-         s.update = 1;
-         s.iodcrc = 0x123456;
-         clock(s);
-       },
+       orbit_and_clock_on(c07),
        [&] {
          FrameBuilder f(1261);
          rtcm_head(f, 20, kGpsTow, 2, 0, 3, 1).put(6, 1).put(6, 6).put(10, 300).put(24, 0x123456);
@@ -157,25 +161,14 @@ TEST(Rtcm3EncoderSsr, MessagesAsTheFieldTablesGiveThem) {
          return orbit_fields(f).frame();
        }},
       {"GLONASS clock, IGS 42, with the GPS time of week", 4076, 42, 1,
-       [=](LUMO_RTCM_S* r) {
-         LUMO_SSR_S& s = ssr(r, r05);
-         s.iod[1] = 9;
-         s.udi[1] = 8000.0;
-         clock(s);
-       },
+       glonass_clock,
        [&] {
          FrameBuilder f(4076);
          igs_head(f, 42, 15, 1, 9).put(6, 1).put(6, 5);
          return clock_fields(f).frame();
        }},
       {"QZSS orbit and clock, IGS 83: id PRN - 192 in 6 bits", 4076, 83, 0,
-       [=](LUMO_RTCM_S* r) {
-         gps_orbit(r);
-         r->ssr[g05 - 1].update = 0;
-         LUMO_SSR_S& s = r->ssr[j02 - 1] = r->ssr[g05 - 1];
-         s.update = 1;
-         clock(s);
-       },
+       orbit_and_clock_on(j02),
        [&] {
          FrameBuilder f(4076);
          igs_head(f, 83, 2, 0, 3).put(1, 1).put(6, 1).put(6, 2).put(8, 44);

@@ -117,7 +117,9 @@ TEST(Rtcm3Encoder, LegacyAndStationMessagesFieldByField) {
     c.setup(r.get());
     ASSERT_EQ(LUMO_gen_rtcm3(r.get(), c.type, 0, 0), 1) << c.legend;
     expect_fields(r.get(), c.fields, c.legend);
-    if (c.frame_bits) EXPECT_EQ(r->len, (c.frame_bits + 7) / 8) << c.legend;
+    if (c.frame_bits) {
+      EXPECT_EQ(r->len, (c.frame_bits + 7) / 8) << c.legend;
+    }
   }
 }
 

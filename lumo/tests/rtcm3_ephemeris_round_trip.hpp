@@ -81,15 +81,15 @@ inline std::vector<Check> message_checks(int type) {
       c.push_back({"health", [](const LUMO_EPH_S& e) { return e.svh & 1; }, 0});
       return c;
     case 1045:
-      c = kepler_checks({34, 46, 59, 43, 5, 29, 60, 10});
-      c.push_back({"bgd E5a", [](const LUMO_EPH_S& e) { return e.tgd[0]; }, half(32)});
-      c.push_back({"E5a health", [](const LUMO_EPH_S& e) { return e.svh & 0x38; }, 0});
-      return c;
     case 1046:
       c = kepler_checks({34, 46, 59, 43, 5, 29, 60, 10});
       c.push_back({"bgd E5a", [](const LUMO_EPH_S& e) { return e.tgd[0]; }, half(32)});
-      c.push_back({"bgd E5b", [](const LUMO_EPH_S& e) { return e.tgd[1]; }, half(32)});
-      c.push_back({"E5b and E1 health", [](const LUMO_EPH_S& e) { return e.svh & 0x1C7; }, 0});
+      if (type == 1045) {
+        c.push_back({"E5a health", [](const LUMO_EPH_S& e) { return e.svh & 0x38; }, 0});
+      } else {
+        c.push_back({"bgd E5b", [](const LUMO_EPH_S& e) { return e.tgd[1]; }, half(32)});
+        c.push_back({"E5b and E1 health", [](const LUMO_EPH_S& e) { return e.svh & 0x1C7; }, 0});
+      }
       return c;
     case 1044:
       c = kepler_checks({31, 43, 55, 43, 5, 29, 16, 8});

@@ -30,11 +30,11 @@
 
 #include "lumo_rtcm3.h"
 #include "lumo_rtk.h"
+#include "../rtcm_decoder_fixture.hpp"
 #include "rtkcore/ephemeris_selection.hpp"
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -45,22 +45,7 @@ using Bytes = std::vector<uint8_t>;
 
 // An encoder (or decoder) record on the heap with the arrays of LUMO_init_rtcm: 96 observation records, 462
 // ephemeris places, 27 GLONASS places.
-class Record {
- public:
-  Record() : rtcm_(static_cast<LUMO_RTCM_S*>(std::calloc(1, sizeof(LUMO_RTCM_S)))) { LUMO_init_rtcm(rtcm_); }
-  ~Record() {
-    LUMO_free_rtcm(rtcm_);
-    std::free(rtcm_);
-  }
-  Record(const Record&) = delete;
-  Record& operator=(const Record&) = delete;
-
-  LUMO_RTCM_S* operator->() const { return rtcm_; }
-  LUMO_RTCM_S* get() const { return rtcm_; }
-
- private:
-  LUMO_RTCM_S* rtcm_;
-};
+using Record = rtcm3_test::Decoder;
 
 // The frame LUMO_gen_rtcm3 writes, empty when it returns 0.
 inline Bytes frame(LUMO_RTCM_S* rtcm, int type, int subtype = 0, int sync = 0) {
