@@ -52,7 +52,6 @@ constexpr Layout kGps = {false, 30, 0, 24, 8, 299792.458};
 constexpr Layout kGlonass = {true, 27, 5, 25, 7, 599584.916};
 
 constexpr int kMaxSatellites = 31;   // the 5-bit satellite count
-constexpr int kCountLimit = 96;      // records examined for the count
 constexpr int kFirstWideSbas = 144;  // SBAS PRN - 80 no longer fits the 6-bit id
 constexpr int kSbasIdOffset = 80;
 constexpr double kPhaseWindow = 1500.0;      // cycles: the phase is sent against the pseudorange within +-750
@@ -189,10 +188,10 @@ int encode_legacy_observations(LUMO_RTCM_S* rtcm, int type, int sync) {
   const LUMO_OBS_S& obs = rtcm->obs;
   const int records = obs.data ? obs.n : 0;
 
-  // The satellites sent: the first 31 qualifying records among the first 96.
+  // The satellites sent: the first 31 qualifying records, in record order.
   int sent[kMaxSatellites], ids[kMaxSatellites], channels[kMaxSatellites];
   int nsat = 0;
-  for (int i = 0; i < records && i < kCountLimit && nsat < kMaxSatellites; ++i) {
+  for (int i = 0; i < records && nsat < kMaxSatellites; ++i) {
     if (qualifies(rtcm, layout, obs.data[i], &ids[nsat], &channels[nsat])) sent[nsat++] = i;
   }
 
