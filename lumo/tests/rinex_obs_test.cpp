@@ -61,7 +61,7 @@ TEST(RinexObs, Version211PseudorangePairsShareSlots) {
 }
 
 // Event records: flag 4 and 5 lines are read over, flag 3 lines are header lines (a new marker name), and the
-// special records after flag 2 are not taken for satellites; every epoch around them is read whole.
+// event records after flag 2 are not taken for satellites; every epoch around them is read whole.
 TEST(RinexObs, EventRecordsLeaveTheEpochsAroundThemIntact) {
   ReportLog log;
   auto r = make_records();
