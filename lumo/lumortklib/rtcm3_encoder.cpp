@@ -88,8 +88,10 @@ int glonass_channel_index(const LUMO_RTCM_S* rtcm, int sat) {
   if (satellite_system(sat, &prn) != LUMO_SYS_GLO) return -1;
   const LUMO_NAV_S& nav = rtcm->nav;
   if (nav.geph && prn <= nav.ng && nav.geph[prn - 1].sat == sat) {
-    const int index = nav.geph[prn - 1].frq + kGlonassChannelOffset;
-    return index >= 0 && index <= kMaxIndex ? index : -1;
+    const int channel = nav.geph[prn - 1].frq;
+    return channel >= -kGlonassChannelOffset && channel <= kMaxIndex - kGlonassChannelOffset
+               ? channel + kGlonassChannelOffset
+               : -1;
   }
   if (prn <= LUMO_MAXGLOFCN && nav.glo_fcn[prn - 1] > 0) {
     const int index = nav.glo_fcn[prn - 1] - 1;

@@ -135,7 +135,7 @@ template <typename Values>
 void put_galileo(Values& v, const LUMO_EPH_S& eph, int prn) {
   put_orbit_and_clock(v, eph, gps_seconds(eph.toc));
   v.satid = prn;
-  v.week = eph.week - kGalileoWeekOffset;
+  v.week = static_cast<double>(eph.week) - kGalileoWeekOffset;
 }
 
 void fill(Values1045& v, const LUMO_EPH_S& eph, int prn) {
@@ -188,7 +188,7 @@ bool write_1020(Writer& writer, const LUMO_RTCM_S* rtcm) {
   const LUMO_GEPH_S& g = nav.geph[prn - 1];
   Values1020 value;
   value.satid = prn;
-  value.frq = g.frq + kGlonassChannelOffset;
+  value.frq = static_cast<double>(g.frq) + kGlonassChannelOffset;
   double ep[6];
   moscow_epoch(g.tof, ep);
   value.tk_h = ep[3];

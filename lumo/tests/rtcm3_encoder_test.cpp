@@ -178,8 +178,8 @@ void fill_hostile(LUMO_RTCM_S* r) {
   const uint8_t sats[] = {0, 255, 232, 33, 193, static_cast<uint8_t>(LUMO_satno(LUMO_SYS_SBS, 150))};
   const uint8_t codes[] = {0, 69, 255, 1, 14, 24};
   r->time = kEpoch;
-  r->seqno = -1;
-  r->staid = 99999;
+  r->seqno = std::numeric_limits<int>::min();
+  r->staid = std::numeric_limits<int>::max();
   r->obs.n = r->obs.nmax;
   for (int i = 0; i < r->obs.n; ++i) {
     LUMO_OBS_DATA_S& o = r->obs.data[i];
@@ -220,8 +220,9 @@ void place_hostile_ephemeris(LUMO_RTCM_S* r, int sat, double value) {
   for (int set : {0, LUMO_MAXSAT}) {
     LUMO_EPH_S& e = r->nav.eph[sat - 1 + set];
     e.sat = sat;
-    e.week = -5;
-    e.iode = e.iodc = e.sva = e.svh = -1;
+    e.week = std::numeric_limits<int>::min();
+    e.iode = e.iodc = e.sva = -1;
+    e.svh = e.code = e.flag = std::numeric_limits<int>::max();
     e.A = e.e = e.i0 = e.OMG0 = e.omg = e.M0 = e.deln = e.OMGd = e.idot = e.f0 = e.tgd[0] = e.tgd[1] = value;
     e.toes = e.fit = value;
     e.toc = LUMO_timeadd(kEpoch, value);
@@ -230,7 +231,8 @@ void place_hostile_ephemeris(LUMO_RTCM_S* r, int sat, double value) {
   if (LUMO_satsys(sat, &slot) == LUMO_SYS_GLO) {
     LUMO_GEPH_S& g = r->nav.geph[slot - 1];
     g.sat = sat;
-    g.frq = 99;
+    g.frq = std::numeric_limits<int>::max();
+    g.age = g.svh = std::numeric_limits<int>::min();
     g.pos[0] = g.vel[1] = g.acc[2] = g.taun = g.gamn = g.dtaun = value;
     g.toe = g.tof = kEpoch;
   }
