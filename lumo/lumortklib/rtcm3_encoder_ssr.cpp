@@ -61,14 +61,23 @@ const SsrSignals kSsrSignals[] = {
     {LUMO_SYS_SBS, {"1C", "5I", "5Q"}},
 };
 
-// The codes of a system's ids, 0 for unused ids.
-std::array<uint8_t, kSignals> signal_codes(int sys) {
-  std::array<uint8_t, kSignals> codes{};
-  for (const SsrSignals& s : kSsrSignals) {
-    if (s.sys != sys) continue;
-    for (int id = 0; id < kSignals; ++id) codes[id] = s.texts[id] ? LUMO_obs2code(s.texts[id]) : 0;
-  }
-  return codes;
+// The codes of a system's ids, 0 for unused ids; made once from the texts.
+using SignalCodes = std::array<uint8_t, kSignals>;
+constexpr int kSsrSystems = sizeof(kSsrSignals) / sizeof(kSsrSignals[0]);
+
+const SignalCodes& signal_codes(int sys) {
+  static const std::array<SignalCodes, kSsrSystems> table = [] {
+    std::array<SignalCodes, kSsrSystems> t{};
+    for (int k = 0; k < kSsrSystems; ++k) {
+      for (int id = 0; id < kSignals; ++id) {
+        t[k][id] = kSsrSignals[k].texts[id] ? LUMO_obs2code(kSsrSignals[k].texts[id]) : 0;
+      }
+    }
+    return t;
+  }();
+  int k = 0;
+  while (k + 1 < kSsrSystems && kSsrSignals[k].sys != sys) ++k;
+  return table[k];
 }
 
 constexpr double kUpdateIntervals[] = {1, 2, 5, 10, 15, 30, 60, 120, 240, 300, 600, 900, 1800, 3600, 7200, 10800};
@@ -198,7 +207,7 @@ void write_head(Writer& writer, const Message& m, const LUMO_RTCM_S* rtcm, const
 
 // The biases of the system's ids whose code has a non-zero value in `biases` (by code - 1), ascending.
 template <typename Value>
-int biases_of(const std::array<uint8_t, kSignals>& codes, const Value* biases, Bias* out, bool phase,
+int biases_of(const SignalCodes& codes, const Value* biases, Bias* out, bool phase,
               const LUMO_SSR_S& ssr) {
   int n = 0;
   for (int id = 0; id < kSignals; ++id) {
@@ -220,7 +229,7 @@ void write_bias(Writer& writer, const Message& m, const Bias& value, bool phase)
   }
 }
 
-void write_block(Writer& writer, const Message& m, const std::array<uint8_t, kSignals>& codes, int prn,
+void write_block(Writer& writer, const Message& m, const SignalCodes& codes, int prn,
                  const LUMO_SSR_S& ssr) {
   Block value;
   value.id = m.satellite_id(prn);
@@ -262,7 +271,7 @@ void write_block(Writer& writer, const Message& m, const std::array<uint8_t, kSi
 // The whole message into `writer`: the header, then a block per satellite of the system whose update flag is
 // set, in ascending satellite number; interval, IOD and datum come from the last of them.
 void write_message(Writer& writer, const Message& m, const LUMO_RTCM_S* rtcm, int sync) {
-  const std::array<uint8_t, kSignals> codes = signal_codes(m.system->sys);
+  const SignalCodes& codes = signal_codes(m.system->sys);
   int prns[LUMO_MAXSAT + 1];
   int sats[LUMO_MAXSAT];
   int nsat = 0;
