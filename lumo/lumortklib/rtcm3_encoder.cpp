@@ -118,7 +118,6 @@ extern "C" {
 LUMO_EXPORT int LUMO_gen_rtcm3(LUMO_RTCM_S* rtcm, int type, int subtype, int sync) {
   using namespace lumo::encoder;
   if (!rtcm) return 0;
-  LUMO_trace(4, "LUMO_gen_rtcm3: type=%d subtype=%d sync=%d\n", type, subtype, sync);
   rtcm->nbyte = rtcm->nbit = rtcm->len = 0;
   LUMO_setbitu(rtcm->buff, 0, kPreambleBits, LUMO_RTCM3_PREAMBLE);
   LUMO_setbitu(rtcm->buff, kPreambleBits, kFrameHeaderBits - kPreambleBits, 0);

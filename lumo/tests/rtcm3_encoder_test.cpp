@@ -170,9 +170,9 @@ TEST(Rtcm3Encoder, RefusalsWriteNothingAndCountersFollowTheNumbers) {
 }
 
 // Records full of values no receiver gives: invalid satellite numbers and codes, NaN, infinities and huge
-// numbers, lock references in the future, texts without a terminator, more satellites than any message takes,
-// GLONASS without channel, SBAS PRN 150.
-void fill_hostile(LUMO_RTCM_S* r) {
+// numbers, lock references in the future, texts without a terminator, more satellites than any message takes
+// (of several systems, or 96 records of GPS alone), GLONASS without channel, SBAS PRN 150.
+void fill_hostile(LUMO_RTCM_S* r, bool gps_only) {
   const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                            -std::numeric_limits<double>::infinity(), 1e300, -1e300, 2.1e7, 0.0};
   const uint8_t sats[] = {0, 255, 232, 33, 193, static_cast<uint8_t>(LUMO_satno(LUMO_SYS_SBS, 150))};
@@ -184,7 +184,7 @@ void fill_hostile(LUMO_RTCM_S* r) {
   for (int i = 0; i < r->obs.n; ++i) {
     LUMO_OBS_DATA_S& o = r->obs.data[i];
     o.time = kEpoch;
-    o.sat = i < 6 ? sats[i] : static_cast<uint8_t>(1 + i % 32 + (i / 32) * 60);  // GPS, Galileo, BeiDou
+    o.sat = i < 6 ? sats[i] : static_cast<uint8_t>(1 + i % 32 + (gps_only ? 0 : (i / 32) * 60));  // GPS, Galileo, BeiDou
     for (int s = 0; s < LUMO_NSLOT; ++s) {
       o.code[s] = codes[(i + s) % 6];
       o.P[s] = values[(i + s) % 7];
@@ -240,9 +240,11 @@ void place_hostile_ephemeris(LUMO_RTCM_S* r, int sat, double value) {
 
 TEST(Rtcm3Encoder, BadValuesStillGiveFramesTheExtractorAccepts) {
   const int ephemeris_sats[] = {3, 40, 70, 100, 120, 175};  // GPS, GLONASS, Galileo, QZSS, BeiDou, NavIC
-  for (double value : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300}) {
+  const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300};
+  for (int variant = 0; variant < 6; ++variant) {
+    const double value = values[variant % 3];
     Record r;
-    fill_hostile(r.get());
+    fill_hostile(r.get(), variant >= 3);
     for (int sat : ephemeris_sats) place_hostile_ephemeris(r.get(), sat, value);
     for (const rtcm3_streams::Message& m : rtcm3_streams::supported_messages()) {
       const std::string what = std::to_string(m.type) + "/" + std::to_string(m.subtype);

@@ -49,8 +49,9 @@ using Record = rtcm3_test::Decoder;
 
 // The frame LUMO_gen_rtcm3 writes, empty when it returns 0.
 inline Bytes frame(LUMO_RTCM_S* rtcm, int type, int subtype = 0, int sync = 0) {
-  if (!LUMO_gen_rtcm3(rtcm, type, subtype, sync)) return {};
-  return Bytes(rtcm->buff, rtcm->buff + rtcm->nbyte);
+  Bytes out;
+  if (LUMO_gen_rtcm3(rtcm, type, subtype, sync)) out.assign(rtcm->buff, rtcm->buff + rtcm->nbyte);
+  return out;
 }
 
 // Every message number (and 4076 sub-type) the encoder writes.
