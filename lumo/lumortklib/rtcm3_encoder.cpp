@@ -2,8 +2,6 @@
 // it, and the helpers the message families share.
 #include "rtcm3_encoder.hpp"
 
-#include <cstring>
-
 namespace lumo::encoder {
 namespace {
 
@@ -24,13 +22,8 @@ int counter_index(int type) {
   return 0;
 }
 
-// The MSM systems in the order of their number blocks 1071-1077, 1081-1087, ... 1131-1137.
-constexpr int kMsmFirst = 1071;
-constexpr int kMsmLast = 1137;
-constexpr int kMsmBlock = 10;
-constexpr int kMsmKinds = 7;
-constexpr int kMsmSystems[] = {LUMO_SYS_GPS, LUMO_SYS_GLO, LUMO_SYS_GAL, LUMO_SYS_SBS,
-                               LUMO_SYS_QZS, LUMO_SYS_BDS, LUMO_SYS_IRN};
+constexpr int kMsmFirst = 1071;  // MSM1 of GPS
+constexpr int kMsmLast = 1137;   // MSM7 of NavIC
 
 int dispatch(LUMO_RTCM_S* rtcm, int type, int subtype, int sync) {
   switch (type) {
@@ -44,11 +37,7 @@ int dispatch(LUMO_RTCM_S* rtcm, int type, int subtype, int sync) {
       return 0;
     default: break;
   }
-  if (type >= kMsmFirst && type <= kMsmLast) {
-    const int kind = type % kMsmBlock;
-    if (kind < 1 || kind > kMsmKinds) return 0;
-    return encode_msm(rtcm, kMsmSystems[(type - kMsmFirst) / kMsmBlock], kind, sync);
-  }
+  if (type >= kMsmFirst && type <= kMsmLast) return encode_msm(rtcm, type, sync);
   return encode_ssr(rtcm, type, subtype, sync);
 }
 

@@ -194,7 +194,7 @@ double glonass_seconds_of_week(LUMO_TIME_S gps_time);
 // The families, each called by LUMO_encode_rtcm3 with a number of its own.
 int encode_legacy_observations(LUMO_RTCM_S* rtcm, int type, int sync);   // 1001-1004, 1009-1012
 int encode_station(LUMO_RTCM_S* rtcm, int type);                          // 1005-1008, 1033, 1230
-int encode_msm(LUMO_RTCM_S* rtcm, int sys, int msm, int sync);            // MSM1-7
+int encode_msm(LUMO_RTCM_S* rtcm, int type, int sync);                     // MSM1-7, 1071-1137
 int encode_ephemeris(LUMO_RTCM_S* rtcm, int type);                        // 1019 ... 1046, 63
 int encode_ssr(LUMO_RTCM_S* rtcm, int type, int subtype, int sync);       // RTCM and IGS SSR, 11-14, 4076
 

@@ -253,14 +253,14 @@ void build_cell_data(LUMO_RTCM_S* rtcm, const Records& records, const System& sy
   }
 }
 
-// The smallest k >= 1 with t < first x 2^k, for first <= t < first x 2^30: the binary exponent of t / first,
-// checked against the products themselves so that rounding in the division cannot move it.
 uint64_t bits_of(double x) {
   uint64_t bits;
   std::memcpy(&bits, &x, sizeof(bits));
   return bits;
 }
 
+// The smallest k >= 1 with t < first x 2^k, for first <= t < first x 2^30: the binary exponent of t / first,
+// checked against the products themselves so that rounding in the division cannot move it.
 int band(double t, double first) {
   constexpr int kMantissaBits = 52;
   constexpr int kExponentMask = 0x7FF;
@@ -402,17 +402,19 @@ using ColumnWriter = void (*)(Writer&, const SatValues*, int, const CellValues*,
 constexpr ColumnWriter kColumnWriters[] = {write_msm1, write_msm2, write_msm3, write_msm4,
                                            write_msm5, write_msm6, write_msm7};
 constexpr int kFirstExtendedMsm = 6;  // MSM6 and MSM7 carry the extended fields
+constexpr int kLastMsm = 7;
 
 }  // namespace
 
-int encode_msm(LUMO_RTCM_S* rtcm, int sys, int msm, int sync) {
-  LUMO_trace(3, "encode_msm%d: sys=%d sync=%d\n", msm, sys, sync);
+int encode_msm(LUMO_RTCM_S* rtcm, int type, int sync) {
   const System* system = nullptr;
   for (const System& s : kSystems) {
-    if (s.sys == sys) system = &s;
+    if (type > s.number_base && type <= s.number_base + kLastMsm) system = &s;
   }
-  if (!system || msm < 1 || msm > kFirstExtendedMsm + 1) return 0;
-  const int row = rtkcore::signal_system_row(sys);
+  if (!system) return 0;
+  const int msm = type - system->number_base;
+  LUMO_trace(3, "encode_msm%d: sys=%d sync=%d\n", msm, system->sys, sync);
+  const int row = rtkcore::signal_system_row(system->sys);
   const Records records = {rtcm->obs.data, rtcm->obs.data ? rtcm->obs.n : 0};
 
   const Index x = build_index(records, *system, row);

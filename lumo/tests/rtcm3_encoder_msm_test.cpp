@@ -182,4 +182,24 @@ TEST(Rtcm3EncoderMsm, EdgeCases) {
   }
 }
 
+TEST(Rtcm3EncoderMsm, LockTimeIndicatorsOnEitherSideOfTheirSteps) {
+  struct Lock {
+    double seconds;
+    int indicator, extended;
+  };
+  const Lock locks[] = {
+      {0.0, 0, 0},           {0.0319, 0, 31},        {0.0321, 1, 32},       {0.0641, 2, 64},
+      {0.1279, 2, 95},       {0.1281, 3, 96},        {524.2879, 14, 479},   {524.2881, 15, 480},
+      {67108.8639, 15, 703}, {67108.8641, 15, 704},  {1e9, 15, 704},        {-5.0, 0, 0},
+  };
+  for (const Lock& l : locks) {
+    Record r;
+    r->time = kEpoch;
+    set_slot(add_observation(r.get(), 3), 0, "1C", kRough);
+    r->lltime[2][0] = LUMO_timeadd(kEpoch, -l.seconds);
+    EXPECT_EQ(msm4(r.get(), 1074).cells[0]->lock.raw, l.indicator) << l.seconds;
+    EXPECT_EQ(msm7(r.get(), 1077).cells[0]->lock.raw, l.extended) << l.seconds;
+  }
+}
+
 }  // namespace

@@ -123,6 +123,19 @@ TEST(Rtcm3Encoder, LegacyAndStationMessagesFieldByField) {
   }
 }
 
+TEST(Rtcm3Encoder, LegacyLockTimeIndicatorsAtTheirSteps) {
+  const int locks[][2] = {{23, 23},  {24, 24},   {71, 47},   {72, 48},   {167, 71},  {168, 72}, {359, 95},
+                          {360, 96}, {743, 119}, {744, 120}, {936, 126}, {937, 127}, {-5, 0}};
+  for (const auto& [seconds, indicator] : locks) {
+    Record r;
+    r->time = kEpoch;
+    gps_l1_l2(r.get(), 3, 2.1e7);
+    r->lltime[2][0] = LUMO_timeadd(kEpoch, -seconds);
+    ASSERT_EQ(LUMO_gen_rtcm3(r.get(), 1001, 0, 0), 1);
+    EXPECT_EQ(field_at(r->buff, {kGpsHead + 51, 7, 0}), indicator) << seconds;
+  }
+}
+
 TEST(Rtcm3Encoder, FramesCarryLengthCrcAndZeroFill) {
   Record r;
   std::memset(r->buff, 0xFF, sizeof(r->buff));
