@@ -73,7 +73,8 @@ void run_download(benchmark::State& state, const std::vector<std::string>& model
     std::vector<std::string> arguments = model_arguments;
     arguments.insert(arguments.end(), {"-p", device.port(), "-f", image});
     if (with_loader) arguments.insert(arguments.end(), {"-L", loader, "-t", "DL"});
-    const run_result run = run_flash(FLASH_PROGRAM, arguments, kRunLimitMs);
+    // Its lines go to a file: a reader woken twice a block would compete with the two ends of the line.
+    const run_result run = run_flash(FLASH_PROGRAM, arguments, kRunLimitMs, folder.path("output.txt"));
     if (!run.finished || run.out.find("[SUCCESS]") == std::string::npos || device.stop() != 0) {
       state.SkipWithError("the download failed");
       return;

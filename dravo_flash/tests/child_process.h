@@ -6,6 +6,8 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -17,17 +19,22 @@ extern char** environ;
 
 namespace flash_test {
 
-// A started program with its standard output and standard error on pipes (standard input is closed).
+// A started program with its standard output and standard error on pipes, or its standard output in a file
+// (standard input is closed).
 class child_process {
  public:
-  explicit child_process(const std::vector<std::string>& arguments) {
+  explicit child_process(const std::vector<std::string>& arguments, const std::string& output_file = {}) {
     int out[2] = {-1, -1};
     int err[2] = {-1, -1};
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    if (output_file.empty()) {
+      posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -108,13 +115,19 @@ struct run_result {
   bool finished = false;  // false: it hung and was killed
 };
 
-// Runs a program to its end, for at most `timeout_ms`.
-inline run_result run_program(const std::vector<std::string>& arguments, int timeout_ms) {
+// Runs a program to its end, for at most `timeout_ms`. With `output_file` its standard output goes there
+// (nobody has to read it while the program runs) and is read back at the end.
+inline run_result run_program(const std::vector<std::string>& arguments, int timeout_ms,
+                              const std::string& output_file = {}) {
   run_result result;
-  child_process program(arguments);
+  child_process program(arguments, output_file);
   if (!program.started()) return result;
   result.finished = program.collect(result.out, result.err, timeout_ms);
   result.status = program.reap();
+  if (!output_file.empty()) {
+    std::ifstream written(output_file, std::ios::binary);
+    result.out.assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
+  }
   return result;
 }
 

@@ -71,10 +71,10 @@ inline std::vector<std::uint8_t> padded(std::vector<std::uint8_t> bytes) {
 }
 
 inline run_result run_flash(const std::string& program, const std::vector<std::string>& arguments,
-                            int timeout_ms = kFlashRunLimitMs) {
+                            int timeout_ms = kFlashRunLimitMs, const std::string& output_file = {}) {
   std::vector<std::string> command = {program};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  return run_program(command, timeout_ms);
+  return run_program(command, timeout_ms, output_file);
 }
 
 // The lines of its standard output that match `pattern`.
