@@ -4,10 +4,13 @@
 // The signal view also reports its time split into placement, charts, and layout with paint.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <benchmark/benchmark.h>
 
 #include "app_bench_application.h"
+#include "signal_form.h"
 #include "signal_level_main_window.h"
+#include "sky_map.h"
 #include "sky_view_widget.h"
 
 namespace {
@@ -63,10 +66,13 @@ void BM_SkyViewRefresh(benchmark::State& state) {
   SkyViewWidget view;
   showView(view, kSkyWidth, kSkyHeight);
   AlternatingTables tables(kSkySatellites, 1);
+  const SkyMap* map = view.findChild<SkyMap*>();
   for (auto _ : state) {
     view.updateSatellites(tables.next());
     QApplication::processEvents();
   }
+  // The plot takes its radius when it paints: a run that painted nothing measured nothing.
+  if (map->radius != skyRadius(map->width(), map->height())) state.SkipWithError("the sky plot was not painted");
 }
 BENCHMARK(BM_SkyViewRefresh)->Unit(benchmark::kMillisecond);
 
@@ -91,6 +97,11 @@ void BM_SignalViewRefresh(benchmark::State& state) {
     view.rebuildCharts();
     charts += clock.nsecsElapsed();
     state.ResumeTiming();
+  }
+  // A bar takes its band text when it paints.
+  const auto* firstBar = view.findChild<SignalForm*>();
+  if (firstBar->findChild<QLabel*>(QStringLiteral("BAND_Label"))->text().trimmed().isEmpty()) {
+    state.SkipWithError("the bars were not painted");
   }
   const double perIteration = static_cast<double>(state.iterations()) * kNanosPerMilli;
   state.counters["placement_ms"] = (update - charts) / perIteration;
