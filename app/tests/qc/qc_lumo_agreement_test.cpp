@@ -242,6 +242,32 @@ TEST(QcLumoAgreement, OrbitsOfTheSimulatedDataSet) {
   std::free(lnav.seph);
 }
 
+TEST(QcLumoAgreement, SbasEphemeridesAndAlmanacs) {
+  const gtime t0 = gpst2time(2244, 36000.0);
+  const seph s{120, t0, t0, 3, 0, {40e6, 10e6, 1e6}, {1.5, -2.5, 0.25}, {1e-4, 2e-4, -3e-4}, 1e-5, 1e-11};
+  const LUMO_SEPH_S ls{120, to_lumo(t0), to_lumo(t0), 3, 0, {40e6, 10e6, 1e6}, {1.5, -2.5, 0.25}, {1e-4, 2e-4, -3e-4},
+                       1e-5, 1e-11};
+  alm a{};
+  LUMO_ALM_S la{};
+  a.sat = la.sat = 65;  // Galileo
+  a.toa = t0, la.toa = to_lumo(t0);
+  a.A = la.A = 29600e3, a.e = la.e = 0.001, a.i0 = la.i0 = 0.97, a.OMG0 = la.OMG0 = 1.2, a.omg = la.omg = 0.3;
+  a.M0 = la.M0 = 2.0, a.OMGd = la.OMGd = -5e-9, a.toas = la.toas = 36000.0, a.f0 = la.f0 = 1e-4, a.f1 = la.f1 = 1e-12;
+  for (const double dt : {-300.0, 0.0, 123.5}) {
+    double r1[3], r2[3], d1 = 0, d2 = 0, v1 = 0, v2 = 0;
+    seph2pos(timeadd(t0, dt), &s, r1, &d1, &v1);
+    LUMO_seph2pos(LUMO_timeadd(ls.t0, dt), &ls, r2, &d2, &v2);
+    EXPECT_EQ(std::memcmp(r1, r2, sizeof r1), 0);
+    EXPECT_EQ(d1, d2);
+    EXPECT_EQ(v1, v2);
+    EXPECT_EQ(seph2clk(timeadd(t0, dt), &s), LUMO_seph2clk(LUMO_timeadd(ls.t0, dt), &ls));
+    alm2pos(timeadd(t0, dt * 100), &a, r1, &d1);
+    LUMO_alm2pos(LUMO_timeadd(la.toa, dt * 100), &la, r2, &d2);
+    EXPECT_EQ(std::memcmp(r1, r2, sizeof r1), 0);
+    EXPECT_EQ(d1, d2);
+  }
+}
+
 TEST(QcLumoAgreement, PathsColumnsBitsAndChecksums) {
   const gtime t = gpst2time(2357, 3 * 86400 + 23 * 3600 + 59 * 60 + 7.5);
   for (const char* path : {"/d/%Y/%y%m%d/%h%M%S_%n_%W_%D_%H_%t_%ha%hb%hc.%r-%b", "plain", "%Y", "100%"}) {
