@@ -34,42 +34,51 @@ Index nonzero_entries(const double* M, int rows, int cols, Entry* entries) {
   return count;
 }
 
-// The product of one scanned factor into T (n x k), as matmul_deltzeros's type chooses.
-void accumulate(int type, int n, int k, int m, const double* A, const double* B, const Entry* e, Index count,
+// How matmul_deltzeros's type forms its product from the non-zero entries {row, col, value} of the scanned
+// factor: each entry adds value times `count` elements of the other factor, from other[base] in steps of
+// other_step, to as many elements of T (n x k) from T[base] in steps of t_step; each base is the entry's row or
+// column times a scale.
+struct Scan {
+  bool scans_a;          // A is scanned, else B
+  bool a_transposed;     // the scanned or other A is stored m x n (else n x m)
+  bool b_transposed;     // B is stored k x m (else m x k)
+  bool t_from_row;       // T's base from the entry's row, else its column
+  bool t_scaled;         // ... times n
+  bool other_from_row;   // the other factor's base from the entry's row, else its column
+  bool other_scaled;     // ... times n
+};
+
+constexpr int kScanTypes = 5;
+constexpr Scan kScans[kScanTypes] = {
+    {true, false, false, true, false, false, false},   // 1: A B, entry A(i, x): T(i, j) += B(x, j) a
+    {false, false, false, false, true, true, true},    // 2: A B, entry B(x, j): T(i, j) += A(i, x) b
+    {true, true, false, false, false, true, false},    // 3: A^T B, entry A(x, i): T(i, j) += B(x, j) a
+    {false, true, false, false, true, true, false},    // 4: A^T B, entry B(x, j): T(i, j) += A(x, i) b
+    {false, false, true, true, true, false, true},     // 5: A B^T, entry B(j, x): T(i, j) += A(i, x) b
+};
+
+void accumulate(const Scan& s, int n, int k, int m, const double* A, const double* B, const Entry* e, Index count,
                 double* T) {
+  // Scanning A, each entry runs over the k columns of T and B; scanning B, over the n rows of T and A.
+  const Index runs = s.scans_a ? k : n;
+  const Index t_step = s.scans_a ? n : 1;
+  const double* other = s.scans_a ? B : A;
+  const Index other_step = s.scans_a ? m : (s.a_transposed ? m : 1);
   for (Index x = 0; x < count; ++x) {
-    const Index r = e[x].row, c = e[x].col;
-    const double v = e[x].value;
-    switch (type) {
-      case 1:  // A(i, x) of A n x m, B m x k
-        for (Index j = 0; j < k; ++j) T[r + j * n] += B[c + j * m] * v;
-        break;
-      case 2:  // B(x, j) of B m x k, A n x m
-        for (Index i = 0; i < n; ++i) T[i + c * n] += A[i + r * n] * v;
-        break;
-      case 3:  // A(x, i) of A m x n, B m x k
-        for (Index j = 0; j < k; ++j) T[c + j * n] += B[r + j * m] * v;
-        break;
-      case 4:  // B(x, j) of B m x k, A m x n
-        for (Index i = 0; i < n; ++i) T[i + c * n] += A[r + i * m] * v;
-        break;
-      case 5:  // B(j, x) of B k x m, A n x m
-        for (Index i = 0; i < n; ++i) T[i + r * n] += A[i + c * n] * v;
-        break;
-    }
+    const Index t_base = (s.t_from_row ? e[x].row : e[x].col) * (s.t_scaled ? Index{n} : 1);
+    const Index other_base = (s.other_from_row ? e[x].row : e[x].col) * (s.other_scaled ? Index{n} : 1);
+    for (Index f = 0; f < runs; ++f) T[t_base + f * t_step] += other[other_base + f * other_step] * e[x].value;
   }
 }
 
-// The scanned factor of a type and its shape; false for a type that scans none.
-bool scanned_factor(int type, int n, int k, int m, const double* A, const double* B, const double** M, int* rows,
-                    int* cols) {
-  switch (type) {
-    case 1: *M = A, *rows = n, *cols = m; return true;
-    case 2: *M = B, *rows = m, *cols = k; return true;
-    case 3: *M = A, *rows = m, *cols = n; return true;
-    case 4: *M = B, *rows = m, *cols = k; return true;
-    case 5: *M = B, *rows = k, *cols = m; return true;
-    default: return false;
+// The scanned factor's storage shape.
+void scanned_shape(const Scan& s, int n, int k, int m, int* rows, int* cols) {
+  if (s.scans_a) {
+    *rows = s.a_transposed ? m : n;
+    *cols = s.a_transposed ? n : m;
+  } else {
+    *rows = s.b_transposed ? k : m;
+    *cols = s.b_transposed ? m : k;
   }
 }
 
@@ -125,16 +134,18 @@ void matmul_deltzeros(int type, int n, int k, int m, double alpha, const double*
   if (n <= 0 || k <= 0 || !D) return;
   double* T = QcHeap::matrix(n, k, true);
   if (!T) return;
-  const double* M = nullptr;
-  int rows = 0, cols = 0;
-  if (scanned_factor(type, n, k, m, A, B, &M, &rows, &cols) && M && A && B) {
+  if (type >= 1 && type <= kScanTypes && A && B) {
+    const Scan& s = kScans[type - 1];
+    int rows = 0, cols = 0;
+    scanned_shape(s, n, k, m, &rows, &cols);
     const int64_t size = rows > 0 && cols > 0 ? static_cast<int64_t>(rows) * cols : 0;
+    // A buffer that cannot be had ends the product without a message.
     auto* entries = static_cast<Entry*>(QcHeap::take(size, sizeof(Entry), true, nullptr, 0, 0));
     if (!entries) {
       nv_free(T);
       return;
     }
-    accumulate(type, n, k, m, A, B, entries, nonzero_entries(M, rows, cols, entries), T);
+    accumulate(s, n, k, m, A, B, entries, nonzero_entries(s.scans_a ? A : B, rows, cols, entries), T);
     nv_free(entries);
   }
   const Index nk = static_cast<Index>(n) * k;

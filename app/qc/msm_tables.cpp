@@ -11,13 +11,9 @@
 
 namespace {
 
-using rtkcore::kSysBds;
-using rtkcore::kSysGal;
-using rtkcore::kSysGlo;
-using rtkcore::kSysGps;
-using rtkcore::kSysIrn;
-using rtkcore::kSysQzs;
-using rtkcore::kSysSbs;
+constexpr int kSysGps = rtkcore::kSysGps, kSysGlo = rtkcore::kSysGlo, kSysGal = rtkcore::kSysGal,
+              kSysQzs = rtkcore::kSysQzs, kSysSbs = rtkcore::kSysSbs, kSysBds = rtkcore::kSysBds,
+              kSysIrn = rtkcore::kSysIrn;
 
 constexpr unsigned kSignalIdMask = 0x3f;
 constexpr int kGloChannelBias = 7;

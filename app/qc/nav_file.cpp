@@ -140,7 +140,9 @@ void write_ephemeris(std::FILE* fp, const eph& record) {
     const char* at = base + f.offset;
     switch (f.kind) {
       case Kind::kInt: std::fprintf(fp, ",%d", *reinterpret_cast<const int32_t*>(at)); break;
-      case Kind::kSeconds: std::fprintf(fp, ",%d", static_cast<int32_t>(reinterpret_cast<const gtime*>(at)->time)); break;
+      case Kind::kSeconds:
+        std::fprintf(fp, ",%d", static_cast<int32_t>(reinterpret_cast<const gtime*>(at)->time));
+        break;
       case Kind::kReal: write_real(fp, *reinterpret_cast<const double*>(at)); break;
     }
   }

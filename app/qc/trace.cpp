@@ -20,6 +20,7 @@ constexpr double kDaySeconds = 86400.0;
 constexpr double kMsPerSecond = 1000.0;
 constexpr int kBytesPerGroup = 8;   // traceb puts a blank after every eighth byte
 constexpr double kSnrUnit = 0.001;  // dB-Hz per SNR count
+constexpr size_t kPrefixSize = 48;  // tracet's "<level> <seconds>: "
 
 struct Channel {
   explicit Channel(const char* error) : open_error(error) {}
@@ -84,6 +85,14 @@ void change_file(Channel& c) {
 
 bool selected(int level) { return g_general.fp && (level & g_level_mask) > 0; }
 
+// A message after the file change, with its prefix when not null, flushed at once.
+void emit(Channel& c, const char* prefix, const char* format, va_list args) {
+  change_file(c);
+  if (prefix) std::fputs(prefix, c.fp);
+  std::vfprintf(c.fp, format, args);
+  std::fflush(c.fp);
+}
+
 void write_matrix(std::FILE* fp, const double* A, int n, int m, int p, int q) {
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < m; ++j) std::fprintf(fp, " %*.*f", p, q, A[i + static_cast<ptrdiff_t>(j) * n]);
@@ -104,28 +113,29 @@ void tracelevel(int level) { g_level_mask = level; }
 
 void trace(int level, const char* format, ...) {
   if (!selected(level) || !format) return;
-  change_file(g_general);
   va_list args;
   va_start(args, format);
-  std::vfprintf(g_general.fp, format, args);
+  emit(g_general, nullptr, format, args);
   va_end(args);
-  std::fflush(g_general.fp);
 }
 
+// The level and the seconds since the channel was opened before the message.
 void tracet(int level, const char* format, ...) {
   if (!selected(level) || !format) return;
-  change_file(g_general);
-  std::fprintf(g_general.fp, "%d %9.3f: ", level, static_cast<uint32_t>(tickget() - g_general.tick) / kMsPerSecond);
+  char prefix[kPrefixSize];
+  std::snprintf(prefix, sizeof prefix, "%d %9.3f: ", level,
+                static_cast<uint32_t>(tickget() - g_general.tick) / kMsPerSecond);
   va_list args;
   va_start(args, format);
-  std::vfprintf(g_general.fp, format, args);
+  emit(g_general, prefix, format, args);
   va_end(args);
-  std::fflush(g_general.fp);
 }
 
 void traceb(int level, const unsigned char* p, int n) {
   if (!selected(level) || !p) return;
-  for (int i = 0; i < n; ++i) std::fprintf(g_general.fp, "%02X%s", p[i], i % kBytesPerGroup == kBytesPerGroup - 1 ? " " : "");
+  for (int i = 0; i < n; ++i) {
+    std::fprintf(g_general.fp, "%02X%s", p[i], i % kBytesPerGroup == kBytesPerGroup - 1 ? " " : "");
+  }
   std::fputc('\n', g_general.fp);
 }
 
@@ -173,12 +183,10 @@ void tool_traceclose(void) { close_channel(g_tool); }
 
 void tool_trace(const char* format, ...) {
   if (!g_tool.fp || !format) return;
-  change_file(g_tool);
   va_list args;
   va_start(args, format);
-  std::vfprintf(g_tool.fp, format, args);
+  emit(g_tool, nullptr, format, args);
   va_end(args);
-  std::fflush(g_tool.fp);
 }
 
 void tool_tracemat(int, const double* A, int n, int m, int p, int q) {

@@ -55,7 +55,9 @@ class SearchPath {
   std::string previous_;
 };
 
-inline void write_file(const std::string& name, const std::string& content) { std::ofstream(name, std::ios::binary) << content; }
+inline void write_file(const std::string& name, const std::string& content) {
+  std::ofstream(name, std::ios::binary) << content;
+}
 
 inline std::string read_file(const std::string& name) {
   std::ifstream in(name, std::ios::binary);

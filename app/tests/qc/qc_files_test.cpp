@@ -4,6 +4,7 @@
 #include "qc_files.h"
 #include "qc_memory.h"
 #include "qc_signals.h"
+#include "qc_test_time.hpp"
 #include "qc_time.h"
 #include "temp_files.hpp"
 
@@ -21,10 +22,7 @@ using test_files::read_file;
 using test_files::TempFolder;
 using test_files::write_file;
 
-gtime at(double y, double mo, double d, double h = 0, double mi = 0, double s = 0) {
-  const double ep[6] = {y, mo, d, h, mi, s};
-  return epoch2time(ep);
-}
+using qc_test::at;
 
 // Navigation data with an ephemeris array indexed by satellite number - 1.
 struct Navigation {

@@ -120,19 +120,22 @@ TEST(QcLumoAgreement, CoordinatesAndAtmosphere) {
 TEST(QcLumoAgreement, MatricesAndEstimation) {
   for (const int n : {1, 3, 4, 7}) {
     const int m = n + 3;
-    std::vector<double> A(static_cast<size_t>(n) * m), y(m), Q(static_cast<size_t>(n) * n), R(static_cast<size_t>(m) * m);
+    const size_t nn = static_cast<size_t>(n) * n, nm = static_cast<size_t>(n) * m, mm = static_cast<size_t>(m) * m;
+    std::vector<double> A(nm), y(m), Q(nn), R(mm);
     for (size_t i = 0; i < A.size(); ++i) A[i] = std::sin(1.3 * i + n);
     for (size_t i = 0; i < y.size(); ++i) y[i] = std::cos(0.7 * i);
     for (int i = 0; i < m; ++i) R[i + static_cast<size_t>(i) * m] = 0.5 + i;
     std::vector<double> x1(n), x2(n), Q1(Q.size()), Q2(Q.size());
-    EXPECT_EQ(lsq(A.data(), y.data(), n, m, x1.data(), Q1.data()), LUMO_lsq(A.data(), y.data(), n, m, x2.data(), Q2.data()));
+    EXPECT_EQ(lsq(A.data(), y.data(), n, m, x1.data(), Q1.data()),
+              LUMO_lsq(A.data(), y.data(), n, m, x2.data(), Q2.data()));
     EXPECT_EQ(x1, x2);
     EXPECT_EQ(Q1, Q2);
     std::vector<double> inv1 = Q1, inv2 = Q2;
     EXPECT_EQ(matinv(inv1.data(), n), LUMO_matinv(inv2.data(), n));
     EXPECT_EQ(inv1, inv2);
     std::vector<double> X1(static_cast<size_t>(n) * 2), X2(X1.size());
-    EXPECT_EQ(solve("T", Q1.data(), A.data(), n, 2, X1.data()), LUMO_solve("T", Q2.data(), A.data(), n, 2, X2.data()));
+    EXPECT_EQ(solve("T", Q1.data(), A.data(), n, 2, X1.data()),
+              LUMO_solve("T", Q2.data(), A.data(), n, 2, X2.data()));
     EXPECT_EQ(X1, X2);
     std::vector<double> xs1(n), xs2(n), Qs1(Q.size()), Qs2(Q.size());
     EXPECT_EQ(smoother(x1.data(), Q1.data(), y.data(), inv1.data(), n, xs1.data(), Qs1.data()),
@@ -171,17 +174,15 @@ TEST(QcLumoAgreement, SatellitesCodesAndSignals) {
     }
   }
   const char* options[] = {"", "-GL1W -EL5Q", "-CL2X-JL1L", "-RL2C -SL1C -IL5A"};
-  for (int code = 0; code <= 70; ++code) {
-    EXPECT_STREQ(code2obs(static_cast<unsigned char>(code)), LUMO_code2obs(static_cast<uint8_t>(code)));
-    EXPECT_EQ(obs2code(code2obs(static_cast<unsigned char>(code))), LUMO_obs2code(LUMO_code2obs(static_cast<uint8_t>(code))));
+  for (int number = 0; number <= 70; ++number) {
+    const auto code = static_cast<uint8_t>(number);
+    EXPECT_STREQ(code2obs(code), LUMO_code2obs(code));
+    EXPECT_EQ(obs2code(code2obs(code)), LUMO_obs2code(LUMO_code2obs(code)));
     for (int sys = 1; sys <= 128; sys <<= 1) {
-      EXPECT_EQ(code2idx(sys, static_cast<unsigned char>(code)), LUMO_code2idx(sys, static_cast<uint8_t>(code)));
-      for (int fcn = -8; fcn <= 7; fcn += 5) {
-        EXPECT_EQ(code2freq(sys, static_cast<unsigned char>(code), fcn), LUMO_code2freq(sys, static_cast<uint8_t>(code), fcn));
-      }
+      EXPECT_EQ(code2idx(sys, code), LUMO_code2idx(sys, code));
+      for (int fcn = -8; fcn <= 7; fcn += 5) EXPECT_EQ(code2freq(sys, code, fcn), LUMO_code2freq(sys, code, fcn));
       for (const char* opt : options) {
-        EXPECT_EQ(getcodepri(sys, static_cast<unsigned char>(code), opt), LUMO_getcodepri(sys, static_cast<uint8_t>(code), opt))
-            << sys << " " << code << " " << opt;
+        EXPECT_EQ(getcodepri(sys, code, opt), LUMO_getcodepri(sys, code, opt)) << sys << " " << number << " " << opt;
       }
     }
   }
@@ -327,7 +328,8 @@ TEST(QcLumoAgreement, EarthRotationOceanLoadingAndWildCards) {
   test_files::write_file(dir / "ocean.blq", blq);
   double o1[kQcOceanLoadingValues] = {}, o2[LUMO_BLQ_VALUES] = {};
   for (const char* station : {"SITE", "none"}) {
-    EXPECT_EQ(readblq((dir / "ocean.blq").c_str(), station, o1), LUMO_readblq((dir / "ocean.blq").c_str(), station, o2));
+    const std::string file = dir / "ocean.blq";
+    EXPECT_EQ(readblq(file.c_str(), station, o1), LUMO_readblq(file.c_str(), station, o2));
     EXPECT_EQ(std::memcmp(o1, o2, sizeof o1), 0);
   }
 

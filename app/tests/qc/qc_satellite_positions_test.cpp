@@ -3,6 +3,7 @@
 // general trace channel.
 #include "qc_orbits.h"
 #include "qc_signals.h"
+#include "qc_test_time.hpp"
 #include "qc_time.h"
 #include "qc_trace.h"
 #include "temp_files.hpp"
@@ -21,10 +22,7 @@ using test_files::TempFolder;
 constexpr int kGps = 1, kGlo = 4, kGal = 8, kBds = 32;
 constexpr int kInav = 512, kFnav = 256;
 
-gtime at(double y, double mo, double d, double h = 0, double mi = 0, double s = 0) {
-  const double ep[6] = {y, mo, d, h, mi, s};
-  return epoch2time(ep);
-}
+using qc_test::at;
 
 const gtime kT = at(2023, 1, 8, 10);  // receiver time and ephemeris time
 
@@ -86,9 +84,8 @@ struct Outputs {
   explicit Outputs(size_t n) : rs(6 * n, 7.0), dts(2 * n, 7.0), var(n, 7.0), svh(n, 7) {}
   std::vector<double> rs, dts, var;
   std::vector<int> svh;
-  double length(size_t at) const { return std::sqrt(rs[at] * rs[at] + rs[at + 1] * rs[at + 1] + rs[at + 2] * rs[at + 2]); }
-  double radius(size_t i) const { return length(6 * i); }
-  double speed(size_t i) const { return length(6 * i + 3); }
+  double radius(size_t i) const { return std::hypot(rs[6 * i], rs[6 * i + 1], rs[6 * i + 2]); }
+  double speed(size_t i) const { return std::hypot(rs[6 * i + 3], rs[6 * i + 4], rs[6 * i + 5]); }
 };
 
 Outputs positions(Navigation& n, const std::vector<obs_record>& obs, unsigned char velocity = 1, int ephopt = 0) {

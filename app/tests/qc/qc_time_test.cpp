@@ -1,5 +1,6 @@
 // The toolkit's 32-bit time record: calendar range, wrapping arithmetic, leap seconds and their files, texts,
 // the screen and the computer's clock.
+#include "qc_test_time.hpp"
 #include "qc_time.h"
 #include "temp_files.hpp"
 
@@ -14,10 +15,7 @@ namespace {
 using test_files::TempFolder;
 using test_files::write_file;
 
-gtime at(double y, double mo, double d, double h = 0, double mi = 0, double s = 0) {
-  const double ep[6] = {y, mo, d, h, mi, s};
-  return epoch2time(ep);
-}
+using qc_test::at;
 
 std::string text(gtime t, int n) {
   char s[kQcTimeTextSize];

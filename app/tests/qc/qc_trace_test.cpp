@@ -1,6 +1,7 @@
 // The trace channels in temporary folders: what is written and when, the file change at a new GPS day, a
 // second opening, and standard error when a file cannot be created.
 #include "qc_signals.h"
+#include "qc_test_time.hpp"
 #include "qc_time.h"
 #include "qc_trace.h"
 #include "temp_files.hpp"
@@ -15,13 +16,10 @@
 
 namespace {
 
+using qc_test::at;
 using test_files::read_file;
 using test_files::TempFolder;
 
-gtime utc(double y, double mo, double d, double h = 0, double mi = 0, double s = 0) {
-  const double ep[6] = {y, mo, d, h, mi, s};
-  return epoch2time(ep);
-}
 
 // Whether the process holds the file open.
 bool held_open(const std::string& path) {
@@ -71,14 +69,14 @@ TEST_F(QcTrace, LineFormatsOfTheGeneralChannel) {
   tracemat(1, A, 2, 2, 6, 2);
   eph e{};
   e.sat = 5, e.iode = 17, e.iodc = 273, e.svh = 5;
-  e.toe = utc(2023, 1, 8, 10);
-  e.ttr = utc(2023, 1, 8, 9, 30);
+  e.toe = at(2023, 1, 8, 10);
+  e.ttr = at(2023, 1, 8, 9, 30);
   nav_data nav{};
   nav.eph = &e;
   nav.n = 1;
   tracenav(1, &nav);
   obs_record o{};
-  o.time = utc(2023, 1, 8, 10, 0, 0.5);
+  o.time = at(2023, 1, 8, 10, 0, 0.5);
   o.sat = 106, o.rcv = 2;
   o.L[0] = 1.5, o.P[1] = 21e6, o.LLI[2] = 1, o.code[0] = 1, o.SNR[0] = 45300;
   traceobs(1, &o, 1);
@@ -112,27 +110,27 @@ TEST_F(QcTrace, ToolLinesAreReadableWhileTheFileIsOpen) {
 }
 
 TEST_F(QcTrace, ADayKeywordMovesToANewFileAtTheGpsDayChange) {
-  timeset(utc(2025, 3, 11, 23, 59, 0));  // GPS 23:59:18
+  timeset(at(2025, 3, 11, 23, 59, 0));  // GPS 23:59:18
   tool_traceopen((dir / "%Y%m%d.qc").c_str());
   tool_trace("first\n");
-  timeset(utc(2025, 3, 12, 0, 30));
+  timeset(at(2025, 3, 12, 0, 30));
   tool_trace("second\n");
   EXPECT_EQ(read_file(dir / "20250311.qc"), "first\n");
   EXPECT_EQ(read_file(dir / "20250312.qc"), "second\n");
   EXPECT_FALSE(held_open(dir / "20250311.qc"));
   EXPECT_TRUE(held_open(dir / "20250312.qc"));
-  timeset(utc(2025, 3, 19, 0, 30));  // seven days on: the same day of the week keeps the file
+  timeset(at(2025, 3, 19, 0, 30));  // seven days on: the same day of the week keeps the file
   tool_trace("third\n");
   EXPECT_EQ(read_file(dir / "20250312.qc"), "second\nthird\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "20250319.qc"));
 }
 
 TEST_F(QcTrace, AFixedNameKeepsItsFileAcrossDays) {
-  timeset(utc(2025, 3, 11, 23, 59, 0));
+  timeset(at(2025, 3, 11, 23, 59, 0));
   traceopen((dir / "fixed.txt").c_str());
   tracelevel(1);
   trace(1, "first\n");
-  timeset(utc(2025, 3, 12, 0, 30));
+  timeset(at(2025, 3, 12, 0, 30));
   trace(1, "second\n");
   EXPECT_EQ(read_file(dir / "fixed.txt"), "first\nsecond\n");
 }
@@ -148,7 +146,7 @@ TEST_F(QcTrace, ReopeningClosesTheFirstFile) {
 }
 
 TEST_F(QcTrace, StandardErrorUntilTheNextDayFileCanBeCreated) {
-  timeset(utc(2025, 3, 11, 12));
+  timeset(at(2025, 3, 11, 12));
   testing::internal::CaptureStderr();
   tool_traceopen((dir / "%Y%m%d/run.qc").c_str());  // the day's folder does not exist
   tool_trace("to standard error\n");
@@ -156,7 +154,7 @@ TEST_F(QcTrace, StandardErrorUntilTheNextDayFileCanBeCreated) {
   const std::string captured = testing::internal::GetCapturedStderr();
   EXPECT_EQ(captured, "tool trace file open error!\nto standard error\ntrace file open error!\n");
   std::filesystem::create_directory(dir / "20250312");
-  timeset(utc(2025, 3, 12, 12));
+  timeset(at(2025, 3, 12, 12));
   tool_trace("to the file\n");
   EXPECT_EQ(read_file(dir / "20250312/run.qc"), "to the file\n");
 }
