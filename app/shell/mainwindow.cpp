@@ -270,9 +270,12 @@ void MainWindow::clearAllData(const std::function<void()>& onParserThread) {
   });
   consoleBacklog.clear();
   if (DRAVO_COM* view = console()) view->clearAll();
-  // The other views start again empty here as they join: both sky views and both signal views with the
-  // empty satellite list, the map without its marks, the log plots, the dashboards' needles, the data view
-  // (when shown), the deviation map and the module information (when shown).
+  // Both antennas' sky and signal views are emptied with the first antenna's (now empty) satellites.
+  for (int antenna = 0; antenna < nmea_s::kAntennaCount; ++antenna) {
+    updateSatelliteViews(antenna, epoch.sat_tables[0], true);
+  }
+  // The other views start again empty here as they join: the map without its marks, the log plots, the
+  // dashboards' needles, the data view (when shown), the deviation map and the module information (when shown).
 }
 
 void MainWindow::startTTFFMeasurement() {

@@ -222,6 +222,9 @@ class MainWindow : public QMainWindow {
   void onConnectState(dv_global::IOType state);
   void onPortError(QUart::SerialPortError error);
   void prepareViewsForConnection();
+  // One antenna's satellites into its sky view and its signal view; the signal keys are NMEA signal ids or
+  // MSM signal indexes as `nmeaSignalIds` says.
+  void updateSatelliteViews(int antenna, const QVector<sig_satinfo_s>& table, bool nmeaSignalIds);
   bool createStreamLog(const StreamLogKind& kind, const QString& loggerName);
   void writeToPort(const QByteArray& bytes);
   void sendModelCommand(int index);

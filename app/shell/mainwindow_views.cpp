@@ -5,11 +5,23 @@
 
 #include "mainwindow.h"
 #include "protocol_mask.h"
+#include "signal_level_main_window.h"
+#include "sky_view_widget.h"
 #include "status_bar_set.h"
 
 namespace {
 // The progress bar creeps towards this while a replay is parsed; the read-back completes it.
 constexpr int kProgressCreepLimit = 99;
+
+// The sky view and the signal view of each antenna.
+struct SatelliteViews {
+  Q_ViewCenter::view sky;
+  Q_ViewCenter::view signal;
+};
+constexpr SatelliteViews kSatelliteViews[nmea_s::kAntennaCount] = {
+    {Q_ViewCenter::view::DRAVO_SKY, Q_ViewCenter::view::DRAVO_SIG},
+    {Q_ViewCenter::view::DRAVO_SKY_2, Q_ViewCenter::view::DRAVO_SIG_2},
+};
 }  // namespace
 
 void MainWindow::refresh() {
@@ -24,7 +36,19 @@ void MainWindow::refresh() {
   }
 }
 
-void MainWindow::updateViews(const nmea_s&) {
-  // Each view takes its share of the epoch here: the sky and signal views an antenna's satellites, the map
-  // the position (only when valid), the data view the whole epoch, the dashboards speed, height and course.
+void MainWindow::updateViews(const nmea_s& e) {
+  // An antenna whose table has become empty leaves its views as they were.
+  const bool nmeaSignalIds = e.nmea_source == nmea_s::source_nmea;
+  for (int antenna = 0; antenna < nmea_s::kAntennaCount; ++antenna) {
+    if (!e.sat_tables[antenna].isEmpty()) updateSatelliteViews(antenna, e.sat_tables[antenna], nmeaSignalIds);
+  }
+  // Each further view takes its share of the epoch here: the map the position (only when valid), the data view
+  // the whole epoch, the dashboards speed, height and course.
+}
+
+void MainWindow::updateSatelliteViews(int antenna, const QVector<sig_satinfo_s>& table, bool nmeaSignalIds) {
+  if (auto* sky = viewWidget<SkyViewWidget>(kSatelliteViews[antenna].sky)) sky->updateSatellites(table);
+  if (auto* signal = viewWidget<SignalLevelMainWindowClass>(kSatelliteViews[antenna].signal)) {
+    signal->updateSatellites(table, nmeaSignalIds);
+  }
 }

@@ -8,6 +8,8 @@
 #include <QScreen>
 
 #include "dravo_com.h"
+#include "signal_level_main_window.h"
+#include "sky_view_widget.h"
 #include "view_table.h"
 
 namespace {
@@ -22,6 +24,12 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
   switch (number) {
     case view::DRAVO_COM:
       return new DRAVO_COM;
+    case view::DRAVO_SKY:
+    case view::DRAVO_SKY_2:
+      return new SkyViewWidget;
+    case view::DRAVO_SIG:
+    case view::DRAVO_SIG_2:
+      return new SignalLevelMainWindowClass;
     default:
       return nullptr;
   }

@@ -7,6 +7,10 @@
 // The offscreen platform plugin keeps its screen objects until the process ends; LeakSanitizer (in the
 // sanitizer build) would report them against every test program.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libqoffscreen.so\n"; }
+// The sanitizer runtime's tracking of dynamic TLS guesses a block's bounds from a header that this C library
+// no longer writes; where a block happens to lie 16 bytes past a page boundary, the leak check at exit
+// scans a made-up range and crashes. The blocks stay reachable through the threads' vectors of TLS blocks.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));

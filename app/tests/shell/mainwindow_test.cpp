@@ -256,8 +256,8 @@ TEST_F(MainWindowTest, CascadeLinesUpTheVisibleViewsInCreationOrder) {
 
 TEST_F(MainWindowTest, RecordingOverlayFollowsTheScrollBars) {
   const QList<QMdiSubWindow*> subWindows = mdiArea()->subWindowList(QMdiArea::CreationOrder);
-  ASSERT_EQ(subWindows.size(), 2);  // the console, the only view class built in yet, and the overlay
-  QMdiSubWindow* overlay = subWindows.last();
+  ASSERT_FALSE(subWindows.isEmpty());
+  QMdiSubWindow* overlay = subWindows.last();  // made after every view
   EXPECT_TRUE(overlay->isHidden());
   EXPECT_TRUE(overlay->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(overlay->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -275,9 +275,10 @@ TEST_F(MainWindowTest, RecordingOverlayFollowsTheScrollBars) {
 TEST_F(MainWindowTest, ClosingHidesEveryViewAndDeletingSaysGoodbye) {
   window->show();
   QMdiSubWindow* view = addView({0, 0}, true);
+  const int subWindows = mdiArea()->subWindowList().size();
   EXPECT_TRUE(window->close());
   EXPECT_TRUE(view->isHidden());
-  EXPECT_EQ(mdiArea()->subWindowList().size(), 3);
+  EXPECT_EQ(mdiArea()->subWindowList().size(), subWindows);
 
   QStringList messages;
   static QStringList* sink = nullptr;

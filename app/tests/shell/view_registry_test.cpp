@@ -118,8 +118,25 @@ TEST_F(ViewRegistry, ShowsHidesEnablesAndForgets) {
 
 TEST_F(ViewRegistry, AMissingWindowClassLeavesTheNumberUnregistered) {
   Q_ViewCenter programViews(area.get(), nullptr);
-  EXPECT_EQ(programViews.get(View::DRAVO_SKY, true), nullptr);
+  EXPECT_EQ(programViews.get(View::DRAVO_IMU, true), nullptr);
   EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+TEST_F(ViewRegistry, TheProgramsSkyAndSignalViews) {
+  Q_ViewCenter programViews(area.get(), nullptr);
+  const struct {
+    View number;
+    const char* className;
+    const char* title;
+  } views[] = {{View::DRAVO_SKY, "SkyViewWidget", "Sky View"},
+               {View::DRAVO_SKY_2, "SkyViewWidget", "Sky View 2"},
+               {View::DRAVO_SIG, "SignalLevelMainWindowClass", "GNSS Signal View"},
+               {View::DRAVO_SIG_2, "SignalLevelMainWindowClass", "GNSS Signal View 2"}};
+  for (const auto& v : views) {
+    const QWidget* view = programViews.get(v.number, true)->widget();
+    EXPECT_STREQ(view->metaObject()->className(), v.className);
+    EXPECT_EQ(view->windowTitle(), v.title);
+  }
 }
 
 // Runs under several screen settings (see the test list): the rectangles follow the pixel ratio.

@@ -1,0 +1,42 @@
+#include "gnss_systems.h"
+
+namespace gnss {
+
+namespace {
+
+struct Pictures {
+  int system;
+  const char* badge;
+  const char* bar;
+};
+
+constexpr Pictures kPictures[kSystemCount] = {
+    {kGps, ":/images/DM_USA_Cycle.png", ":/images/longUSA.jpg"},
+    {kSbas, ":/images/DM_SBAS_Cycle.png", ":/images/longSBAS.jpg"},
+    {kGlonass, ":/images/DM_Russian_Cycle.png", ":/images/longRussia.jpg"},
+    {kGalileo, ":/images/DM_Europe_Cycle.png", ":/images/longEurope.jpg"},
+    {kQzss, ":/images/DM_JAPAN_Cycle.png", ":/images/longJapan.jpg"},
+    {kBds, ":/images/DM_China_Cycle.png", ":/images/longChina.jpg"},
+    {kNavic, ":/images/DM_INDIAN_Cycle.png", ":/images/longIndia.jpg"},
+};
+
+const Pictures* picturesOf(int system) {
+  for (const Pictures& pictures : kPictures) {
+    if (pictures.system == system) return &pictures;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const char* badgeResource(int system) {
+  const Pictures* pictures = picturesOf(system);
+  return pictures != nullptr ? pictures->badge : nullptr;
+}
+
+const char* barResource(int system) {
+  const Pictures* pictures = picturesOf(system);
+  return pictures != nullptr ? pictures->bar : nullptr;
+}
+
+}  // namespace gnss
