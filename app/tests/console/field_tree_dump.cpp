@@ -1,6 +1,7 @@
 #include "field_tree_dump.h"
 
 #include <QList>
+#include <algorithm>
 #include <QSet>
 #include <memory>
 
@@ -48,6 +49,17 @@ QString dump(const PMSItem* root) {
   QString out;
   for (const PMSItem* child : root->children()) dumpNode(child, 0, out);
   return out;
+}
+
+const PMSItem* find(const PMSItem* root, const QString& path) {
+  const PMSItem* node = root;
+  for (const QString& name : path.split(QLatin1Char('/'))) {
+    const auto& children = node->children();
+    const auto it = std::find_if(children.begin(), children.end(), [&name](const PMSItem* c) { return c->name() == name; });
+    if (it == children.end()) return nullptr;
+    node = *it;
+  }
+  return node;
 }
 
 QVector<Frame> sentencesOf(const QByteArray& capture) {

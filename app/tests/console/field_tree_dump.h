@@ -14,6 +14,9 @@ namespace field_tree {
 // (C0, DEL and C1) are written as \xNN.
 QString dump(const PMSItem* root);
 
+// The node at `path` ("svInfo/svid:5/elv": the first child of each name in turn), or null.
+const PMSItem* find(const PMSItem* root, const QString& path);
+
 struct Frame {
   int protocol;      // dv_global::Protocol
   QByteArray bytes;  // the frame as a packet row holds it
