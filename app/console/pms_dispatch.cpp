@@ -17,6 +17,11 @@ constexpr int kMaxSentence = LUMO_NMEA_MAX_LENGTH;
 constexpr int kMaxRtcm3Frame = LUMO_RTCM3_HEADER_SIZE + LUMO_RTCM3_MAX_PAYLOAD + LUMO_RTCM3_CRC_SIZE;
 static_assert(kMaxRtcm3Frame < LUMO_RTCM3_FRAME_CAPACITY, "a whole frame fits the base record");
 
+// The message number: the 12 bits after the preamble and the length field.
+constexpr int kMessageNumberBit = 24;
+constexpr int kMessageNumberBits = 12;
+constexpr int kMessageNumberEnd = (kMessageNumberBit + kMessageNumberBits + 7) / 8;  // bytes that hold it
+
 constexpr int kAddressOffset = 1;  // the maker's word follows the "$"
 constexpr int kMakerWordLength = 4;
 
@@ -48,18 +53,16 @@ void parseAndFill(const Base& base, const Byte* bytes, uint16_t length, PMSItem*
   }
 }
 
-template <typename Base>
-std::unique_ptr<Base> classify(int (*classifier)(Base*, const char*, uint16_t), const QByteArray& frame) {
-  auto base = std::make_unique<Base>();
-  classifier(base.get(), frame.constData(), static_cast<uint16_t>(frame.size()));
-  return base;
-}
-
-template <typename Base>
-std::unique_ptr<Base> classifyFrame(int (*classifier)(Base*, const uint8_t*, uint16_t), const QByteArray& frame) {
-  auto base = std::make_unique<Base>();
-  classifier(base.get(), reinterpret_cast<const uint8_t*>(frame.constData()), static_cast<uint16_t>(frame.size()));
-  return base;
+// The family's tree of a frame: a root, and below it the nodes `fill` hangs there for the frame classified by
+// the family's classifier; a root alone for a frame larger than the family's base record holds.
+template <typename Base, typename Byte, typename Fill>
+PMSItem* familyTree(const QByteArray& frame, int largest, int (*classify)(Base*, const Byte*, uint16_t), Fill fill) {
+  auto root = std::make_unique<PMSItem>();
+  if (frame.size() > largest) return root.release();
+  const auto base = std::make_unique<Base>();
+  classify(base.get(), reinterpret_cast<const Byte*>(frame.constData()), static_cast<uint16_t>(frame.size()));
+  fill(*base, root.get());
+  return root.release();
 }
 
 bool makerWordIs(const QByteArray& frame, const char* word) {
@@ -86,98 +89,91 @@ PMSItem* PMSModel::buildMessageTree(int protocol, const QByteArray& frame) {
 }
 
 PMSItem* PMSModel::buildNMEATree(const QByteArray& frame) {
-  auto root = std::make_unique<PMSItem>();
-  if (frame.size() > kMaxSentence) return root.release();
-  const auto base = classify(LUMO_Get_NMEA_Base, frame);
-  switch (base->type) {
-#define PMS_NMEA_CASE(type)                                                                                  \
-  case LUMO_NMEA_TYPE_##type:                                                                                \
-    parseAndFill<LUMO_NMEA_##type##_T, LUMO_Parser_##type, fillNMEA##type>(*base, base->text, base->len,     \
-                                                                           root.get());                      \
+  return familyTree(frame, kMaxSentence, LUMO_Get_NMEA_Base, [](const LUMO_NMEA_Base_T& base, PMSItem* root) {
+    switch (base.type) {
+#define PMS_NMEA_CASE(type)                                                                                   \
+  case LUMO_NMEA_TYPE_##type:                                                                                 \
+    parseAndFill<LUMO_NMEA_##type##_T, LUMO_Parser_##type, fillNMEA##type>(base, base.text, base.len, root); \
     break;
-    PMS_NMEA_TREES(PMS_NMEA_CASE)
+      PMS_NMEA_TREES(PMS_NMEA_CASE)
 #undef PMS_NMEA_CASE
-    default: break;
-  }
-  return root.release();
+      default: break;
+    }
+  });
 }
 
 PMSItem* PMSModel::buildPRVLTree(const QByteArray& frame) {
-  auto root = std::make_unique<PMSItem>();
-  if (frame.size() > kMaxSentence) return root.release();
-  const auto base = classify(LUMO_Get_PRVL_Base, frame);
-  switch (base->id) {
-#define PMS_PRVL_CASE(name, suffix)                                                                        \
-  case LUMO_PRVL_ID_##name:                                                                                \
-    parseAndFill<LUMO_PRVL##name##_##suffix##_T, LUMO_Parser_PRVL##name, fillPRVL##name>(*base, base->text, \
-                                                                                       base->len, root.get()); \
+  return familyTree(frame, kMaxSentence, LUMO_Get_PRVL_Base, [](const LUMO_PRVL_Base_T& base, PMSItem* root) {
+    switch (base.id) {
+#define PMS_PRVL_CASE(name, suffix)                                                                          \
+  case LUMO_PRVL_ID_##name:                                                                                  \
+    parseAndFill<LUMO_PRVL##name##_##suffix##_T, LUMO_Parser_PRVL##name, fillPRVL##name>(base, base.text,     \
+                                                                                       base.len, root);      \
     break;
-    PMS_PRVL_TREES(PMS_PRVL_CASE)
+      PMS_PRVL_TREES(PMS_PRVL_CASE)
 #undef PMS_PRVL_CASE
-    default: break;
-  }
-  return root.release();
+      default: break;
+    }
+  });
 }
 
 PMSItem* PMSModel::buildPSTMTree(const QByteArray& frame) {
-  auto root = std::make_unique<PMSItem>();
-  if (frame.size() > kMaxSentence) return root.release();
-  const auto base = classify(LUMO_Get_PSTM_Base, frame);
-  switch (base->id) {
-#define PMS_PSTM_CASE(name)                                                                                  \
-  case LUMO_PSTM_ID_##name:                                                                                  \
-    parseAndFill<LUMO_PSTM##name##_O_T, LUMO_Parser_PSTM##name, fillPSTM##name>(*base, base->text, base->len, \
-                                                                                root.get());                 \
+  return familyTree(frame, kMaxSentence, LUMO_Get_PSTM_Base, [](const LUMO_PSTM_Base_T& base, PMSItem* root) {
+    switch (base.id) {
+#define PMS_PSTM_CASE(name)                                                                                     \
+  case LUMO_PSTM_ID_##name:                                                                                     \
+    parseAndFill<LUMO_PSTM##name##_O_T, LUMO_Parser_PSTM##name, fillPSTM##name>(base, base.text, base.len, root); \
     break;
-    LUMO_PSTM_SENTENCE_LIST(PMS_PSTM_CASE)
+      LUMO_PSTM_SENTENCE_LIST(PMS_PSTM_CASE)
 #undef PMS_PSTM_CASE
-    default: break;
-  }
-  return root.release();
+      default: break;
+    }
+  });
 }
 
 PMSItem* PMSModel::buildRTCM3Tree(const QByteArray& frame) {
-  auto root = std::make_unique<PMSItem>();
-  if (frame.size() > kMaxRtcm3Frame) return root.release();
-  const auto base = classifyFrame(LUMO_Get_RTCM3_Base, frame);
-  const uint32_t number = base->msg_num;
-  if (number == LUMO_RTCM3_999_MSG_NUM) return buildRTCM999Tree(frame);
-  if (isMsm(number, kMsm4Digit)) {
-    parseAndFill<LUMO_RTCM3_MSG_MSM4_T, LUMO_Parser_RTCM3_MSM4, fillMSM4, LUMO_RTCM3_MSM4_Clear>(
-        *base, base->frame, base->frame_length, root.get());
-    return root.release();
+  if (frame.size() >= kMessageNumberEnd &&
+      LUMO_Get_Bit_U(reinterpret_cast<const uint8_t*>(frame.constData()), kMessageNumberBit, kMessageNumberBits) ==
+          LUMO_RTCM3_999_MSG_NUM) {
+    return buildRTCM999Tree(frame);
   }
-  if (isMsm(number, kMsm7Digit)) {
-    parseAndFill<LUMO_RTCM3_MSG_MSM7_T, LUMO_Parser_RTCM3_MSM7, fillMSM7, LUMO_RTCM3_MSM7_Clear>(
-        *base, base->frame, base->frame_length, root.get());
-    return root.release();
-  }
-  switch (number) {
-#define PMS_RTCM3_CASE(n)                                                                                      \
-  case n:                                                                                                      \
-    parseAndFill<LUMO_RTCM3_MSG_##n##_T, LUMO_Parser_RTCM3_##n, fillRTCM##n>(*base, base->frame,               \
-                                                                            base->frame_length, root.get());  \
+  return familyTree(frame, kMaxRtcm3Frame, LUMO_Get_RTCM3_Base, [](const LUMO_RTCM3_MSG_Base_T& base, PMSItem* root) {
+    const uint32_t number = base.msg_num;
+    if (isMsm(number, kMsm4Digit)) {
+      parseAndFill<LUMO_RTCM3_MSG_MSM4_T, LUMO_Parser_RTCM3_MSM4, fillMSM4, LUMO_RTCM3_MSM4_Clear>(
+          base, base.frame, base.frame_length, root);
+      return;
+    }
+    if (isMsm(number, kMsm7Digit)) {
+      parseAndFill<LUMO_RTCM3_MSG_MSM7_T, LUMO_Parser_RTCM3_MSM7, fillMSM7, LUMO_RTCM3_MSM7_Clear>(
+          base, base.frame, base.frame_length, root);
+      return;
+    }
+    switch (number) {
+#define PMS_RTCM3_CASE(n)                                                                                        \
+  case n:                                                                                                        \
+    parseAndFill<LUMO_RTCM3_MSG_##n##_T, LUMO_Parser_RTCM3_##n, fillRTCM##n>(base, base.frame, base.frame_length, \
+                                                                            root);                              \
     break;
-    PMS_RTCM3_TREES(PMS_RTCM3_CASE)
+      PMS_RTCM3_TREES(PMS_RTCM3_CASE)
 #undef PMS_RTCM3_CASE
-    default: break;
-  }
-  return root.release();
+      default: break;
+    }
+  });
 }
 
 PMSItem* PMSModel::buildRTCM999Tree(const QByteArray& frame) {
-  auto root = std::make_unique<PMSItem>();
-  if (frame.size() > kMaxRtcm3Frame) return root.release();
-  const auto base = classifyFrame(LUMO_Get_RTCM3_999_Base, frame);
-  switch (base->sub_type) {
-#define PMS_RTCM999_CASE(name)                                                                                 \
-  case LUMO_RTCM3_999_##name:                                                                                  \
-    parseAndFill<LUMO_RTCM3_MSG_999_##name##_T, LUMO_Parser_RTCM3_##name, fill999##name>(                      \
-        *base, base->frame, base->frame_length, root.get());                                                   \
+  return familyTree(frame, kMaxRtcm3Frame, LUMO_Get_RTCM3_999_Base,
+                    [](const LUMO_RTCM3_MSG_999_Base_T& base, PMSItem* root) {
+                      switch (base.sub_type) {
+#define PMS_RTCM999_CASE(name)                                                                          \
+  case LUMO_RTCM3_999_##name:                                                                           \
+    parseAndFill<LUMO_RTCM3_MSG_999_##name##_T, LUMO_Parser_RTCM3_##name, fill999##name>(               \
+        base, base.frame, base.frame_length, root);                                                     \
     break;
-    PMS_RTCM999_TREES(PMS_RTCM999_CASE)
+                        PMS_RTCM999_TREES(PMS_RTCM999_CASE)
 #undef PMS_RTCM999_CASE
-    default: break;
-  }
-  return root.release();
+                        default: break;
+                      }
+                    });
 }

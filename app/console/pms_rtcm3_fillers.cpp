@@ -21,6 +21,7 @@ void addMessageName(uint32_t number, const char* title, PMSItem* root) {
 }
 
 // ---- 1005 and 1006 ----
+// 1006 adds the antenna height to the rows of 1005.
 template <typename R>
 const Row<R> kStationRows[] = {
     {"staid", field<&R::staid>},
@@ -274,10 +275,20 @@ void msmTree(const Record& record, const MsmRegrouping<Record, SatelliteSignals>
 
 }  // namespace
 
-void PMSModel::fillRTCM1005(const LUMO_RTCM3_MSG_1005_T& record, PMSItem* root) {
-  addMessageName(record.base.msg_num, kStationTitle, root);
-  pms::addRows(record, kStationRows<LUMO_RTCM3_MSG_1005_T>, root);
-}
+// Defines PMSModel::fillRTCM<number>: "name" with the message's title, then the rows.
+#define PMS_RTCM3_TREE(number, title, rows)                                                 \
+  void PMSModel::fillRTCM##number(const LUMO_RTCM3_MSG_##number##_T& record, PMSItem* root) { \
+    addMessageName(record.base.msg_num, title, root);                                        \
+    pms::addRows(record, rows, root);                                                        \
+  }
+PMS_RTCM3_TREE(1005, kStationTitle, kStationRows<LUMO_RTCM3_MSG_1005_T>)
+PMS_RTCM3_TREE(1013, "System Parameters", k1013Rows)
+PMS_RTCM3_TREE(1019, "GPS Ephemeris", k1019Rows)
+PMS_RTCM3_TREE(1020, "GLONASS Ephemeris", k1020Rows)
+PMS_RTCM3_TREE(1029, "UNICODE text string", k1029Rows)
+PMS_RTCM3_TREE(1042, "BDS Ephemeris", k1042Rows)
+PMS_RTCM3_TREE(1044, "QZSS Ephemeris", k1044Rows)
+PMS_RTCM3_TREE(1046, "Galileo I/NAV", k1046Rows)
 
 void PMSModel::fillRTCM1006(const LUMO_RTCM3_MSG_1006_T& record, PMSItem* root) {
   using R = LUMO_RTCM3_MSG_1006_T;
@@ -287,46 +298,11 @@ void PMSModel::fillRTCM1006(const LUMO_RTCM3_MSG_1006_T& record, PMSItem* root) 
   pms::addRows(record, kAntennaHeight, root);
 }
 
-void PMSModel::fillRTCM1013(const LUMO_RTCM3_MSG_1013_T& record, PMSItem* root) {
-  addMessageName(record.base.msg_num, "System Parameters", root);
-  pms::addRows(record, k1013Rows, root);
-}
-
 // One announced message: its id (as stored, present or not) and its two settings.
 void PMSModel::fillRTCM1013Message(const LUMO_RTCM3_1013_ENTRY_T& entry, PMSItem* parent) {
-  PMSItem* node = addValueItem(QStringLiteral("msgid:%1").arg(static_cast<int>(entry.msgid.value)), pms::groupText(std::size(kEntryRows)),
-                               parent, QString());
+  PMSItem* node = addValueItem(QStringLiteral("msgid:%1").arg(static_cast<int>(entry.msgid.value)),
+                               pms::groupText(std::size(kEntryRows)), parent, QString());
   pms::addRows(entry, kEntryRows, node);
-}
-
-void PMSModel::fillRTCM1029(const LUMO_RTCM3_MSG_1029_T& record, PMSItem* root) {
-  addMessageName(record.base.msg_num, "UNICODE text string", root);
-  pms::addRows(record, k1029Rows, root);
-}
-
-void PMSModel::fillRTCM1019(const LUMO_RTCM3_MSG_1019_T& record, PMSItem* root) {
-  addMessageName(record.base.msg_num, "GPS Ephemeris", root);
-  pms::addRows(record, k1019Rows, root);
-}
-
-void PMSModel::fillRTCM1020(const LUMO_RTCM3_MSG_1020_T& record, PMSItem* root) {
-  addMessageName(record.base.msg_num, "GLONASS Ephemeris", root);
-  pms::addRows(record, k1020Rows, root);
-}
-
-void PMSModel::fillRTCM1042(const LUMO_RTCM3_MSG_1042_T& record, PMSItem* root) {
-  addMessageName(record.base.msg_num, "BDS Ephemeris", root);
-  pms::addRows(record, k1042Rows, root);
-}
-
-void PMSModel::fillRTCM1044(const LUMO_RTCM3_MSG_1044_T& record, PMSItem* root) {
-  addMessageName(record.base.msg_num, "QZSS Ephemeris", root);
-  pms::addRows(record, k1044Rows, root);
-}
-
-void PMSModel::fillRTCM1046(const LUMO_RTCM3_MSG_1046_T& record, PMSItem* root) {
-  addMessageName(record.base.msg_num, "Galileo I/NAV", root);
-  pms::addRows(record, k1046Rows, root);
 }
 
 void PMSModel::fillMSMHeader(const LUMO_RTCM3_MSG_MSM4_T& record, PMSItem* root) {

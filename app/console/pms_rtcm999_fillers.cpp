@@ -21,6 +21,7 @@ constexpr int kThousandths = 3;
 constexpr int kTenThousandths = 4;
 constexpr int kMillionths = 6;
 
+constexpr const char* kPvtTitle = "Receiver PVT";  // of PVT, EPVT and POSQM alike
 constexpr int kFirstMaskMetrics = 32;  // SIGQM2 metrics of the first mask; the second mask adds as many
 constexpr int kStgsvSatelliteFields = 5;
 constexpr uint8_t kAsVersionedList = 63;  // RFS anti-spoofing format with a versioned list
@@ -354,24 +355,23 @@ const Row<Stgsa> kStgsaRows[] = {
 
 }  // namespace
 
-void PMSModel::fill999AUX(const LUMO_RTCM3_MSG_999_AUX_T& record, PMSItem* root) {
-  addSubTypeName("AUX", record.base.sub_type, "Auxiliary message", root);
-  pms::addRows(record, kAuxRows, root);
-}
-
-void PMSModel::fill999EPVT(const LUMO_RTCM3_MSG_999_EPVT_T& record, PMSItem* root) {
-  addSubTypeName("EPVT", record.base.sub_type, "Receiver PVT", root);
-  pms::addRows(record, kEpvtRows, root);
-}
-
-void PMSModel::fill999PVT(const LUMO_RTCM3_MSG_999_PVT_T& record, PMSItem* root) {
-  addSubTypeName("PVT", record.base.sub_type, "Receiver PVT", root);
-  pms::addRows(record, kPvtRows, root);
-}
+// Defines PMSModel::fill999<name>: "name" with the sub-type and its title, then the rows.
+#define PMS_RTCM999_TREE(name, title, rows)                                                       \
+  void PMSModel::fill999##name(const LUMO_RTCM3_MSG_999_##name##_T& record, PMSItem* root) {    \
+    addSubTypeName(#name, record.base.sub_type, title, root);                                     \
+    pms::addRows(record, rows, root);                                                             \
+  }
+PMS_RTCM999_TREE(AUX, "Auxiliary message", kAuxRows)
+PMS_RTCM999_TREE(EPVT, kPvtTitle, kEpvtRows)
+PMS_RTCM999_TREE(PVT, kPvtTitle, kPvtRows)
+PMS_RTCM999_TREE(RCC, "Receiver Configuration and Control", kRccRows)
+PMS_RTCM999_TREE(RSS, "Receiver Status and Safety", kRssRows)
+PMS_RTCM999_TREE(STGSV, "GNSS Satellites in View", kStgsvRows)
+PMS_RTCM999_TREE(STGSA, "GNSS DOP and Active Satellites", kStgsaRows)
 
 // The horizontal protection level is the metric of mask bit 0, held in slot 0.
 void PMSModel::fill999POSQM(const LUMO_RTCM3_MSG_999_POSQM_T& record, PMSItem* root) {
-  addSubTypeName("POSQM", record.base.sub_type, "Receiver PVT", root);
+  addSubTypeName("POSQM", record.base.sub_type, kPvtTitle, root);
   pms::addRows(record, kPosqmRows, root);
   if (record.pos_qlty_mtc_mask.value & kProtectionLevelMask) {
     addFieldItem(QStringLiteral("pro_lv_hor"), record.pos_qlty_mtc[0], root, QString());
@@ -383,11 +383,6 @@ void PMSModel::fill999IFB(const LUMO_RTCM3_MSG_999_IFB_T& record, PMSItem* root)
   addSubTypeName("IFB", record.base.sub_type, "Inter Frequency Biases", root);
   pms::addRows(record, kIfbRows, root);
   addList("value", Naming::kSame, record.value, ifbValueCount(record), LUMO_RTCM3_999_IFB_VALUES, root);
-}
-
-void PMSModel::fill999RCC(const LUMO_RTCM3_MSG_999_RCC_T& record, PMSItem* root) {
-  addSubTypeName("RCC", record.base.sub_type, "Receiver Configuration and Control", root);
-  pms::addRows(record, kRccRows, root);
 }
 
 void PMSModel::fill999RFS(const LUMO_RTCM3_MSG_999_RFS_T& record, PMSItem* root) {
@@ -404,11 +399,6 @@ void PMSModel::fill999RFS(const LUMO_RTCM3_MSG_999_RFS_T& record, PMSItem* root)
   if (record.as_grp) addAntiSpoofing(record, root);
 }
 
-void PMSModel::fill999RSS(const LUMO_RTCM3_MSG_999_RSS_T& record, PMSItem* root) {
-  addSubTypeName("RSS", record.base.sub_type, "Receiver Status and Safety", root);
-  pms::addRows(record, kRssRows, root);
-}
-
 // The second metric mask is shown only when the first announces it.
 void PMSModel::fill999SIGQM2(const LUMO_RTCM3_MSG_999_SIGQM2_T& record, PMSItem* root) {
   addSubTypeName("SIGQM2", record.base.sub_type, "Signal Quality Metrics 2", root);
@@ -417,12 +407,3 @@ void PMSModel::fill999SIGQM2(const LUMO_RTCM3_MSG_999_SIGQM2_T& record, PMSItem*
   addFieldItem(QStringLiteral("mult_msg_ind"), record.mult_msg_ind, root, QString());
 }
 
-void PMSModel::fill999STGSV(const LUMO_RTCM3_MSG_999_STGSV_T& record, PMSItem* root) {
-  addSubTypeName("STGSV", record.base.sub_type, "GNSS Satellites in View", root);
-  pms::addRows(record, kStgsvRows, root);
-}
-
-void PMSModel::fill999STGSA(const LUMO_RTCM3_MSG_999_STGSA_T& record, PMSItem* root) {
-  addSubTypeName("STGSA", record.base.sub_type, "GNSS DOP and Active Satellites", root);
-  pms::addRows(record, kStgsaRows, root);
-}

@@ -38,9 +38,9 @@ TEST(PMSModel, KeepsTheModelContractThroughResets) {
   model.setRootItem(PMSModel::buildMessageTree(dv_global::RTCM3, frames.first().bytes));
   const QModelIndex satellites = model.index(10, 0);
   ASSERT_EQ(satellites.data().toString(), "svsize");
-  const QModelIndex satellite = model.index(1, 0, satellites);
+  const QModelIndex satellite = model.index(0, 0, satellites);
   const QModelIndex signal = model.index(3, 0, satellite);
-  EXPECT_EQ(signal.data().toString(), "sigid:15");
+  EXPECT_EQ(signal.data().toString(), "sigid:16");
   EXPECT_EQ(model.parent(model.index(0, 2, signal)), signal);
   EXPECT_EQ(model.rowCount(model.index(1, 1, satellites)), 0);  // children hang on the first column only
 }

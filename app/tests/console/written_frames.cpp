@@ -42,6 +42,14 @@ class PatternWriter {
   uint64_t index_ = 0;
 };
 #define WRITTEN_PUT_PATTERN(type, name, bits, kind, scale, rule) writer.put(bits);
+// A frame whose fields, as a layout table lists them, follow `head`'s bits with pattern values.
+#define WRITTEN_PATTERN_FRAME(head, TABLE) \
+  [&] {                                     \
+    FrameBuilder f = head;                  \
+    PatternWriter writer(f);                \
+    TABLE(WRITTEN_PUT_PATTERN)              \
+    return f.frame();                       \
+  }()
 
 // A 40-bit satellite mask of message 999: satellite 1 is the most significant bit.
 uint64_t satelliteMask(std::initializer_list<int> satellites) {
@@ -56,38 +64,17 @@ FrameBuilder subType(uint32_t number) {
   return builder;
 }
 
-// Header and masks of an MSM frame; satellites and signals by their 1-based mask positions.
-FrameBuilder msm(uint32_t number, const std::vector<int>& satellites, const std::vector<int>& signalIds,
-                 const std::vector<int>& cells) {
-  FrameBuilder builder(number);
-  builder.put(12, 42).put(30, 318945000).put(1, 1).put(3, 5).put(7, 0).put(2, 1).put(2, 2).put(1, 0).put(3, 4);
-  uint64_t satelliteBits = 0;
-  for (int s : satellites) satelliteBits |= uint64_t{1} << (64 - s);
-  uint64_t signalMask = 0;
-  for (int s : signalIds) signalMask |= uint64_t{1} << (32 - s);
-  builder.put(64, satelliteBits).put(32, signalMask);
-  for (int c : cells) builder.put(1, static_cast<uint64_t>(c));
-  return builder;
-}
-
-// Satellites 1 and 3, signals 2 and 15, cells 1 0 1 1; satellite 1 without rough range, one cell without
-// pseudorange.
+// Satellites 2 and 9 of signals 3 and 16, cells 1 1 0 1: satellite 9 without rough range in whole
+// milliseconds, its one cell without pseudorange.
 Bytes msm4() {
-  FrameBuilder f = msm(1074, {1, 3}, {2, 15}, {1, 0, 1, 1});
-  f.put(8, 255).put(8, 70);
-  f.put(10, 100).put(10, 0);
-  f.put_signed(15, -16384).put_signed(15, 5).put_signed(15, -5);
-  f.put_signed(22, 1000).put_signed(22, 2000).put_signed(22, -3000);
-  f.put(4, 1).put(4, 2).put(4, 15);
-  f.put(1, 0).put(1, 1).put(1, 0);
-  f.put(6, 40).put(6, 41).put(6, 63);
-  return f.frame();
-}
-
-Bytes qzssEphemeris() {
-  FrameBuilder f(1044);
-  PatternWriter writer(f);
-  LUMO_RTCM3_1044_FIELDS(WRITTEN_PUT_PATTERN)
+  FrameBuilder f = rtcm3_test::msm_frame(1084, {2, 9}, {3, 16}, {1, 1, 0, 1});
+  f.put(8, 71).put(8, 255);
+  f.put(10, 512).put(10, 3);
+  f.put_signed(15, 120).put_signed(15, -7).put_signed(15, -16384);
+  f.put_signed(22, -4000).put_signed(22, 1500).put_signed(22, 250);
+  f.put(4, 9).put(4, 15).put(4, 0);
+  f.put(1, 1).put(1, 0).put(1, 0);
+  f.put(6, 44).put(6, 38).put(6, 20);
   return f.frame();
 }
 
@@ -95,13 +82,6 @@ Bytes qzssEphemeris() {
 Bytes stationCut() {
   FrameBuilder f(1005);
   f.put(12, 2003).put(6, 0).put(1, 1).put(1, 0).put(1, 0).put(1, 0);
-  return f.frame();
-}
-
-Bytes receiverStatus() {
-  FrameBuilder f = subType(LUMO_RTCM3_999_RSS);
-  PatternWriter writer(f);
-  LUMO_RTCM3_999_RSS_FIELDS(WRITTEN_PUT_PATTERN)
   return f.frame();
 }
 
@@ -160,13 +140,6 @@ Bytes positionQuality(uint16_t mask) {
 Bytes interFrequencyBiases() {
   FrameBuilder f = subType(LUMO_RTCM3_999_IFB);
   f.put(30, 345600).put(8, 0x01).put(16, 0x0003).put(8, 0x01).put(16, 250).put(16, 65000);
-  return f.frame();
-}
-
-Bytes extendedPvt() {
-  FrameBuilder f = subType(LUMO_RTCM3_999_EPVT);
-  PatternWriter writer(f);
-  LUMO_RTCM3_999_EPVT_FIELDS(WRITTEN_PUT_PATTERN)
   return f.frame();
 }
 
@@ -343,12 +316,12 @@ QVector<field_tree::Frame> pstmSentences() {
 
 QVector<field_tree::Frame> rtcm999Frames() {
   return {
-      rtcm3Frame(receiverStatus(), "999 RSS"),
+      rtcm3Frame(WRITTEN_PATTERN_FRAME(subType(LUMO_RTCM3_999_RSS), LUMO_RTCM3_999_RSS_FIELDS), "999 RSS"),
       rtcm3Frame(configuration(), "999 RCC"),
       rtcm3Frame(receiverPvt(), "999 PVT"),
       rtcm3Frame(positionQuality(0x0001), "999 POSQM"),
       rtcm3Frame(interFrequencyBiases(), "999 IFB"),
-      rtcm3Frame(extendedPvt(), "999 EPVT"),
+      rtcm3Frame(WRITTEN_PATTERN_FRAME(subType(LUMO_RTCM3_999_EPVT), LUMO_RTCM3_999_EPVT_FIELDS), "999 EPVT"),
       rtcm3Frame(auxiliary(), "999 AUX"),
       rtcm3Frame(rfStatus(0x3F, true), "999 RFS"),
       rtcm3Frame(signalQuality(), "999 SIGQM2"),
@@ -359,10 +332,10 @@ QVector<field_tree::Frame> rtcm999Frames() {
 
 QVector<field_tree::Frame> rtcm3Frames() {
   QVector<field_tree::Frame> frames = {
-      rtcm3Frame(msm4(), "1074 MSM4"),
-      rtcm3Frame(qzssEphemeris(), "1044"),
+      rtcm3Frame(msm4(), "1084 MSM4"),
+      rtcm3Frame(WRITTEN_PATTERN_FRAME(FrameBuilder(1044), LUMO_RTCM3_1044_FIELDS), "1044"),
       rtcm3Frame(stationCut(), "1005 cut before ECEF-X"),
-      rtcm3Frame(msm(1127, {}, {}, {}).frame(), "1127 without satellites"),
+      rtcm3Frame(rtcm3_test::msm_frame(1127, {}, {}, {}).frame(), "1127 without satellites"),
   };
   frames += rtcm999Frames();
   frames += {
