@@ -13,6 +13,7 @@
 
 #include "base_table_view.h"
 #include "dv_global.h"
+#include "pms_model.h"
 #include "protocol_console_delegate.h"
 #include "table_view_model.h"
 
@@ -30,10 +31,12 @@ Table_view_ui::Table_view_ui(QWidget* parent)
       m_table(new base_table_view),
       m_detailSplitter(new QSplitter(Qt::Vertical)),
       m_fieldTree(new QTreeView),
-      m_detailText(new QPlainTextEdit) {
+      m_detailText(new QPlainTextEdit),
+      m_fieldModel(new PMSModel(this)) {
   setAcceptDrops(true);
   m_fieldTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_fieldTree->header()->setSectionResizeMode(QHeaderView::Interactive);
+  m_fieldTree->setModel(m_fieldModel);
   m_fieldTree->setItemDelegate(new Protocol_Console_Delegate(m_fieldTree));
   m_detailText->setReadOnly(true);
   m_detailSplitter->addWidget(m_fieldTree);
@@ -72,7 +75,7 @@ void Table_view_ui::clearAll() { model()->clearAll(); }
 
 void Table_view_ui::showDetail(const QModelIndex& index) {
   const table_view_s row = model()->table_data(index.row());
-  // The field tree, rebuilt from the row's bytes, joins the pane here with the tree model.
+  m_fieldModel->setRootItem(PMSModel::buildMessageTree(row.Protocol, row.data));
   const QString protocol =
       QString::fromLatin1(QMetaEnum::fromType<dv_global::Protocol>().valueToKey(row.Protocol));
   const QString lines[] = {

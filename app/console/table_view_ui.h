@@ -11,6 +11,7 @@ class QModelIndex;
 class QPlainTextEdit;
 class QSplitter;
 class QTreeView;
+class PMSModel;
 class base_table_view;
 class Table_View_Model;
 
@@ -47,4 +48,5 @@ class Table_view_ui : public QWidget {
   QSplitter* m_detailSplitter;
   QTreeView* m_fieldTree;
   QPlainTextEdit* m_detailText;
+  PMSModel* m_fieldModel;
 };
