@@ -2,8 +2,8 @@
 // family's classifier, then the message's parser and filler. The parser's result is not examined: a frame that
 // parses only in part still gets its tree, with the missing fields empty.
 #include <cstring>
-#include <memory>
 #include <exception>
+#include <memory>
 #include <type_traits>
 
 #include "dv_global.h"

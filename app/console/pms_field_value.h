@@ -8,6 +8,8 @@
 
 #include "lumo_base.h"
 
+namespace pms {
+
 // Fixed notation, never an exponent, with the fewest decimals that read back to the same double.
 QString shortestFixedText(double value);
 
@@ -27,3 +29,5 @@ QVariant fieldValue(const Field& field) {
     return static_cast<int>(field.value);
   }
 }
+
+}  // namespace pms

@@ -12,7 +12,7 @@ constexpr int kUnitColumn = 2;
 
 }  // namespace
 
-QString shortestFixedText(double value) { return QString::number(value, 'f', QLocale::FloatingPointShortest); }
+QString pms::shortestFixedText(double value) { return QString::number(value, 'f', QLocale::FloatingPointShortest); }
 
 PMSModel::PMSModel(QObject* parent) : QAbstractItemModel(parent) {
   for (int column = 0; column < kColumnCount; ++column) m_headers.append(QString());

@@ -43,7 +43,7 @@ class PMSModel : public QAbstractItemModel {
   // Node builders: the node is appended to parent's children and returned.
   template <typename Field>
   static PMSItem* addFieldItem(const QString& name, const Field& field, PMSItem* parent, const QString& unit) {
-    return parent->appendChild(name, fieldValue(field), unit);
+    return parent->appendChild(name, pms::fieldValue(field), unit);
   }
   static PMSItem* addValueItem(const QString& name, const std::string& value, PMSItem* parent, const QString& unit);
   static PMSItem* addValueItem(const QString& name, QChar value, PMSItem* parent, const QString& unit);

@@ -87,23 +87,23 @@ TEST(PMSModel, FieldValuesByWidth) {
     QVariant expected;
   };
   const Case cases[] = {
-      {"u8 255", fieldValue(fieldOf<LUMO_FIELD_U8_T>(uint8_t{255}, LUMO_TYPE_U8)), QVariant(int{255})},
-      {"i8 0xFF", fieldValue(fieldOf<LUMO_RTCM3_FIELD_I8_T>(int8_t{-1}, LUMO_TYPE_I8)), QVariant(int{-1})},
-      {"u16 65535", fieldValue(fieldOf<LUMO_FIELD_U16_T>(uint16_t{65535}, LUMO_TYPE_U16)), QVariant(int{65535})},
-      {"i16", fieldValue(fieldOf<LUMO_RTCM3_FIELD_I16_T>(int16_t{-300}, LUMO_TYPE_I16)), QVariant(int{-300})},
-      {"u32", fieldValue(fieldOf<LUMO_FIELD_U32_T>(uint32_t{4000000000u}, LUMO_TYPE_U32)), QVariant(uint{4000000000u})},
-      {"i32", fieldValue(fieldOf<LUMO_RTCM3_FIELD_I32_T>(int32_t{-70000}, LUMO_TYPE_I32)), QVariant(int{-70000})},
-      {"u64", fieldValue(fieldOf<LUMO_RTCM3_FIELD_U64_T>(uint64_t{1} << 39, LUMO_TYPE_U64)),
+      {"u8 255", pms::fieldValue(fieldOf<LUMO_FIELD_U8_T>(uint8_t{255}, LUMO_TYPE_U8)), QVariant(int{255})},
+      {"i8 0xFF", pms::fieldValue(fieldOf<LUMO_RTCM3_FIELD_I8_T>(int8_t{-1}, LUMO_TYPE_I8)), QVariant(int{-1})},
+      {"u16 65535", pms::fieldValue(fieldOf<LUMO_FIELD_U16_T>(uint16_t{65535}, LUMO_TYPE_U16)), QVariant(int{65535})},
+      {"i16", pms::fieldValue(fieldOf<LUMO_RTCM3_FIELD_I16_T>(int16_t{-300}, LUMO_TYPE_I16)), QVariant(int{-300})},
+      {"u32", pms::fieldValue(fieldOf<LUMO_FIELD_U32_T>(uint32_t{4000000000u}, LUMO_TYPE_U32)), QVariant(uint{4000000000u})},
+      {"i32", pms::fieldValue(fieldOf<LUMO_RTCM3_FIELD_I32_T>(int32_t{-70000}, LUMO_TYPE_I32)), QVariant(int{-70000})},
+      {"u64", pms::fieldValue(fieldOf<LUMO_RTCM3_FIELD_U64_T>(uint64_t{1} << 39, LUMO_TYPE_U64)),
        QVariant(qulonglong{1} << 39)},
-      {"double 100", fieldValue(fieldOf<LUMO_FIELD_DOUBLE_T>(100.0, LUMO_TYPE_DOUBLE)), QVariant(QStringLiteral("100"))},
-      {"double 2", fieldValue(fieldOf<LUMO_RTCM3_FIELD_DOUBLE_T>(2.0, LUMO_TYPE_DOUBLE)), QVariant(QStringLiteral("2"))},
-      {"double 0.1", fieldValue(fieldOf<LUMO_FIELD_DOUBLE_T>(0.1, LUMO_TYPE_DOUBLE)), QVariant(QStringLiteral("0.1"))},
-      {"a millionth", fieldValue(fieldOf<LUMO_FIELD_DOUBLE_T>(1e-6, LUMO_TYPE_DOUBLE)),
+      {"double 100", pms::fieldValue(fieldOf<LUMO_FIELD_DOUBLE_T>(100.0, LUMO_TYPE_DOUBLE)), QVariant(QStringLiteral("100"))},
+      {"double 2", pms::fieldValue(fieldOf<LUMO_RTCM3_FIELD_DOUBLE_T>(2.0, LUMO_TYPE_DOUBLE)), QVariant(QStringLiteral("2"))},
+      {"double 0.1", pms::fieldValue(fieldOf<LUMO_FIELD_DOUBLE_T>(0.1, LUMO_TYPE_DOUBLE)), QVariant(QStringLiteral("0.1"))},
+      {"a millionth", pms::fieldValue(fieldOf<LUMO_FIELD_DOUBLE_T>(1e-6, LUMO_TYPE_DOUBLE)),
        QVariant(QStringLiteral("0.000001"))},
-      {"1e21 in full", fieldValue(fieldOf<LUMO_RTCM3_FIELD_DOUBLE_T>(1e21, LUMO_TYPE_DOUBLE)),
+      {"1e21 in full", pms::fieldValue(fieldOf<LUMO_RTCM3_FIELD_DOUBLE_T>(1e21, LUMO_TYPE_DOUBLE)),
        QVariant(QStringLiteral("1000000000000000000000"))},
-      {"absent double", fieldValue(fieldOf<LUMO_FIELD_DOUBLE_T>(5.0, LUMO_TYPE_DOUBLE, false)), QVariant()},
-      {"absent u8", fieldValue(fieldOf<LUMO_RTCM3_FIELD_U8_T>(uint8_t{7}, LUMO_TYPE_U8, false)), QVariant()},
+      {"absent double", pms::fieldValue(fieldOf<LUMO_FIELD_DOUBLE_T>(5.0, LUMO_TYPE_DOUBLE, false)), QVariant()},
+      {"absent u8", pms::fieldValue(fieldOf<LUMO_RTCM3_FIELD_U8_T>(uint8_t{7}, LUMO_TYPE_U8, false)), QVariant()},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.value, c.expected) << c.label;
