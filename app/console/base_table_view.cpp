@@ -28,6 +28,8 @@ base_table_view::base_table_view(QWidget* parent)
   if (stored.canConvert<protocol_param>()) m_param = stored.value<protocol_param>();
   m_autoScroll = m_param.autoScroll;
 
+  // Rows as high as the font, below the style's usual minimum.
+  verticalHeader()->setMinimumSectionSize(fontMetrics().height());
   verticalHeader()->setDefaultSectionSize(fontMetrics().height());
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -30,7 +30,11 @@ void DRAVO_COM::appendDatas(const DataStruct& data) { m_rawView->appendDatas({da
 void DRAVO_COM::appendDatas(const QList<DataStruct>& datas) { m_rawView->appendDatas(datas); }
 
 void DRAVO_COM::insertRows(const QVector<table_view_s>& rows) {
-  m_pendingRows += rows;
+  if (m_pendingRows.isEmpty()) {
+    m_pendingRows = rows;  // shared, not copied, until one of them changes
+  } else {
+    m_pendingRows += rows;
+  }
   // The message statistics take each row here, at once, when the console has them.
   // Trimmed once twice the table's rows wait, so that a flood costs one trim per table's worth of rows.
   if (m_pendingRows.size() > 2 * Table_view_ui::kMaxRows) boundPendingRows(Table_view_ui::kMaxRows);

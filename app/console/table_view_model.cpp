@@ -67,20 +67,16 @@ bool Table_View_Model::passes(const table_view_s& row) const {
 void Table_View_Model::insertRows(QVector<table_view_s>& arrived) {
   // An expression that does not compile lets every row through.
   const bool filtering = filterOn && filterExpression.isValid();
-  QVector<table_view_s> kept;
-  if (filtering) {
-    for (const table_view_s& row : qAsConst(arrived)) {
-      if (passes(row)) kept.append(row);
-    }
-  } else {
-    kept = arrived;
+  QVector<const table_view_s*> kept;
+  kept.reserve(arrived.size());
+  for (const table_view_s& row : qAsConst(arrived)) {
+    if (!filtering || passes(row)) kept.append(&row);
   }
   if (kept.isEmpty()) return;
   beginInsertRows(QModelIndex(), rows.size(), rows.size() + kept.size() - 1);
-  rows.reserve(rows.size() + kept.size());
-  for (table_view_s& row : kept) {
-    row.Index = nextIndex++;
-    rows.append(std::move(row));
+  for (const table_view_s* row : qAsConst(kept)) {
+    rows.append(*row);
+    rows.last().Index = nextIndex++;
   }
   endInsertRows();
 }

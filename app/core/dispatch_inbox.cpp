@@ -15,30 +15,45 @@ void DispatchInbox::wakeIf(bool needed) {
   if (needed && m_wake) m_wake();
 }
 
-template <typename Item>
-void DispatchInbox::append(std::deque<Item>& queue, Item item, std::size_t bound, DropCounter& drops,
-                           quint64 rowsAdded) {
+void DispatchInbox::addRow(table_view_s row) {
   bool wake = false;
-  quint64 dropped = 0;
+  std::pair<quint64, quint64> dropped;
   {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    queue.push_back(std::move(item));
-    m_rowsAdded += rowsAdded;
-    if (queue.size() > bound) {
-      queue.pop_front();
-      dropped = 1;
-    }
+    m_rows.append(std::move(row));
+    ++m_rowsAdded;
+    if (static_cast<std::size_t>(m_rows.size()) > 2 * m_maxRows) dropped = trim();
     wake = markWaiting();
   }
-  drops.drop(dropped);
+  m_rowDrops.drop(dropped.first);
   wakeIf(wake);
 }
 
-void DispatchInbox::addRow(table_view_s row) { append(m_rows, std::move(row), m_maxRows, m_rowDrops, 1); }
-
 // The adding thread alone changes the row count, so it reads it without the lock.
 void DispatchInbox::addTask(Task task) {
-  append(m_tasks, PendingTask{m_rowsAdded, std::move(task)}, m_maxTasks, m_taskDrops, 0);
+  bool wake = false;
+  std::pair<quint64, quint64> dropped;
+  {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_tasks.push_back({m_rowsAdded, std::move(task)});
+    if (m_tasks.size() > m_maxTasks) dropped = trim();
+    wake = markWaiting();
+  }
+  m_taskDrops.drop(dropped.second);
+  wakeIf(wake);
+}
+
+std::pair<quint64, quint64> DispatchInbox::trim() {
+  std::pair<quint64, quint64> dropped;
+  if (static_cast<std::size_t>(m_rows.size()) > m_maxRows) {
+    dropped.first = static_cast<quint64>(m_rows.size()) - m_maxRows;
+    m_rows.erase(m_rows.begin(), m_rows.begin() + static_cast<int>(dropped.first));
+  }
+  while (m_tasks.size() > m_maxTasks) {
+    m_tasks.pop_front();
+    ++dropped.second;
+  }
+  return dropped;
 }
 
 void DispatchInbox::replaceTask(Slot slot, Task task) {
@@ -52,21 +67,18 @@ void DispatchInbox::replaceTask(Slot slot, Task task) {
 }
 
 DispatchInbox::Batch DispatchInbox::take() {
-  std::deque<table_view_s> rows;
+  Batch batch;
   std::deque<PendingTask> tasks;
   std::array<Task, kSlotCount> latest;
   quint64 firstRow = 0;
   {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    firstRow = m_rowsAdded - m_rows.size();
-    rows.swap(m_rows);
+    firstRow = m_rowsAdded - static_cast<quint64>(m_rows.size());
+    batch.rows.swap(m_rows);
     tasks.swap(m_tasks);
     latest.swap(m_latest);
     m_waiting = false;
   }
-  Batch batch;
-  batch.rows.reserve(static_cast<int>(rows.size()));
-  for (table_view_s& row : rows) batch.rows.append(std::move(row));
   batch.tasks.reserve(tasks.size());
   for (PendingTask& pending : tasks) {
     // Rows that gave way before the task was taken do not count.

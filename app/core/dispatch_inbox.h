@@ -2,12 +2,14 @@
 // the results the GUI thread acts on (replies, version texts, epoch data) as tasks to run there. The parser
 // thread never waits for the GUI thread: it appends under a lock that the GUI thread holds only to take
 // everything out at once, and it wakes the GUI thread once per batch, not once per frame. Under a flood the
-// oldest rows and tasks give way beyond their bounds; what gave way is counted in the program log.
+// oldest tasks give way beyond their bound, and the oldest rows beyond twice theirs (trimmed then to their
+// bound, so that a flood costs one trim per bound of rows); what gave way is counted in the program log.
 #pragma once
 
 #include <QVector>
 #include <array>
 #include <deque>
+#include <utility>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -56,9 +58,8 @@ class DispatchInbox {
     quint64 rowsBefore;  // rows added before the task, counted from the first row ever added
     Task task;
   };
-  // Appends `item`, dropping the oldest beyond `bound`; `rowsAdded` is 1 for a row.
-  template <typename Item>
-  void append(std::deque<Item>& queue, Item item, std::size_t bound, DropCounter& drops, quint64 rowsAdded);
+  // Under the lock: drops the oldest rows and tasks beyond their bounds; returns how many of each.
+  std::pair<quint64, quint64> trim();
   // Under the lock: true when the caller must wake the GUI thread.
   bool markWaiting();
   void wakeIf(bool needed);
@@ -67,7 +68,7 @@ class DispatchInbox {
   const std::size_t m_maxRows;
   const std::size_t m_maxTasks;
   std::mutex m_mutex;
-  std::deque<table_view_s> m_rows;
+  QVector<table_view_s> m_rows;
   quint64 m_rowsAdded = 0;  // every row ever added; the oldest waiting one is m_rowsAdded - m_rows.size()
   std::deque<PendingTask> m_tasks;
   std::array<Task, kSlotCount> m_latest;

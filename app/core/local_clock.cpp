@@ -6,6 +6,11 @@ QDateTime LocalClock::now() {
     m_offsetSeconds = QDateTime::currentDateTime().offsetFromUtc();
     m_offsetTaken = taken;
     m_hasOffset = true;
+    m_last = QDateTime();
   }
-  return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), Qt::OffsetFromUTC, m_offsetSeconds);
+  const qint64 milliseconds = QDateTime::currentMSecsSinceEpoch();
+  if (!m_last.isValid() || m_last.toMSecsSinceEpoch() != milliseconds) {
+    m_last = QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::OffsetFromUTC, m_offsetSeconds);
+  }
+  return m_last;
 }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QVector>
 #include <atomic>
 #include <deque>
@@ -36,7 +37,6 @@
 #include "table_view_s.h"
 
 class DRAVO_COM;
-class QMdiSubWindow;
 class QNMEAAPISender;
 class QTimer;
 class device_info;
@@ -104,8 +104,9 @@ class MainWindow : public QMainWindow {
   const nmea_s& latestEpoch() const { return epoch; }
   const char* latestGgaText() const { return latestGga; }
   int currentGpsWeek() const { return gpsWeek.load(); }
-  // Packet rows handed to the console so far.
+  // Packet rows handed to the console so far, and rows that gave way before the GUI thread took them.
   quint64 deliveredRows() const { return rowsDelivered; }
+  quint64 droppedRows() const { return inbox.droppedRows(); }
 
  signals:
   void ConnectState(dv_global::IOType state);
@@ -179,7 +180,13 @@ class MainWindow : public QMainWindow {
   void wireViewMenu();
   void buildRecordingOverlay();
   void setIdleActions();
-  DRAVO_COM* console();
+  // The widget of view `number` when the view exists and is a `Widget`; null otherwise.
+  template <typename Widget>
+  Widget* viewWidget(Q_ViewCenter::view number) const {
+    QMdiSubWindow* subWindow = viewCenter->get(number);
+    return subWindow == nullptr ? nullptr : qobject_cast<Widget*>(subWindow->widget());
+  }
+  DRAVO_COM* console() const;
 
   // Received and sent data.
   void onReadyRead();
@@ -205,6 +212,7 @@ class MainWindow : public QMainWindow {
   void takeDispatched();
   void deliver(DispatchInbox::Batch batch);
   void handOnRows(const QVector<table_view_s>& rows);
+  void onEpvt(const LUMO_RTCM3_MSG_999_EPVT_T& epvt);
   void showVersionText(int versionType, const QString& text);
 
   // Connection.

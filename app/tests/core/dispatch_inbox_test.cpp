@@ -50,12 +50,14 @@ TEST(DispatchInbox, AFloodKeepsTheNewestAndCountsTheRest) {
   DispatchInbox inbox({}, 3, 2);
   for (const char* name : {"a", "b"}) inbox.addRow(row(name));
   inbox.addTask([] {});
-  for (const char* name : {"c", "d", "e"}) inbox.addRow(row(name));
+  for (const char* name : {"c", "d", "e", "f"}) inbox.addRow(row(name));
+  EXPECT_EQ(inbox.droppedRows(), 0u);  // up to twice the bound wait
+  inbox.addRow(row("g"));
   inbox.addTask([] {});
   inbox.addTask([] {});
   const DispatchInbox::Batch batch = inbox.take();
-  EXPECT_EQ(types(batch.rows), QStringList({"c", "d", "e"}));
-  EXPECT_EQ(inbox.droppedRows(), 2u);
+  EXPECT_EQ(types(batch.rows), QStringList({"e", "f", "g"}));
+  EXPECT_EQ(inbox.droppedRows(), 4u);
   EXPECT_EQ(inbox.droppedTasks(), 1u);
   ASSERT_EQ(batch.tasks.size(), 2u);
   EXPECT_EQ(batch.tasks[0].rowsBefore, 3);

@@ -137,6 +137,13 @@ uint64_t raw(int64_t value) { return static_cast<uint64_t>(value); }
 
 std::string sentence(const std::string& body) { return nmea_sentence(body) + "\r\n"; }
 
+// A station message 1005 of zeros: 140 bits after its number.
+std::vector<uint8_t> stationFrame() {
+  FrameBuilder frame(1005);
+  for (int bits : {32, 32, 32, 32, 12}) frame.put(bits, 0);
+  return frame.frame();
+}
+
 TEST_F(DispatchTest, EveryFrameOfTheCapturesBecomesOneRow) {
   const char* captures[] = {"/gpsd/ublox-zed-f9p-nmea.log", "/gpsd/nmea-rtk.log", "/gpsd/ublox-zed-f9t-rtcm3.log",
                             "/pyrtcm/pygpsdata-NTRIP-USCL00CHL0.log", "/pyrtcm/pygpsdata-MIXED-RTCM3.log",
@@ -200,7 +207,7 @@ TEST_F(DispatchTest, ModuleRepliesShowInTheStatusBarAndTheirRows) {
   // The framing follows the module as the parser reaches each byte.
   ASSERT_TRUE(tableReaches(11));
   dv_global::instance()->setCurrnetModule(dv::module_HX8T_AB);
-  play(e2eFrame(FrameBuilder(1005).put(140, 0).frame(), 1));
+  play(e2eFrame(stationFrame(), 1));
   EXPECT_TRUE(tableReaches(13));
   dv_global::instance()->setCurrnetModule(dv::module_None);
   EXPECT_EQ(rowKinds().join(' '), QStringList({"PRVL/VERNO", "PRVL/VERNO", "PRVL/VERNO", "PRVL/VER", "PRVL/VER",
@@ -362,7 +369,7 @@ TEST_F(DispatchTest, TheRefreshReadsTheProtocolSwitchesOnlyWhileASourceIsCurrent
   dv_global::instance()->setCurrentIO(dv_global::File);
   QTest::qWait(2 * MainWindow::kRefreshMs);
   play(sentence("GPTXT,02"));
-  play(FrameBuilder(1005).put(140, 0).frame());
+  play(stationFrame());
   ASSERT_TRUE(rowsDelivered(2));
   EXPECT_TRUE(tableReaches(2));
   EXPECT_EQ(rowKinds(), QStringList({"NMEA/TXT", "RTCM3/1005"}));
