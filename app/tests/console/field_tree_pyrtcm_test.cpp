@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -217,6 +218,15 @@ QVector<field_tree::Frame> streamFrames(const QString& stream) {
   return field_tree::rtcm3FramesOf(file.readAll());
 }
 
+// Listed kinds the console draws no tree for: antenna and receiver texts, Galileo I/NAV ephemerides, and the
+// MSM3 and MSM6 messages.
+bool drawnAsTree(int number) {
+  constexpr int kFirstMsm = 1071;
+  constexpr int kLastMsm = 1137;
+  if (number >= kFirstMsm && number <= kLastMsm) return number % 10 != 3 && number % 10 != 6;
+  return number != 1007 && number != 1008 && number != 1033 && number != 1045;
+}
+
 TEST(FieldTreePyrtcm, RecordedFramesShowTheListedValues) {
   const std::vector<Listed> listing = readListing();
   ASSERT_FALSE(listing.empty());
@@ -256,7 +266,8 @@ TEST(FieldTreePyrtcm, RecordedFramesShowTheListedValues) {
     }
     EXPECT_GT(compared, 4) << listed.number;
   }
-  EXPECT_EQ(framesWithTrees, static_cast<int>(listing.size()) - 1);  // all but 1045
+  EXPECT_EQ(framesWithTrees,
+            std::count_if(listing.begin(), listing.end(), [](const Listed& listed) { return drawnAsTree(listed.number); }));
 }
 
 }  // namespace

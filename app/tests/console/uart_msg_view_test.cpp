@@ -298,15 +298,15 @@ TEST_F(RawView, ActionsShortcutsAndToolBar) {
       {"Show Tool", "Ctrl+Q"}, {"Search", "Ctrl+F"},      {"Copy", "Ctrl+C"},      {"Select All", "Ctrl+A"},
       {"Clear", "Ctrl+X"},     {"Pause", "Ctrl+P"},       {"Auto Scroll", "Ctrl+S"}, {"Auto Warp", "Ctrl+G"},
       {"Show Time", "Ctrl+T"}, {"Show RX", "Ctrl+R"},     {"Show TX", "Ctrl+O"},   {"Plain Mode", "Ctrl+L"},
-      {"Monospace Font", "Ctrl+M"}};
+      {"Monospace Font", "Ctrl+M"}, {"Show Script Send Dialog", "Ctrl+Alt+S"}};
   for (const auto& entry : shortcuts)
     EXPECT_EQ(action(view.get(), entry.first)->shortcut().toString(QKeySequence::PortableText), entry.second);
   QStringList toolBar;
   for (QAction* a : view->findChild<QToolBar*>()->actions()) toolBar << a->text();
   EXPECT_EQ(toolBar, QStringList({"Search", "Clear", "Pause", "Auto Scroll", "Auto Warp", "Show Time", "Show RX",
-                                  "Show TX", "Plain Mode"}));
+                                  "Show TX", "Plain Mode", "Show Script Send Dialog"}));
   EXPECT_TRUE(view->findChild<QToolBar*>()->isHidden());
-  EXPECT_EQ(display->actions().size(), 13);
+  EXPECT_EQ(display->actions().size(), 14);
 }
 
 TEST_F(RawView, ClearActionKeepsThePartialFilterLineTheSlotDropsIt) {
