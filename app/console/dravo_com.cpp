@@ -47,14 +47,7 @@ void DRAVO_COM::insertRows(const QVector<table_view_s>& rows) {
   } else {
     m_pendingRows += rows;
   }
-  for (const table_view_s& row : rows) {
-    MsgStatisticsItem packet;
-    packet.time = m_clock.now();
-    packet.protocol = row.Protocol;
-    packet.type = row.Type;
-    packet.data = row.data;
-    m_statistics->addPacket(packet);
-  }
+  for (const table_view_s& row : rows) m_statistics->addPacket(statisticsEntry(row, m_clock.now()));
   // Trimmed once twice the table's rows wait, so that a flood costs one trim per table's worth of rows.
   if (m_pendingRows.size() > 2 * Table_view_ui::kMaxRows) boundPendingRows(Table_view_ui::kMaxRows);
 }

@@ -12,6 +12,15 @@ const QString kCopyAllHeader = QStringLiteral("Index\tTime\tProtocol\tMsgType\tD
 
 }  // namespace
 
+MsgStatisticsItem statisticsEntry(const table_view_s& row, const QDateTime& time) {
+  MsgStatisticsItem entry;
+  entry.time = time;
+  entry.protocol = row.Protocol;
+  entry.type = row.Type;
+  entry.data = row.data;
+  return entry;
+}
+
 QMsgStatisticsModel::QMsgStatisticsModel(QObject* parent)
     : QAbstractItemModel(parent),
       m_headers{QStringLiteral("Index"),  QStringLiteral("Time"),   QStringLiteral("Protocol"),

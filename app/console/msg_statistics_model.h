@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include "message_kind.h"
+#include "table_view_s.h"
 
 struct MsgStatisticsItem {
   qint64 index = 0;  // rows that existed when this one was made
@@ -22,6 +23,9 @@ struct MsgStatisticsItem {
   qint64 count = 1;
   qint64 delay = 0;  // milliseconds between the last two arrivals
 };
+
+// The entry of a packet row handed over at `time`: its protocol, type and frame, counted once.
+MsgStatisticsItem statisticsEntry(const table_view_s& row, const QDateTime& time);
 
 class QMsgStatisticsModel : public QAbstractItemModel {
   Q_OBJECT
