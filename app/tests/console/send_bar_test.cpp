@@ -1,11 +1,14 @@
 // The console's send bar: the checksum written while the user types, what Return sends, and the history.
+#include <QAbstractItemView>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "console_fixture.h"
+#include "delete_button_delegate.h"
 #include "dravo_com.h"
 #include "screens.h"
 #include "send_row.h"
@@ -85,6 +88,36 @@ TEST_F(SendBar, AnItemWithoutBytesSendsNothingButStillWaitsItsDelay) {
   QTest::keyClick(input, Qt::Key_Return);
   EXPECT_GE(clock.elapsed(), kDelayMs);
   EXPECT_EQ(written.count(), 0);
+}
+
+TEST_F(SendBar, AHistoryEntryRemovedOnItsMarkLeavesTheNeighbourCurrentAndTheListStored) {
+  struct Case {
+    int entries;
+    int current;
+    int removed;
+    int currentAfter;
+  } cases[] = {{5, 2, 2, 1}, {5, 0, 0, 0}, {5, 3, 1, 2}, {5, 1, 3, 1}, {1, 0, 0, -1}};
+  for (const Case& c : cases) {
+    input->clear();
+    for (int i = 0; i < c.entries; ++i) input->addItem(QStringLiteral("cmd%1").arg(i));
+    input->setCurrentIndex(c.current);
+    QAbstractItemView* list = input->view();
+    auto* delegate = qobject_cast<DeleteButtonDelegate*>(list->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    QStyleOptionViewItem option;
+    option.widget = list;
+    option.rect = QRect(0, 0, 300, 20);
+    // A press left of the mark is an ordinary pick.
+    QMouseEvent pick(QEvent::MouseButtonPress, {100, 10}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    delegate->editorEvent(&pick, list->model(), option, list->model()->index(c.removed, 0));
+    ASSERT_EQ(input->count(), c.entries);
+    QMouseEvent mark(QEvent::MouseButtonPress, {290, 10}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(delegate->editorEvent(&mark, list->model(), option, list->model()->index(c.removed, 0)));
+    EXPECT_EQ(input->count(), c.entries - 1) << c.removed;
+    EXPECT_EQ(input->currentIndex(), c.currentAfter) << c.current << " " << c.removed;
+    EXPECT_EQ(history().size(), c.entries - 1);
+    EXPECT_FALSE(history().contains(QStringLiteral("cmd%1").arg(c.removed)));
+  }
 }
 
 }  // namespace
