@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "field_tree_dump.h"
@@ -218,13 +219,14 @@ QVector<field_tree::Frame> streamFrames(const QString& stream) {
   return field_tree::rtcm3FramesOf(file.readAll());
 }
 
-// Listed kinds the console draws no tree for: antenna and receiver texts, Galileo I/NAV ephemerides, and the
-// MSM3 and MSM6 messages.
+// The listed kinds the console draws a tree for: the station, ephemeris, time and text messages it knows, and
+// the MSM4 and MSM7 messages.
 bool drawnAsTree(int number) {
   constexpr int kFirstMsm = 1071;
   constexpr int kLastMsm = 1137;
-  if (number >= kFirstMsm && number <= kLastMsm) return number % 10 != 3 && number % 10 != 6;
-  return number != 1007 && number != 1008 && number != 1033 && number != 1045;
+  if (number >= kFirstMsm && number <= kLastMsm) return number % 10 == 4 || number % 10 == 7;
+  static const std::set<int> kOthers = {1005, 1006, 1013, 1019, 1020, 1029, 1042, 1044, 1046};
+  return kOthers.count(number) != 0;
 }
 
 TEST(FieldTreePyrtcm, RecordedFramesShowTheListedValues) {
