@@ -2,6 +2,11 @@
 
 #include <QTimer>
 
+#include "custom_tabwidget.h"
+#include "delay.h"
+#include "qmsg_status_view_ui.h"
+#include "script_send_item.h"
+#include "send_bytes.h"
 #include "table_view_ui.h"
 #include "ui_dravo_com.h"
 #include "uart_msg_view.h"
@@ -11,11 +16,18 @@ DRAVO_COM::DRAVO_COM(QWidget* parent)
       ui(new Ui::DRAVO_COM),
       m_rawView(new Uart_MSG_View),
       m_packetTable(new Table_view_ui),
+      m_statistics(new QMSGStatusViewUI),
+      m_sendBar(new Script_Send_Item(0, nullptr, Script_Send_Item::Mode::SendBar)),
       m_flushTimer(new QTimer(this)) {
   ui->setupUi(this);
+  connect(ui->tabWidget, &CustomTabwidget::moveAnthoerView, this, &DRAVO_COM::moveToOtherView);
+  ui->pageLayout->setStretch(0, 1);
+  ui->pageLayout->addWidget(m_sendBar, 0);
   connect(m_rawView, &Uart_MSG_View::writeChanged, this, &DRAVO_COM::writeChanged);
+  connect(m_sendBar, &Script_Send_Item::sendData, this, &DRAVO_COM::sendItem);
   ui->tabWidget->addTab(m_rawView, tr("Com Tool"));
   ui->tabWidget->addTab(m_packetTable, tr("Protocol Package"));
+  ui->tabWidget->addTab(m_statistics, tr("Message Statistics"));
   m_flushTimer->setInterval(kRowFlushMs);
   connect(m_flushTimer, &QTimer::timeout, this, &DRAVO_COM::flushRows);
   m_flushTimer->start();
@@ -35,7 +47,7 @@ void DRAVO_COM::insertRows(const QVector<table_view_s>& rows) {
   } else {
     m_pendingRows += rows;
   }
-  // The message statistics take each row here, at once, when the console has them.
+  for (const table_view_s& row : rows) m_statistics->addPacket(statisticsEntry(row, m_clock.now()));
   // Trimmed once twice the table's rows wait, so that a flood costs one trim per table's worth of rows.
   if (m_pendingRows.size() > 2 * Table_view_ui::kMaxRows) boundPendingRows(Table_view_ui::kMaxRows);
 }
@@ -43,6 +55,23 @@ void DRAVO_COM::insertRows(const QVector<table_view_s>& rows) {
 void DRAVO_COM::clearAll() {
   m_packetTable->clearAll();
   m_rawView->clear();
+  m_statistics->clearAll();
+}
+
+void DRAVO_COM::sendItem(DataItem* item) {
+  const QByteArray bytes = buildSendBytes(*item);
+  const int wait = item->Delay;
+  if (!bytes.isEmpty()) emit writeChanged(bytes);
+  delay(wait);
+}
+
+void DRAVO_COM::moveToOtherView(CustomTabwidget* tabs) {
+  if (tabs->count() < 2) return;
+  auto* other = new CustomTabwidget;
+  connect(other, &CustomTabwidget::moveAnthoerView, this, &DRAVO_COM::moveToOtherView);
+  const int current = tabs->currentIndex();
+  other->takeTab(tabs, current, -1);
+  ui->splitter->addWidget(other);
 }
 
 void DRAVO_COM::flushRows() {

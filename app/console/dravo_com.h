@@ -1,6 +1,7 @@
-// The console window, view 0: its pages side by side in a splitter. It is the main window's only door to the
-// console: line chunks of the byte stream come in through appendDatas, parsed packet rows through insertRows,
-// bytes to send leave through writeChanged.
+// The console window, view 0: its pages in tab widgets side by side in a splitter, and the send bar below. It
+// is the main window's only door to the console: line chunks of the byte stream come in through appendDatas,
+// parsed packet rows through insertRows, bytes to send (from the send bar and the script sender) leave through
+// writeChanged.
 #pragma once
 
 #include <QByteArray>
@@ -9,15 +10,20 @@
 
 #include "data_struct.h"
 #include "drop_counter.h"
+#include "local_clock.h"
 #include "table_view_s.h"
 
 namespace Ui {
 class DRAVO_COM;
 }
 
+class CustomTabwidget;
+class QMSGStatusViewUI;
 class QTimer;
+class Script_Send_Item;
 class Table_view_ui;
 class Uart_MSG_View;
+struct DataItem;
 
 class DRAVO_COM : public QWidget {
   Q_OBJECT
@@ -32,6 +38,9 @@ class DRAVO_COM : public QWidget {
   void setMonospaceFont(bool on);
   // Rows that waited longer than the table could show them.
   quint64 droppedRows() const { return m_rowDrops.total(); }
+  // The command line under the pages.
+  Script_Send_Item* sendBar() const { return m_sendBar; }
+  QMSGStatusViewUI* statistics() const { return m_statistics; }
 
  signals:
   void writeChanged(QByteArray bytes);
@@ -40,20 +49,29 @@ class DRAVO_COM : public QWidget {
   void appendDatas(const DataStruct& data);
   // Several chunks in one go: the display lays out its text once for all of them.
   void appendDatas(const QList<DataStruct>& datas);
-  // Rows wait for the packet table's next flush; the caller's vector is not changed.
+  // Rows wait for the packet table's next flush and are counted at once by the message statistics; the
+  // caller's vector is not changed.
   void insertRows(const QVector<table_view_s>& rows);
-  // Empties the pages; rows still waiting reach the table at the next flush.
+  // Empties the three pages; rows still waiting reach the table at the next flush.
   void clearAll();
 
  private:
   void flushRows();
+  // Sends the send bar's item and waits its delay.
+  void sendItem(DataItem* item);
+  // Opens the current page of `tabs` in a new tab widget on the right.
+  void moveToOtherView(CustomTabwidget* tabs);
   // Keeps the newest rows the table can hold; the older ones are counted as dropped.
   void boundPendingRows(int limit);
 
   Ui::DRAVO_COM* ui;
   Uart_MSG_View* m_rawView;
   Table_view_ui* m_packetTable;
+  QMSGStatusViewUI* m_statistics;
+  Script_Send_Item* m_sendBar;
   QTimer* m_flushTimer;
+  // Stamps the statistics' packets without a time-zone look-up per packet.
+  LocalClock m_clock;
   QVector<table_view_s> m_pendingRows;
   DropCounter m_rowDrops{"packet table", "rows", "behind"};
 };

@@ -3,22 +3,14 @@
 #include <QBoxLayout>
 #include <QCursor>
 #include <QHeaderView>
-#include <QMetaEnum>
-#include <QPlainTextEdit>
-#include <QSplitter>
 #include <QStackedWidget>
-#include <QTextCursor>
 #include <QToolTip>
-#include <QTreeView>
 
 #include "base_table_view.h"
-#include "dv_global.h"
-#include "protocol_console_delegate.h"
+#include "dv_spliter.h"
+#include "message_detail_pane.h"
+#include "protocol_key_text.h"
 #include "table_view_model.h"
-
-namespace {
-const QString kDetailTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz ");
-}  // namespace
 
 QString packetToolTipText(const QString& cellText) {
   return QStringLiteral("<span style=\"white-space:pre\">") + cellText.toHtmlEscaped() + QStringLiteral("</span>");
@@ -26,24 +18,16 @@ QString packetToolTipText(const QString& cellText) {
 
 Table_view_ui::Table_view_ui(QWidget* parent)
     : QWidget(parent),
-      m_splitter(new QSplitter(Qt::Horizontal)),
+      m_splitter(new DV_Spliter(Qt::Horizontal, QIcon(QLatin1String(kChevronLeftIcon)),
+                                QIcon(QLatin1String(kChevronRightIcon)))),
       m_table(new base_table_view),
-      m_detailSplitter(new QSplitter(Qt::Vertical)),
-      m_fieldTree(new QTreeView),
-      m_detailText(new QPlainTextEdit) {
+      m_detailPane(new MessageDetailPane) {
   setAcceptDrops(true);
-  m_fieldTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_fieldTree->header()->setSectionResizeMode(QHeaderView::Interactive);
-  m_fieldTree->setItemDelegate(new Protocol_Console_Delegate(m_fieldTree));
-  m_detailText->setReadOnly(true);
-  m_detailSplitter->addWidget(m_fieldTree);
-  m_detailSplitter->addWidget(m_detailText);
-
   m_splitter->addWidget(m_table);
-  m_splitter->addWidget(m_detailSplitter);
+  m_splitter->addWidget(m_detailPane);
   m_splitter->setStretchFactor(0, 1);
   // The detail pane starts closed; the user opens it on the handle.
-  m_splitter->setSizes({1, 0});
+  m_splitter->setHandlePosition(-1);
 
   using Column = Table_View_Model::coloum_name;
   QHeaderView* header = m_table->horizontalHeader();
@@ -63,6 +47,10 @@ Table_view_ui::~Table_view_ui() = default;
 
 Table_View_Model* Table_view_ui::model() const { return m_table->tableModel(); }
 
+QPlainTextEdit* Table_view_ui::detailText() const { return m_detailPane->detailText(); }
+
+QTreeView* Table_view_ui::fieldTree() const { return m_detailPane->fieldTree(); }
+
 void Table_view_ui::insertRows(QVector<table_view_s>& rows) {
   if (model()->rowCount() > kMaxRows) model()->clearAll();
   model()->insertRows(rows);
@@ -72,24 +60,14 @@ void Table_view_ui::clearAll() { model()->clearAll(); }
 
 void Table_view_ui::showDetail(const QModelIndex& index) {
   const table_view_s row = model()->table_data(index.row());
-  // The field tree, rebuilt from the row's bytes, joins the pane here with the tree model.
-  const QString protocol =
-      QString::fromLatin1(QMetaEnum::fromType<dv_global::Protocol>().valueToKey(row.Protocol));
-  const QString lines[] = {
-      QStringLiteral("Index: ") + QString::number(row.Index),
-      QStringLiteral("Time: ") + row.Time.toString(kDetailTimeFormat),
-      QStringLiteral("Protocol: ") + protocol,
-      QStringLiteral("Size: ") + QString::number(row.Size),
-      QStringLiteral("HEX Data: ") + row.HEX,
-      QStringLiteral("ASCII Data: ") + QString::fromLatin1(row.data),
-      QStringLiteral("Remark: ") + row.Remark,
-  };
-  m_detailText->clear();
-  for (const QString& line : lines) {
-    m_detailText->appendPlainText(line);
-    m_detailText->appendPlainText(QString());
-  }
-  m_detailText->moveCursor(QTextCursor::Start);  // the details read from their first line
+  m_detailPane->showFrame(row.Protocol, row.data,
+                          {QStringLiteral("Index: ") + QString::number(row.Index),
+                           QStringLiteral("Time: ") + MessageDetailPane::timeText(row.Time),
+                           QStringLiteral("Protocol: ") + protocolKeyText(row.Protocol),
+                           QStringLiteral("Size: ") + QString::number(row.Size),
+                           QStringLiteral("HEX Data: ") + row.HEX,
+                           QStringLiteral("ASCII Data: ") + QString::fromLatin1(row.data),
+                           QStringLiteral("Remark: ") + row.Remark});
 }
 
 void Table_view_ui::showToolTip(const QModelIndex& index) {

@@ -5,11 +5,12 @@
 #include <QVector>
 #include <QWidget>
 
+#include "dv_spliter.h"
 #include "table_view_s.h"
 
+class MessageDetailPane;
 class QModelIndex;
 class QPlainTextEdit;
-class QSplitter;
 class QTreeView;
 class base_table_view;
 class Table_View_Model;
@@ -29,9 +30,9 @@ class Table_view_ui : public QWidget {
   ~Table_view_ui() override;
 
   base_table_view* table() const { return m_table; }
-  QPlainTextEdit* detailText() const { return m_detailText; }
-  QTreeView* fieldTree() const { return m_fieldTree; }
-  QSplitter* splitter() const { return m_splitter; }
+  QPlainTextEdit* detailText() const;
+  QTreeView* fieldTree() const;
+  DV_Spliter* splitter() const { return m_splitter; }
 
  public slots:
   void insertRows(QVector<table_view_s>& rows);
@@ -42,9 +43,7 @@ class Table_view_ui : public QWidget {
   void showToolTip(const QModelIndex& index);
   Table_View_Model* model() const;
 
-  QSplitter* m_splitter;
+  DV_Spliter* m_splitter;
   base_table_view* m_table;
-  QSplitter* m_detailSplitter;
-  QTreeView* m_fieldTree;
-  QPlainTextEdit* m_detailText;
+  MessageDetailPane* m_detailPane;
 };

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QMetaEnum>
-#include <QSplitter>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
@@ -18,7 +17,9 @@
 
 #include "console_font.h"
 #include "console_line.h"
+#include "dv_spliter.h"
 #include "msg_display_ui.h"
+#include "script_send_ui.h"
 #include "uart_filter_msg_ui.h"
 
 namespace {
@@ -55,6 +56,11 @@ Uart_MSG_View::Uart_MSG_View(QWidget* parent)
   m_display->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_initialFont = m_display->font();
 
+  m_scriptSender = new Script_Send_UI(this);
+  m_scriptSender->setWindowFlag(Qt::Dialog);
+  m_scriptSender->setWindowTitle(tr("Script Send"));
+  connect(m_scriptSender, &Script_Send_UI::writeChanged, this, &Uart_MSG_View::writeChanged);
+
   m_displayLayout = new QVBoxLayout;
   m_displayLayout->addWidget(m_display, 1);
 
@@ -69,11 +75,13 @@ Uart_MSG_View::Uart_MSG_View(QWidget* parent)
   m_toolBar->setOrientation(Qt::Vertical);
   m_toolBar->setVisible(m_options.showTool);
 
-  m_splitter = new QSplitter(Qt::Horizontal, this);
+  m_splitter = new DV_Spliter(Qt::Horizontal, QIcon(QLatin1String(kChevronUpIcon)),
+                              QIcon(QLatin1String(kChevronDownIcon)), this);
   m_filterPane = new Uart_Filter_MSG_UI;
   m_splitter->addWidget(displayContainer);
   m_splitter->addWidget(m_filterPane);
   m_filterPane->hide();
+  m_splitter->setHandlePosition(-1);
 
   auto* layout = new QHBoxLayout;
   layout->setSpacing(0);
@@ -90,7 +98,7 @@ Uart_MSG_View::Uart_MSG_View(QWidget* parent)
         on ? QRegularExpression::MultilineOption
            : QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
   });
-  connect(m_display, &MSG_Display_UI::filterChanged, m_filterPane, &QWidget::setVisible);
+  connect(m_display, &MSG_Display_UI::filterChanged, m_splitter, &DV_Spliter::emitVisible);
   connect(m_display, &MSG_Display_UI::saveChanged, this, &Uart_MSG_View::setSaving);
   connect(m_display, &MSG_Display_UI::nameChanged, this, [this](const QString& name) { m_fileKeyText = name; });
 }
@@ -159,6 +167,14 @@ void Uart_MSG_View::buildActions() {
                                  m_options.monospaceFont);
   connect(m_monospaceAction, &QAction::toggled, this, &Uart_MSG_View::applyMonospace);
   applyMonospace(m_options.monospaceFont);
+  displayMenu->addSeparator();
+  QAction* scriptSender =
+      makeAction(displayMenu,
+                 {QT_TR_NOOP("Show Script Send Dialog"), "Ctrl+Alt+S", ":/images/heroicons/24/outline/queue-list.svg",
+                  true, true},
+                 false);
+  connect(scriptSender, &QAction::toggled, this, &Uart_MSG_View::showScriptSender);
+  connect(m_scriptSender, &Script_Send_UI::closeChanged, scriptSender, [scriptSender] { scriptSender->setChecked(false); });
 
   buildFormatMenu(menu->addMenu(tr("Format")));
 }
@@ -202,6 +218,15 @@ void Uart_MSG_View::buildFormatMenu(QMenu* menu) {
     });
     menu->addAction(action);
   }
+}
+
+void Uart_MSG_View::showScriptSender(bool on) {
+  if (!on) {
+    m_scriptSender->hide();
+    return;
+  }
+  m_scriptSender->show();
+  m_scriptSender->move(mapToGlobal(rect().center()) - m_scriptSender->rect().center());
 }
 
 void Uart_MSG_View::storeOptions() {

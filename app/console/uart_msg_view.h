@@ -1,5 +1,6 @@
 // The "Com Tool" page: the byte stream to and from the receiver as console lines (time stamp, source,
-// direction, length; Bin, Hex or Ascii), with its options, the filter pane and the filtered-lines file.
+// direction, length; Bin, Hex or Ascii), with its options, the filter pane and the filtered-lines file. It owns
+// the script sender window, whose bytes it passes on through writeChanged.
 #pragma once
 
 #include <QFont>
@@ -15,12 +16,13 @@ namespace spdlog {
 class logger;
 }
 
+class DV_Spliter;
 class MSG_Display_UI;
 class QAction;
 class QMenu;
-class QSplitter;
 class QToolBar;
 class QVBoxLayout;
+class Script_Send_UI;
 class Uart_Filter_MSG_UI;
 
 class Uart_MSG_View : public QFrame {
@@ -48,6 +50,7 @@ class Uart_MSG_View : public QFrame {
   QAction* makeOptionAction(QMenu* menu, const ActionEntry& entry, bool uart_parameter::*option);
   void buildFormatMenu(QMenu* menu);
   void storeOptions();
+  void showScriptSender(bool on);
   void applyMonospace(bool on);
   void applyAutoScroll(bool on);
 
@@ -68,8 +71,9 @@ class Uart_MSG_View : public QFrame {
   QChar m_lastChar;
   QToolBar* m_toolBar = nullptr;
   MSG_Display_UI* m_display = nullptr;
+  Script_Send_UI* m_scriptSender = nullptr;
   QVBoxLayout* m_displayLayout = nullptr;
-  QSplitter* m_splitter = nullptr;
+  DV_Spliter* m_splitter = nullptr;
   Uart_Filter_MSG_UI* m_filterPane = nullptr;
   QString m_partialFilterLine;
   bool m_saving = false;

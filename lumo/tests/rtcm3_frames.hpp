@@ -56,6 +56,21 @@ class FrameBuilder {
   int bit_ = 0;
 };
 
+// An MSM frame up to its masks: a fixed header, then satellites and signals by their 1-based mask positions and
+// the cell bits, satellite-major. The satellite and cell columns follow with put().
+inline FrameBuilder msm_frame(uint32_t msg_num, const std::vector<int>& sats, const std::vector<int>& sigs,
+                              const std::vector<int>& cells) {
+  FrameBuilder f(msg_num);
+  f.put(12, 42).put(30, 318945000).put(1, 1).put(3, 5).put(7, 0).put(2, 1).put(2, 2).put(1, 0).put(3, 4);
+  uint64_t sat_mask = 0;
+  for (int s : sats) sat_mask |= uint64_t{1} << (64 - s);
+  uint64_t sig_mask = 0;
+  for (int s : sigs) sig_mask |= uint64_t{1} << (32 - s);
+  f.put(64, sat_mask).put(32, sig_mask);
+  for (int c : cells) f.put(1, static_cast<uint64_t>(c));
+  return f;
+}
+
 inline Bytes read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

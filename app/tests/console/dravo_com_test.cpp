@@ -8,6 +8,7 @@
 
 #include "console_fixture.h"
 #include "msg_display_ui.h"
+#include "qmsg_status_view_ui.h"
 #include "table_view_model.h"
 #include "uart_msg_view.h"
 
@@ -35,9 +36,10 @@ class ConsoleWindow : public console_test::ConsoleTest {
 TEST_F(ConsoleWindow, ComToolPageShowsChunksUntilClearAll) {
   DRAVO_COM window;
   auto* tabs = window.findChild<QTabWidget*>();
-  ASSERT_EQ(tabs->count(), 2);
+  ASSERT_EQ(tabs->count(), 3);
   EXPECT_EQ(tabs->tabText(0), "Com Tool");
   EXPECT_EQ(tabs->tabText(1), "Protocol Package");
+  EXPECT_EQ(tabs->tabText(2), "Message Statistics");
   auto* display = window.findChild<MSG_Display_UI*>();
   window.appendDatas(chunk("$GPGGA,1\r\n"));
   EXPECT_EQ(blockText(display, 1), "[09:30:12.045 Uart Rx:0010 B] $GPGGA,1");
@@ -84,6 +86,22 @@ TEST_F(ConsoleWindow, PacketRowsReachTheTableAtTheNextFlush) {
   EXPECT_EQ(model->rowCount(), 0);
   EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 2; }, 2 * DRAVO_COM::kRowFlushMs));
   EXPECT_EQ(cell(model, 0, Table_View_Model::Index), "0");
+}
+
+TEST_F(ConsoleWindow, StatisticsCountEveryRowAtOnceAndStartAgainAfterClearAll) {
+  DRAVO_COM window;
+  const QAbstractItemModel* statistics = window.statistics()->model();
+  QVector<table_view_s> given = rows(3);
+  given[1].Type = QStringLiteral("1005");
+  given[1].Protocol = dv_global::RTCM3;
+  window.insertRows(given);
+  ASSERT_EQ(statistics->rowCount(), 2);  // before any flush
+  EXPECT_EQ(cell(statistics, 0, QMsgStatisticsModel::Number), "2");
+  EXPECT_EQ(cell(statistics, 1, QMsgStatisticsModel::MsgType), "1005");
+  window.clearAll();
+  EXPECT_EQ(statistics->rowCount(), 0);
+  window.insertRows(rows(1, QStringLiteral("1077")));
+  EXPECT_EQ(cell(statistics, 0, QMsgStatisticsModel::Index), "0");
 }
 
 TEST_F(ConsoleWindow, AFloodHandsTheTableOnlyTheNewestRowsItCanHold) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QToolBar>
 #include <QToolButton>
 #include <spdlog/sinks/ostream_sink.h>
@@ -14,6 +15,7 @@
 
 #include "console_fixture.h"
 #include "msg_display_ui.h"
+#include "script_send_ui.h"
 #include "uart_filter_msg_ui.h"
 
 namespace {
@@ -298,15 +300,15 @@ TEST_F(RawView, ActionsShortcutsAndToolBar) {
       {"Show Tool", "Ctrl+Q"}, {"Search", "Ctrl+F"},      {"Copy", "Ctrl+C"},      {"Select All", "Ctrl+A"},
       {"Clear", "Ctrl+X"},     {"Pause", "Ctrl+P"},       {"Auto Scroll", "Ctrl+S"}, {"Auto Warp", "Ctrl+G"},
       {"Show Time", "Ctrl+T"}, {"Show RX", "Ctrl+R"},     {"Show TX", "Ctrl+O"},   {"Plain Mode", "Ctrl+L"},
-      {"Monospace Font", "Ctrl+M"}};
+      {"Monospace Font", "Ctrl+M"}, {"Show Script Send Dialog", "Ctrl+Alt+S"}};
   for (const auto& entry : shortcuts)
     EXPECT_EQ(action(view.get(), entry.first)->shortcut().toString(QKeySequence::PortableText), entry.second);
   QStringList toolBar;
   for (QAction* a : view->findChild<QToolBar*>()->actions()) toolBar << a->text();
   EXPECT_EQ(toolBar, QStringList({"Search", "Clear", "Pause", "Auto Scroll", "Auto Warp", "Show Time", "Show RX",
-                                  "Show TX", "Plain Mode"}));
+                                  "Show TX", "Plain Mode", "Show Script Send Dialog"}));
   EXPECT_TRUE(view->findChild<QToolBar*>()->isHidden());
-  EXPECT_EQ(display->actions().size(), 13);
+  EXPECT_EQ(display->actions().size(), 14);
 }
 
 TEST_F(RawView, ClearActionKeepsThePartialFilterLineTheSlotDropsIt) {
@@ -319,6 +321,23 @@ TEST_F(RawView, ClearActionKeepsThePartialFilterLineTheSlotDropsIt) {
   view->clear();
   append("SV\r\n");
   EXPECT_EQ(filterPane->toPlainText(), "[09:30:12.045 ]SV\n");
+}
+
+TEST_F(RawView, TheScriptSenderOpensAsADialogAndClosingItUnchecksItsAction) {
+  auto* sender = view->findChild<Script_Send_UI*>();
+  QAction* show = action(view.get(), "Show Script Send Dialog");
+  EXPECT_TRUE(sender->isHidden());
+  EXPECT_EQ(sender->windowTitle(), "Script Send");
+  show->trigger();
+  EXPECT_TRUE(sender->isVisible());
+  EXPECT_TRUE(sender->isWindow());
+  sender->close();
+  EXPECT_TRUE(sender->isHidden());
+  EXPECT_FALSE(show->isChecked());
+  // The sender's bytes leave through the view.
+  QSignalSpy written(view.get(), &Uart_MSG_View::writeChanged);
+  emit sender->writeChanged("AT\r\n");
+  EXPECT_EQ(written.count(), 1);
 }
 
 }  // namespace

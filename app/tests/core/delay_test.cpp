@@ -21,7 +21,14 @@ TEST(Delay, KeepsProcessingEventsWhileWaiting) {
   clock.start();
   delay(kWaitMs);
   EXPECT_TRUE(ran);
-  EXPECT_GE(clock.elapsed(), kWaitMs - 5);
+  EXPECT_GE(clock.elapsed(), kWaitMs);
+}
+
+TEST(Delay, ANegativeWaitEndsLikeZero) {
+  bool ran = false;
+  QTimer::singleShot(0, [&ran] { ran = true; });
+  delay(-1);
+  EXPECT_TRUE(ran);
 }
 
 TEST(Delay, NestedCallsBothReturn) {
