@@ -17,7 +17,6 @@
 
 namespace {
 constexpr std::chrono::seconds kLogFlushInterval{5};
-const QString kDatabaseFolder = QStringLiteral("/database");
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -45,8 +44,7 @@ int main(int argc, char* argv[]) {
   // From here on every relative path resolves against the program's folder.
   const QString appDir = QCoreApplication::applicationDirPath();
   QDir::setCurrent(appDir);
-  createMissingFolders(QDir(appDir), startFolders());
-  QDir().mkpath(appDir + kDatabaseFolder);
+  preparePrivateData(appDir);
 
   const QDateTime start = QDateTime::currentDateTime();
   ClaimedPath database = claimDatabasePath(databasePath(appDir, QCoreApplication::applicationName(), start));

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "private_files.h"
+
 namespace {
 const QString kLogPathPattern = QStringLiteral("./logFile/DRAVO(%1).log");
 const QString kLockPathPattern = QStringLiteral("./logFile/DRAVO(%1).lock");
@@ -16,8 +18,11 @@ QString programLogLockPath(int number) { return kLockPathPattern.arg(number); }
 
 std::shared_ptr<spdlog::logger> createProgramLog(const QString& path) {
   try {
-    return spdlog::rotating_logger_mt(kProgramLoggerName, path.toStdString(), kProgramLogMaxBytes, kProgramLogFiles,
-                                      false);
+    auto log = spdlog::rotating_logger_mt(kProgramLoggerName, path.toStdString(), kProgramLogMaxBytes,
+                                          kProgramLogFiles, false, dv::privateLogFileEvents());
+    // One route for every warning of the program, whichever way it is written.
+    spdlog::set_default_logger(log);
+    return log;
   } catch (const spdlog::spdlog_ex& failure) {
     std::fprintf(stderr, "Program log %s not opened: %s\n", qPrintable(path), failure.what());
     return nullptr;

@@ -1,5 +1,6 @@
 #include "qnmeaapi.h"
 
+#include <QSettings>
 #include <QTimerEvent>
 #include <algorithm>
 #include <cstdio>
@@ -48,7 +49,9 @@ QNMEAAPI::~QNMEAAPI() {
 bool QNMEAAPI::open(QString path) {
   close();
   nmeaRowId = readRowId = satRowId = 0;
-  if (!db->open(path)) return false;
+  if (!db->open(path, readDatabaseSettings(QSettings(dv_global::instance()->configPath(), QSettings::IniFormat)))) {
+    return false;
+  }
   if (!createTables()) {
     close();
     return false;

@@ -4,9 +4,11 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "database/qnmeaapi.h"
 #include "database/qnmeaapisender.h"
 #include "dv_global.h"
+#include "private_data.h"
 #include "wait_for.h"
 
 namespace {
@@ -267,6 +270,43 @@ TEST_F(EpochStore, FullRingDropsAndCountsTheEpoch) {
   EXPECT_EQ(store->ringDrops(), 1u);
   store->writePending();
   EXPECT_EQ(number("SELECT count(*) FROM nmea_s"), static_cast<qint64>(QNMEAAPI::kRingCapacity));
+}
+
+TEST_F(EpochStore, TheDatabaseTakesTheMemoryAndThreadsTheSettingsAllow) {
+  struct Case {
+    QVariant memoryLimitMB, threads;
+    std::string memoryLimit;
+    qint64 threadCount;
+  };
+  // A value that is no positive whole number, or one out of reach, gives the default.
+  const Case cases[] = {{{}, {}, "128.0 MiB", 1},
+                        {64, 2, "64.0 MiB", 2},
+                        {0, -3, "128.0 MiB", 1},
+                        {"lots", "2.5", "128.0 MiB", 1},
+                        {QVariant::fromValue(std::numeric_limits<qulonglong>::max()), 100000, "128.0 MiB", 1}};
+  const QString previous = dv_global::instance()->configPath();
+  dv_global::instance()->setConfigPath(folder.filePath("Config.ini"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.memoryLimit);
+    {
+      QSettings settings(dv_global::instance()->configPath(), QSettings::IniFormat);
+      settings.clear();
+      if (c.memoryLimitMB.isValid()) settings.setValue("DataBase/MemoryLimitMB", c.memoryLimitMB);
+      if (c.threads.isValid()) settings.setValue("DataBase/Threads", c.threads);
+    }
+    ASSERT_TRUE(store->open(path));
+    EXPECT_EQ(text("SELECT current_setting('memory_limit')"), c.memoryLimit);
+    EXPECT_EQ(number("SELECT current_setting('threads')"), c.threadCount);
+  }
+  dv_global::instance()->setConfigPath(previous);
+}
+
+TEST_F(EpochStore, EveryFileOfTheDatabaseIsPrivateAndStaysOutOfChildren) {
+  ASSERT_TRUE(store->open(path));
+  write({fullEpoch(1)});
+  EXPECT_EQ(dv::test::openFilesUnder(folder.path()).size(), 2);  // the database and its write-ahead log
+  EXPECT_EQ(dv::test::inheritableUnder(folder.path()), QStringList());
+  EXPECT_EQ(dv::test::notPrivate(folder.path()), QStringList());
 }
 
 TEST_F(EpochStore, UnwritableFolderLeavesTheStoreInert) {

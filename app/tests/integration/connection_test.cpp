@@ -1,14 +1,20 @@
 // Connecting the real main window to a module played on a pseudo-terminal: what goes out, what is shown,
-// logged and stored, and how a lost or missing port is reported.
+// logged and stored, who may read it, and how a lost or missing port is reported.
 #include <sys/ioctl.h>
 #include <termios.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <cstdio>
 
 #include "connection_fixture.h"
 #include "database/qnmeaapisender.h"
 #include "fake_lines.h"
+#include "private_data.h"
+#include "program_log.h"
 #include "pseudo_terminal.h"
+#include "quart.h"
 #include "sim_receiver.h"
 
 namespace {
@@ -55,6 +61,23 @@ QList<int> sizes(const QList<ShownChunk>& chunks, const char* direction) {
   for (const ShownChunk& chunk : serial(chunks, direction)) found << chunk.size;
   return found;
 }
+
+// What the process writes to standard output while it lives. When the test stops before taking it, it goes
+// to standard error: the test's own report of the failure is among it.
+class StandardOutput {
+ public:
+  StandardOutput() { testing::internal::CaptureStdout(); }
+  ~StandardOutput() {
+    if (!taken) std::fputs(take().c_str(), stderr);
+  }
+  std::string take() {
+    taken = true;
+    return testing::internal::GetCapturedStdout();
+  }
+
+ private:
+  bool taken = false;
+};
 
 TEST_F(ConnectionTest, TheModelsQueriesGoOutHalfASecondAfterTheOpenAndAreEchoed) {
   // A receiver with nothing to say, which keeps what it is sent.
@@ -231,6 +254,71 @@ TEST_F(ConnectionTest, AModuleThatGoesAwayIsReportedAndDisconnected) {
   EXPECT_EQ(dv_global::instance()->currentIO(), dv_global::IOType_None);
   EXPECT_TRUE(action("actionDeviceInfo")->isEnabled());
   EXPECT_FALSE(action("actionModuleInfomation")->isVisible());
+}
+
+// The module floods short lines and hangs up while the GUI thread is busy: whatever was read before the
+// hang-up reaches the raw log, and what the console had to leave out is counted in the program log only.
+TEST_F(ConnectionTest, ABusyMomentAtAHangUpLosesNoByteAndItsDropsGoToTheProgramLog) {
+  constexpr int kLastBytes = 100000;
+  constexpr unsigned long kBusyAfterHangUpMs = 400;
+  ASSERT_NE(createProgramLog(programLogPath(1)), nullptr);
+  PseudoTerminal module;
+  openWindow(onePort(module.path));
+  connectWith(kModel);
+  ASSERT_TRUE(action("actionConnect")->isChecked());
+  const auto* uart = window->findChild<QUart*>();
+  QByteArray sent;
+  while (sent.size() < kLastBytes) sent += "$X\n";  // more lines than the console keeps
+
+  StandardOutput output;
+  const std::uint64_t before = bytesReadByThreads("quart-rx");
+  ASSERT_TRUE(module.send(sent));
+  ASSERT_TRUE(waitBusy([&] { return bytesReadByThreads("quart-rx") >= before + sent.size(); }));
+  module.closeModule();
+  ASSERT_TRUE(waitBusy([&] { return !uart->isOpen(); }));
+  QThread::msleep(kBusyAfterHangUpMs);
+  ASSERT_TRUE(waitUntil([&] { return !action("actionConnect")->isChecked(); }));
+  EXPECT_EQ(messages, QStringList{"Critical Error: The serial port is disconnected."});
+
+  const QString rawLog = onlyFile("logFile", kModel + "-*.log");
+  ASSERT_TRUE(waitUntil([&] {
+    spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
+    return fileContent(rawLog).size() >= sent.size();
+  }));
+  EXPECT_TRUE(fileContent(rawLog) == sent);
+  EXPECT_EQ(output.take(), "");
+  EXPECT_TRUE(QRegularExpression("\\[warning\\] console backlog full: [1-9][0-9]* chunks dropped so far\n")
+                  .match(QString::fromUtf8(fileContent(programLogPath(1))))
+                  .hasMatch())
+      << fileContent(programLogPath(1)).toStdString();
+}
+
+// Logs, settings, catalogue and database of a connection: private files in private folders, and not one of
+// their descriptors reaches a child program.
+TEST_F(ConnectionTest, AConnectionsFilesAreForItsUserAloneAndStayOutOfChildren) {
+  preparePrivateData(folder.path());
+  ASSERT_NE(createProgramLog(programLogPath(1)), nullptr);
+  SimReceiver receiver(QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log"), {"--fast"});
+  ASSERT_FALSE(receiver.portName.isEmpty());
+  openWindow(onePort(receiver.portName));
+  auto* store = window->findChild<QNMEAAPISender*>();
+  int stored = 0;
+  QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& read) { stored += read.size(); });
+  connectWith(kModel);
+  ASSERT_TRUE(waitUntil([&] { return stored > 0; }, kSlowMs));
+
+  for (const char* own : {"Config", "logFile", "database", "AGNSS_File"}) {
+    EXPECT_EQ(notPrivate(folder.filePath(own)), QStringList()) << own;
+  }
+  // The program log, five stream logs and the database (with its write-ahead log while it has one).
+  EXPECT_GE(openFilesUnder(folder.path()).size(), 7);
+  EXPECT_EQ(inheritableUnder(folder.path()), QStringList());
+  QProcess child;
+  child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("ls -l /proc/$$/fd")});
+  ASSERT_TRUE(child.waitForFinished(kSlowMs));
+  const QString inherited = QString::fromLocal8Bit(child.readAllStandardOutput());
+  EXPECT_TRUE(inherited.contains(QStringLiteral("/dev/null")) || inherited.contains(QStringLiteral("pipe:")));
+  EXPECT_FALSE(inherited.contains(QDir(folder.path()).canonicalPath())) << inherited.toStdString();
 }
 
 TEST_F(ConnectionTest, APortThatCannotBeOpenedIsRefused) {

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <sstream>
 
+#include "drop_counter.h"
+#include "private_data.h"
+
 namespace {
 
 class ProgramLog : public ::testing::Test {
@@ -61,6 +64,30 @@ TEST(ProgramLogFile, IsNamedByTheCopyNumberAndCreatedOnOpen) {
   EXPECT_TRUE(file.readAll().endsWith("[DRAVO2] [info] hello\n"));
   spdlog::drop(kProgramLoggerName);
   EXPECT_EQ(createProgramLog(dir.filePath("DRAVO(1).log/x")), nullptr);  // a file where a folder should be
+}
+
+TEST(ProgramLogFile, IsTheOneRouteOfEveryWarningAndPrivate) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("DRAVO(1).log");
+  ASSERT_NE(createProgramLog(path), nullptr);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  {
+    DropCounter drops("serial receive ring", "bytes");
+    drops.drop(3);
+  }
+  spdlog::info("from the library's default logger");
+  spdlog::get(kProgramLoggerName)->flush();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray logged = file.readAll();
+  EXPECT_TRUE(logged.contains("[DRAVO2] [warning] serial receive ring full: 3 bytes dropped so far\n")) << logged.data();
+  EXPECT_TRUE(logged.contains("[DRAVO2] [info] from the library's default logger\n"));
+  EXPECT_EQ(dv::test::notPrivate(dir.path()), QStringList());
+  EXPECT_EQ(dv::test::inheritableUnder(dir.path()), QStringList());
+  spdlog::drop(kProgramLoggerName);
 }
 
 }  // namespace

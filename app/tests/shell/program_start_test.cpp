@@ -14,6 +14,7 @@
 #include <csignal>
 #include <vector>
 
+#include "private_data.h"
 #include "running_copies.h"
 
 namespace {
@@ -85,17 +86,14 @@ QString readAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-mode_t permissions(const QString& path) {
-  struct stat info {};
-  ::stat(QFile::encodeName(path).constData(), &info);
-  return info.st_mode & 0777;
-}
-
 TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
   QTemporaryDir programFolder, startFolder;
   const QDir program(programFolder.path()), started(startFolder.path());
   const QString copy = installCopy(program);
   const int running = dv::countRunningCopies("DRAVO2");
+  // A log folder of an earlier version, readable by everyone.
+  ASSERT_TRUE(program.mkdir("logFile"));
+  ASSERT_EQ(::chmod(QFile::encodeName(program.filePath("logFile")).constData(), 0755), 0);
 
   const pid_t first = start(copy, started.path());
   const QString firstLog = program.filePath(QString("logFile/DRAVO(%1).log").arg(running + 1));
@@ -106,6 +104,12 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
   EXPECT_TRUE(program.exists("AGNSS_File"));
   EXPECT_TRUE(program.exists("Config/ModeInfo.json"));
   EXPECT_FALSE(started.exists("Config"));
+  // The program's own data is for its user alone.
+  for (const QString& own : {program.filePath("Config"), program.filePath("logFile"), program.filePath("database"),
+                             program.filePath("AGNSS_File"), started.filePath("logFile"),
+                             started.filePath("AGNSS_File")}) {
+    EXPECT_EQ(dv::test::notPrivate(own), QStringList()) << own.toStdString();
+  }
   const QStringList databases = QDir(program.filePath("database")).entryList(QDir::Files);
   ASSERT_FALSE(databases.isEmpty());
   EXPECT_TRUE(QRegularExpression("^ DRAVO2-[0-9]{8}\\.lock$").match(databases.first()).hasMatch())
@@ -121,7 +125,7 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
   EXPECT_EQ(WTERMSIG(crashed), SIGSEGV);
 
   const QDir dumps(program.filePath("dump"));
-  EXPECT_EQ(permissions(dumps.path()), 0700u);
+  EXPECT_EQ(dv::test::modeOf(dumps.path()), 0700u);
   const QStringList runs = dumps.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   ASSERT_EQ(runs.size(), 1);
   EXPECT_TRUE(QRegularExpression("^[0-9]{14}$").match(runs.first()).hasMatch()) << runs.first().toStdString();
@@ -129,7 +133,7 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
   const QStringList files = run.entryList(QDir::Files);
   ASSERT_EQ(files.size(), 1);
   EXPECT_TRUE(files.first().endsWith(".dmp"));
-  EXPECT_EQ(permissions(run.filePath(files.first())), 0600u);
+  EXPECT_EQ(dv::test::modeOf(run.filePath(files.first())), 0600u);
   const QString dump = readAll(run.filePath(files.first()));
   EXPECT_TRUE(dump.startsWith("DRAVO2 crash dump\nsignal: 11 (SIGSEGV)\n")) << dump.left(200).toStdString();
   EXPECT_TRUE(dump.contains(QString("sent by process: %1\n").arg(::getpid())));
