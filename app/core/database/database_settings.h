@@ -7,7 +7,7 @@
 #include <cstdint>
 
 struct DatabaseSettings {
-  static constexpr std::uint64_t kDefaultMemoryLimitMiB = 128;
+  static constexpr std::uint64_t kDefaultMemoryLimitMiB = 64;
   static constexpr std::uint64_t kDefaultThreads = 1;
 
   std::uint64_t memoryLimitMiB = kDefaultMemoryLimitMiB;

@@ -279,11 +279,11 @@ TEST_F(EpochStore, TheDatabaseTakesTheMemoryAndThreadsTheSettingsAllow) {
     qint64 threadCount;
   };
   // A value that is no positive whole number, or one out of reach, gives the default.
-  const Case cases[] = {{{}, {}, "128.0 MiB", 1},
-                        {64, 2, "64.0 MiB", 2},
-                        {0, -3, "128.0 MiB", 1},
-                        {"lots", "2.5", "128.0 MiB", 1},
-                        {QVariant::fromValue(std::numeric_limits<qulonglong>::max()), 100000, "128.0 MiB", 1}};
+  const Case cases[] = {{{}, {}, "64.0 MiB", 1},
+                        {256, 2, "256.0 MiB", 2},
+                        {0, -3, "64.0 MiB", 1},
+                        {"lots", "2.5", "64.0 MiB", 1},
+                        {QVariant::fromValue(std::numeric_limits<qulonglong>::max()), 100000, "64.0 MiB", 1}};
   const QString previous = dv_global::instance()->configPath();
   dv_global::instance()->setConfigPath(folder.filePath("Config.ini"));
   for (const Case& c : cases) {

@@ -45,7 +45,27 @@ std::vector<QByteArray> childEnvironment() {
   return environment;
 }
 
-pid_t start(const QString& program, const QString& workingFolder) {
+// A started copy, which the test ends as it likes; one still running when the test stops is killed then.
+class RunningCopy {
+ public:
+  explicit RunningCopy(pid_t pid) : pid(pid) {}
+  ~RunningCopy() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  RunningCopy(const RunningCopy&) = delete;
+  RunningCopy& operator=(const RunningCopy&) = delete;
+
+  bool signal(int number) const { return ::kill(pid, number) == 0; }
+  // Its wait status, or -1 when it did not end in time (it is then killed).
+  int waitExit();
+
+ private:
+  pid_t pid;
+};
+
+RunningCopy start(const QString& program, const QString& workingFolder) {
   const QByteArray path = QFile::encodeName(program);
   const QByteArray folder = QFile::encodeName(workingFolder);
   std::vector<QByteArray> environment = childEnvironment();
@@ -59,7 +79,7 @@ pid_t start(const QString& program, const QString& workingFolder) {
     ::execve(path.constData(), argv, envp.data());
     ::_exit(127);
   }
-  return pid;
+  return RunningCopy(pid);
 }
 
 template <typename Condition>
@@ -72,13 +92,15 @@ bool waitFor(Condition condition, std::chrono::seconds timeout) {
   return true;
 }
 
-// The wait status of `pid`, or -1 when it did not end in time (it is then killed).
-int waitExit(pid_t pid) {
+int RunningCopy::waitExit() {
   int status = 0;
-  if (waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, kExitTimeout)) return status;
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, 0);
-  return -1;
+  const bool ended = waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, kExitTimeout);
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  pid = 0;
+  return ended ? status : -1;
 }
 
 QString readAll(const QString& path) {
@@ -95,7 +117,7 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
   ASSERT_TRUE(program.mkdir("logFile"));
   ASSERT_EQ(::chmod(QFile::encodeName(program.filePath("logFile")).constData(), 0755), 0);
 
-  const pid_t first = start(copy, started.path());
+  RunningCopy first = start(copy, started.path());
   const QString firstLog = program.filePath(QString("logFile/DRAVO(%1).log").arg(running + 1));
   ASSERT_TRUE(waitFor([&] { return QFile::exists(firstLog); }, kStartTimeout)) << firstLog.toStdString();
 
@@ -115,12 +137,12 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
   EXPECT_TRUE(QRegularExpression("^ DRAVO2-[0-9]{8}\\.lock$").match(databases.first()).hasMatch())
       << databases.first().toStdString();
 
-  const pid_t second = start(copy, started.path());
+  RunningCopy second = start(copy, started.path());
   const QString secondLog = program.filePath(QString("logFile/DRAVO(%1).log").arg(running + 2));
   ASSERT_TRUE(waitFor([&] { return QFile::exists(secondLog); }, kStartTimeout)) << secondLog.toStdString();
 
-  ASSERT_EQ(::kill(second, SIGSEGV), 0);
-  const int crashed = waitExit(second);
+  ASSERT_TRUE(second.signal(SIGSEGV));
+  const int crashed = second.waitExit();
   ASSERT_TRUE(WIFSIGNALED(crashed));
   EXPECT_EQ(WTERMSIG(crashed), SIGSEGV);
 
@@ -143,8 +165,8 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
 
   // A termination request closes the program normally: no dump, the request in its log, and its database
   // name free again.
-  ASSERT_EQ(::kill(first, SIGTERM), 0);
-  const int ended = waitExit(first);
+  ASSERT_TRUE(first.signal(SIGTERM));
+  const int ended = first.waitExit();
   ASSERT_TRUE(WIFEXITED(ended)) << ended;
   EXPECT_EQ(WEXITSTATUS(ended), 0);
   EXPECT_EQ(run.entryList(QDir::Files).size(), 1);
