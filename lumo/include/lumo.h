@@ -10,6 +10,8 @@
 #include "lumo_prvl.h"
 #include "lumo_pstm.h"
 #include "lumo_rbx.h"
+#include "lumo_rinex.h"
+#include "lumo_rtk.h"
 #include "lumo_rtcm3.h"
 #include "lumo_rtcm3_999.h"
 #include "lumo_rtcm3_ephemeris.h"

@@ -13,6 +13,13 @@
 #define LUMO_END_DECLS
 #endif
 
+/* Layout checks that hold in C and C++ alike. */
+#ifdef __cplusplus
+#define LUMO_STATIC_ASSERT(condition, message) static_assert(condition, message)
+#else
+#define LUMO_STATIC_ASSERT(condition, message) _Static_assert(condition, message)
+#endif
+
 /* Marks a function or data item that leaves the shared library. */
 #define LUMO_EXPORT __attribute__((visibility("default")))
 

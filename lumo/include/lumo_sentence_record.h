@@ -15,12 +15,6 @@
 #define LUMO_TEXT2_CAPACITY 3            /* two-character texts (talker ids) */
 #define LUMO_DOUBLE_X16_COUNT 16         /* fields of a DOUBLE_X16 member */
 
-#ifdef __cplusplus
-#define LUMO_STATIC_ASSERT(condition, message) static_assert(condition, message)
-#else
-#define LUMO_STATIC_ASSERT(condition, message) _Static_assert(condition, message)
-#endif
-
 /* Member kinds: a field record of the type (decimal text), HEX_U8 a u8 field record read from hexadecimal
  * text, TEXT / TEXT32 / TEXT2 zero-terminated character arrays (longer input is cut), DOUBLE_X16 sixteen
  * double field records for sixteen consecutive sentence fields. */

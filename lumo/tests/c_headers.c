@@ -2,5 +2,9 @@
 #include "lumo_nmea.h"
 #include "lumo_prvl.h"
 #include "lumo_pstm.h"
+#include "lumo_rinex.h"
+#include "lumo_rtk.h"
 
 LUMO_STATIC_ASSERT(sizeof(LUMO_PSTMDRCAL_O_T) == LUMO_PSTMDRCAL_O_SIZE, "same layout in C");
+LUMO_STATIC_ASSERT(sizeof(LUMO_OBS_DATA_S) == 168 && offsetof(LUMO_RTCM_S, outtype) == 12,
+                   "positioning records have the same layout in C");

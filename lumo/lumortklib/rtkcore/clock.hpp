@@ -1,0 +1,17 @@
+// The computer's clocks, read without any offset or state: the caller adds its own clock offset.
+#pragma once
+
+#include <cstdint>
+
+namespace rtkcore {
+
+// UTC of the system clock as a calendar epoch {year, month, day, hour, minute, second}, milliseconds kept.
+void utc_now(double* ep);
+
+// Milliseconds of the monotonic clock, wrapping at 2^32.
+uint32_t tick_ms();
+
+// Sleeps ms milliseconds; any value below 5 sleeps 1 ms.
+void sleep_ms(int ms);
+
+}  // namespace rtkcore

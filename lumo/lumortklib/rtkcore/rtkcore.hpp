@@ -1,0 +1,46 @@
+// rtkcore: the arithmetic and tables of the positioning base, written once for two users.
+//
+// lumo wraps it as its exported LUMO_ functions (lumo/lumortklib/*.cpp); DRAVO2's quality-check toolkit
+// (app/qc) compiles the same core into the program and wraps it as its own plain-named routines. The core
+// is a static library of hidden symbols (target lumo_rtkcore, namespace rtkcore): it holds no process-wide
+// state, allocates nothing, reads no clock offset, reports nothing and never ends the process. Everything
+// the two users do differently stays in their wrappers:
+//
+// - Time (time.hpp): the templates take any time record with members `time` (whole seconds; its integer type
+//   sets the arithmetic) and `sec` (double fraction). lumo passes LUMO_TIME_S (int64_t seconds); a record
+//   with uint32_t seconds gets 32-bit wrapping sums and differences taken as signed 32-bit values, so its
+//   wrapper is one line:   gtime timeadd(gtime t, double s) { return rtkcore::timeadd(t, s); }
+//   The leap-second table is an argument (kLeapSeconds, or the user's writable copy of it); an override of
+//   the table stays in the wrapper. The clock offset too: now = timeadd(epoch2time<T>(utc_now), offset),
+//   with utc_now() from clock.hpp; adjust_week() takes the current week the wrapper computed.
+// - Satellite numbering (numbering.hpp): satno/satsys/satno2id/satid2no take a Numbering, a table of
+//   systems with their PRN and satellite-number ranges. lumo's has 231 satellites with SBAS and LEO; a
+//   182-satellite numbering lists GPS to NavIC only. satsys gives 0 for an invalid number (lumo's wrapper
+//   turns that into -1).
+// - Codes, frequencies, frequency indices, code priorities and MSM signal tables (signal_tables.hpp, used
+//   by signals.hpp), URA and SISA values (accuracy.hpp) and the leap seconds (time.hpp): constexpr data.
+//   getcodepri takes the priority table, so a user with a writable copy passes that.
+// - Matrices and estimation (matrix.hpp): routines that need scratch memory take `work` and `iwork` arrays
+//   sized by the matching *_work() function (matinv takes its three scratch arrays by name); the wrapper
+//   allocates them with its own failure policy (lumo prints and exits with -9; another user can report
+//   through its hook and return -1).
+// - Geometry (geometry.hpp): plain functions over doubles. dops considers every direction it is given:
+//   the wrapper caps the count (lumo 231).
+// - Text, paths and programs (text.hpp, paths.hpp, programs.hpp): str2num and the number scanner; reppath
+//   (a template over the time record); expath, execcmd and uncompress without a shell.
+//
+// To use it, link the CMake target lumo_rtkcore (lumo/lumortklib/rtkcore/CMakeLists.txt); its include folder
+// is lumo/lumortklib, so includes read "rtkcore/time.hpp". Include what you use, or this header for all.
+#pragma once
+
+#include "rtkcore/accuracy.hpp"
+#include "rtkcore/clock.hpp"
+#include "rtkcore/geometry.hpp"
+#include "rtkcore/matrix.hpp"
+#include "rtkcore/numbering.hpp"
+#include "rtkcore/paths.hpp"
+#include "rtkcore/programs.hpp"
+#include "rtkcore/signal_tables.hpp"
+#include "rtkcore/signals.hpp"
+#include "rtkcore/text.hpp"
+#include "rtkcore/time.hpp"
