@@ -298,14 +298,10 @@ TEST_F(ConnectionTest, ABusyMomentAtAHangUpLosesNoByteAndItsDropsGoToTheProgramL
 TEST_F(ConnectionTest, AConnectionsFilesAreForItsUserAloneAndStayOutOfChildren) {
   preparePrivateData(folder.path());
   ASSERT_NE(createProgramLog(programLogPath(1)), nullptr);
-  SimReceiver receiver(QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log"), {"--fast"});
-  ASSERT_FALSE(receiver.portName.isEmpty());
-  openWindow(onePort(receiver.portName));
-  auto* store = window->findChild<QNMEAAPISender*>();
-  int stored = 0;
-  QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& read) { stored += read.size(); });
+  PseudoTerminal module;
+  openWindow(onePort(module.path));
   connectWith(kModel);
-  ASSERT_TRUE(waitUntil([&] { return stored > 0; }, kSlowMs));
+  ASSERT_TRUE(waitUntil([&] { return window->findChild<QNMEAAPISender*>()->isOpen(); }, kSlowMs));
 
   for (const char* own : {"Config", "logFile", "database", "AGNSS_File"}) {
     EXPECT_EQ(notPrivate(folder.filePath(own)), QStringList()) << own;
