@@ -14,6 +14,7 @@
 #include "lumo_rtk.h"
 #include "lumo_rtcm3.h"
 #include "lumo_rtcm3_999.h"
+#include "lumo_rtcm3_bridge.h"
 #include "lumo_rtcm3_ephemeris.h"
 #include "lumo_rtcm3_msm.h"
 #include "lumo_rtcm3_station.h"

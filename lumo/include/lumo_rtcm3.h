@@ -84,6 +84,17 @@ typedef struct LUMO_RTCM3_StateMachine_T {
   int32_t state;                            /* LUMO_RTCM3_STATE_* */
 } LUMO_RTCM3_StateMachine_T;
 
+/* A byte-wise frame reader that loses no frame to a false preamble: the extractor, and the bytes after the
+ * first of a frame that failed its CRC, waiting to be fed again before the rest of the stream (a ring, oldest
+ * first). Records that read RTCM 3 one byte at a time embed it; lumo's code drives it. */
+#define LUMO_RTCM3_REPLAY_CAPACITY 2048 /* a power of two above a frame and one stream byte */
+typedef struct LUMO_RTCM3_Reader_T {
+  LUMO_RTCM3_StateMachine_T extractor;
+  uint8_t replay[LUMO_RTCM3_REPLAY_CAPACITY];
+  uint16_t replay_head;  /* index of the oldest waiting byte */
+  uint16_t replay_count; /* bytes waiting */
+} LUMO_RTCM3_Reader_T;
+
 /* One classified frame. Every parsed RTCM 3 message record begins with a full copy of it. */
 typedef struct LUMO_RTCM3_MSG_Base_T {
   uint32_t msg_num;                         /* the 12 bits after the header */

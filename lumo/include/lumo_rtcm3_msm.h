@@ -27,32 +27,34 @@
   X(U8, smooth, 1, U, 1, ALWAYS)        \
   X(U8, tint_s, 3, U, 1, ALWAYS)
 
+/* The data fields of the MSM family (RTCM 10403.3), one row each; the satellite and cell tables of each MSM
+ * are made of them. Ranges in ms, rates in m/s, CNR in dB-Hz; the extended forms are those of MSM6 and MSM7. */
+#define LUMO_RTCM3_MSM_RNG(X) X(U8, rng, 8, U, 1, ABSENT_IF(255))                   /* DF397 whole ms */
+#define LUMO_RTCM3_MSM_EX(X) X(U8, ex, 4, U, 1, ALWAYS)                             /* extended info */
+#define LUMO_RTCM3_MSM_RNG_M(X) X(DOUBLE, rng_m, 10, U, 0x1p-10, ABSENT_IF(0))      /* DF398 */
+#define LUMO_RTCM3_MSM_RATE(X) X(DOUBLE, rate, 14, S, 1, ABSENT_IF(-8192))          /* DF399 */
+#define LUMO_RTCM3_MSM_PSE(X) X(DOUBLE, pse, 15, S, 0x1p-24, ABSENT_IF(-16384))     /* DF400 */
+#define LUMO_RTCM3_MSM_PHA(X) X(DOUBLE, pha, 22, S, 0x1p-29, ABSENT_IF(-2097152))   /* DF401 */
+#define LUMO_RTCM3_MSM_LOCK(X) X(DOUBLE, lock, 4, U, 1, ALWAYS)                     /* DF402 */
+#define LUMO_RTCM3_MSM_HALF(X) X(U8, half, 1, U, 1, ALWAYS)                         /* DF420 */
+#define LUMO_RTCM3_MSM_CNR(X) X(U8, cnr, 6, U, 1, ALWAYS)                           /* DF403 */
+#define LUMO_RTCM3_MSM_RRF(X) X(DOUBLE, rrf, 15, S, 0.0001, ABSENT_IF(-16384))      /* DF404 */
+#define LUMO_RTCM3_MSM_PSE_EXT(X) X(DOUBLE, pse, 20, S, 0x1p-29, ABSENT_IF(-524288))   /* DF405 */
+#define LUMO_RTCM3_MSM_PHA_EXT(X) X(DOUBLE, pha, 24, S, 0x1p-31, ABSENT_IF(-8388608)) /* DF406 */
+#define LUMO_RTCM3_MSM_LOCK_EXT(X) X(U16, lock, 10, U, 1, ALWAYS)                   /* DF407 */
+#define LUMO_RTCM3_MSM_CNR_EXT(X) X(DOUBLE, cnr, 10, U, 0x1p-4, ALWAYS)             /* DF408 */
+
 /* Satellite data, one column per row, read over all satellites in turn. */
-#define LUMO_RTCM3_MSM4_SAT_FIELDS(X)          \
-  X(U8, rng, 8, U, 1, ABSENT_IF(255))          \
-  X(DOUBLE, rng_m, 10, U, 0x1p-10, ABSENT_IF(0))
+#define LUMO_RTCM3_MSM4_SAT_FIELDS(X) LUMO_RTCM3_MSM_RNG(X) LUMO_RTCM3_MSM_RNG_M(X)
+#define LUMO_RTCM3_MSM7_SAT_FIELDS(X) \
+  LUMO_RTCM3_MSM_RNG(X) LUMO_RTCM3_MSM_EX(X) LUMO_RTCM3_MSM_RNG_M(X) LUMO_RTCM3_MSM_RATE(X)
 
-#define LUMO_RTCM3_MSM7_SAT_FIELDS(X)          \
-  X(U8, rng, 8, U, 1, ABSENT_IF(255))          \
-  X(U8, ex, 4, U, 1, ALWAYS)                   \
-  X(DOUBLE, rng_m, 10, U, 0x1p-10, ABSENT_IF(0)) \
-  X(DOUBLE, rate, 14, S, 1, ABSENT_IF(-8192))
-
-/* Signal data, one column per row, read over all cells in turn. pse/pha in ms, rrf in m/s, cnr in dB-Hz. */
-#define LUMO_RTCM3_MSM4_CELL_FIELDS(X)             \
-  X(DOUBLE, pse, 15, S, 0x1p-24, ABSENT_IF(-16384)) \
-  X(DOUBLE, pha, 22, S, 0x1p-29, ABSENT_IF(-2097152)) \
-  X(DOUBLE, lock, 4, U, 1, ALWAYS)                 \
-  X(U8, half, 1, U, 1, ALWAYS)                     \
-  X(U8, cnr, 6, U, 1, ALWAYS)
-
-#define LUMO_RTCM3_MSM7_CELL_FIELDS(X)              \
-  X(DOUBLE, pse, 20, S, 0x1p-29, ABSENT_IF(-524288)) \
-  X(DOUBLE, pha, 24, S, 0x1p-31, ABSENT_IF(-8388608)) \
-  X(U16, lock, 10, U, 1, ALWAYS)                    \
-  X(U8, half, 1, U, 1, ALWAYS)                      \
-  X(DOUBLE, cnr, 10, U, 0x1p-4, ALWAYS)             \
-  X(DOUBLE, rrf, 15, S, 0.0001, ABSENT_IF(-16384))
+/* Signal data, one column per row, read over all cells in turn. */
+#define LUMO_RTCM3_MSM4_CELL_FIELDS(X) \
+  LUMO_RTCM3_MSM_PSE(X) LUMO_RTCM3_MSM_PHA(X) LUMO_RTCM3_MSM_LOCK(X) LUMO_RTCM3_MSM_HALF(X) LUMO_RTCM3_MSM_CNR(X)
+#define LUMO_RTCM3_MSM7_CELL_FIELDS(X)                                                                  \
+  LUMO_RTCM3_MSM_PSE_EXT(X) LUMO_RTCM3_MSM_PHA_EXT(X) LUMO_RTCM3_MSM_LOCK_EXT(X) LUMO_RTCM3_MSM_HALF(X) \
+  LUMO_RTCM3_MSM_CNR_EXT(X) LUMO_RTCM3_MSM_RRF(X)
 
 typedef struct LUMO_RTCM3_MSM4_SAT_T {
   LUMO_RTCM3_MSM4_SAT_FIELDS(LUMO_RTCM3_FIELD_MEMBER)

@@ -9,6 +9,7 @@
 #define LUMO_RTK_RECORDS_H
 
 #include "lumo_base.h"
+#include "lumo_rtcm3.h"
 
 #define LUMO_MAXSAT 231       /* satellite numbers 1-231 */
 #define LUMO_NFREQ 3          /* frequency slots the positioning routines use */
@@ -229,6 +230,7 @@ typedef struct LUMO_RTCM_S {
   uint8_t buff[LUMO_RTCM_BUFFER];
   uint32_t nmsg3[LUMO_RTCM_COUNTERS];
   int prev_msgno;              /* decoder bookkeeping: message number of the previous frame */
+  LUMO_RTCM3_Reader_T reader;  /* decoder bookkeeping: the byte-wise framing of LUMO_input_rtcm3 */
 } LUMO_RTCM_S;
 
 /* SNR mask: per receiver (rover, base) an enable flag; per frequency slot the minimum SNR (dB-Hz) at

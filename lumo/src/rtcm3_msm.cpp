@@ -1,7 +1,7 @@
 // MSM4/MSM7 parsing into satellite and cell lists, and the regroupings per satellite and per signal.
 #include "lumo_rtcm3_msm.h"
 
-#include "rtcm3_field_reader.hpp"
+#include "rtcm3_msm_header.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,10 +10,9 @@
 namespace {
 
 using lumo::rtcm3::FieldReader;
+using lumo::rtcm3::Items;
 using lumo::rtcm3::kNullPointerTextMsm;
 
-constexpr int kSatMaskBits = LUMO_RTCM3_MSM_MAX_SATS;
-constexpr int kSigMaskBits = LUMO_RTCM3_MSM_MAX_SIGS;
 constexpr const char* kTooManyCells = "%s returning LUMO_ERROR_E2LEN:  more than 64 cells.\n";
 constexpr const char* kNoMemory = "%s returning LUMO_ERROR_E2LEN:  out of memory.\n";
 
@@ -33,18 +32,6 @@ struct Msm7 {
   using SigSat = LUMO_RTCM3_MSM7_SIG_SAT_T;
 };
 
-// Reads one table row as a column: the field of every item in turn (`items` and `reader` in scope).
-#define LUMO_MSM_READ_COLUMN(type, name, bits, kind, scale, rule) \
-  for (auto* item : items) reader.read(item->name, LUMO_RTCM3_FORMAT(bits, kind, scale, rule));
-
-template <typename T>
-struct Items {
-  T* const* data;
-  int count;
-  T* const* begin() const { return data; }
-  T* const* end() const { return data + count; }
-};
-
 void read_columns(Items<LUMO_RTCM3_MSM4_SAT_T> items, FieldReader& reader) {
   LUMO_RTCM3_MSM4_SAT_FIELDS(LUMO_MSM_READ_COLUMN)
 }
@@ -58,7 +45,6 @@ void read_columns(Items<LUMO_RTCM3_MSM7_CELL_T> items, FieldReader& reader) {
   LUMO_RTCM3_MSM7_CELL_FIELDS(LUMO_MSM_READ_COLUMN)
 }
 
-#undef LUMO_MSM_READ_COLUMN
 
 // Appends a new zeroed element to the list; NULL when memory runs out (nothing appended).
 template <typename T>
@@ -104,43 +90,12 @@ const Cell* cell_at(const Record& r, int sat, int sig, Cell* const* cells, int c
   return index < cell_total ? cells[index] : nullptr;
 }
 
-// Writes the 1-based positions of the set bits of a mask read MSB first; returns how many.
-int mask_positions(uint64_t mask, int bits, uint8_t* out) {
-  int n = 0;
-  for (int i = 0; i < bits; ++i) {
-    if ((mask >> (bits - 1 - i)) & 1u) out[n++] = static_cast<uint8_t>(i + 1);
-  }
-  return n;
-}
-
 template <typename M>
 int parse_msm(typename M::Record* record, FieldReader& reader, const char* name) {
   record->sat_list.free_element = std::free;
   record->cell_list.free_element = std::free;
-  LUMO_RTCM3_MSM_HEADER_FIELDS(LUMO_RTCM3_READ_ROW)
-
-  uint64_t sat_mask = 0;
-  uint64_t sig_mask = 0;
-  if (!reader.read_bits(kSatMaskBits, sat_mask) || !reader.read_bits(kSigMaskBits, sig_mask)) return LUMO_OK;
-  record->sat_num = static_cast<uint8_t>(mask_positions(sat_mask, kSatMaskBits, record->sat_id));
-  record->sig_num = static_cast<uint8_t>(mask_positions(sig_mask, kSigMaskBits, record->sig_id));
-  const int cells = record->sat_num * record->sig_num;
-  if (cells > LUMO_RTCM3_MSM_MAX_CELLS) return lumo::fail(LUMO_ERROR_E2LEN, kTooManyCells, name);
-
-  uint64_t cell_bits = 0;
-  if (cells > 0 && !reader.read_bits(cells, cell_bits)) {
-    std::memset(record->sat_id, 0, sizeof(record->sat_id));
-    std::memset(record->sig_id, 0, sizeof(record->sig_id));
-    record->sat_num = 0;
-    record->sig_num = 0;
-    return LUMO_OK;
-  }
-  int set_cells = 0;
-  for (int i = 0; i < cells; ++i) {
-    const bool set = (cell_bits >> (cells - 1 - i)) & 1u;
-    record->cell_mask[i] = set;
-    if (set) record->cell_index[i] = static_cast<uint8_t>(set_cells++);
-  }
+  const int set_cells = lumo::rtcm3::read_msm_header(record, reader);
+  if (set_cells == lumo::rtcm3::kMsmTooManyCells) return lumo::fail(LUMO_ERROR_E2LEN, kTooManyCells, name);
 
   typename M::Sat* sats[LUMO_RTCM3_MSM_MAX_SATS];
   typename M::Cell* cell_records[LUMO_RTCM3_MSM_MAX_CELLS];

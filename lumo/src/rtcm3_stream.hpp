@@ -3,32 +3,93 @@
 //
 // The extractor never resynchronises inside a frame: a 0xD3 byte in other data (another protocol's binary frame)
 // with a plausible length swallows the next N + 6 bytes and ends in a CRC failure, and real frames among those
-// bytes would be lost. The failed frame stays in the extractor's state until the reset, so this reader takes its
+// bytes would be lost. The failed frame stays in the extractor's state until the reset, so the reader takes its
 // bytes after the preamble and feeds them again before the rest of the stream.
+//
+// Bounds: each replay starts one byte later than the failed frame did, so every stream byte is fed at most once
+// per frame length before it and the replay always ends. Bytes waiting for replay plus the bytes held by the
+// extractor never exceed one frame, plus the one new byte of a call that stops at a complete frame (which removes
+// at least six), so a reader that takes one byte per frame delivered stays within a frame and a byte.
 #pragma once
 
 #include "lumo_rtcm3.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace lumo::rtcm3 {
 
+constexpr uint16_t kReplayMask = LUMO_RTCM3_REPLAY_CAPACITY - 1;
+static_assert((LUMO_RTCM3_REPLAY_CAPACITY & kReplayMask) == 0, "replay ring size is a power of two");
+static_assert(LUMO_RTCM3_REPLAY_CAPACITY > LUMO_RTCM3_FRAME_CAPACITY, "replay ring holds a frame and a byte");
+
+inline void reader_reset(LUMO_RTCM3_Reader_T& r) {
+  LUMO_Reset_RTCM3_State(&r.extractor);
+  r.replay_head = 0;
+  r.replay_count = 0;
+}
+
+// Queues a stream byte behind the waiting ones; false (byte dropped) only when the ring is full, which the
+// bounds above rule out.
+inline bool reader_append(LUMO_RTCM3_Reader_T& r, uint8_t byte) {
+  if (r.replay_count >= LUMO_RTCM3_REPLAY_CAPACITY) return false;
+  r.replay[(r.replay_head + r.replay_count++) & kReplayMask] = byte;
+  return true;
+}
+
+// What follows the extractor's result for a byte: on_frame(const LUMO_RTCM3_StateMachine_T&) for a complete
+// frame, on_error(int) for a result other than LUMO_OK, a failed frame's bytes after its first in front of the
+// waiting bytes, and the reset. True when a frame was delivered. Nothing to do while a frame is collected
+// (result LUMO_OK, not complete), which a caller may test itself to keep its path for most bytes short.
+template <typename OnFrame, typename OnError>
+bool reader_settle(LUMO_RTCM3_Reader_T& r, int result, OnFrame& on_frame, OnError& on_error) {
+  LUMO_RTCM3_StateMachine_T& s = r.extractor;
+  const bool complete = s.complete != 0;
+  if (complete) on_frame(static_cast<const LUMO_RTCM3_StateMachine_T&>(s));
+  if (result != LUMO_OK) {
+    on_error(result);
+    if (result == LUMO_ERROR_ECHECKSUM) {
+      for (size_t i = s.frame_length; i-- > 1 && r.replay_count < LUMO_RTCM3_REPLAY_CAPACITY;) {
+        r.replay_head = static_cast<uint16_t>((r.replay_head - 1) & kReplayMask);
+        r.replay[r.replay_head] = s.frame[i];
+        ++r.replay_count;
+      }
+    }
+  }
+  if (result != LUMO_OK || complete) LUMO_Reset_RTCM3_State(&s);
+  return complete;
+}
+
+// Feeds one byte to the extractor and settles its result.
+template <typename OnFrame, typename OnError>
+bool reader_feed(LUMO_RTCM3_Reader_T& r, uint8_t byte, OnFrame& on_frame, OnError& on_error) {
+  return reader_settle(r, LUMO_RTCM3_Extract(&r.extractor, byte), on_frame, on_error);
+}
+
+// Feeds waiting bytes until one frame is delivered or none wait; true when a frame was delivered.
+template <typename OnFrame, typename OnError>
+bool reader_drain_one(LUMO_RTCM3_Reader_T& r, OnFrame& on_frame, OnError& on_error) {
+  while (r.replay_count > 0) {
+    const uint8_t byte = r.replay[r.replay_head];
+    r.replay_head = static_cast<uint16_t>((r.replay_head + 1) & kReplayMask);
+    --r.replay_count;
+    if (reader_feed(r, byte, on_frame, on_error)) return true;
+  }
+  return false;
+}
+
+// A reader that delivers every frame as soon as its last byte arrives.
 class StreamReader {
  public:
-  StreamReader() { LUMO_Init_RTCM3_State(&state_); }
+  StreamReader() { reader_reset(reader_); }
 
   // on_frame(const LUMO_RTCM3_StateMachine_T&) for every complete frame, in stream order;
   // on_error(int code) for every result other than LUMO_OK.
   template <typename OnFrame, typename OnError>
   void feed(const uint8_t* data, size_t size, OnFrame&& on_frame, OnError&& on_error) {
     for (size_t i = 0; i < size; ++i) {
-      step(data[i], on_frame, on_error);
-      while (!replay_.empty()) {
-        const uint8_t b = replay_.back();
-        replay_.pop_back();
-        step(b, on_frame, on_error);
+      reader_feed(reader_, data[i], on_frame, on_error);
+      while (reader_drain_one(reader_, on_frame, on_error)) {
       }
     }
   }
@@ -40,22 +101,7 @@ class StreamReader {
   }
 
  private:
-  template <typename OnFrame, typename OnError>
-  void step(uint8_t byte, OnFrame& on_frame, OnError& on_error) {
-    const int result = LUMO_RTCM3_Extract(&state_, byte);
-    if (state_.complete) on_frame(static_cast<const LUMO_RTCM3_StateMachine_T&>(state_));
-    if (result != LUMO_OK) {
-      on_error(result);
-      if (result == LUMO_ERROR_ECHECKSUM) {
-        // Replayed last in, first out: push the failed frame's bytes after the preamble in reverse.
-        for (size_t i = state_.frame_length; i-- > 1;) replay_.push_back(state_.frame[i]);
-      }
-    }
-    if (result != LUMO_OK || state_.complete) LUMO_Reset_RTCM3_State(&state_);
-  }
-
-  LUMO_RTCM3_StateMachine_T state_;
-  std::vector<uint8_t> replay_;  // bytes to feed again, next one at the back
+  LUMO_RTCM3_Reader_T reader_;
 };
 
 }  // namespace lumo::rtcm3

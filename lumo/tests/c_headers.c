@@ -3,6 +3,7 @@
 #include "lumo_prvl.h"
 #include "lumo_pstm.h"
 #include "lumo_rinex.h"
+#include "lumo_rtcm3_bridge.h"
 #include "lumo_rtk.h"
 
 LUMO_STATIC_ASSERT(sizeof(LUMO_PSTMDRCAL_O_T) == LUMO_PSTMDRCAL_O_SIZE, "same layout in C");

@@ -3,16 +3,16 @@
 #include "lumo_rtcm3_ephemeris.h"
 #include "lumo_rtcm3_msm.h"
 #include "lumo_rtcm3_station.h"
+#include "pyrtcm_listing.hpp"
 #include "rtcm3_frames.hpp"
 #include "rtcm3_stream.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +20,8 @@
 namespace {
 
 using rtcm3_test::Bytes;
+using rtcm3_test::Listed;
+using rtcm3_test::read_listing;
 
 struct Decoded {
   double value;
@@ -233,27 +235,11 @@ DecodedFields decode(const LUMO_RTCM3_MSG_Base_T& base) {
   }
 }
 
-struct Listed {
-  std::string stream;
-  uint32_t msg;
-  std::vector<std::pair<std::string, std::string>> fields;
-};
-
-std::vector<Listed> read_listing() {
-  std::ifstream in(std::string(LUMO_TEST_DATA_DIR) + "/pyrtcm/expected-values.txt");
-  std::vector<Listed> out;
-  const std::regex pair(R"(([A-Za-z0-9_]+)=([^,)]*))");
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    Listed l;
-    l.stream = line.substr(0, line.find(' '));
-    l.msg = static_cast<uint32_t>(std::stoul(line.substr(line.find("(") + 1)));
-    for (std::sregex_iterator it(line.begin(), line.end(), pair), end; it != end; ++it) {
-      l.fields.emplace_back((*it)[1], (*it)[2]);
-    }
-    out.push_back(l);
-  }
-  return out;
+// The listing also holds frames that only the positioning base's decoder reads (1007, 1008, 1033, MSM3, MSM6).
+bool read_by_the_parsers(uint32_t msg) {
+  constexpr uint32_t kMsm7 = 7;
+  return kAliases.count(msg == 1006 ? 1005 : msg) > 0 ||
+         (LUMO_GetRTCMMSMSYS(msg) != LUMO_RTCM3_SYS_NONE && msg % 10 == kMsm7);
 }
 
 std::vector<LUMO_RTCM3_MSG_Base_T> frames_of(const std::string& stream) {
@@ -270,7 +256,9 @@ std::vector<LUMO_RTCM3_MSG_Base_T> frames_of(const std::string& stream) {
 }
 
 TEST(Rtcm3Values, RecordedFramesDecodeToTheListedValues) {
-  const std::vector<Listed> listing = read_listing();
+  std::vector<Listed> listing = read_listing();
+  listing.erase(std::remove_if(listing.begin(), listing.end(), [](const Listed& l) { return !read_by_the_parsers(l.msg); }),
+                listing.end());
   ASSERT_EQ(listing.size(), 21u);
   std::map<std::string, std::vector<LUMO_RTCM3_MSG_Base_T>> streams;
   std::map<std::string, size_t> next;

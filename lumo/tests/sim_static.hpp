@@ -29,12 +29,14 @@ struct SatRow {
   int gps_week;           // GPS week and seconds of week of the epoch (reception time)
   double gps_seconds;
   std::string system;     // "GPS", "GLONASS", "GALILEO", "BeiDou", "Quasi-Zenith", "IRNSS"
-  int prn;
+  int sat_id;             // the PRN, for GLONASS the slot
+  int prn;                // for GLONASS the frequency channel
   double position[3];     // ECEF m
   double azimuth, elevation;
   double range;           // geometric range, m
-  double iono_delay;      // ionospheric delay of the first signal group, m
-  double tropo_delay;     // m
+  double pseudorange;     // of the first signal group, m
+  double iono_delay;      // ionospheric delay of the first signal group, s
+  double tropo_delay;     // s
 };
 
 inline std::vector<std::string> split(const std::string& line, char separator) {
@@ -75,7 +77,7 @@ inline std::vector<SatRow> read_sat_data(const std::string& atmosphere) {
   std::map<std::string, size_t> column;
   const std::vector<std::string> names = split(lines[4], ',');
   for (size_t i = 0; i < names.size(); ++i) column[names[i]] = i;
-  for (const char* name : {"Time_ms", "Sat_type", "Sat_PRN", "Sat_Pos_X", "Sat_Pos_Y", "Sat_Pos_Z", "Azimuth",
+  for (const char* name : {"Time_ms", "Sat_type", "Sat_ID", "Sat_PRN", "P-Range Group A", "Sat_Pos_X", "Sat_Pos_Y", "Sat_Pos_Z", "Azimuth",
                            "Elevation", "Range", "Iono_delay Group A", "Tropo_delay"}) {
     if (!column.count(name)) ADD_FAILURE() << "no column " << name;
   }
@@ -89,6 +91,7 @@ inline std::vector<SatRow> read_sat_data(const std::string& atmosphere) {
     row.gps_week = static_cast<int>(std::floor(gps / kWeekSeconds));
     row.gps_seconds = gps - row.gps_week * kWeekSeconds;
     row.system = f[column["Sat_type"]];
+    row.sat_id = static_cast<int>(number("Sat_ID"));
     row.prn = static_cast<int>(number("Sat_PRN"));
     row.position[0] = number("Sat_Pos_X");
     row.position[1] = number("Sat_Pos_Y");
@@ -96,6 +99,7 @@ inline std::vector<SatRow> read_sat_data(const std::string& atmosphere) {
     row.azimuth = number("Azimuth");
     row.elevation = number("Elevation");
     row.range = number("Range");
+    row.pseudorange = number("P-Range Group A");
     row.iono_delay = number("Iono_delay Group A");
     row.tropo_delay = number("Tropo_delay");
     rows.push_back(row);

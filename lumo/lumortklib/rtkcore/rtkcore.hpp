@@ -28,19 +28,37 @@
 //   the wrapper caps the count (lumo 231).
 // - Text, paths and programs (text.hpp, paths.hpp, programs.hpp): str2num and the number scanner; reppath
 //   (a template over the time record); expath, execcmd and uncompress without a shell.
+// - Orbits and clocks (orbit.hpp, ephemeris_selection.hpp): Kepler (GPS, Galileo, QZSS, BeiDou with its GEO
+//   frame, NavIC, almanacs), GLONASS and SBAS ephemerides as templates over the caller's records, taking the
+//   seconds from toe and toc so the time record stays the caller's; accuracy variances; the selection windows,
+//   Galileo data sources and nearest-toe rule (select_ephemeris, Nearest). The selection settings stay the
+//   caller's, and so does the treatment of Galileo ephemerides whose toe is at or after the time.
+// - Atmosphere (atmosphere.hpp): Klobuchar with the caller's default coefficients, the single-layer mapping,
+//   Saastamoinen, Niell and RTCA DO-229; day_of_year over any time record.
+// - Sun, moon and tides (sun_moon.hpp, tide.hpp): low-precision sun and moon, gmst (utc2gmst over a modified
+//   Julian date, see modified_julian_date), solid earth tide, ocean loading and pole tide.
+// - Earth rotation and ocean loading files (earth_rotation.hpp, ocean_loading_file.hpp): the ERP file read
+//   through the caller's resize and release functions, the ERP values at an instant (geterp), the BLQ file.
 //
 // To use it, link the CMake target lumo_rtkcore (lumo/lumortklib/rtkcore/CMakeLists.txt); its include folder
 // is lumo/lumortklib, so includes read "rtkcore/time.hpp". Include what you use, or this header for all.
 #pragma once
 
 #include "rtkcore/accuracy.hpp"
+#include "rtkcore/atmosphere.hpp"
 #include "rtkcore/clock.hpp"
+#include "rtkcore/earth_rotation.hpp"
+#include "rtkcore/ephemeris_selection.hpp"
 #include "rtkcore/geometry.hpp"
 #include "rtkcore/matrix.hpp"
 #include "rtkcore/numbering.hpp"
+#include "rtkcore/ocean_loading_file.hpp"
+#include "rtkcore/orbit.hpp"
 #include "rtkcore/paths.hpp"
 #include "rtkcore/programs.hpp"
 #include "rtkcore/signal_tables.hpp"
 #include "rtkcore/signals.hpp"
+#include "rtkcore/sun_moon.hpp"
 #include "rtkcore/text.hpp"
+#include "rtkcore/tide.hpp"
 #include "rtkcore/time.hpp"
