@@ -85,8 +85,16 @@ void QNMEAAPI::close() {
 
 void QNMEAAPI::reserveRoom() {
   std::unique_lock lock(roomMutex);
-  roomFreed.wait_for(lock, kRoomWait, [this] { return !opened || reserved < kRingCapacity; });
+  roomFreed.wait(lock, [this] { return !opened || producersReleased || reserved < kRingCapacity; });
   ++reserved;
+}
+
+void QNMEAAPI::releaseProducers() {
+  {
+    std::lock_guard lock(roomMutex);
+    producersReleased = true;
+  }
+  roomFreed.notify_all();
 }
 
 void QNMEAAPI::releaseRoom(std::size_t epochs) {

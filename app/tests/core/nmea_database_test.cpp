@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -391,32 +392,48 @@ TEST_F(EpochStore, SenderDeliversLiveThenCatchesUpWhenTheParserIsIdle) {
   EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-// A producer faster than the ticks: reserving before each push makes it wait instead of overrunning the ring.
+// A producer faster than the ticks: reserving before each push makes it wait instead of overrunning the ring,
+// however slowly the machine lets the store write.
 TEST_F(EpochStore, AProducerThatReservesRoomLosesNoEpoch) {
   QNMEAAPISender sender;
   qint64 delivered = 0;
   QObject::connect(&sender, &QNMEAAPISender::qNMEAChanged, [&](QList<nmea_s> epochs) { delivered += epochs.size(); });
   emit sender.open(path);
   ASSERT_TRUE(waitFor([&] { return sender.isOpen(); }));
-  constexpr std::size_t kEpochs = 3 * QNMEAAPI::kRingCapacity;
+  constexpr qint64 kEpochs = 3 * QNMEAAPI::kRingCapacity;
   std::thread producer([&sender] {
     const nmea_s epoch = emptyEpoch();
-    for (std::size_t i = 0; i < kEpochs; ++i) {
+    for (qint64 i = 0; i < kEpochs; ++i) {
       sender.reserveRoom();
       emit sender.push(epoch);
     }
   });
-  const bool allStored = waitFor([&] { return delivered == static_cast<qint64>(kEpochs); });
+  const bool allStored = waitForSteps([&] { return delivered == kEpochs; }, [&] { return delivered; });
   producer.join();
   EXPECT_TRUE(allStored) << delivered << " of " << kEpochs;
+}
 
-  // Closed, the store takes nothing and holds no producer up.
-  emit sender.close();
-  ASSERT_TRUE(waitFor([&] { return !sender.isOpen(); }));
-  QElapsedTimer held;
-  held.start();
-  for (std::size_t i = 0; i <= QNMEAAPI::kRingCapacity; ++i) sender.reserveRoom();
-  EXPECT_LT(held.elapsed(), QNMEAAPI::kRoomWait.count());
+// A closed store, and one whose thread is about to end, hold no producer up: more reservations than the ring
+// holds all return. Nothing is pushed, so only that can end the wait.
+TEST_F(EpochStore, AClosedOrEndingStoreHoldsNoProducerUp) {
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "ending" : "closed");
+    store = std::make_unique<QNMEAAPI>();
+    if (open) {
+      ASSERT_TRUE(store->open(path));
+    }
+    std::atomic<bool> returned{false};
+    std::thread producer([&] {
+      for (std::size_t i = 0; i <= QNMEAAPI::kRingCapacity; ++i) store->reserveRoom();
+      returned = true;
+    });
+    if (open) store->releaseProducers();
+    EXPECT_TRUE(waitFor([&] { return returned.load(); }));
+    // A producer still waiting is let go, so that the test ends.
+    store->releaseProducers();
+    store->close();
+    producer.join();
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "pseudo_terminal.h"
 #include "quart.h"
 #include "sim_receiver.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -208,7 +209,10 @@ TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
   int stored = 0;  // the store reads back what it wrote
   QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& read) { stored += read.size(); });
   connectWith(kModel);
-  EXPECT_TRUE(waitUntil([&] { return stored >= epochs; }, kSlowMs)) << stored << " of " << epochs;
+  // Opening the database and every tick's write end on the disk, which a busy machine can make slow: the store
+  // is waited for step by step, not against one clock.
+  EXPECT_TRUE(waitForSteps([&] { return stored >= epochs; }, [&] { return std::make_pair(store->isOpen(), stored); }))
+      << stored << " of " << epochs;
   EXPECT_EQ(stored, epochs);
 
   const QString rawLog = onlyFile("logFile", kModel + "-*.log");
@@ -217,10 +221,12 @@ TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
   ASSERT_FALSE(nmeaLog.isEmpty());
   // The last sentences may still be on their way: the loggers are flushed until the files are complete.
   const auto logged = [](const QString& path, int size) {
-    return waitUntil([&] {
-      spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
-      return fileContent(path).size() >= size;
-    });
+    return waitForSteps(
+        [&] {
+          spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
+          return fileContent(path).size() >= size;
+        },
+        [&] { return fileContent(path).size(); });
   };
   EXPECT_TRUE(logged(rawLog, played.size()));
   EXPECT_TRUE(fileContent(rawLog) == played);
@@ -232,9 +238,8 @@ TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
   const QByteArray replayed = played.left(played.indexOf('\n', 1000) + 1);
   window->ReadDataFromFile(replayed);
   EXPECT_TRUE(waitUntil([&] { return stored > epochs; }, kSlowMs));
-  const QList<ShownChunk> shown = shownChunks();
-  EXPECT_EQ(shown.last().io, "File");
-  EXPECT_EQ(shown.last().size, replayed.size());
+  ASSERT_TRUE(waitUntil([&] { return !shownChunks().isEmpty() && shownChunks().last().io == "File"; }));
+  EXPECT_EQ(shownChunks().last().size, replayed.size());
   spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
   QTest::qWait(kFlushDelayMs);
   EXPECT_EQ(fileContent(nmeaLog).size(), sentences.size());

@@ -1,5 +1,6 @@
 // Runs copies of the real program, started from another folder, as a user would.
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,13 +10,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <vector>
 
 #include "private_data.h"
-#include "running_copies.h"
 
 namespace {
 
@@ -45,14 +47,21 @@ std::vector<QByteArray> childEnvironment() {
   return environment;
 }
 
-// A started copy, which the test ends as it likes; one still running when the test stops is killed then.
+// A started copy, which the test ends as it likes. It runs in a process group of its own with everything it
+// starts, and its output goes to a file, not to the test's: a copy or a child of it still running when the
+// test stops (or dies) is killed then and holds nothing of the test runner's. The output is shown when the
+// test failed.
 class RunningCopy {
  public:
-  explicit RunningCopy(pid_t pid) : pid(pid) {}
+  RunningCopy(const QString& program, const QString& workingFolder);
   ~RunningCopy() {
-    if (pid <= 0) return;
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    if (pid > 0) {
+      ::kill(-pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (::testing::Test::HasFailure() && output.seek(0)) {
+      std::fprintf(stderr, "Output of the copy:\n%s\n", output.readAll().constData());
+    }
   }
   RunningCopy(const RunningCopy&) = delete;
   RunningCopy& operator=(const RunningCopy&) = delete;
@@ -62,10 +71,12 @@ class RunningCopy {
   int waitExit();
 
  private:
-  pid_t pid;
+  QTemporaryFile output;
+  pid_t pid = -1;
 };
 
-RunningCopy start(const QString& program, const QString& workingFolder) {
+RunningCopy::RunningCopy(const QString& program, const QString& workingFolder) {
+  if (!output.open()) return;
   const QByteArray path = QFile::encodeName(program);
   const QByteArray folder = QFile::encodeName(workingFolder);
   std::vector<QByteArray> environment = childEnvironment();
@@ -73,13 +84,27 @@ RunningCopy start(const QString& program, const QString& workingFolder) {
   for (QByteArray& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   char* const argv[] = {const_cast<char*>(path.constData()), nullptr};
-  const pid_t pid = ::fork();
+  const pid_t test = ::getpid();
+  pid = ::fork();
   if (pid == 0) {
+    ::setpgid(0, 0);
+    // Ends with the test, even when the test is killed.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != test) ::_exit(127);
+    ::dup2(output.handle(), STDOUT_FILENO);
+    ::dup2(output.handle(), STDERR_FILENO);
     if (::chdir(folder.constData()) != 0) ::_exit(127);
     ::execve(path.constData(), argv, envp.data());
     ::_exit(127);
   }
-  return RunningCopy(pid);
+  // Also here, so that no signal of the test can reach the copy before it has its group.
+  if (pid > 0) ::setpgid(pid, pid);
+}
+
+// The program logs in `folder`, "DRAVO(<n>).log". Each copy numbers its log by the copies running on the
+// machine, which other test runs start too: only the names' form and their number are known here.
+QStringList programLogs(const QDir& folder) {
+  static const QRegularExpression name(QStringLiteral("^DRAVO\\([1-9][0-9]*\\)\\.log$"));
+  return folder.entryList({QStringLiteral("DRAVO(*).log")}, QDir::Files).filter(name);
 }
 
 template <typename Condition>
@@ -95,10 +120,9 @@ bool waitFor(Condition condition, std::chrono::seconds timeout) {
 int RunningCopy::waitExit() {
   int status = 0;
   const bool ended = waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, kExitTimeout);
-  if (!ended) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-  }
+  // What it started goes with it; its group lives on as long as any of that does.
+  ::kill(-pid, SIGKILL);
+  if (!ended) ::waitpid(pid, &status, 0);
   pid = 0;
   return ended ? status : -1;
 }
@@ -112,14 +136,16 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
   QTemporaryDir programFolder, startFolder;
   const QDir program(programFolder.path()), started(startFolder.path());
   const QString copy = installCopy(program);
-  const int running = dv::countRunningCopies("DRAVO2");
   // A log folder of an earlier version, readable by everyone.
   ASSERT_TRUE(program.mkdir("logFile"));
   ASSERT_EQ(::chmod(QFile::encodeName(program.filePath("logFile")).constData(), 0755), 0);
 
-  RunningCopy first = start(copy, started.path());
-  const QString firstLog = program.filePath(QString("logFile/DRAVO(%1).log").arg(running + 1));
-  ASSERT_TRUE(waitFor([&] { return QFile::exists(firstLog); }, kStartTimeout)) << firstLog.toStdString();
+  const QDir logs(program.filePath("logFile"));
+  QStringList logNames;
+
+  RunningCopy first(copy, started.path());
+  ASSERT_TRUE(waitFor([&] { return (logNames = programLogs(logs)).size() == 1; }, kStartTimeout));
+  const QString firstLog = logs.filePath(logNames.first());
 
   EXPECT_TRUE(started.exists("logFile"));
   EXPECT_TRUE(started.exists("AGNSS_File"));
@@ -137,9 +163,9 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
   EXPECT_TRUE(QRegularExpression("^ DRAVO2-[0-9]{8}\\.lock$").match(databases.first()).hasMatch())
       << databases.first().toStdString();
 
-  RunningCopy second = start(copy, started.path());
-  const QString secondLog = program.filePath(QString("logFile/DRAVO(%1).log").arg(running + 2));
-  ASSERT_TRUE(waitFor([&] { return QFile::exists(secondLog); }, kStartTimeout)) << secondLog.toStdString();
+  // The second copy gets a log of its own beside the first one's.
+  RunningCopy second(copy, started.path());
+  ASSERT_TRUE(waitFor([&] { return (logNames = programLogs(logs)).size() == 2; }, kStartTimeout));
 
   ASSERT_TRUE(second.signal(SIGSEGV));
   const int crashed = second.waitExit();
