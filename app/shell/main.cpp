@@ -9,6 +9,7 @@
 
 #include "crash_dump_handler.h"
 #include "dv_global.h"
+#include "log_flusher.h"
 #include "mainwindow.h"
 #include "program_log.h"
 #include "running_copies.h"
@@ -59,12 +60,13 @@ int main(int argc, char* argv[]) {
   createProgramLog(programLogPath(logNumber.number));
   spdlog::set_level(spdlog::level::debug);
   qInstallMessageHandler(messageHandler);
-  spdlog::flush_every(kLogFlushInterval);
+  LogFlusher flusher(kLogFlushInterval);
 
   // The window is never deleted; its threads must end while the process can still wait for them.
-  QObject::connect(&app, &QCoreApplication::aboutToQuit, [window, &database] {
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, [window, &database, &flusher] {
     window->shutdown();
     database.lock.removeAndRelease();  // the database of a run is never looked for again
+    flusher.stop();
     spdlog::shutdown();
   });
   return app.exec();

@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "drop_counter.h"
+#include "log_flusher.h"
 #include "private_data.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -64,6 +66,23 @@ TEST(ProgramLogFile, IsNamedByTheCopyNumberAndCreatedOnOpen) {
   EXPECT_TRUE(file.readAll().endsWith("[DRAVO2] [info] hello\n"));
   spdlog::drop(kProgramLoggerName);
   EXPECT_EQ(createProgramLog(dir.filePath("DRAVO(1).log/x")), nullptr);  // a file where a folder should be
+}
+
+// What the file's own buffer holds reaches the disk without anyone asking for it.
+TEST(ProgramLogFile, ReachesTheDiskWhileTheFlusherRuns) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("DRAVO(1).log");
+  const std::shared_ptr<spdlog::logger> log = createProgramLog(path);
+  ASSERT_NE(log, nullptr);
+  log->info("a line the buffer holds");
+  {
+    LogFlusher flusher(std::chrono::milliseconds(10));
+    EXPECT_TRUE(waitFor([&] {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly) && file.readAll().contains("a line the buffer holds");
+    }));
+  }
+  spdlog::drop(kProgramLoggerName);
 }
 
 TEST(ProgramLogFile, IsTheOneRouteOfEveryWarningAndPrivate) {
