@@ -20,7 +20,6 @@ std::shared_ptr<spdlog::logger> createProgramLog(const QString& path) {
   try {
     auto log = spdlog::rotating_logger_mt(kProgramLoggerName, path.toStdString(), kProgramLogMaxBytes,
                                           kProgramLogFiles, false, dv::privateLogFileEvents());
-    // One route for every warning of the program, whichever way it is written.
     spdlog::set_default_logger(log);
     return log;
   } catch (const spdlog::spdlog_ex& failure) {

@@ -22,8 +22,8 @@ QString programLogPath(int number);
 QString programLogLockPath(int number);
 
 // Creates and registers the rotating logger kProgramLoggerName on `path`, a private file, and makes it the
-// logging library's default logger; null when the file cannot be opened (the program then runs without a log
-// file).
+// default logger, so that the program's own lines (drop counts and the like) land in the file, not on the
+// terminal; null when the file cannot be opened (the program then runs without a log file).
 std::shared_ptr<spdlog::logger> createProgramLog(const QString& path);
 
 spdlog::level::level_enum programLogLevel(QtMsgType type);

@@ -59,14 +59,14 @@ class RunningCopy {
       ::kill(-pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
     }
-    if (::testing::Test::HasFailure() && output.seek(0)) {
-      std::fprintf(stderr, "Output of the copy:\n%s\n", output.readAll().constData());
-    }
+    if (::testing::Test::HasFailure()) std::fprintf(stderr, "Output of the copy:\n%s\n", written().constData());
   }
   RunningCopy(const RunningCopy&) = delete;
   RunningCopy& operator=(const RunningCopy&) = delete;
 
   bool signal(int number) const { return ::kill(pid, number) == 0; }
+  // What it wrote to standard output and standard error so far.
+  QByteArray written() { return output.seek(0) ? output.readAll() : QByteArray(); }
   // Its wait status, or -1 when it did not end in time (it is then killed).
   int waitExit();
 
@@ -197,6 +197,9 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
   EXPECT_EQ(WEXITSTATUS(ended), 0);
   EXPECT_EQ(run.entryList(QDir::Files).size(), 1);
   EXPECT_FALSE(QDir(program.filePath("database")).exists(databases.first()));
+  // Every image the program draws is there: nothing says it could not load one.
+  EXPECT_FALSE(first.written().contains("qt.svg")) << first.written().toStdString();
+  EXPECT_FALSE(readAll(firstLog).contains("qt.svg"));
   EXPECT_TRUE(readAll(firstLog).contains(
       QRegularExpression("^\\[[-0-9: .]+\\] \\[DRAVO2\\] \\[info\\] Termination signal 15: closing\\.$",
                          QRegularExpression::MultilineOption)))
