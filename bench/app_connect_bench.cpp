@@ -2,8 +2,9 @@
 // "Protocol Package" page shown, connected to the simulated receiver, which plays the NMEA capture over and
 // over as fast as its pseudo-terminal takes it. Reports the bytes and epochs per second that went through,
 // whether the raw log holds every byte the receiver sent and the epoch store every epoch in them, the packet
-// rows per second that reached the table and those that gave way, and how late the GUI thread ran its events
-// (a 10 ms probe timer).
+// rows per second that reached the table and those that gave way, how late the GUI thread ran its events
+// (a 10 ms probe timer), and the process's resident memory after the first 10 s of the stream and at its end
+// beside the size the database file has grown to: memory must stay flat while the file grows.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spdlog/spdlog.h>
@@ -37,6 +38,9 @@
 namespace {
 
 constexpr int kProbeMs = 10;
+// Resident memory is taken this far into the stream as its starting point.
+constexpr int kWarmUpMs = 10000;
+constexpr double kBytesPerMiB = 1024.0 * 1024.0;
 // After the receiver is stopped: what it sent is taken in once nothing new arrived for this long.
 constexpr int kSettleMs = 1000;
 constexpr int kReadBackQuietMs = 5000;
@@ -73,6 +77,21 @@ bool holdsRepeatedPlays(const QString& path, const QByteArray& play) {
     }
   }
   return true;
+}
+
+// The process's resident memory, from the kernel's status of it.
+double residentMiB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() * 1024 / kBytesPerMiB;
+  }
+  return 0;
+}
+
+// The database file with its write-ahead log.
+double databaseMiB(const QString& path) {
+  return static_cast<double>(QFileInfo(path).size() + QFileInfo(path + QStringLiteral(".wal")).size()) / kBytesPerMiB;
 }
 
 void runEventLoopFor(int ms) {
@@ -174,13 +193,18 @@ void ConnectedNmeaStream(benchmark::State& state) {
   qint64 parsedInStream = 0;
   qint64 worstMs = 0, p99Ms = 0;
   quint64 rowsInStream = 0, rowsDroppedInStream = 0, rowsDroppedByTable = 0;
+  double rssStartMiB = 0, rssEndMiB = 0, databaseEndMiB = 0;
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
     window->findChild<QAction*>("actionConnect")->setChecked(true);
     // The stream from here on; the connection's own set-up is not part of it.
     LatencyProbe probe;
-    runEventLoopFor(seconds * 1000);
+    runEventLoopFor(kWarmUpMs);
+    rssStartMiB = residentMiB();
+    runEventLoopFor(seconds * 1000 - kWarmUpMs);
+    rssEndMiB = residentMiB();
+    databaseEndMiB = databaseMiB(dv_global::instance()->databasePath());
     ::kill(static_cast<pid_t>(receiver.process.processId()), SIGSTOP);
     probe.stop();
     streamSeconds = clock.nsecsElapsed() / 1e9;
@@ -226,11 +250,21 @@ void ConnectedNmeaStream(benchmark::State& state) {
       static_cast<double>(rowsInStream - std::min(rowsInStream, rowsDroppedByTable)) / streamSeconds;
   state.counters["rows_dropped"] = static_cast<double>(rowsDroppedInStream);
   state.counters["serial_drops"] = static_cast<double>(uart->droppedBytes());
+  state.counters["rss_start_mib"] = rssStartMiB;
+  state.counters["rss_end_mib"] = rssEndMiB;
+  state.counters["database_end_mib"] = databaseEndMiB;
   window.reset();
   device_info::setPortLister({});
   QDir::setCurrent(previousFolder);
 }
 
-BENCHMARK(ConnectedNmeaStream)->ArgName("seconds")->Arg(60)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// A minute, and the three minutes in which an unbounded database cache would show.
+BENCHMARK(ConnectedNmeaStream)
+    ->ArgName("seconds")
+    ->Arg(60)
+    ->Arg(180)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -9,13 +9,12 @@
 #include <string>
 
 #include "default_modeinfo.h"
+#include "private_files.h"
 
 namespace {
 
 constexpr char kCatalogueFile[] = "./Config/ModeInfo.json";
 constexpr char kCatalogueFolder[] = "./Config";
-constexpr mode_t kFolderMode = 0777;  // narrowed by the umask
-constexpr mode_t kFileMode = 0666;
 
 // The two status lines are GBK bytes, written as they are.
 constexpr char kSuccessLine[] = "JSON\xce\xc4\xbc\xfe\xd0\xb4\xc8\xeb\xb3\xc9\xb9\xa6\n";
@@ -47,7 +46,7 @@ bool writeAll(int fd, const std::string& text) {
 }
 
 bool writeCatalogue(const std::string& text) {
-  const int fd = ::open(kCatalogueFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode);
+  const int fd = dv::openPrivateFile(QString::fromLatin1(kCatalogueFile), O_WRONLY | O_CREAT | O_TRUNC);
   if (fd < 0) return false;
   const bool written = writeAll(fd, text);
   const bool closed = ::close(fd) == 0;
@@ -70,7 +69,7 @@ void writeDefaultModeInfo() {
       break;
   }
   // Another process may create the folder meanwhile; any failure here shows when the file is opened.
-  if (presence(kCatalogueFolder) == Presence::Absent) ::mkdir(kCatalogueFolder, kFolderMode);
+  if (presence(kCatalogueFolder) == Presence::Absent) dv::makePrivateFolder(QString::fromLatin1(kCatalogueFolder));
 
   bool written = false;
   try {

@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QBoxLayout>
 #include <QCursor>
-#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMetaEnum>
@@ -19,6 +18,7 @@
 #include "console_line.h"
 #include "dv_spliter.h"
 #include "msg_display_ui.h"
+#include "private_files.h"
 #include "script_send_ui.h"
 #include "uart_filter_msg_ui.h"
 
@@ -340,8 +340,9 @@ void Uart_MSG_View::setSaving(bool on) {
   const QString path = filteredLogPath(dv_global::instance()->currentModuleStr(), QDateTime::currentDateTime(),
                                        filteredLogKey(m_fileKeyText));
   try {
-    QDir().mkpath(QString::fromLatin1(kLogFolder));
-    auto logger = spdlog::basic_logger_mt(kLoggerName, QFile::encodeName(path).toStdString(), false);
+    dv::makePrivateFolder(QString::fromLatin1(kLogFolder));
+    auto logger = spdlog::basic_logger_mt(kLoggerName, QFile::encodeName(path).toStdString(), false,
+                                          dv::privateLogFileEvents());
     // Every filter line brings its own line feed.
     logger->set_formatter(
         std::make_unique<spdlog::pattern_formatter>("%v", spdlog::pattern_time_type::local, std::string()));

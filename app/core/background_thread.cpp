@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "alternate_signal_stack.h"
+
 namespace {
 // Niceness added to a background thread's: well below the GUI thread, still far from idle-only.
 constexpr int kBackgroundNiceness = 10;
 constexpr int kLowestPriorityNiceness = 19;
 }  // namespace
+
+void prepareProgramThread() { dv::useAlternateSignalStack(); }
 
 void startBackgroundThread(QThread& thread) {
   // Linux schedules ordinary threads by niceness alone (thread priorities do not apply to them), set per
@@ -18,6 +22,7 @@ void startBackgroundThread(QThread& thread) {
   QObject::connect(
       &thread, &QThread::started, &thread,
       [] {
+        prepareProgramThread();
         const id_t self = static_cast<id_t>(::gettid());
         errno = 0;
         const int current = ::getpriority(PRIO_PROCESS, self);
@@ -26,4 +31,11 @@ void startBackgroundThread(QThread& thread) {
       },
       Qt::DirectConnection);
   thread.start(QThread::InheritPriority);
+}
+
+std::thread startProgramThread(std::function<void()> work) {
+  return std::thread([work = std::move(work)] {
+    prepareProgramThread();
+    work();
+  });
 }

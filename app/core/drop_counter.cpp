@@ -28,5 +28,8 @@ void DropCounter::reportPending() {
 void DropCounter::report() {
   m_reported = total();
   m_lastReport = std::chrono::steady_clock::now();
-  spdlog::warn("{} {}: {} {} dropped so far", m_ring, m_reason, m_reported, m_items);
+  // The program log is the default logger once it exists; at the very end of the process there may be none.
+  if (const std::shared_ptr<spdlog::logger> log = spdlog::default_logger()) {
+    log->warn("{} {}: {} {} dropped so far", m_ring, m_reason, m_reported, m_items);
+  }
 }

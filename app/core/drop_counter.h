@@ -1,5 +1,5 @@
-// Counts what a full ring had to drop and reports the running total in the log, at most once per second,
-// so that lost data is visible without flooding the log. Used from the ring's producer thread only;
+// Counts what a full ring had to drop and reports the running total in the program log, at most once per
+// second, so that lost data is visible without flooding the log. Used from the ring's producer thread only;
 // `total` may be read from any thread.
 #pragma once
 

@@ -15,6 +15,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "background_thread.h"
+
 namespace {
 
 constexpr char kReceiveThreadName[] = "quart-rx";
@@ -50,13 +52,13 @@ QUart::QUart(std::unique_ptr<dv::SerialLines> lines, QObject* parent)
   wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wakeFd < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
   try {
-    ioThread = std::thread([this] { runIoService(); });
+    ioThread = startProgramThread([this] { runIoService(); });
   } catch (...) {
     ::close(wakeFd);
     throw;
   }
   try {
-    receiveThread = std::thread([this] { receiveLoop(); });
+    receiveThread = startProgramThread([this] { receiveLoop(); });
   } catch (...) {
     io.stop();
     ioThread.join();
@@ -67,7 +69,7 @@ QUart::QUart(std::unique_ptr<dv::SerialLines> lines, QObject* parent)
 }
 
 QUart::~QUart() {
-  closeDevice();
+  closeDevice(Received::Discard);
   {
     std::lock_guard lock(openMutex);
     stopping = true;
@@ -166,6 +168,8 @@ bool QUart::open() {
     return false;
   }
   deviceFd = fd;
+  // Bytes of a connection that ended by a hang-up and were never taken.
+  discardReceived();
   {
     std::lock_guard lock(errorMutex);
     currentError = NoError;
@@ -179,12 +183,12 @@ bool QUart::open() {
 }
 
 void QUart::close() {
-  if (!closeDevice()) setError(NotOpenError, {});
+  if (!closeDevice(Received::Discard)) setError(NotOpenError, {});
 }
 
 // Any thread but the I/O thread's handlers may close; the descriptor is released only once the receive thread
 // is out of its wait and read, so a reused descriptor number is never read.
-bool QUart::closeDevice() {
+bool QUart::closeDevice(Received received) {
   std::lock_guard lifecycle(lifecycleMutex);
   if (!opened.exchange(false)) return false;
   wakeReceiver();
@@ -202,9 +206,13 @@ bool QUart::closeDevice() {
       port.close(ignored);
     });
   }
+  if (received == Received::Discard) discardReceived();
+  return true;
+}
+
+void QUart::discardReceived() {
   std::lock_guard consume(rxConsumeMutex);
   rxRing.consume_all([](char) {});
-  return true;
 }
 
 void QUart::wakeReceiver() { ::eventfd_write(wakeFd, 1); }
@@ -295,8 +303,10 @@ void QUart::receiveLoop() {
     }
     const ReadOutcome outcome = waitAndRead();
     if (outcome.deviceGone) {
+      // Every byte read before the hang-up was announced by its readyRead, which reaches the owner before this
+      // error does: the bytes stay in the ring for its readAll.
       setError(ResourceError, qt_error_string(outcome.failure != 0 ? outcome.failure : EIO));
-      closeDevice();
+      closeDevice(Received::Keep);
       continue;
     }
     if (outcome.failure != 0) setError(errorFromSystemCode(outcome.failure));

@@ -133,7 +133,10 @@ class QUart : public QObject {
   bool setLine(int dv::LineSettings::*field, int value);
   bool setOutputLine(int lineBit, bool set);
 
-  bool closeDevice();
+  // What closing does with the bytes still in the receive ring.
+  enum class Received { Discard, Keep };
+  bool closeDevice(Received received);
+  void discardReceived();
   void wakeReceiver();
   void receiveLoop();
   ReadOutcome waitAndRead();

@@ -7,11 +7,12 @@
 #include <QFile>
 #include <cerrno>
 
+#include "private_files.h"
+
 namespace dv {
 namespace {
 // Copies never come near this many at once; the bound keeps a misbehaving folder from looping forever.
 constexpr int kMaxCandidates = 1000;
-constexpr mode_t kLockFileMode = 0644;
 }  // namespace
 
 AdvisoryLock::~AdvisoryLock() { release(); }
@@ -33,7 +34,7 @@ AdvisoryLock& AdvisoryLock::operator=(AdvisoryLock&& other) noexcept {
 AdvisoryLock::Result AdvisoryLock::tryLock(const QString& path) {
   release();
   // Close-on-exec: child programs must not keep a copy's lock alive after it ends.
-  const int opened = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, kLockFileMode);
+  const int opened = openPrivateFile(path, O_RDWR | O_CREAT);
   if (opened < 0) return Result::Unavailable;
   if (::flock(opened, LOCK_EX | LOCK_NB) != 0) {
     const bool held = errno == EWOULDBLOCK;

@@ -1,6 +1,7 @@
 // Writes a dump when the program crashes: on a fault, an illegal instruction, an arithmetic error, an abort
 // (unhandled exceptions and pure-virtual calls end there) of any thread, and on such a signal sent by another
-// process. The process then ends by the same signal.
+// process. The process then ends by the same signal, or by a fault met while the dump is written; it never
+// waits for anything.
 #pragma once
 
 #include <QString>

@@ -7,10 +7,12 @@
 #include <csignal>
 #include <cstddef>
 
+#include "private_files.h"
+
 namespace dv {
 
-constexpr mode_t kDumpFolderMode = 0700;
-constexpr mode_t kDumpFileMode = 0600;
+constexpr mode_t kDumpFolderMode = kPrivateFolderMode;
+constexpr mode_t kDumpFileMode = kPrivateFileMode;
 constexpr std::size_t kMaxDumpFrames = 128;
 
 // Creates `folder` and every missing parent with kDumpFolderMode; existing ones are left as they are and

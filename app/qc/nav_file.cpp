@@ -172,7 +172,8 @@ int readnav(const char* file, nav_data* nav) {
 }
 
 int savenav(const char* file, const nav_data* nav) {
-  std::FILE* fp = file && nav ? std::fopen(file, "w") : nullptr;
+  // "e": close-on-exec, so that no child program inherits the file.
+  std::FILE* fp = file && nav ? std::fopen(file, "we") : nullptr;
   if (!fp) return 0;
   std::fputs(kIonUtcTag, fp);
   for (int k = 0; k < kIonValues; ++k) write_real(fp, nav->ion_gps[k]);

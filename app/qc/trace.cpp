@@ -50,7 +50,8 @@ void close_file(Channel& c) {
 // standard error, when that fails.
 bool create_file(Channel& c, gtime t) {
   char path[kQcPathSize] = "";
-  std::FILE* fp = reppath(c.path_template, path, t, "", "") >= 0 && path[0] ? std::fopen(path, "w") : nullptr;
+  // "e": close-on-exec, so that no child program inherits the file.
+  std::FILE* fp = reppath(c.path_template, path, t, "", "") >= 0 && path[0] ? std::fopen(path, "we") : nullptr;
   c.fp = fp ? fp : stderr;
   return fp != nullptr;
 }

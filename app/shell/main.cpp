@@ -9,6 +9,7 @@
 
 #include "crash_dump_handler.h"
 #include "dv_global.h"
+#include "log_flusher.h"
 #include "mainwindow.h"
 #include "program_log.h"
 #include "running_copies.h"
@@ -17,7 +18,6 @@
 
 namespace {
 constexpr std::chrono::seconds kLogFlushInterval{5};
-const QString kDatabaseFolder = QStringLiteral("/database");
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -45,8 +45,7 @@ int main(int argc, char* argv[]) {
   // From here on every relative path resolves against the program's folder.
   const QString appDir = QCoreApplication::applicationDirPath();
   QDir::setCurrent(appDir);
-  createMissingFolders(QDir(appDir), startFolders());
-  QDir().mkpath(appDir + kDatabaseFolder);
+  preparePrivateData(appDir);
 
   const QDateTime start = QDateTime::currentDateTime();
   ClaimedPath database = claimDatabasePath(databasePath(appDir, QCoreApplication::applicationName(), start));
@@ -61,12 +60,13 @@ int main(int argc, char* argv[]) {
   createProgramLog(programLogPath(logNumber.number));
   spdlog::set_level(spdlog::level::debug);
   qInstallMessageHandler(messageHandler);
-  spdlog::flush_every(kLogFlushInterval);
+  LogFlusher flusher(kLogFlushInterval);
 
   // The window is never deleted; its threads must end while the process can still wait for them.
-  QObject::connect(&app, &QCoreApplication::aboutToQuit, [window, &database] {
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, [window, &database, &flusher] {
     window->shutdown();
     database.lock.removeAndRelease();  // the database of a run is never looked for again
+    flusher.stop();
     spdlog::shutdown();
   });
   return app.exec();

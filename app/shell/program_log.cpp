@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "private_files.h"
+
 namespace {
 const QString kLogPathPattern = QStringLiteral("./logFile/DRAVO(%1).log");
 const QString kLockPathPattern = QStringLiteral("./logFile/DRAVO(%1).lock");
@@ -17,7 +19,7 @@ QString programLogLockPath(int number) { return kLockPathPattern.arg(number); }
 std::shared_ptr<spdlog::logger> createProgramLog(const QString& path) {
   try {
     auto log = spdlog::rotating_logger_mt(kProgramLoggerName, path.toStdString(), kProgramLogMaxBytes,
-                                          kProgramLogFiles, false);
+                                          kProgramLogFiles, false, dv::privateLogFileEvents());
     spdlog::set_default_logger(log);
     return log;
   } catch (const spdlog::spdlog_ex& failure) {

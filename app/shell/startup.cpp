@@ -1,11 +1,14 @@
 #include "startup.h"
 
+#include <QFileInfo>
 #include <QMap>
 #include <QMetaType>
 
+#include "dv_global.h"
 #include "nmea_s.h"
 #include "program_log.h"
 #include "prvl_s.h"
+#include "private_files.h"
 #include "pstm_s.h"
 #include "q_rbx.h"
 #include "sat_records.h"
@@ -18,6 +21,8 @@ const QString kDumpFolderPattern = QStringLiteral("%1/dump/%2");
 const QString kDumpTimeFormat = QStringLiteral("yyyyMMddhhmmss");
 const QString kTitlePattern = QStringLiteral("DRAVO V%1.%2");
 const QString kLockSuffix = QStringLiteral(".lock");
+const QString kDatabaseFolder = QStringLiteral("database");
+const QString kDumpFolder = QStringLiteral("dump");
 }  // namespace
 
 const QStringList& startFolders() {
@@ -26,9 +31,17 @@ const QStringList& startFolders() {
 }
 
 void createMissingFolders(const QDir& base, const QStringList& names) {
-  for (const QString& name : names) {
-    if (!base.exists(name)) base.mkdir(name);
-  }
+  for (const QString& name : names) dv::makePrivateFolder(base.filePath(name));
+}
+
+void preparePrivateData(const QString& appDir) {
+  const QDir base(appDir);
+  createMissingFolders(base, startFolders() + QStringList{kDatabaseFolder});
+  const QString settings = dv_global::instance()->configPath();
+  dv::makePrivateFolder(QFileInfo(settings).absolutePath());
+  dv::touchPrivateFile(settings);
+  // Made by the first crash dump, private already; one from an earlier version may not be.
+  dv::narrowPrivateFolder(base.filePath(kDumpFolder));
 }
 
 QString databasePath(const QString& appDir, const QString& appName, const QDateTime& start) {

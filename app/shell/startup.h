@@ -19,8 +19,14 @@ constexpr int kVersionMinor = 1;
 // Folders made beside the program, and also in the folder the program was started from.
 const QStringList& startFolders();
 
-// Makes each of `names` below `base` unless it exists (one level, failures ignored).
+// Makes each of `names` below `base` a private folder (one level, failures ignored): made when missing,
+// narrowed when it exists, its content kept.
 void createMissingFolders(const QDir& base, const QStringList& names);
+
+// The program's own data beside it, `appDir`, made private before anything is written there: the start
+// folders, the database folder, the settings folder and file (dv_global's path; a file that exists keeps its
+// mode when the settings are written), and an existing dump folder.
+void preparePrivateData(const QString& appDir);
 
 // "<appDir>/database/ <appName>-ddhhmmss": slash and blank, no extension.
 QString databasePath(const QString& appDir, const QString& appName, const QDateTime& start);

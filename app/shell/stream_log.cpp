@@ -10,7 +10,9 @@
 #include <QSettings>
 #include <QtDebug>
 
+#include "background_thread.h"
 #include "file_name_component.h"
+#include "private_files.h"
 
 namespace {
 
@@ -32,6 +34,9 @@ constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 constexpr std::uint64_t kMiBPerGiB = 1024;
 constexpr std::uint64_t kFirstMiBCount = 100;  // smaller numbers count gigabytes
 constexpr std::size_t kMaxRotatedFiles = 100;
+// The library's shared queue of all stream logs and its one writer thread.
+constexpr std::size_t kQueuedRecords = 8192;
+constexpr std::size_t kWriterThreads = 1;
 constexpr std::uint16_t kUnlimitedDailyFiles = 0;
 
 constexpr char kPlainPattern[] = "%v";
@@ -81,16 +86,17 @@ bool createStreamLogger(const QString& name, const QString& fileName, const Stre
     spdlog::drop(loggerName);
   }
   try {
-    // The first asynchronous logger of the process makes the library's shared queue (8192 records, one
-    // writer thread, writers wait when it is full); the later ones share it.
+    // The first asynchronous logger of the process makes the library's shared queue, whose writer thread is
+    // one of the program's; writers wait when it is full. The later ones share it.
+    if (!spdlog::thread_pool()) spdlog::init_thread_pool(kQueuedRecords, kWriterThreads, prepareProgramThread);
     std::shared_ptr<spdlog::logger> logger;
     if (settings.rotateBySize) {
-      logger = spdlog::create_async<spdlog::sinks::rotating_file_sink_mt>(loggerName, localPath(fileName),
-                                                                          settings.maxFileBytes, kMaxRotatedFiles,
-                                                                          false);
+      logger = spdlog::create_async<spdlog::sinks::rotating_file_sink_mt>(
+          loggerName, localPath(fileName), settings.maxFileBytes, kMaxRotatedFiles, false, dv::privateLogFileEvents());
     } else {
-      logger = spdlog::create_async<spdlog::sinks::daily_file_sink_mt>(
-          loggerName, localPath(fileName), settings.dailyHour, settings.dailyMinute, false, kUnlimitedDailyFiles);
+      logger = spdlog::create_async<spdlog::sinks::daily_file_sink_mt>(loggerName, localPath(fileName),
+                                                                       settings.dailyHour, settings.dailyMinute, false,
+                                                                       kUnlimitedDailyFiles, dv::privateLogFileEvents());
     }
     const bool stamped = kind.timestampsBySetting && settings.addTimestamp;
     // No line end of its own: the records carry the received line ends.

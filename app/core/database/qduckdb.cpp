@@ -1,14 +1,35 @@
 #include "qduckdb.h"
 
+#include <duckdb/common/local_file_system.hpp>
+#include <duckdb/common/virtual_file_system.hpp>
+#include <duckdb/main/config.hpp>
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
 #include "dv_global.h"
+#include "private_files.h"
 
 namespace {
 
 const char kWriteAheadLogSuffix[] = ".wal";
+constexpr int kMiBShift = 20;
+
+// DuckDB's own files (database, write-ahead log, spill files) are opened with close-on-exec already; this makes
+// every file it creates private and its spill folder too.
+class PrivateFileSystem : public duckdb::LocalFileSystem {
+ public:
+  duckdb::unique_ptr<duckdb::FileHandle> OpenFile(const std::string& path, duckdb::FileOpenFlags flags,
+                                                  duckdb::optional_ptr<duckdb::FileOpener> opener) override {
+    if (flags.OpenForWriting()) flags |= duckdb::FileOpenFlags::FILE_FLAGS_PRIVATE;
+    return LocalFileSystem::OpenFile(path, flags, opener);
+  }
+  void CreateDirectory(const std::string& directory, duckdb::optional_ptr<duckdb::FileOpener> opener) override {
+    LocalFileSystem::CreateDirectory(directory, opener);
+    dv::narrowPrivateFolder(QFile::decodeName(directory.c_str()));
+  }
+};
 
 void removeFile(const QString& path) {
   if (QFileInfo(path).isFile()) QFile::remove(path);
@@ -23,11 +44,15 @@ QDuckDB::~QDuckDB() {
   database.reset();
 }
 
-bool QDuckDB::open(const QString& path) {
+bool QDuckDB::open(const QString& path, const DatabaseSettings& settings) {
   connection.reset();
   database.reset();
   try {
-    database = std::make_shared<duckdb::DuckDB>(path.toUtf8().toStdString());
+    duckdb::DBConfig config;
+    config.file_system = duckdb::make_uniq<duckdb::VirtualFileSystem>(duckdb::make_uniq<PrivateFileSystem>());
+    config.options.maximum_memory = settings.memoryLimitMiB << kMiBShift;
+    config.options.maximum_threads = settings.threads;
+    database = std::make_shared<duckdb::DuckDB>(path.toUtf8().toStdString(), &config);
     connection = std::make_shared<duckdb::Connection>(*database);
   } catch (const std::exception& exception) {
     const duckdb::ErrorData error(exception);

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 #include <duckdb.hpp>
+
+#include "database_settings.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +20,9 @@ class QDuckDB : public QObject {
   // Releases the connection, then the database; the file stays.
   ~QDuckDB() override;
 
-  // Opens (or creates) the database file. False, with the error reported, when DuckDB cannot.
-  bool open(const QString& path);
+  // Opens (or creates) the database file with the memory limit and thread count of `settings`; every file
+  // DuckDB creates for it is private. False, with the error reported, when DuckDB cannot.
+  bool open(const QString& path, const DatabaseSettings& settings = {});
   // Releases connection and database and deletes the configured database file (dv_global's path) and its
   // write-ahead log; no other file is ever deleted.
   void close();

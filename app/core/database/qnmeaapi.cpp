@@ -1,5 +1,6 @@
 #include "qnmeaapi.h"
 
+#include <QSettings>
 #include <QTimerEvent>
 #include <algorithm>
 #include <cstdio>
@@ -48,7 +49,9 @@ QNMEAAPI::~QNMEAAPI() {
 bool QNMEAAPI::open(QString path) {
   close();
   nmeaRowId = readRowId = satRowId = 0;
-  if (!db->open(path)) return false;
+  if (!db->open(path, readDatabaseSettings(QSettings(dv_global::instance()->configPath(), QSettings::IniFormat)))) {
+    return false;
+  }
   if (!createTables()) {
     close();
     return false;
@@ -82,8 +85,16 @@ void QNMEAAPI::close() {
 
 void QNMEAAPI::reserveRoom() {
   std::unique_lock lock(roomMutex);
-  roomFreed.wait_for(lock, kRoomWait, [this] { return !opened || reserved < kRingCapacity; });
+  roomFreed.wait(lock, [this] { return !opened || producersReleased || reserved < kRingCapacity; });
   ++reserved;
+}
+
+void QNMEAAPI::releaseProducers() {
+  {
+    std::lock_guard lock(roomMutex);
+    producersReleased = true;
+  }
+  roomFreed.notify_all();
 }
 
 void QNMEAAPI::releaseRoom(std::size_t epochs) {

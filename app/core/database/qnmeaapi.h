@@ -9,7 +9,6 @@
 #include <atomic>
 #include <boost/align/aligned_allocator.hpp>
 #include <boost/lockfree/spsc_queue.hpp>
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -25,9 +24,6 @@ class QNMEAAPI : public QObject {
  public:
   static constexpr std::size_t kRingCapacity = 4096;
   static constexpr int kTickMs = 200;
-  // Longest a producer waits for room before its epoch goes the way of a full ring: a few ticks, so that a
-  // store that stopped ticking (its thread ended first) never holds the producer for long.
-  static constexpr std::chrono::milliseconds kRoomWait{5 * kTickMs};
   enum GetMode { getLive = 1, getCatchUp = 2 };
 
   QNMEAAPI();
@@ -43,9 +39,12 @@ class QNMEAAPI : public QObject {
   QList<nmea_s> readBack();
 
   // Any thread, before each push: while the store is open and a full ring of epochs is already on its way,
-  // waits until a tick has taken some (at most `kRoomWait`). A producer faster than the writer thus slows
-  // down instead of losing epochs.
+  // waits until a tick has taken some, however long the ticks take on a busy machine. A producer faster than
+  // the writer thus slows down instead of losing epochs. An open store ticks until its thread is asked to
+  // end, so the wait always ends.
   void reserveRoom();
+  // Any thread, before the store's thread ends: from now on no producer waits for room.
+  void releaseProducers();
 
   QDuckDB* database() const { return db; }
   // Epochs dropped because the ring was full, and because DuckDB refused their rows.
@@ -56,8 +55,9 @@ class QNMEAAPI : public QObject {
   void qNMEAChanged(QList<nmea_s> epochs);
 
  public slots:
-  // Deletes the configured database file, opens `path` with empty tables and starts the tick. False, and
-  // the store stays closed, when the file cannot be opened or the tables cannot be written.
+  // Deletes the configured database file, opens `path` with empty tables, under the database settings of the
+  // settings file, and starts the tick. False, and the store stays closed, when the file cannot be opened or
+  // the tables cannot be written.
   bool open(QString path);
   // Writes out what the appenders hold, deletes the configured file and drops the epochs still waiting.
   void close();
@@ -101,6 +101,7 @@ class QNMEAAPI : public QObject {
   int getMode = getLive;
   // Epochs pushed (or on their way to `push`) and not yet taken from the ring.
   std::size_t reserved = 0;
+  bool producersReleased = false;
   std::mutex roomMutex;
   std::condition_variable roomFreed;
   DropCounter m_ringDrops{"database ring", "epochs"};

@@ -15,7 +15,8 @@ QNMEAAPISender::QNMEAAPISender(QObject* parent) : QObject(parent), worker(new QN
 }
 
 QNMEAAPISender::~QNMEAAPISender() {
-  // The database thread never waits on this one, so the wait ends.
+  // The database thread never waits on this one, so the wait ends; a producer must not wait for its ticks.
+  worker->releaseProducers();
   thread.quit();
   thread.wait();
 }

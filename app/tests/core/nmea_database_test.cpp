@@ -4,9 +4,12 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "database/qnmeaapi.h"
 #include "database/qnmeaapisender.h"
 #include "dv_global.h"
+#include "private_data.h"
 #include "wait_for.h"
 
 namespace {
@@ -269,6 +273,43 @@ TEST_F(EpochStore, FullRingDropsAndCountsTheEpoch) {
   EXPECT_EQ(number("SELECT count(*) FROM nmea_s"), static_cast<qint64>(QNMEAAPI::kRingCapacity));
 }
 
+TEST_F(EpochStore, TheDatabaseTakesTheMemoryAndThreadsTheSettingsAllow) {
+  struct Case {
+    QVariant memoryLimitMB, threads;
+    std::string memoryLimit;
+    qint64 threadCount;
+  };
+  // A value that is no positive whole number, or one out of reach, gives the default.
+  const Case cases[] = {{{}, {}, "64.0 MiB", 1},
+                        {256, 2, "256.0 MiB", 2},
+                        {0, -3, "64.0 MiB", 1},
+                        {"lots", "2.5", "64.0 MiB", 1},
+                        {QVariant::fromValue(std::numeric_limits<qulonglong>::max()), 100000, "64.0 MiB", 1}};
+  const QString previous = dv_global::instance()->configPath();
+  dv_global::instance()->setConfigPath(folder.filePath("Config.ini"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.memoryLimit);
+    {
+      QSettings settings(dv_global::instance()->configPath(), QSettings::IniFormat);
+      settings.clear();
+      if (c.memoryLimitMB.isValid()) settings.setValue("DataBase/MemoryLimitMB", c.memoryLimitMB);
+      if (c.threads.isValid()) settings.setValue("DataBase/Threads", c.threads);
+    }
+    ASSERT_TRUE(store->open(path));
+    EXPECT_EQ(text("SELECT current_setting('memory_limit')"), c.memoryLimit);
+    EXPECT_EQ(number("SELECT current_setting('threads')"), c.threadCount);
+  }
+  dv_global::instance()->setConfigPath(previous);
+}
+
+TEST_F(EpochStore, EveryFileOfTheDatabaseIsPrivateAndStaysOutOfChildren) {
+  ASSERT_TRUE(store->open(path));
+  write({fullEpoch(1)});
+  EXPECT_EQ(dv::test::openFilesUnder(folder.path()).size(), 2);  // the database and its write-ahead log
+  EXPECT_EQ(dv::test::inheritableUnder(folder.path()), QStringList());
+  EXPECT_EQ(dv::test::notPrivate(folder.path()), QStringList());
+}
+
 TEST_F(EpochStore, UnwritableFolderLeavesTheStoreInert) {
   QSignalSpy errors(store->database(), &QDuckDB::errorChanged);
   EXPECT_FALSE(store->open(folder.filePath("missing/GNSS")));
@@ -351,32 +392,48 @@ TEST_F(EpochStore, SenderDeliversLiveThenCatchesUpWhenTheParserIsIdle) {
   EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-// A producer faster than the ticks: reserving before each push makes it wait instead of overrunning the ring.
+// A producer faster than the ticks: reserving before each push makes it wait instead of overrunning the ring,
+// however slowly the machine lets the store write.
 TEST_F(EpochStore, AProducerThatReservesRoomLosesNoEpoch) {
   QNMEAAPISender sender;
   qint64 delivered = 0;
   QObject::connect(&sender, &QNMEAAPISender::qNMEAChanged, [&](QList<nmea_s> epochs) { delivered += epochs.size(); });
   emit sender.open(path);
   ASSERT_TRUE(waitFor([&] { return sender.isOpen(); }));
-  constexpr std::size_t kEpochs = 3 * QNMEAAPI::kRingCapacity;
+  constexpr qint64 kEpochs = 3 * QNMEAAPI::kRingCapacity;
   std::thread producer([&sender] {
     const nmea_s epoch = emptyEpoch();
-    for (std::size_t i = 0; i < kEpochs; ++i) {
+    for (qint64 i = 0; i < kEpochs; ++i) {
       sender.reserveRoom();
       emit sender.push(epoch);
     }
   });
-  const bool allStored = waitFor([&] { return delivered == static_cast<qint64>(kEpochs); });
+  const bool allStored = waitForSteps([&] { return delivered == kEpochs; }, [&] { return delivered; });
   producer.join();
   EXPECT_TRUE(allStored) << delivered << " of " << kEpochs;
+}
 
-  // Closed, the store takes nothing and holds no producer up.
-  emit sender.close();
-  ASSERT_TRUE(waitFor([&] { return !sender.isOpen(); }));
-  QElapsedTimer held;
-  held.start();
-  for (std::size_t i = 0; i <= QNMEAAPI::kRingCapacity; ++i) sender.reserveRoom();
-  EXPECT_LT(held.elapsed(), QNMEAAPI::kRoomWait.count());
+// A closed store, and one whose thread is about to end, hold no producer up: more reservations than the ring
+// holds all return. Nothing is pushed, so only that can end the wait.
+TEST_F(EpochStore, AClosedOrEndingStoreHoldsNoProducerUp) {
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "ending" : "closed");
+    store = std::make_unique<QNMEAAPI>();
+    if (open) {
+      ASSERT_TRUE(store->open(path));
+    }
+    std::atomic<bool> returned{false};
+    std::thread producer([&] {
+      for (std::size_t i = 0; i <= QNMEAAPI::kRingCapacity; ++i) store->reserveRoom();
+      returned = true;
+    });
+    if (open) store->releaseProducers();
+    EXPECT_TRUE(waitFor([&] { return returned.load(); }));
+    // A producer still waiting is let go, so that the test ends.
+    store->releaseProducers();
+    store->close();
+    producer.join();
+  }
 }
 
 }  // namespace

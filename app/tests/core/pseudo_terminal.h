@@ -4,11 +4,15 @@
 #include "stream_pattern.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QTest>
+#include <QThread>
 
 #include <cstddef>
+#include <cstdint>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -79,6 +83,35 @@ bool waitUntil(Condition condition, int timeoutMs = 5000) {
   while (!condition()) {
     if (clock.elapsed() > timeoutMs) return false;
     QTest::qWait(1);
+  }
+  return true;
+}
+
+// Bytes the threads of this process named `name` have read so far (the kernel's count of their reads), so
+// that a test can tell what was taken from a device without serving any event.
+inline std::uint64_t bytesReadByThreads(const QString& name) {
+  std::uint64_t total = 0;
+  const QDir tasks(QStringLiteral("/proc/self/task"));
+  for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+    if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name.toLatin1()) continue;
+    QFile io(tasks.filePath(task + QStringLiteral("/io")));
+    if (!io.open(QIODevice::ReadOnly)) continue;
+    const QByteArray first = io.readLine();  // "rchar: <count>"
+    total += first.mid(first.indexOf(':') + 1).trimmed().toULongLong();
+  }
+  return total;
+}
+
+// Waits for the condition without serving events, as a thread busy with something else would.
+template <typename Condition>
+bool waitBusy(Condition condition, int timeoutMs = 5000) {
+  constexpr unsigned long kPollMs = 1;
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QThread::msleep(kPollMs);
   }
   return true;
 }

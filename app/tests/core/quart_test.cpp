@@ -275,6 +275,28 @@ TEST_F(QUartTest, ModuleHangUpSignalsResourceErrorOnceAndClosesThePort) {
   EXPECT_EQ(uart.error(), QUart::ResourceError);
 }
 
+TEST_F(QUartTest, BytesReadBeforeAHangUpReachTheOwnerBeforeTheError) {
+  constexpr int kLastBytes = 100000;
+  constexpr unsigned long kBusyAfterHangUpMs = 400;
+  QByteArray taken;
+  int takenAtError = -1;
+  QObject::connect(&uart, &QUart::readyRead, &uart, [&] { taken += uart.readAll(); });
+  QObject::connect(&uart, &QUart::errorOccurred, &uart, [&](QUart::SerialPortError) { takenAtError = taken.size(); });
+  ASSERT_TRUE(uart.open());
+  // The owner's thread serves no event while the module sends its last bytes and hangs up.
+  const std::uint64_t before = dv::test::bytesReadByThreads("quart-rx");
+  const QByteArray sent = streamPattern(kLastBytes);
+  ASSERT_TRUE(pty.send(sent));
+  ASSERT_TRUE(dv::test::waitBusy([&] { return dv::test::bytesReadByThreads("quart-rx") >= before + kLastBytes; }));
+  pty.closeModule();
+  ASSERT_TRUE(dv::test::waitBusy([&] { return !uart.isOpen(); }));
+  QThread::msleep(kBusyAfterHangUpMs);
+
+  ASSERT_TRUE(waitUntil([&] { return takenAtError >= 0; }));
+  EXPECT_EQ(takenAtError, kLastBytes);
+  EXPECT_TRUE(taken == sent);
+}
+
 TEST_F(QUartTest, FullReceiveRingKeepsTheOldestBytesAndCountsTheRest) {
   constexpr int kExtra = 10000;
   const QByteArray sent = streamPattern(static_cast<int>(QUart::kReceiveRingSize) + kExtra);

@@ -21,3 +21,14 @@ inline bool waitFor(const std::function<bool()>& done) {
   }
   return true;
 }
+
+// For work that comes in steps, as slow as the machine makes them: the bound of `waitFor` applies to each step
+// (a change of what `progress` gives), not to the whole.
+template <typename Progress>
+bool waitForSteps(const std::function<bool()>& done, Progress progress) {
+  while (!done()) {
+    const auto seen = progress();
+    if (!waitFor([&] { return done() || progress() != seen; })) return false;
+  }
+  return true;
+}

@@ -1,9 +1,12 @@
 // Connecting the real main window to a module played on a pseudo-terminal: what goes out, what is shown,
-// logged and stored, and how a lost or missing port is reported.
+// logged and stored, who may read it, and how a lost or missing port is reported.
 #include <sys/ioctl.h>
 #include <termios.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <cstdio>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -13,10 +16,14 @@
 #include "database/qnmeaapisender.h"
 #include "fake_lines.h"
 #include "nmea_sentence.hpp"
+#include "private_data.h"
+#include "program_log.h"
 #include "pseudo_terminal.h"
+#include "quart.h"
 #include "screens.h"
 #include "sim_receiver.h"
 #include "status_bar_set.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -64,6 +71,23 @@ QList<int> sizes(const QList<ShownChunk>& chunks, const char* direction) {
   for (const ShownChunk& chunk : serial(chunks, direction)) found << chunk.size;
   return found;
 }
+
+// What the process writes to standard output while it lives. When the test stops before taking it, it goes
+// to standard error: the test's own report of the failure is among it.
+class StandardOutput {
+ public:
+  StandardOutput() { testing::internal::CaptureStdout(); }
+  ~StandardOutput() {
+    if (!taken) std::fputs(take().c_str(), stderr);
+  }
+  std::string take() {
+    taken = true;
+    return testing::internal::GetCapturedStdout();
+  }
+
+ private:
+  bool taken = false;
+};
 
 TEST_F(ConnectionTest, TheModelsQueriesGoOutHalfASecondAfterTheOpenAndAreEchoed) {
   // A receiver with nothing to say, which keeps what it is sent.
@@ -226,7 +250,10 @@ TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
   int stored = 0;  // the store reads back what it wrote
   QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& read) { stored += read.size(); });
   connectWith(kModel);
-  EXPECT_TRUE(waitUntil([&] { return stored >= epochs; }, kSlowMs)) << stored << " of " << epochs;
+  // Opening the database and every tick's write end on the disk, which a busy machine can make slow: the store
+  // is waited for step by step, not against one clock.
+  EXPECT_TRUE(waitForSteps([&] { return stored >= epochs; }, [&] { return std::make_pair(store->isOpen(), stored); }))
+      << stored << " of " << epochs;
   EXPECT_EQ(stored, epochs);
 
   const QString rawLog = onlyFile("logFile", kModel + "-*.log");
@@ -235,10 +262,12 @@ TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
   ASSERT_FALSE(nmeaLog.isEmpty());
   // The last sentences may still be on their way: the loggers are flushed until the files are complete.
   const auto logged = [](const QString& path, int size) {
-    return waitUntil([&] {
-      spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
-      return fileContent(path).size() >= size;
-    });
+    return waitForSteps(
+        [&] {
+          spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
+          return fileContent(path).size() >= size;
+        },
+        [&] { return fileContent(path).size(); });
   };
   EXPECT_TRUE(logged(rawLog, played.size()));
   EXPECT_TRUE(fileContent(rawLog) == played);
@@ -250,9 +279,8 @@ TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
   const QByteArray replayed = played.left(played.indexOf('\n', 1000) + 1);
   window->ReadDataFromFile(replayed);
   EXPECT_TRUE(waitUntil([&] { return stored > epochs; }, kSlowMs));
-  const QList<ShownChunk> shown = shownChunks();
-  EXPECT_EQ(shown.last().io, "File");
-  EXPECT_EQ(shown.last().size, replayed.size());
+  ASSERT_TRUE(waitUntil([&] { return !shownChunks().isEmpty() && shownChunks().last().io == "File"; }));
+  EXPECT_EQ(shownChunks().last().size, replayed.size());
   spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
   QTest::qWait(kFlushDelayMs);
   EXPECT_EQ(fileContent(nmeaLog).size(), sentences.size());
@@ -276,6 +304,67 @@ TEST_F(ConnectionTest, AModuleThatGoesAwayIsReportedAndDisconnected) {
   EXPECT_EQ(status->snLabel()->text(), "SN: Not Found");
   EXPECT_TRUE(action("actionDeviceInfo")->isEnabled());
   EXPECT_FALSE(action("actionModuleInfomation")->isVisible());
+}
+
+// The module floods short lines and hangs up while the GUI thread is busy: whatever was read before the
+// hang-up reaches the raw log, and what the console had to leave out is counted in the program log only.
+TEST_F(ConnectionTest, ABusyMomentAtAHangUpLosesNoByteAndItsDropsGoToTheProgramLog) {
+  constexpr int kLastBytes = 100000;
+  constexpr unsigned long kBusyAfterHangUpMs = 400;
+  ASSERT_NE(createProgramLog(programLogPath(1)), nullptr);
+  PseudoTerminal module;
+  openWindow(onePort(module.path));
+  connectWith(kModel);
+  ASSERT_TRUE(action("actionConnect")->isChecked());
+  const auto* uart = window->findChild<QUart*>();
+  QByteArray sent;
+  while (sent.size() < kLastBytes) sent += "$X\n";  // more lines than the console keeps
+
+  StandardOutput output;
+  const std::uint64_t before = bytesReadByThreads("quart-rx");
+  ASSERT_TRUE(module.send(sent));
+  ASSERT_TRUE(waitBusy([&] { return bytesReadByThreads("quart-rx") >= before + sent.size(); }));
+  module.closeModule();
+  ASSERT_TRUE(waitBusy([&] { return !uart->isOpen(); }));
+  QThread::msleep(kBusyAfterHangUpMs);
+  ASSERT_TRUE(waitUntil([&] { return !action("actionConnect")->isChecked(); }));
+  EXPECT_EQ(messages, QStringList{"Critical Error: The serial port is disconnected."});
+
+  const QString rawLog = onlyFile("logFile", kModel + "-*.log");
+  ASSERT_TRUE(waitUntil([&] {
+    spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
+    return fileContent(rawLog).size() >= sent.size();
+  }));
+  EXPECT_TRUE(fileContent(rawLog) == sent);
+  EXPECT_EQ(output.take(), "");
+  EXPECT_TRUE(QRegularExpression("\\[warning\\] console backlog full: [1-9][0-9]* chunks dropped so far\n")
+                  .match(QString::fromUtf8(fileContent(programLogPath(1))))
+                  .hasMatch())
+      << fileContent(programLogPath(1)).toStdString();
+}
+
+// Logs, settings, catalogue and database of a connection: private files in private folders, and not one of
+// their descriptors reaches a child program.
+TEST_F(ConnectionTest, AConnectionsFilesAreForItsUserAloneAndStayOutOfChildren) {
+  preparePrivateData(folder.path());
+  ASSERT_NE(createProgramLog(programLogPath(1)), nullptr);
+  PseudoTerminal module;
+  openWindow(onePort(module.path));
+  connectWith(kModel);
+  ASSERT_TRUE(waitUntil([&] { return window->findChild<QNMEAAPISender*>()->isOpen(); }, kSlowMs));
+
+  for (const char* own : {"Config", "logFile", "database", "AGNSS_File"}) {
+    EXPECT_EQ(notPrivate(folder.filePath(own)), QStringList()) << own;
+  }
+  // The program log, five stream logs and the database (with its write-ahead log while it has one).
+  EXPECT_GE(openFilesUnder(folder.path()).size(), 7);
+  EXPECT_EQ(inheritableUnder(folder.path()), QStringList());
+  QProcess child;
+  child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("ls -l /proc/$$/fd")});
+  ASSERT_TRUE(child.waitForFinished(kSlowMs));
+  const QString inherited = QString::fromLocal8Bit(child.readAllStandardOutput());
+  EXPECT_TRUE(inherited.contains(QStringLiteral("/dev/null")) || inherited.contains(QStringLiteral("pipe:")));
+  EXPECT_FALSE(inherited.contains(QDir(folder.path()).canonicalPath())) << inherited.toStdString();
 }
 
 TEST_F(ConnectionTest, APortThatCannotBeOpenedIsRefused) {

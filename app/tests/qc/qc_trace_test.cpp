@@ -6,6 +6,7 @@
 #include "qc_trace.h"
 #include "temp_files.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,14 +22,16 @@ using test_files::read_file;
 using test_files::TempFolder;
 
 
-// Whether the process holds the file open.
-bool held_open(const std::string& path) {
+// The process's descriptor of the file, -1 when it does not hold it open.
+int descriptor_of(const std::string& path) {
   for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
     std::error_code error;
-    if (std::filesystem::read_symlink(fd.path(), error) == path) return true;
+    if (std::filesystem::read_symlink(fd.path(), error) == path) return std::stoi(fd.path().filename());
   }
-  return false;
+  return -1;
 }
+
+bool held_open(const std::string& path) { return descriptor_of(path) >= 0; }
 
 // Both channels closed, the mask cleared and the clock restored after each test.
 class QcTrace : public testing::Test {
@@ -56,6 +59,13 @@ TEST_F(QcTrace, LevelAndMask) {
     if (c.written) expected += "mask " + std::to_string(c.mask) + " level " + std::to_string(c.level) + "\n";
     EXPECT_EQ(read_file(dir / "general.txt"), expected) << c.mask << " " << c.level;  // flushed at once
   }
+}
+
+TEST_F(QcTrace, NoChildProgramInheritsTheOpenFile) {
+  traceopen((dir / "general.txt").c_str());
+  const int fd = descriptor_of(dir / "general.txt");
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
 }
 
 TEST_F(QcTrace, LineFormatsOfTheGeneralChannel) {

@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <sstream>
 
+#include "drop_counter.h"
+#include "log_flusher.h"
+#include "private_data.h"
+#include "wait_for.h"
+
 namespace {
 
 class ProgramLog : public ::testing::Test {
@@ -71,6 +76,47 @@ TEST(ProgramLogFile, IsNamedByTheCopyNumberAndTakesTheProgramsOwnLines) {
   EXPECT_TRUE(lines.endsWith("[DRAVO2] [warning] serial receive ring full: 3 bytes dropped so far\n"))
       << lines.toStdString();
   EXPECT_EQ(createProgramLog(dir.filePath("DRAVO(1).log/x")), nullptr);  // a file where a folder should be
+}
+
+// What the file's own buffer holds reaches the disk without anyone asking for it.
+TEST(ProgramLogFile, ReachesTheDiskWhileTheFlusherRuns) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("DRAVO(1).log");
+  const std::shared_ptr<spdlog::logger> log = createProgramLog(path);
+  ASSERT_NE(log, nullptr);
+  log->info("a line the buffer holds");
+  {
+    LogFlusher flusher(std::chrono::milliseconds(10));
+    EXPECT_TRUE(waitFor([&] {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly) && file.readAll().contains("a line the buffer holds");
+    }));
+  }
+  spdlog::drop(kProgramLoggerName);
+}
+
+TEST(ProgramLogFile, IsTheOneRouteOfEveryWarningAndPrivate) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("DRAVO(1).log");
+  ASSERT_NE(createProgramLog(path), nullptr);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  {
+    DropCounter drops("serial receive ring", "bytes");
+    drops.drop(3);
+  }
+  spdlog::info("from the library's default logger");
+  spdlog::get(kProgramLoggerName)->flush();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray logged = file.readAll();
+  EXPECT_TRUE(logged.contains("[DRAVO2] [warning] serial receive ring full: 3 bytes dropped so far\n")) << logged.data();
+  EXPECT_TRUE(logged.contains("[DRAVO2] [info] from the library's default logger\n"));
+  EXPECT_EQ(dv::test::notPrivate(dir.path()), QStringList());
+  EXPECT_EQ(dv::test::inheritableUnder(dir.path()), QStringList());
+  spdlog::drop(kProgramLoggerName);
 }
 
 }  // namespace

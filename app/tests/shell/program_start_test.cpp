@@ -1,6 +1,6 @@
 // Runs copies of the real program, started from another folder, as a user would.
 #include <gtest/gtest.h>
-#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,12 +10,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <vector>
 
-#include "running_copies.h"
+#include "private_data.h"
 
 namespace {
 
@@ -45,27 +47,64 @@ std::vector<QByteArray> childEnvironment() {
   return environment;
 }
 
-// Started in `workingFolder`; with `errorFile`, its standard error goes there.
-pid_t start(const QString& program, const QString& workingFolder, const QString& errorFile = QString()) {
+// A started copy, which the test ends as it likes. It runs in a process group of its own with everything it
+// starts, and its output goes to a file, not to the test's: a copy or a child of it still running when the
+// test stops (or dies) is killed then and holds nothing of the test runner's. The output is shown when the
+// test failed.
+class RunningCopy {
+ public:
+  RunningCopy(const QString& program, const QString& workingFolder);
+  ~RunningCopy() {
+    if (pid > 0) {
+      ::kill(-pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (::testing::Test::HasFailure()) std::fprintf(stderr, "Output of the copy:\n%s\n", written().constData());
+  }
+  RunningCopy(const RunningCopy&) = delete;
+  RunningCopy& operator=(const RunningCopy&) = delete;
+
+  bool signal(int number) const { return ::kill(pid, number) == 0; }
+  // What it wrote to standard output and standard error so far.
+  QByteArray written() { return output.seek(0) ? output.readAll() : QByteArray(); }
+  // Its wait status, or -1 when it did not end in time (it is then killed).
+  int waitExit();
+
+ private:
+  QTemporaryFile output;
+  pid_t pid = -1;
+};
+
+RunningCopy::RunningCopy(const QString& program, const QString& workingFolder) {
+  if (!output.open()) return;
   const QByteArray path = QFile::encodeName(program);
   const QByteArray folder = QFile::encodeName(workingFolder);
-  const QByteArray errors = QFile::encodeName(errorFile);
   std::vector<QByteArray> environment = childEnvironment();
   std::vector<char*> envp;
   for (QByteArray& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   char* const argv[] = {const_cast<char*>(path.constData()), nullptr};
-  const pid_t pid = ::fork();
+  const pid_t test = ::getpid();
+  pid = ::fork();
   if (pid == 0) {
+    ::setpgid(0, 0);
+    // Ends with the test, even when the test is killed.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != test) ::_exit(127);
+    ::dup2(output.handle(), STDOUT_FILENO);
+    ::dup2(output.handle(), STDERR_FILENO);
     if (::chdir(folder.constData()) != 0) ::_exit(127);
-    if (!errors.isEmpty()) {
-      const int error = ::open(errors.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (error < 0 || ::dup2(error, STDERR_FILENO) < 0) ::_exit(127);
-    }
     ::execve(path.constData(), argv, envp.data());
     ::_exit(127);
   }
-  return pid;
+  // Also here, so that no signal of the test can reach the copy before it has its group.
+  if (pid > 0) ::setpgid(pid, pid);
+}
+
+// The program logs in `folder`, "DRAVO(<n>).log". Each copy numbers its log by the copies running on the
+// machine, which other test runs start too: only the names' form and their number are known here.
+QStringList programLogs(const QDir& folder) {
+  static const QRegularExpression name(QStringLiteral("^DRAVO\\([1-9][0-9]*\\)\\.log$"));
+  return folder.entryList({QStringLiteral("DRAVO(*).log")}, QDir::Files).filter(name);
 }
 
 template <typename Condition>
@@ -78,13 +117,14 @@ bool waitFor(Condition condition, std::chrono::seconds timeout) {
   return true;
 }
 
-// The wait status of `pid`, or -1 when it did not end in time (it is then killed).
-int waitExit(pid_t pid) {
+int RunningCopy::waitExit() {
   int status = 0;
-  if (waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, kExitTimeout)) return status;
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, 0);
-  return -1;
+  const bool ended = waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, kExitTimeout);
+  // What it started goes with it; its group lives on as long as any of that does.
+  ::kill(-pid, SIGKILL);
+  if (!ended) ::waitpid(pid, &status, 0);
+  pid = 0;
+  return ended ? status : -1;
 }
 
 QString readAll(const QString& path) {
@@ -92,44 +132,48 @@ QString readAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-mode_t permissions(const QString& path) {
-  struct stat info {};
-  ::stat(QFile::encodeName(path).constData(), &info);
-  return info.st_mode & 0777;
-}
-
 TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
   QTemporaryDir programFolder, startFolder;
   const QDir program(programFolder.path()), started(startFolder.path());
   const QString copy = installCopy(program);
-  const int running = dv::countRunningCopies("DRAVO2");
+  // A log folder of an earlier version, readable by everyone.
+  ASSERT_TRUE(program.mkdir("logFile"));
+  ASSERT_EQ(::chmod(QFile::encodeName(program.filePath("logFile")).constData(), 0755), 0);
 
-  const QString firstErrors = started.filePath("first-stderr.txt");
-  const pid_t first = start(copy, started.path(), firstErrors);
-  const QString firstLog = program.filePath(QString("logFile/DRAVO(%1).log").arg(running + 1));
-  ASSERT_TRUE(waitFor([&] { return QFile::exists(firstLog); }, kStartTimeout)) << firstLog.toStdString();
+  const QDir logs(program.filePath("logFile"));
+  QStringList logNames;
+
+  RunningCopy first(copy, started.path());
+  ASSERT_TRUE(waitFor([&] { return (logNames = programLogs(logs)).size() == 1; }, kStartTimeout));
+  const QString firstLog = logs.filePath(logNames.first());
 
   EXPECT_TRUE(started.exists("logFile"));
   EXPECT_TRUE(started.exists("AGNSS_File"));
   EXPECT_TRUE(program.exists("AGNSS_File"));
   EXPECT_TRUE(program.exists("Config/ModeInfo.json"));
   EXPECT_FALSE(started.exists("Config"));
+  // The program's own data is for its user alone.
+  for (const QString& own : {program.filePath("Config"), program.filePath("logFile"), program.filePath("database"),
+                             program.filePath("AGNSS_File"), started.filePath("logFile"),
+                             started.filePath("AGNSS_File")}) {
+    EXPECT_EQ(dv::test::notPrivate(own), QStringList()) << own.toStdString();
+  }
   const QStringList databases = QDir(program.filePath("database")).entryList(QDir::Files);
   ASSERT_FALSE(databases.isEmpty());
   EXPECT_TRUE(QRegularExpression("^ DRAVO2-[0-9]{8}\\.lock$").match(databases.first()).hasMatch())
       << databases.first().toStdString();
 
-  const pid_t second = start(copy, started.path());
-  const QString secondLog = program.filePath(QString("logFile/DRAVO(%1).log").arg(running + 2));
-  ASSERT_TRUE(waitFor([&] { return QFile::exists(secondLog); }, kStartTimeout)) << secondLog.toStdString();
+  // The second copy gets a log of its own beside the first one's.
+  RunningCopy second(copy, started.path());
+  ASSERT_TRUE(waitFor([&] { return (logNames = programLogs(logs)).size() == 2; }, kStartTimeout));
 
-  ASSERT_EQ(::kill(second, SIGSEGV), 0);
-  const int crashed = waitExit(second);
+  ASSERT_TRUE(second.signal(SIGSEGV));
+  const int crashed = second.waitExit();
   ASSERT_TRUE(WIFSIGNALED(crashed));
   EXPECT_EQ(WTERMSIG(crashed), SIGSEGV);
 
   const QDir dumps(program.filePath("dump"));
-  EXPECT_EQ(permissions(dumps.path()), 0700u);
+  EXPECT_EQ(dv::test::modeOf(dumps.path()), 0700u);
   const QStringList runs = dumps.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   ASSERT_EQ(runs.size(), 1);
   EXPECT_TRUE(QRegularExpression("^[0-9]{14}$").match(runs.first()).hasMatch()) << runs.first().toStdString();
@@ -137,7 +181,7 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
   const QStringList files = run.entryList(QDir::Files);
   ASSERT_EQ(files.size(), 1);
   EXPECT_TRUE(files.first().endsWith(".dmp"));
-  EXPECT_EQ(permissions(run.filePath(files.first())), 0600u);
+  EXPECT_EQ(dv::test::modeOf(run.filePath(files.first())), 0600u);
   const QString dump = readAll(run.filePath(files.first()));
   EXPECT_TRUE(dump.startsWith("DRAVO2 crash dump\nsignal: 11 (SIGSEGV)\n")) << dump.left(200).toStdString();
   EXPECT_TRUE(dump.contains(QString("sent by process: %1\n").arg(::getpid())));
@@ -147,14 +191,14 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
 
   // A termination request closes the program normally: no dump, the request in its log, and its database
   // name free again.
-  ASSERT_EQ(::kill(first, SIGTERM), 0);
-  const int ended = waitExit(first);
+  ASSERT_TRUE(first.signal(SIGTERM));
+  const int ended = first.waitExit();
   ASSERT_TRUE(WIFEXITED(ended)) << ended;
   EXPECT_EQ(WEXITSTATUS(ended), 0);
   EXPECT_EQ(run.entryList(QDir::Files).size(), 1);
   EXPECT_FALSE(QDir(program.filePath("database")).exists(databases.first()));
   // Every image the program draws is there: nothing says it could not load one.
-  EXPECT_FALSE(readAll(firstErrors).contains("qt.svg")) << readAll(firstErrors).toStdString();
+  EXPECT_FALSE(first.written().contains("qt.svg")) << first.written().toStdString();
   EXPECT_FALSE(readAll(firstLog).contains("qt.svg"));
   EXPECT_TRUE(readAll(firstLog).contains(
       QRegularExpression("^\\[[-0-9: .]+\\] \\[DRAVO2\\] \\[info\\] Termination signal 15: closing\\.$",

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QMap>
+#include <QSettings>
 #include <QMetaType>
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include "dv_global.h"
+#include "private_data.h"
 #include "sat_records.h"
 
 namespace {
@@ -31,6 +36,30 @@ TEST(Startup, MissingFoldersAreMadeAndExistingOnesKept) {
   createMissingFolders(base, startFolders());
   EXPECT_TRUE(base.exists("AGNSS_File"));
   EXPECT_TRUE(base.exists("logFile/DRAVO(1).log"));
+}
+
+// Folders of an earlier run (or version) readable by everyone are narrowed; the settings written afterwards
+// stay private.
+TEST(Startup, TheProgramsOwnDataIsMadePrivateAndStaysSo) {
+  QTemporaryDir dir;
+  const QDir base(dir.path());
+  for (const char* folder : {"logFile", "dump"}) {
+    ASSERT_TRUE(base.mkdir(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(base.filePath(folder)).constData(), 0755), 0);
+  }
+  dv_global* global = dv_global::instance();
+  const QString previous = global->configPath();
+  global->setConfigPath(base.filePath("Config/Config.ini"));
+
+  preparePrivateData(dir.path());
+  QSettings(global->configPath(), QSettings::IniFormat).setValue("COMPORT/SelectedCOM", 0);
+
+  global->setConfigPath(previous);
+  for (const char* folder : {"Config", "logFile", "AGNSS_File", "database", "dump"}) {
+    EXPECT_EQ(dv::test::modeOf(base.filePath(folder)), 0700u) << folder;
+  }
+  EXPECT_EQ(dv::test::modeOf(base.filePath("Config/Config.ini")), 0600u);
+  EXPECT_EQ(dv::test::notPrivate(base.filePath("Config")), QStringList());
 }
 
 TEST(Startup, ACopyStartedInTheSameSecondGetsItsOwnDatabase) {
