@@ -3,6 +3,7 @@
 #define LUMO_RTK_H
 
 #include "lumo_rtk_decoder.h"
+#include "lumo_rtk_encoder.h"
 #include "lumo_rtk_files.h"
 #include "lumo_rtk_geometry.h"
 #include "lumo_rtk_models.h"
