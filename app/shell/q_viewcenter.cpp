@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include "configuration_all.h"
 #include "dravo_com.h"
 #include "view_table.h"
 
@@ -22,6 +23,8 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
   switch (number) {
     case view::DRAVO_COM:
       return new DRAVO_COM;
+    case view::DRAVO_CONFIGVIEW:
+      return new configurationAll;
     default:
       return nullptr;
   }
