@@ -256,7 +256,8 @@ TEST_F(MainWindowTest, CascadeLinesUpTheVisibleViewsInCreationOrder) {
 
 TEST_F(MainWindowTest, RecordingOverlayFollowsTheScrollBars) {
   const QList<QMdiSubWindow*> subWindows = mdiArea()->subWindowList(QMdiArea::CreationOrder);
-  ASSERT_EQ(subWindows.size(), 2);  // the console, the only view class built in yet, and the overlay
+  // The console and the configuration window, the view classes built in yet, and the overlay.
+  ASSERT_EQ(subWindows.size(), 3);
   QMdiSubWindow* overlay = subWindows.last();
   EXPECT_TRUE(overlay->isHidden());
   EXPECT_TRUE(overlay->windowFlags() & Qt::FramelessWindowHint);
@@ -277,7 +278,7 @@ TEST_F(MainWindowTest, ClosingHidesEveryViewAndDeletingSaysGoodbye) {
   QMdiSubWindow* view = addView({0, 0}, true);
   EXPECT_TRUE(window->close());
   EXPECT_TRUE(view->isHidden());
-  EXPECT_EQ(mdiArea()->subWindowList().size(), 3);
+  EXPECT_EQ(mdiArea()->subWindowList().size(), 4);
 
   QStringList messages;
   static QStringList* sink = nullptr;
