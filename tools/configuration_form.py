@@ -471,16 +471,16 @@ class Form:
 
     # -- fields of a group box --
 
-    def field(self, layout, spec):
-        cell = spec["cell"]
-        if spec["label"] is not None:
-            text, name, max_width, disabled = spec["label"]
+    def field(self, layout, entry):
+        cell = entry["cell"]
+        if entry["label"] is not None:
+            text, name, max_width, disabled = entry["label"]
             self.label(layout, (cell[0], cell[1] - 1), name, text, max_width=max_width, disabled=disabled)
-        content = spec["content"]
-        element = self.widget(self.item(layout, cell), spec["class"], spec["name"])
+        content = entry["content"]
+        element = self.widget(self.item(layout, cell), entry["class"], entry["name"])
         if content.get("disabled"):
             self.prop(element, "enabled", "bool", False)
-        cls = spec["class"]
+        cls = entry["class"]
         if cls == "QComboBox":
             # The index is set after the texts: uic emits it in setupUi behind retranslateUi.
             if content.get("current"):
@@ -518,9 +518,9 @@ class Form:
 
     # -- pages --
 
-    def action_page(self, page, spec):
+    def action_page(self, page, entry):
         (grid_name, title_name, title, title_wide, line_name, description_name, description, description_wide,
-         vertical_height, horizontal_size, button_name, left_to_right) = spec
+         vertical_height, horizontal_size, button_name, left_to_right) = entry
         grid = self.grid(page, grid_name)
         self.label(grid, (0, 0, 1, 2) if title_wide else (0, 0), title_name, title)
         self.line(grid, (1, 0, 1, 2), line_name)
@@ -529,24 +529,24 @@ class Form:
         self.horizontal_spacer(grid, (4, 0), *horizontal_size)
         self.button(grid, (4, 1), button_name, "Setting", left_to_right)
 
-    def field_page(self, page, spec):
-        columns = spec["columns"]
-        grid = self.grid(page, spec["grid"])
-        self.label(grid, (0, 0), *spec["title"])
-        self.line(grid, (1, 0, 1, columns), spec["line"])
-        description_name, description, description_span = spec["description"]
+    def field_page(self, page, entry):
+        columns = entry["columns"]
+        grid = self.grid(page, entry["grid"])
+        self.label(grid, (0, 0), *entry["title"])
+        self.line(grid, (1, 0, 1, columns), entry["line"])
+        description_name, description, description_span = entry["description"]
         self.label(grid, (2, 0, 1, description_span) if description_span > 1 else (2, 0), description_name,
                    description)
-        group_name, group_span, group_title = spec["group"]
+        group_name, group_span, group_title = entry["group"]
         group = self.widget(self.item(grid, (3, 0, 1, group_span)), "QGroupBox", group_name)
         self.prop(group, "title", "string", group_title)
-        group_grid = self.grid(group, spec["group_grid"])
-        for field_spec in spec["fields"]:
-            self.field(group_grid, field_spec)
-        height, column = spec["vspacer"]
+        group_grid = self.grid(group, entry["group_grid"])
+        for field_entry in entry["fields"]:
+            self.field(group_grid, field_entry)
+        height, column = entry["vspacer"]
         self.vertical_spacer(grid, (4, column), height)
-        self.horizontal_spacer(grid, (5, 0), spec["hspacer"])
-        for name, text, column, left_to_right in spec["buttons"]:
+        self.horizontal_spacer(grid, (5, 0), entry["hspacer"])
+        for name, text, column, left_to_right in entry["buttons"]:
             self.button(grid, (5, column), name, text, left_to_right)
 
     def position_group(self, layout, cell, group_name, grid_name, rows, read_only):
