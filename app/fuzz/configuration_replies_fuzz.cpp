@@ -11,22 +11,30 @@ namespace {
 
 constexpr size_t kMaxText = LUMO_SENTENCE_TEXT_CAPACITY - 1;
 
-configurationAll& window() {
-  static int argc = 1;
-  static char program[] = "fuzz_configuration_replies";
-  static char* argv[] = {program, nullptr};
-  static std::unique_ptr<QApplication> application = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-  static configurationAll* shown = [] {
-    auto* created = new configurationAll;
+// The application and the one window, destroyed in this order when the run ends.
+struct Offscreen {
+  Offscreen() {
     const auto refuse = [] { std::abort(); };
-    QObject::connect(created, qOverload<const char*, uint>(&configurationAll::sendData), refuse);
-    QObject::connect(created, qOverload<const QByteArray&>(&configurationAll::sendData), refuse);
-    return created;
-  }();
-  return *shown;
+    QObject::connect(&window, qOverload<const char*, uint>(&configurationAll::sendData), refuse);
+    QObject::connect(&window, qOverload<const QByteArray&>(&configurationAll::sendData), refuse);
+  }
+  static int& argc() {
+    static int count = 1;
+    return count;
+  }
+  static char** argv() {
+    static char program[] = "fuzz_configuration_replies";
+    static char* arguments[] = {program, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return arguments;
+  }
+  QApplication application{argc(), argv()};
+  configurationAll window;
+};
+
+configurationAll& window() {
+  static Offscreen offscreen;
+  return offscreen.window;
 }
 
 // Parses the sentence into a record of its own and hands it to the slot; the record dies after the call.
