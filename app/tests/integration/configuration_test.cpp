@@ -22,7 +22,6 @@ using namespace dv::test;
 const QString kModel = QStringLiteral("HX4T(00)");
 const QString kAnswers = QStringLiteral(DRAVO_TEST_DATA_DIR "/module_answers.txt");
 constexpr int kCommandTreeDelayMs = 1500;
-constexpr int kEarlyMarginMs = 50;
 constexpr int kSlowMs = 10000;
 
 QByteArray withChecksum(const QByteArray& body) {
@@ -244,13 +243,19 @@ TEST_F(ConnectionTest, TheConfigurationWindowConfiguresAnAnsweringModule) {
   QObject::connect(dv_global::instance(), &dv_global::currentIOChanged, window.get(), [&](dv_global::IOType io) {
     if (io == dv_global::Uart) sinceOpen.start();
   });
+  // When the window is retitled for the model, and what its tree showed until then.
+  qint64 titledAt = -1;
+  QStringList shownBefore{"not retitled"};
+  QObject::connect(config, &QWidget::windowTitleChanged, config, [&] {
+    if (titledAt >= 0) return;
+    titledAt = sinceOpen.elapsed();
+    shownBefore = visibleItems(tree);
+  });
   connectWith(kModel);
   ASSERT_TRUE(action("actionConnect")->isChecked());
-  QTest::qWait(kCommandTreeDelayMs - kEarlyMarginMs - static_cast<int>(sinceOpen.elapsed()));
-  EXPECT_EQ(config->windowTitle(), "Configuration");
-  EXPECT_TRUE(visibleItems(tree).isEmpty());
   ASSERT_TRUE(waitUntil([&] { return config->windowTitle() == "configuration:" + kModel; }, kSlowMs));
-  EXPECT_GE(sinceOpen.elapsed(), kCommandTreeDelayMs);
+  EXPECT_GE(titledAt, kCommandTreeDelayMs);
+  EXPECT_EQ(shownBefore, QStringList());
   const QStringList shown = visibleItems(tree);
   EXPECT_EQ(shown.size(), 2 + 24) << shown.join(", ").toStdString();  // protocol, group and the model's commands
   for (const char* absent : {"PRVLDEBUGON", "PRVLCFGANTENNA", "RCC", "Binary Protocol", "RBX Protocol"}) {
