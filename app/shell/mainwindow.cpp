@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <cstring>
 
+#include "configuration_all.h"
 #include "database/qnmeaapisender.h"
 #include "device_info.h"
 #include "dravo_com.h"
@@ -229,6 +230,11 @@ void MainWindow::wireViewMenu() {
     connect(ui->*entry.action, &QAction::triggered, this, [this, view = entry.view] { toggle(viewCenter->get(view)); });
   }
   if (DRAVO_COM* view = console()) connect(view, &DRAVO_COM::writeChanged, this, &MainWindow::sendConsoleData);
+  connect(ui->actionConfigureration_View, &QAction::triggered, this, [this] {
+    QMdiSubWindow* subWindow = viewCenter->get(View::DRAVO_CONFIGVIEW, true);
+    if (auto* window = viewWidget<configurationAll>(View::DRAVO_CONFIGVIEW)) connectConfigurationWindow(window);
+    toggle(subWindow);
+  });
 }
 
 void MainWindow::buildRecordingOverlay() {

@@ -37,6 +37,7 @@
 #include "table_view_s.h"
 
 class DRAVO_COM;
+class configurationAll;
 class QNMEAAPISender;
 class QTimer;
 class device_info;
@@ -187,6 +188,10 @@ class MainWindow : public QMainWindow {
     return subWindow == nullptr ? nullptr : qobject_cast<Widget*>(subWindow->widget());
   }
   DRAVO_COM* console() const;
+  // The configuration window: its commands go to the port and the module's replies to it, connected the first
+  // time it is shown and never again; the command tree of the connected model.
+  void connectConfigurationWindow(configurationAll* window);
+  void showModelCommandsOfConnection();
 
   // Received and sent data.
   void onReadyRead();
@@ -231,6 +236,7 @@ class MainWindow : public QMainWindow {
   // Sends the model's command and lets the views know that the module restarts.
   void restart(ModelCommand command);
 
+  bool configurationConnected = false;
   QString firmwareVersion;      // the module's version text alone
   QString firmwareVersionText;  // its full version text
   QString subVersionText;

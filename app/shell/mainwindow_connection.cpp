@@ -30,6 +30,7 @@ constexpr int kSerialMode = 0;
 constexpr int kReplayMode = 1;
 constexpr int kWriteTimeoutMs = 1000;
 constexpr int kQueryDelayMs = 500;
+constexpr int kCommandTreeDelayMs = 1500;
 // The console keeps its proportional font for this model.
 constexpr int kProportionalFontModule = 99;
 
@@ -92,6 +93,8 @@ void MainWindow::connectPort() {
   });
   // The records belong to the parser thread while it runs.
   parserCenter.clear_cache([this] { rbx->resetDeviceInfo(); });
+  // By then the module has had its chance to answer the version query.
+  QTimer::singleShot(kCommandTreeDelayMs, this, &MainWindow::showModelCommandsOfConnection);
   ui->actionDeviceInfo->setEnabled(false);
   setModelActionsVisible(ui->actionConnect->isChecked());
   statusBarSet->setStatusText(tr("Connected to %1 : %2 | Module: %3")

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include "configuration_all.h"
 #include "dravo_com.h"
 #include "signal_level_main_window.h"
 #include "sky_view_widget.h"
@@ -30,6 +31,8 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
     case view::DRAVO_SIG:
     case view::DRAVO_SIG_2:
       return new SignalLevelMainWindowClass;
+    case view::DRAVO_CONFIGVIEW:
+      return new configurationAll;
     default:
       return nullptr;
   }

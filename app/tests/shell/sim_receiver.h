@@ -1,5 +1,5 @@
 // scripts/sim-receiver started for a test: it plays a recording into a pseudo-terminal whose name it
-// prints first; the test (or the program under test) opens that port.
+// prints first, and answers what its answer table names; the test (or the program under test) opens that port.
 #pragma once
 
 #include <QByteArray>
@@ -17,7 +17,8 @@ class SimReceiver {
 
   explicit SimReceiver(const QString& recording, const QStringList& options = {}) {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(DRAVO_SIM_RECEIVER), options + QStringList{recording});
+    // Without a recording (only with --answers) nothing is played.
+    process.start(QStringLiteral(DRAVO_SIM_RECEIVER), recording.isEmpty() ? options : options + QStringList{recording});
     while (process.waitForReadyRead(kStartMs) || process.canReadLine()) {
       if (process.canReadLine()) {
         portName = QString::fromLocal8Bit(process.readLine()).trimmed();

@@ -131,6 +131,35 @@ TEST_F(SimReceiverTest, HangupClosesThePortAfterTheRecording) {
   EXPECT_EQ(sim.exitCode(), 0);
 }
 
+TEST_F(SimReceiverTest, AnswersTheSentencesItsTableMatchesWithTheirChecksums) {
+  const QString table = write("answers.txt",
+                              "# comment\n\n"
+                              "PRVLCFGFIXRATE,R => $PRVLCFGFIXRATE,R,500\n"
+                              "PRVL(COLD|HOT) => $PRVL\\1,OK => $PRVLTXT,1,1,1,restart\n"
+                              "PRVLCOLD => $PRVLCOLD,ERROR,1\n");
+  SimReceiver sim(QString(), {"--answers", table});
+  const int port = open(sim);
+  ASSERT_GE(port, 0);
+  // A wrong checksum, a sentence no row matches, a row's pattern only as a prefix: no answer. A sentence in
+  // two pieces is answered once whole; the first matching row answers.
+  const QByteArray sent = "$PRVLCFGFIXRATE,R*00\r\n$PRVLWARM*11\r\n$PRVLCFGFIXRATE,R,1*6C\r\n$PRVLCF";
+  ASSERT_EQ(::write(port, sent.constData(), sent.size()), sent.size());
+  const QByteArray rest = "GFIXRATE,R*71\r\n$PRVLCOLD*1C\r\n";
+  ASSERT_EQ(::write(port, rest.constData(), rest.size()), rest.size());
+  const QByteArray expected = "$PRVLCFGFIXRATE,R,500*68\r\n$PRVLCOLD,OK*34\r\n$PRVLTXT,1,1,1,restart*06\r\n";
+  EXPECT_EQ(receive(port, expected.size()).bytes, expected);
+  ::close(port);
+  EXPECT_TRUE(sim.finished());
+  EXPECT_EQ(sim.exitCode(), 0);
+}
+
+TEST_F(SimReceiverTest, RefusesAnAnswerTableWithoutReplies) {
+  SimReceiver sim(QString(), {"--answers", write("bad.txt", "PRVLCOLD\n")});
+  EXPECT_TRUE(sim.portName.isEmpty());
+  EXPECT_TRUE(sim.finished());
+  EXPECT_EQ(sim.exitCode(), 1);
+}
+
 TEST_F(SimReceiverTest, TerminationEndsItCleanlyBeforeAnyoneConnects) {
   SimReceiver sim(write("idle.bin", QByteArray(16, '\x55')));
   ASSERT_FALSE(sim.portName.isEmpty());

@@ -1,0 +1,134 @@
+// The module configuration window (view 15): a tree of receiver commands beside a stack of one page per
+// command, and a log pane. Each page button builds one command from the page, logs it in the pane and emits
+// its bytes, which the main window writes to the serial port while one is open; the module's replies, parsed
+// by the data path, fill the pages again. Which commands the tree offers follows the connected model.
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+
+#include "lumo_prvl.h"
+
+class QStandardItemModel;
+class QTreeWidgetItem;
+struct PrvlCommand;
+
+namespace Ui {
+class configurationAll;
+}
+
+class configurationAll : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit configurationAll(QWidget* parent = nullptr);
+  ~configurationAll() override;
+
+  // NMEA checksum of everything after the first character (the '$'), appended as "*" and two upper-case
+  // hexadecimal digits; appendChecksumLine adds CR LF after them. Both return the checksum.
+  static quint8 appendChecksum(QByteArray& command);
+  static quint8 appendChecksumLine(QString& command);
+  // The two check bytes of an RBX frame, over everything after its two sync bytes, appended to the frame;
+  // returns them as text, each behind a blank (" A1 B2").
+  static QString appendFletcher(QByteArray& frame);
+  // True when `text` holds `marker`, taken literally, followed at once by "_" or ".".
+  static bool modelMatches(const QString& text, const QString& marker);
+
+  // Called on every connection: titles the window after the model and shows only the tree items of the
+  // command sets the model (and the markers of its firmware version text) supports.
+  void showModelCommands(const QString& model, const QString& firmwareVersion);
+
+  // Key i gives the one-bit mask 1 << i, for i from 0 to 15.
+  const QMap<int, int> bitMaskTable;
+
+ signals:
+  void sendData(const QByteArray& data);
+  // The bytes live only during the emission.
+  void sendData(const char* data, uint size);
+
+ public slots:
+  // The module's replies; a record lives only during the call.
+  void updatePRVLVERNO(LUMO_PRVLVERNO_Q_T* reply);
+  void updatePRVLCFGUART(LUMO_PRVLCFGUART_SG_T* reply);
+  void updatePRVLCFGPROT(LUMO_PRVLCFGPROT_SG_T* reply);
+  void updatePRVLCFGFIXRATE(LUMO_PRVLCFGFIXRATE_SG_T* reply);
+  void updatePRVLCFGMSGRATE(LUMO_PRVLCFGMSGRATE_SG_T* reply);
+  void updatePRVLCFGSBAS(LUMO_PRVLCFGSBAS_SG_T* reply);
+  void updatePRVLCFGCNST(LUMO_PRVLCFGCNST_SG_T* reply);
+  void updatePRVLUNIQID(LUMO_PRVLUNIQID_Q_T* reply);
+  void updatePRVLCFGPPS(LUMO_PRVLCFGPPS_SG_T* reply);
+  void updatePRVLCFGRTCM(LUMO_PRVLCFGRTCM_SG_T* reply);
+  void updatePRVLCFGNMEADP(LUMO_PRVLCFGNMEADP_SG_T* reply);
+  void updatePRVLCFGNMEATID(LUMO_PRVLCFGNMEATID_SG_T* reply);
+  void updatePRVLCFGODO(LUMO_PRVLCFGODO_SG_T* reply);
+  void updatePRVLCFGGEOFENCE(LUMO_PRVLCFGGEOFENCE_SG_T* reply);
+
+ private slots:
+  // Bound by name to the form's objects.
+  void on_treeWidget_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+  void on_GC_PRVLCOLD_clicked();
+  void on_GC_PRVLWARM_clicked();
+  void on_GC_PRVLHOT_clicked();
+  void on_GC_PRVLSRR_clicked();
+  void on_GC_PRVLSAVEPAR_clicked();
+  void on_GC_PRVLRESTOREPAR_clicked();
+  void on_poll_PRVLVERNO_clicked();
+  void on_Query_PRVLCFGCNST_clicked();
+  void on_Set_PRVLCFGCNST_clicked();
+  void on_Query_PRVLCFGFIXRATE_clicked();
+  void on_Set_PRVLCFGFIXRATE_clicked();
+  void on_Query_PRVLCFGNMEADP_clicked();
+  void on_Set_PRVLCFGNMEADP_clicked();
+  void on_Query_PRVLCFGMSGRATE_clicked();
+  void on_Set_PRVLCFGMSGRATE_clicked();
+  void on_Query_PRVLCFGUART_clicked();
+  void on_Set_PRVLCFGUART_clicked();
+  void on_set_PRVLDEBUGON_clicked();
+  void on_set_PRVLDEBUGOFF_clicked();
+  void on_Query_PRVLCFGPPS_clicked();
+  void on_Set_PRVLCFGPPS_clicked();
+  void on_Query_PRVLCFGODO_clicked();
+  void on_Set_PRVLCFGODO_clicked();
+  void on_set_PRVLRESETODO_clicked();
+  void on_Query_PRVLCFGGEOFENCE_clicked();
+  void on_set_PRVLCFGGEOFENCE_clicked();
+  void on_Query_PRVLCFGANTENNA_clicked();
+  void on_Set_PRVLCFGANTENNA_clicked();
+  void on_Set_PRVLCFGPROT_clicked();
+  void on_Query_PRVLCFGPROT_clicked();
+  void on_Setting_PRVLGNSSSTART_clicked();
+  void on_Set_PRVXCFGFIXRATE_clicked();
+  void on_Query_PRVXCFGFIXRATE_clicked();
+  void on_Set_PRVLCFGSBAS_clicked();
+  void on_Query_PRVLCFGSBAS_clicked();
+  void on_Query_PRVLUNIQID_clicked();
+  void on_Setting_PRVLGNSSSTOP_clicked();
+  void on_comboBoxPRVLCFGMSGRATEMsgName_currentIndexChanged(int index);
+  void on_Set_PRVLCFGRTCM_clicked();
+  void on_Query_PRVLCFGRTCM_clicked();
+  void on_Set_PRVLCFGNMEATID_clicked();
+  void on_Query_PRVLCFGNMEATID_clicked();
+  void on_lineEditPRVLCFGODOInitDist_textChanged(const QString& text);
+  void on_comboBox_PRVLCFGGEOFENCEShape_currentIndexChanged(int index);
+
+ private:
+  // Checksum, CR LF, the log line and the emission of a PRVL sentence.
+  void sendPrvl(PrvlCommand command);
+  // One time-stamped line of `text`, taken as plain text, in the command colour.
+  void logCommand(const QString& text);
+  // The page's own text validators, which keep typed text from adding fields or sentences.
+  void installValidators();
+  // The manual position takes latitude, longitude and altitude or X, Y and Z, as the radio buttons say.
+  void enableManualPosition();
+  // Shows or hides the geofence's points beyond the circle's.
+  void showGeofencePolygon(bool polygon);
+  void hideAllTreeItems();
+  void showTreeItems(const char* const* texts, std::size_t count);
+  template <std::size_t N>
+  void showTreeItems(const char* const (&texts)[N]) {
+    showTreeItems(texts, N);
+  }
+
+  Ui::configurationAll* ui;
+  QStandardItemModel* savedPointModel = nullptr;
+};

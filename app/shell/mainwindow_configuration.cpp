@@ -1,0 +1,39 @@
+// The main window's side of the configuration window (view 15): the window's commands leave through
+// `sendData`, the module's PRVL replies reach its pages, and each connection gives it the model's commands.
+#include "configuration_all.h"
+#include "mainwindow.h"
+
+void MainWindow::connectConfigurationWindow(configurationAll* window) {
+  // Connected twice, every command would be sent and every reply shown twice.
+  if (configurationConnected) return;
+  configurationConnected = true;
+  connect(window, qOverload<const char*, uint>(&configurationAll::sendData), this,
+          qOverload<const char*, uint>(&MainWindow::sendData));
+  connect(window, qOverload<const QByteArray&>(&configurationAll::sendData), this,
+          qOverload<const QByteArray&>(&MainWindow::sendData));
+  // Both live on this thread: the replies are shown while the record lives.
+#define DRAVO_CONNECT_REPLY(Name) \
+  connect(this, &MainWindow::signals##Name, window, &configurationAll::update##Name, Qt::DirectConnection);
+  DRAVO_CONNECT_REPLY(PRVLVERNO)
+  DRAVO_CONNECT_REPLY(PRVLCFGUART)
+  DRAVO_CONNECT_REPLY(PRVLCFGPROT)
+  DRAVO_CONNECT_REPLY(PRVLCFGFIXRATE)
+  DRAVO_CONNECT_REPLY(PRVLCFGMSGRATE)
+  DRAVO_CONNECT_REPLY(PRVLCFGSBAS)
+  DRAVO_CONNECT_REPLY(PRVLCFGCNST)
+  DRAVO_CONNECT_REPLY(PRVLUNIQID)
+  DRAVO_CONNECT_REPLY(PRVLCFGPPS)
+  DRAVO_CONNECT_REPLY(PRVLCFGRTCM)
+  DRAVO_CONNECT_REPLY(PRVLCFGNMEADP)
+  DRAVO_CONNECT_REPLY(PRVLCFGNMEATID)
+  DRAVO_CONNECT_REPLY(PRVLCFGODO)
+  DRAVO_CONNECT_REPLY(PRVLCFGGEOFENCE)
+#undef DRAVO_CONNECT_REPLY
+}
+
+void MainWindow::showModelCommandsOfConnection() {
+  viewCenter->get(Q_ViewCenter::view::DRAVO_CONFIGVIEW, true);
+  if (auto* window = viewWidget<configurationAll>(Q_ViewCenter::view::DRAVO_CONFIGVIEW)) {
+    window->showModelCommands(deviceParam.modelName, firmwareVersion);
+  }
+}
