@@ -23,7 +23,7 @@ for pair in "epoch_satposs vel_satposs" "tracegnav tracehnav" "tracegnav tracepc
   fi
 done
 
-linker_names='^(main|_init|_fini|_edata|_end|__bss_start|__data_start|data_start|_IO_stdin_used)$'
+linker_names='^(main|_start|_init|_fini|_edata|_end|__bss_start|__data_start|data_start|_IO_stdin_used)$'
 foreign="$(comm -13 <(sort -u "$list") <(printf '%s\n' "$exported") | grep -v -E '^_Z' | grep -v -E "$linker_names" || true)"
 if [ -n "$foreign" ]; then
   echo "plain names exported by $program beyond the list:" >&2
