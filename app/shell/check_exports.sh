@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Fails unless the program exports every name of the list (one a line) unmangled, with the engine's shared
-# routines at one address each, and no other plain name beyond main and the linker's own.
+# routines at one address each, and no other plain name beyond main and the linker's own. With a third
+# argument "listed-only" the last test is left out: a sanitizer's runtime, linked into the program, exports
+# its own interface.
 set -euo pipefail
 program="$1"
 list="$2"
+mode="${3:-exact}"
 table="$(nm -D --defined-only "$program")"
 exported="$(awk '{print $3}' <<<"$table" | sort -u)"
 
@@ -22,6 +25,11 @@ for pair in "epoch_satposs vel_satposs" "tracegnav tracehnav" "tracegnav tracepc
     exit 1
   fi
 done
+
+if [ "$mode" = listed-only ]; then
+  echo "$(wc -l < "$list") names exported"
+  exit 0
+fi
 
 linker_names='^(main|_start|_init|_fini|_edata|_end|__bss_start|__data_start|data_start|_IO_stdin_used)$'
 foreign="$(comm -13 <(sort -u "$list") <(printf '%s\n' "$exported") | grep -v -E '^_Z' | grep -v -E "$linker_names" || true)"
