@@ -5,6 +5,8 @@
 // Part of the engine's interface: include only in the engine and in the analysis that drives it.
 #pragma once
 
+#include "qc_export.h"
+
 #include <cstddef>
 
 inline constexpr size_t kQcMessageSize = 1024;  // a reported message is cut to 1023 characters
@@ -13,12 +15,12 @@ extern "C" {
 
 typedef void (*fatal_hook)(const char* message);
 
-void* nv_malloc(size_t size);
-void* nv_calloc(size_t count, size_t size);
-void* nv_realloc(void* p, size_t size);
-void nv_free(void* p);
+QC_EXPORT void* nv_malloc(size_t size);
+QC_EXPORT void* nv_calloc(size_t count, size_t size);
+QC_EXPORT void* nv_realloc(void* p, size_t size);
+QC_EXPORT void nv_free(void* p);
 
-void add_fatal(fatal_hook hook);  // null removes the hook
+QC_EXPORT void add_fatal(fatal_hook hook);  // null removes the hook
 void report_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // extern "C"

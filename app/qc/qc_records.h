@@ -7,6 +7,7 @@
 // records wherever a field means the same.
 #pragma once
 
+#include "qc_gtime.h"
 #include "rtkcore/signal_tables.hpp"
 
 #include <cstddef>
@@ -24,12 +25,6 @@ inline constexpr int kQcNavParams = 8;      // ion_gps and utc_gps
 inline constexpr int kQcNavReserved = 24;   // further navigation parameters, carried
 inline constexpr int kQcSnrMaskPoints = 9;  // SNR mask at 5, 15, ..., 85 degrees
 
-// A time: whole seconds since 1970-01-01 00:00:00 of its own scale, in 32 bits (sums wrap, differences are
-// signed 32-bit values), and the fraction of a second. A record whose time is 0 is unset.
-struct gtime {
-  uint32_t time;
-  double sec;
-};
 
 // One satellite of one receiver at one epoch; zero values mean not observed.
 struct obs_record {

@@ -5,25 +5,26 @@
 // Part of the engine's interface: include only in the engine and in the analysis that drives it.
 #pragma once
 
+#include "qc_export.h"
 #include "qc_records.h"
 
 inline constexpr int kQcSatIdSize = 8;  // satno2id writes at most 4 bytes ("G01"); room as lumo's ids
 
 extern "C" {
 
-int satno(int sys, int prn);
-int satsys(int sat, int* prn);     // 0 (and PRN 0) for an invalid number
-void satno2id(int sat, char* id);  // "" for an invalid number
-int satid2no(const char* id);
-double sat2freq(int sat, unsigned char code);  // 0 for GLONASS (no channel is looked up)
-const char* code2obs(unsigned char code);
-unsigned char obs2code(const char* obs);
-double code2freq(int sys, unsigned char code, int fcn);
-int code2idx(int sys, unsigned char code);
-int getcodepri(int sys, unsigned char code, const char* opt);
+QC_EXPORT int satno(int sys, int prn);
+QC_EXPORT int satsys(int sat, int* prn);     // 0 (and PRN 0) for an invalid number
+QC_EXPORT void satno2id(int sat, char* id);  // "" for an invalid number
+QC_EXPORT int satid2no(const char* id);
+QC_EXPORT double sat2freq(int sat, unsigned char code);  // 0 for GLONASS (no channel is looked up)
+QC_EXPORT const char* code2obs(unsigned char code);
+QC_EXPORT unsigned char obs2code(const char* obs);
+QC_EXPORT double code2freq(int sys, unsigned char code, int fcn);
+QC_EXPORT int code2idx(int sys, unsigned char code);
+QC_EXPORT int getcodepri(int sys, unsigned char code, const char* opt);
 // Sets the priority text (at most 15 characters) of frequency index idx (0-6) in every system of the bits sys.
-void setcodepri(int sys, int idx, const char* pri);
-int testsnr(int base, int idx, double el, double snr, const snrmask* mask);
+QC_EXPORT void setcodepri(int sys, int idx, const char* pri);
+QC_EXPORT int testsnr(int base, int idx, double el, double snr, const snrmask* mask);
 
 }  // extern "C"
 

@@ -20,7 +20,8 @@ namespace {
 constexpr std::chrono::seconds kLogFlushInterval{5};
 }  // namespace
 
-int main(int argc, char* argv[]) {
+// Exported so that the crash dump names the program's first frame.
+__attribute__((visibility("default"))) int main(int argc, char* argv[]) {
   // Relative to the folder the program was started from.
   createMissingFolders(QDir(QStringLiteral("./")), startFolders());
 
