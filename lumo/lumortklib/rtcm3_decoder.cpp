@@ -163,10 +163,10 @@ int LUMO_decode_rtcm3(LUMO_RTCM_S* rtcm) {
   return lumo::rtcm3::finish_message(rtcm, msg, decode_message(rtcm, msg));
 }
 
-extern "C" {
+namespace {
 
-LUMO_EXPORT int LUMO_input_rtcm3(LUMO_RTCM_S* rtcm, uint8_t data) {
-  if (!rtcm) return -1;
+// Everything but a byte taken into a frame being collected: a frame complete or failed, or bytes waiting.
+[[gnu::noinline]] int settle(LUMO_RTCM_S* rtcm, int result, bool fed) {
   int status = 0;
   auto on_frame = [rtcm, &status](const LUMO_RTCM3_StateMachine_T& s) {
     lumo::rtcm3::take_frame(rtcm, s.frame, s.frame_length);
@@ -174,13 +174,25 @@ LUMO_EXPORT int LUMO_input_rtcm3(LUMO_RTCM_S* rtcm, uint8_t data) {
   };
   auto on_error = [](int) {};
   LUMO_RTCM3_Reader_T& reader = rtcm->reader;
-  if (reader.replay_count == 0) {
-    if (lumo::rtcm3::reader_feed(reader, data, on_frame, on_error)) return status;
-  } else {
-    lumo::rtcm3::reader_append(reader, data);
-  }
+  if (fed && lumo::rtcm3::reader_settle(reader, result, on_frame, on_error)) return status;
   lumo::rtcm3::reader_drain_one(reader, on_frame, on_error);
   return status;
+}
+
+}  // namespace
+
+extern "C" {
+
+LUMO_EXPORT int LUMO_input_rtcm3(LUMO_RTCM_S* rtcm, uint8_t data) {
+  if (!rtcm) return -1;
+  LUMO_RTCM3_Reader_T& reader = rtcm->reader;
+  if (reader.replay_count > 0) {  // the byte waits behind the bytes of a failed frame
+    lumo::rtcm3::reader_append(reader, data);
+    return settle(rtcm, LUMO_OK, false);
+  }
+  const int result = LUMO_RTCM3_Extract(&reader.extractor, data);
+  if (result == LUMO_OK && !reader.extractor.complete) return 0;
+  return settle(rtcm, result, true);
 }
 
 }  // extern "C"

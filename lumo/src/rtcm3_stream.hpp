@@ -37,13 +37,13 @@ inline bool reader_append(LUMO_RTCM3_Reader_T& r, uint8_t byte) {
   return true;
 }
 
-// Feeds one byte to the extractor. on_frame(const LUMO_RTCM3_StateMachine_T&) for a complete frame, on_error(int)
-// for a result other than LUMO_OK; a failed frame's bytes after its first go in front of the waiting bytes.
-// True when a frame was delivered.
+// What follows the extractor's result for a byte: on_frame(const LUMO_RTCM3_StateMachine_T&) for a complete
+// frame, on_error(int) for a result other than LUMO_OK, a failed frame's bytes after its first in front of the
+// waiting bytes, and the reset. True when a frame was delivered. Nothing to do while a frame is collected
+// (result LUMO_OK, not complete), which a caller may test itself to keep its path for most bytes short.
 template <typename OnFrame, typename OnError>
-bool reader_feed(LUMO_RTCM3_Reader_T& r, uint8_t byte, OnFrame& on_frame, OnError& on_error) {
+bool reader_settle(LUMO_RTCM3_Reader_T& r, int result, OnFrame& on_frame, OnError& on_error) {
   LUMO_RTCM3_StateMachine_T& s = r.extractor;
-  const int result = LUMO_RTCM3_Extract(&s, byte);
   const bool complete = s.complete != 0;
   if (complete) on_frame(static_cast<const LUMO_RTCM3_StateMachine_T&>(s));
   if (result != LUMO_OK) {
@@ -58,6 +58,12 @@ bool reader_feed(LUMO_RTCM3_Reader_T& r, uint8_t byte, OnFrame& on_frame, OnErro
   }
   if (result != LUMO_OK || complete) LUMO_Reset_RTCM3_State(&s);
   return complete;
+}
+
+// Feeds one byte to the extractor and settles its result.
+template <typename OnFrame, typename OnError>
+bool reader_feed(LUMO_RTCM3_Reader_T& r, uint8_t byte, OnFrame& on_frame, OnError& on_error) {
+  return reader_settle(r, LUMO_RTCM3_Extract(&r.extractor, byte), on_frame, on_error);
 }
 
 // Feeds waiting bytes until one frame is delivered or none wait; true when a frame was delivered.
