@@ -178,6 +178,12 @@ void MainWindow::wireFrontEnds() {
       [this](const char* frame, uint16_t size) { writeProtocolRecord(rtcmLogWritten, rtcmLoggerName, frame, size); },
       kOnParserThread);
   connect(
+      &rtcm, &Q_RTCM3::frameGet, this,
+      [this](const char* text) {
+        writeProtocolRecord(rtcm2nmeaLogWritten, rtcm2nmeaLoggerName, text, std::strlen(text));
+      },
+      kOnParserThread);
+  connect(
       rbx, &Q_RBX::getInputRBX, this,
       [this](const char* frame, uint16_t size) { writeProtocolRecord(rbxLogWritten, rbxLoggerName, frame, size); },
       kOnParserThread);
