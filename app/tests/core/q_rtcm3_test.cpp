@@ -512,6 +512,11 @@ TEST_F(Rtcm3Positioning, EveryEpochBecomesAPositionAndText) {
   EXPECT_EQ(epoch, direct.size());
 }
 
+TEST_F(Rtcm3Positioning, MessageNineNineNineNeverReachesTheDecoder) {
+  feed(FrameBuilder(999).put(8, LUMO_RTCM3_999_EPVT).put(12, 77).put(6, 0).put(4, 4).put(64, 0).frame());
+  EXPECT_EQ(take(), (std::vector<Event>{{"raw", 999, ""}, {"999", LUMO_RTCM3_999_EPVT, "station 77 quality 4"}}));
+}
+
 TEST_F(Rtcm3Positioning, EpochsWithoutEphemerisGiveNoText) {
   rtcm3_streams::Stream observations;
   for (const Bytes& frame : stream.frames) {
