@@ -69,6 +69,16 @@ std::vector<std::string> sentences(const std::string& text) {
   return ::testing::AssertionSuccess();
 }
 
+// A sentence through the extractor, then through the parser of its kind into r.
+template <typename Record>
+::testing::AssertionResult parsed(const std::string& sentence,
+                                  int (*parser)(Record*, const LUMO_NMEA_Base_T*, const char*, uint16_t), Record* r) {
+  LUMO_NMEA_Base_T base;
+  const ::testing::AssertionResult found = extracted(sentence, &base);
+  if (found) parser(r, &base, base.text, base.len);
+  return found;
+}
+
 int written(int (*writer)(char*, const LUMO_SOL_S*), const LUMO_SOL_S& sol, std::string* text) {
   char buff[LUMO_NMEA_MAXLEN];
   std::memset(buff, 'x', sizeof buff);
@@ -127,10 +137,8 @@ TEST(NmeaOutput, GgaTexts) {
 TEST(NmeaOutput, GgaQualityOfEveryStatus) {
   const int quality[] = {-1, 4, 5, 0, 2, 1, 3, 6, 0, 0};  // by status 0-9; -1: no position written
   for (int status = 1; status <= 9; ++status) {
-    LUMO_NMEA_Base_T base;
-    ASSERT_TRUE(extracted(gga(solution(30, 95, 0, status)), &base));
     LUMO_NMEA_GGA_T r;
-    LUMO_Parser_GGA(&r, &base, base.text, base.len);
+    ASSERT_TRUE(parsed(gga(solution(30, 95, 0, status)), LUMO_Parser_GGA, &r));
     EXPECT_EQ(r.quality.value, quality[status]) << status;
   }
 }
@@ -153,10 +161,8 @@ TEST(NmeaOutput, HemispheresAndPoles) {
     const std::string text = gga(solution(c.lat, c.lon, 10, LUMO_SOLQ_SINGLE));
     EXPECT_NE(text.find(std::string(",") + c.fields + ","), std::string::npos) << text;
     EXPECT_LT(text.size(), static_cast<size_t>(LUMO_NMEA_MAXLEN));
-    LUMO_NMEA_Base_T base;
-    ASSERT_TRUE(extracted(text, &base));
     LUMO_NMEA_GGA_T r;
-    LUMO_Parser_GGA(&r, &base, base.text, base.len);
+    ASSERT_TRUE(parsed(text, LUMO_Parser_GGA, &r));
     EXPECT_EQ(r.NS.value, c.lat >= 0 ? 'N' : 'S');
     EXPECT_EQ(r.EW.value, c.lon >= 0 ? 'E' : 'W');
     const double lat_back = std::floor(r.lat.value / 100) + std::fmod(r.lat.value, 100) / 60;
@@ -193,10 +199,8 @@ TEST(NmeaOutput, RmcTextsAndTheRememberedCourse) {
             line("GNRMC,095942.50,V,,,,,,,090123,,,N,V"));
   const char modes[] = {0, 'R', 'R', 'D', 'D', 'A', 'P', 'A'};
   for (int status = 1; status <= 7; ++status) {
-    LUMO_NMEA_Base_T base;
-    ASSERT_TRUE(extracted(rmc(solution(30, 95, 0, status)), &base));
     LUMO_NMEA_RMC_T r;
-    LUMO_Parser_RMC(&r, &base, base.text, base.len);
+    ASSERT_TRUE(parsed(rmc(solution(30, 95, 0, status)), LUMO_Parser_RMC, &r));
     EXPECT_EQ(r.posMode.value, modes[status]) << status;
     EXPECT_EQ(r.status.value, 'A');
     EXPECT_EQ(r.navStatus.value, 'V');
@@ -242,10 +246,8 @@ TEST(NmeaOutput, GsaDopsAndTheTwelveSlotLimit) {
   SatelliteSet many;
   for (int prn = 1; prn <= 14; ++prn) many.add(LUMO_SYS_GPS, prn, 10 + 5 * prn, 25 * prn, 40);
   const std::string text = gsa(many);
-  LUMO_NMEA_Base_T base;
-  ASSERT_TRUE(extracted(text, &base));
   LUMO_NMEA_GSA_T r;
-  LUMO_Parser_GSA(&r, &base, base.text, base.len);
+  ASSERT_TRUE(parsed(text, LUMO_Parser_GSA, &r));
   EXPECT_EQ(r.svId[11].value, 12);
   EXPECT_EQ(r.systemId.value, 1);
   double azel[28], dop[4];
@@ -341,10 +343,8 @@ TEST(NmeaOutput, GsvFromObservationsOfAFullEpochStaysWithinItsBound) {
   const std::string text = gsv_ex(set, o);
   EXPECT_LT(text.size(), static_cast<size_t>(LUMO_NMEA_GSV_EX_MAX(LUMO_MAXOBS)));
   for (const std::string& s : sentences(text)) {
-    LUMO_NMEA_Base_T base;
-    ASSERT_TRUE(extracted(s, &base));
     LUMO_NMEA_GSV_T r;
-    LUMO_Parser_GSV(&r, &base, base.text, base.len);
+    ASSERT_TRUE(parsed(s, LUMO_Parser_GSV, &r));
     EXPECT_GE(r.svCount, 1);
   }
 }
