@@ -18,15 +18,7 @@ constexpr double kSbasWindow = 360.0;   // s: SBAS ephemerides are broadcast eve
 constexpr int kPseudorangeSlots = 3;
 
 // Selection settings of GPS, SBAS, GLONASS, Galileo, QZSS, BeiDou and NavIC, by the bit's position.
-constexpr int kSelectionSystems = 7;
-std::atomic<int> g_selection[kSelectionSystems];
-
-int selection_slot(int sys) {
-  for (int i = 0; i < kSelectionSystems; ++i) {
-    if (sys == 1 << i) return i;
-  }
-  return -1;
-}
+std::atomic<int> g_selection[rtkcore::kSelectionSystems];
 
 int system_of(int sat, int* prn) {
   const int sys = LUMO_satsys(sat, prn);
@@ -58,21 +50,11 @@ struct Selection {
 
 // One pass over each array finds the nearest ephemeris of every satellite of the epoch at once.
 void select_for_epoch(LUMO_TIME_S teph, const bool* wanted, const LUMO_NAV_S& nav, Selection& s) {
-  const int galileo = LUMO_getseleph(LUMO_SYS_GAL);
-  for (int i = 0; nav.eph && i < nav.n; ++i) {
-    const LUMO_EPH_S& e = nav.eph[i];
-    if (e.sat < 1 || e.sat > LUMO_MAXSAT || !wanted[e.sat - 1]) continue;
-    const int sys = system_of(e.sat, nullptr);
-    const double dt = LUMO_timediff(teph, e.toe);
-    // Galileo: the selected data source, and no ephemeris whose toe is at or after the time.
-    if (sys == LUMO_SYS_GAL && (!rtkcore::galileo_source_selected(e.code, galileo) || dt <= 0.0)) continue;
-    s.eph[e.sat - 1].offer(i, dt, rtkcore::selection_window(sys));
-  }
-  for (int i = 0; nav.geph && i < nav.ng; ++i) {
-    const LUMO_GEPH_S& g = nav.geph[i];
-    if (g.sat < 1 || g.sat > LUMO_MAXSAT || !wanted[g.sat - 1]) continue;
-    s.geph[g.sat - 1].offer(i, LUMO_timediff(teph, g.toe), rtkcore::kWindowGlonass);
-  }
+  // Galileo: the selected data source, and no ephemeris whose toe is at or after the time.
+  rtkcore::choose_ephemerides(
+      nav, wanted, LUMO_MAXSAT, [teph](const auto& record) { return LUMO_timediff(teph, record.toe); },
+      [](int sat) { return system_of(sat, nullptr); }, LUMO_getseleph(LUMO_SYS_GAL), true, s.eph.data(),
+      s.geph.data());
   for (int i = 0; nav.seph && i < nav.ns; ++i) {
     const LUMO_SEPH_S& e = nav.seph[i];
     if (e.sat < 1 || e.sat > LUMO_MAXSAT || !wanted[e.sat - 1]) continue;
@@ -157,12 +139,12 @@ LUMO_EXPORT void LUMO_alm2pos(LUMO_TIME_S time, const LUMO_ALM_S* alm, double* r
 }
 
 LUMO_EXPORT int LUMO_getseleph(int sys) {
-  const int slot = selection_slot(sys);
+  const int slot = rtkcore::selection_index(sys);
   return slot < 0 ? 0 : g_selection[slot].load(std::memory_order_relaxed);
 }
 
 LUMO_EXPORT void LUMO_setseleph(int sys, int sel) {
-  const int slot = selection_slot(sys);
+  const int slot = rtkcore::selection_index(sys);
   if (slot >= 0) g_selection[slot].store(sel, std::memory_order_relaxed);
 }
 

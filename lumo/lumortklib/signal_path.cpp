@@ -8,20 +8,17 @@ namespace {
 // lumo's Klobuchar coefficients for a navigation message without them.
 constexpr double kKlobucharDefaults[rtkcore::kKlobucharCoefficients] = {
     1.118e-08, -7.451e-09, -5.961e-08, 1.192e-07, 116700.0, -229400.0, -131100.0, 1049000.0};
-constexpr double kNoCoefficients[rtkcore::kKlobucharCoefficients] = {};
 
 }  // namespace
 
 extern "C" {
 
 LUMO_EXPORT double LUMO_ionmodel(LUMO_TIME_S t, const double* ion, const double* pos, const double* azel) {
-  if (!pos || !azel) return 0.0;
-  return rtkcore::klobuchar_delay(LUMO_time2gpst(t, nullptr), ion ? ion : kNoCoefficients, kKlobucharDefaults, pos,
-                                  azel);
+  return rtkcore::klobuchar_delay(LUMO_time2gpst(t, nullptr), ion, kKlobucharDefaults, pos, azel);
 }
 
 LUMO_EXPORT double LUMO_ionmapf(const double* pos, const double* azel) {
-  return pos && azel ? rtkcore::ionosphere_mapping(pos, azel) : 0.0;
+  return rtkcore::ionosphere_mapping(pos, azel);
 }
 
 LUMO_EXPORT int LUMO_sbsioncorr(LUMO_TIME_S, const LUMO_NAV_S*, const double*, const double*, double* delay,
@@ -39,14 +36,10 @@ LUMO_EXPORT int LUMO_iontec(LUMO_TIME_S, const LUMO_NAV_S*, const double*, const
 }
 
 LUMO_EXPORT double LUMO_tropmodel(LUMO_TIME_S, const double* pos, const double* azel, double humi) {
-  return pos && azel ? rtkcore::saastamoinen_delay(pos, azel, humi) : 0.0;
+  return rtkcore::saastamoinen_delay(pos, azel, humi);
 }
 
 LUMO_EXPORT double LUMO_tropmapf(LUMO_TIME_S t, const double* pos, const double* azel, double* mapfw) {
-  if (!pos || !azel) {
-    if (mapfw) *mapfw = 0.0;
-    return 0.0;
-  }
   return rtkcore::niell_mapping(rtkcore::day_of_year(t), pos, azel, mapfw);
 }
 

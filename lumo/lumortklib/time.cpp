@@ -19,13 +19,6 @@ thread_local char g_time_text[LUMO_TIME_STR_SIZE];
 
 static_assert(LUMO_TIME_STR_SIZE == rtkcore::kTimeTextSize, "one size for time texts");
 
-// UTC of the computer clock without the offset.
-LUMO_TIME_S clock_utc() {
-  double ep[rtkcore::kEpochFields];
-  rtkcore::utc_now(ep);
-  return rtkcore::epoch2time<LUMO_TIME_S>(ep);
-}
-
 LUMO_TIME_S gps_now() {
   return rtkcore::utc2gpst(LUMO_timeget(), rtkcore::kLeapSeconds, rtkcore::kLeapRows);
 }
@@ -61,10 +54,12 @@ LUMO_TIME_S LUMO_gpst2utc(LUMO_TIME_S t) { return rtkcore::gpst2utc(t, rtkcore::
 LUMO_TIME_S LUMO_utc2gpst(LUMO_TIME_S t) { return rtkcore::utc2gpst(t, rtkcore::kLeapSeconds, rtkcore::kLeapRows); }
 
 LUMO_TIME_S LUMO_timeget(void) {
-  return rtkcore::timeadd(clock_utc(), g_clock_offset.load(std::memory_order_relaxed));
+  return rtkcore::clock_time<LUMO_TIME_S>(g_clock_offset.load(std::memory_order_relaxed));
 }
 
-void LUMO_timeset(LUMO_TIME_S t) { g_clock_offset.store(rtkcore::timediff(t, clock_utc()), std::memory_order_relaxed); }
+void LUMO_timeset(LUMO_TIME_S t) {
+  g_clock_offset.store(rtkcore::timediff(t, rtkcore::clock_time<LUMO_TIME_S>(0.0)), std::memory_order_relaxed);
+}
 
 void LUMO_timereset(void) { g_clock_offset.store(0.0, std::memory_order_relaxed); }
 

@@ -1,31 +1,18 @@
-// Bit-field reading shared by the exported readers and the inlined field readers of the message parsers.
+// Bit-field reading shared by the exported readers and the inlined field readers of the message parsers: the
+// positioning core's readers, and the scaled reads of the message fields.
 #pragma once
 
 #include "lumo_base.h"
+#include "rtkcore/bits.hpp"
 
 #include <cstdint>
 
 namespace lumo::bits {
 
-constexpr int kMaxWordBits = 32;
+using rtkcore::kMaxWordBits;
+using rtkcore::read_bits;
+using rtkcore::sign_extend;
 constexpr int kMaxScaledBits = 64;
-
-// Reads the bytes that hold the field (at most 5) and no byte beyond them; width 1-32.
-[[gnu::always_inline]] inline uint32_t read_bits(const uint8_t* buf, int pos, int width) {
-  const int first = pos >> 3;
-  const int last = (pos + width - 1) >> 3;
-  uint64_t acc = 0;
-  for (int i = first; i <= last; ++i) acc = (acc << 8) | buf[i];
-  const int tail = 7 - ((pos + width - 1) & 7);
-  acc >>= tail;
-  return static_cast<uint32_t>(acc & ((uint64_t{1} << width) - 1));
-}
-
-inline int32_t sign_extend(uint32_t value, int width) {
-  if (width >= kMaxWordBits) return static_cast<int32_t>(value);
-  const uint32_t sign = uint32_t{1} << (width - 1);
-  return static_cast<int32_t>((value ^ sign) - sign);
-}
 
 // The body of LUMO_Get_Bit_Scaled (see lumo_base.h).
 [[gnu::always_inline]] inline double get_bit_scaled(int64_t* raw, int width, int kind, double scale, const uint8_t* buf, int pos, int type) {

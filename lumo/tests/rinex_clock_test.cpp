@@ -27,12 +27,12 @@ TEST(RinexClock, EpochsOfOneFile) {
 
 TEST(RinexClock, FileListedTwiceYieldsEachEpochOnceWithTheSecondFilesValues) {
   TempDir dir;
-  const std::string text = read_text(data_path("rinex/clock300.clk"));
+  const std::string text = read_file(data_path("rinex/clock300.clk"));
   std::string second = text;
   second.replace(second.find("-0.113456789012E+00"), 19, "-0.999999999999E+00");
   second.erase(second.find("AS E11"));  // E11 only in the first file: its value stays
-  write_text(dir.file("a.clk"), text);
-  write_text(dir.file("b.clk"), second);
+  write_file(dir.file("a.clk"), text);
+  write_file(dir.file("b.clk"), second);
   auto r = make_records();
   ASSERT_EQ(LUMO_readrnxc(dir.file("*.clk").c_str(), &r->nav), 2);
   EXPECT_DOUBLE_EQ(bias(r->nav, 1, "G16"), -0.999999999999);

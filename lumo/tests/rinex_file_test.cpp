@@ -26,7 +26,7 @@ TEST(RinexFile, CompressedCopiesReadTheSameAndLeaveNothingBehind) {
   auto plain = make_records();
   ASSERT_EQ(plain->read(data_path("rinex/mixed303.23o")), 1);
   TempDir dir;
-  write_text(dir.file("a.23o"), read_text(data_path("rinex/mixed303.23o")));
+  write_file(dir.file("a.23o"), read_file(data_path("rinex/mixed303.23o")));
   // An archive holds the file of its own name.
   ASSERT_EQ(run("cd '" + dir.path() +
                 "' && cp a.23o b.23o && tar -cf b.23o.tar b.23o && rm b.23o && "
@@ -46,21 +46,21 @@ TEST(RinexFile, CompressedCopiesReadTheSameAndLeaveNothingBehind) {
 // The uncompressed copy would overwrite a file of that name and then delete it: such a file stops the read.
 TEST(RinexFile, CompressedFileBesideItsPlainNameIsRefused) {
   TempDir dir;
-  const std::string text = read_text(data_path("rinex/mixed303.23o"));
-  write_text(dir.file("a.23o"), text);
+  const std::string text = read_file(data_path("rinex/mixed303.23o"));
+  write_file(dir.file("a.23o"), text);
   ASSERT_EQ(run("cd '" + dir.path() + "' && gzip -k a.23o"), 0);
-  write_text(dir.file("a.23o"), "the user's own file\n");
+  write_file(dir.file("a.23o"), "the user's own file\n");
   auto r = make_records();
   EXPECT_EQ(r->read(dir.file("a.23o.gz")), 0);
   EXPECT_EQ(r->obs.n, 0);
-  EXPECT_EQ(read_text(dir.file("a.23o")), "the user's own file\n");
+  EXPECT_EQ(read_file(dir.file("a.23o")), "the user's own file\n");
 }
 
 // Compact RINEX needs a tool Debian does not package: that file gives 0, the next one of the wild card is read.
 TEST(RinexFile, CompactRinexGivesZeroAndTheWildCardGoesOn) {
   TempDir dir;
-  write_text(dir.file("a.crx"), "1.0                 COMPACT RINEX FORMAT                    CRINEX VERS   / TYPE\n");
-  write_text(dir.file("b.23o"), read_text(data_path("rinex/mixed303.23o")));
+  write_file(dir.file("a.crx"), "1.0                 COMPACT RINEX FORMAT                    CRINEX VERS   / TYPE\n");
+  write_file(dir.file("b.23o"), read_file(data_path("rinex/mixed303.23o")));
   auto r = make_records();
   EXPECT_EQ(r->read(dir.file("*")), 1);
   EXPECT_EQ(r->obs.n, 15);
@@ -69,10 +69,10 @@ TEST(RinexFile, CompactRinexGivesZeroAndTheWildCardGoesOn) {
 
 TEST(RinexFile, StationNameFromTheFileName) {
   TempDir dir;
-  std::string text = read_text(data_path("rinex/mixed303.23o"));
+  std::string text = read_file(data_path("rinex/mixed303.23o"));
   const size_t marker = text.find("A 9080");
   text.erase(marker, text.find('\n', marker) + 1 - marker);  // no MARKER NAME
-  write_text(dir.file("abcd0010.23o"), text);
+  write_file(dir.file("abcd0010.23o"), text);
   for (const std::string& path : {dir.file("abcd0010.23o"), dir.file("abcd*.23o")}) {
     SCOPED_TRACE(path);
     auto r = make_records();
@@ -105,13 +105,13 @@ TEST(RinexFile, EmptyPathReadsStandardInput) {
 
 TEST(RinexFile, PathsThatGiveNothing) {
   TempDir dir;
-  write_text(dir.file("empty.23o"), "");
-  write_text(dir.file("v4.rnx"), header_line("     4.01           OBSERVATION DATA    M", "RINEX VERSION / TYPE") +
+  write_file(dir.file("empty.23o"), "");
+  write_file(dir.file("v4.rnx"), header_line("     4.01           OBSERVATION DATA    M", "RINEX VERSION / TYPE") +
                                      header_line("G    2 C1C L1C", "SYS / # / OBS TYPES") +
                                      header_line("", "END OF HEADER") + "> 2023 01 08 10 00  0.0000000  0  1\n" +
                                      "G01  20000001.000   100000001.000\n");
-  std::string cut = read_text(data_path("rinex/mixed303.23o"));
-  write_text(dir.file("cut.23o"), cut.substr(0, cut.find("END OF HEADER") - 30));
+  std::string cut = read_file(data_path("rinex/mixed303.23o"));
+  write_file(dir.file("cut.23o"), cut.substr(0, cut.find("END OF HEADER") - 30));
   for (const std::string& path :
        {dir.file("empty.23o"), dir.path(), dir.file("*.nothing"), dir.file("v4.rnx"), dir.file("cut.23o")}) {
     SCOPED_TRACE(path);

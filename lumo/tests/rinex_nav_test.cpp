@@ -116,12 +116,12 @@ TEST(RinexNav, Version304MixedFileFillsEveryArrayInFileOrder) {
 
 // Records changed in one value: what each change does to the ephemeris.
 TEST(RinexNav, RecordEdits) {
-  const std::string text = read_text(data_path("rinex/mixed304.rnx"));
+  const std::string text = read_file(data_path("rinex/mixed304.rnx"));
   const std::string head = text.substr(0, text.find("G01 "));
   const std::string c01 = text.substr(text.find("C01 "), 8 * 81);
   auto reread = [&](const std::string& body, const char* opt = "") {
     TempDir dir;
-    write_text(dir.file("x.rnx"), head + body);
+    write_file(dir.file("x.rnx"), head + body);
     auto r = make_records();
     r->read(dir.file("x.rnx"), opt);
     return r;

@@ -88,7 +88,7 @@ TEST(RinexObs, Version2SatelliteListsContinueAndStopAt96) {
 
 // A count beyond the listed ids: the list ends at the first line that is not blank before the id column.
 TEST(RinexObs, Version2CountBeyondTheListedIds) {
-  const std::string text = read_text(data_path("rinex/many211.11o"));
+  const std::string text = read_file(data_path("rinex/many211.11o"));
   const size_t body = text.find('\n', text.find("END OF HEADER")) + 1;
   std::string epoch = " 05  3 24 13 10 36.0000000  0 99";
   for (int prn = 1; prn <= 12; ++prn) epoch += (prn < 10 ? "G0" : "G") + std::to_string(prn);
@@ -96,7 +96,7 @@ TEST(RinexObs, Version2CountBeyondTheListedIds) {
   for (int prn = 1; prn <= 12; ++prn) lines += "  20001000.000   100000000.000\n";
   lines += " 05  3 24 13 10 54.0000000  0  1G05\n  21001000.000   110000000.000\n";
   TempDir dir;
-  write_text(dir.file("x.11o"), text.substr(0, body) + lines);
+  write_file(dir.file("x.11o"), text.substr(0, body) + lines);
   ReportLog log;
   auto r = make_records();
   ASSERT_EQ(r->read(dir.file("x.11o")), 1);
@@ -215,7 +215,7 @@ TEST(RinexObs, BrokenEpochsKeepWhatWasRead) {
   for (const EpochCase& k : cases) {
     SCOPED_TRACE(k.name);
     TempDir dir;
-    write_text(dir.file("x.23o"), obs_header("3.04", {{"G", "C1C L1C"}}) + k.body);
+    write_file(dir.file("x.23o"), obs_header("3.04", {{"G", "C1C L1C"}}) + k.body);
     ReportLog log;
     auto r = make_records();
     EXPECT_EQ(r->read(dir.file("x.23o")), k.records > 0 ? 1 : 0);
@@ -232,7 +232,7 @@ TEST(RinexObs, EventFlag4ChangesTypesFromTheNextEpoch) {
                            header_line("G    2 L1C C1C", "SYS / # / OBS TYPES") +
                            header_line("R    1 C1C", "SYS / # / OBS TYPES") + epoch_line(2, 2) +
                            sat_line("G01", {100000002.0, 20000002.0}) + sat_line("R01", {19000000.0});
-  write_text(dir.file("x.23o"), obs_header("3.04", {{"G", "C1C L1C"}}) + body);
+  write_file(dir.file("x.23o"), obs_header("3.04", {{"G", "C1C L1C"}}) + body);
   auto r = make_records();
   ASSERT_EQ(r->read(dir.file("x.23o")), 1);
   ASSERT_EQ(r->obs.n, 3);
@@ -267,7 +267,7 @@ TEST(RinexObs, LineFaultsLoseOnlyTheirOwnValues) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    write_text(dir.file("x.23o"), c.text);
+    write_file(dir.file("x.23o"), c.text);
     ReportLog log;
     auto r = make_records();
     ASSERT_EQ(r->read(dir.file("x.23o")), 1);
@@ -280,11 +280,11 @@ TEST(RinexObs, LineFaultsLoseOnlyTheirOwnValues) {
 }
 
 TEST(RinexObs, CrLfLinesReadLikeLf) {
-  const std::string text = read_text(data_path("rinex/mixed303.23o"));
+  const std::string text = read_file(data_path("rinex/mixed303.23o"));
   std::string crlf;
   for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
   TempDir dir;
-  write_text(dir.file("crlf.23o"), crlf);
+  write_file(dir.file("crlf.23o"), crlf);
   auto plain = make_records();
   auto windows = make_records();
   ASSERT_EQ(plain->read(data_path("rinex/mixed303.23o")), 1);
@@ -297,7 +297,7 @@ TEST(RinexObs, CrLfLinesReadLikeLf) {
 TEST(RinexObs, TypesWithoutSlotAreReported) {
   TempDir dir;
   // 1X has no priority among GPS L1 codes, so it gets no slot.
-  write_text(dir.file("x.23o"), obs_header("3.04", {{"G", "C1C C1X L1X"}}) + epoch_line(0, 1) +
+  write_file(dir.file("x.23o"), obs_header("3.04", {{"G", "C1C C1X L1X"}}) + epoch_line(0, 1) +
                                     sat_line("G01", {20000001.0, 20000002.0, 100000001.0}));
   ReportLog log;
   auto r = make_records();

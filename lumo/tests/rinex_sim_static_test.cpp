@@ -127,7 +127,7 @@ TEST(RinexSimStatic, ObservationSlotsAndValues) {
   EXPECT_DOUBLE_EQ(g01.L[0], 114973052.698);
 
   // The signal tables the header's type lists give.
-  const std::string text = read_text(data_path("sim-static/Iono-none_tropo-none/Spirent_RINEX_MO.obs"));
+  const std::string text = read_file(data_path("sim-static/Iono-none_tropo-none/Spirent_RINEX_MO.obs"));
   std::FILE* fp = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
   auto lines = std::make_unique<lumo::rinex::LineReader>(fp);
   lumo::rinex::Header header;

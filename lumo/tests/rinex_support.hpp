@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lumo_rinex.h"
+#include "temp_files.hpp"
 
 #include <algorithm>
 #include <cstdarg>
@@ -26,16 +27,8 @@ inline LUMO_TIME_S at(double y, double mo, double d, double h, double mi, double
 
 inline std::string data_path(const std::string& name) { return std::string(LUMO_TEST_DATA_DIR) + "/" + name; }
 
-inline std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-inline void write_text(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test_files::read_file;
+using test_files::write_file;
 
 // Observations, navigation data and station of one read; the arrays are freed with the object.
 struct Records {

@@ -181,7 +181,7 @@ TEST(SolutionInput, MalformedTextIsDroppedAndTheStreamRecovers) {
 
 // The sentences of a capture, without its comment header.
 std::vector<std::string> capture_lines(const std::string& name, const std::string& type) {
-  std::istringstream in(rinex_test::read_text(rinex_test::data_path("gpsd/" + name)));
+  std::istringstream in(rinex_test::read_file(rinex_test::data_path("gpsd/" + name)));
   std::vector<std::string> out;
   for (std::string l; std::getline(in, l);) {
     if (l.size() > 6 && l[0] == '$' && l.compare(3, 3, type) == 0) out.push_back(l);
@@ -205,7 +205,7 @@ double degrees(const std::string& dmm) {
 // satellite count, and the date of the RMC sentences.
 void expect_capture(const std::string& name, int undated, int day, int month, int year) {
   Buffer b;
-  b.feed(rinex_test::read_text(rinex_test::data_path("gpsd/" + name)));
+  b.feed(rinex_test::read_file(rinex_test::data_path("gpsd/" + name)));
   const std::vector<std::string> ggas = capture_lines(name, "GGA");
   const int quality_status[] = {0, 5, 4, 6, 1, 2, 7, 0, 0};
   ASSERT_EQ(b->count, static_cast<int>(ggas.size()) - undated);
@@ -230,7 +230,7 @@ void expect_capture(const std::string& name, int undated, int day, int month, in
 TEST(SolutionInput, RtkCaptureGivesFixedAndDifferentialSolutions) {
   expect_capture("nmea-rtk.log", 1, 18, 3, 2020);
   Buffer fixed;
-  fixed.feed(rinex_test::read_text(rinex_test::data_path("gpsd/nmea-rtk.log")));
+  fixed.feed(rinex_test::read_file(rinex_test::data_path("gpsd/nmea-rtk.log")));
   int fixes = 0;
   for (int i = 0; i < fixed->count; ++i) fixes += LUMO_getsol(fixed.get(), i)->status == LUMO_SOLQ_FIX;
   EXPECT_EQ(fixes, 18);

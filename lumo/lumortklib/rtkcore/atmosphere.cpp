@@ -96,9 +96,9 @@ double marini(double el, double a, double b, double c) {
 }  // namespace
 
 double klobuchar_delay(double tow, const double* ion, const double* defaults, const double* pos, const double* azel) {
-  if (pos[2] < kKlobucharMinHeight || azel[1] <= 0.0) return 0.0;
+  if (!pos || !azel || pos[2] < kKlobucharMinHeight || azel[1] <= 0.0) return 0.0;
   double norm = 0.0;
-  for (int i = 0; i < kKlobucharCoefficients; ++i) norm += ion[i] * ion[i];
+  for (int i = 0; ion && i < kKlobucharCoefficients; ++i) norm += ion[i] * ion[i];
   const double* c = norm > 0.0 ? ion : defaults;
   const double el = azel[1] / kPi;  // semicircles
   const double psi = 0.0137 / (el + 0.11) - 0.022;
@@ -117,13 +117,14 @@ double klobuchar_delay(double tow, const double* ion, const double* defaults, co
 }
 
 double ionosphere_mapping(const double* pos, const double* azel) {
+  if (!pos || !azel) return 0.0;
   if (pos[2] >= kLayerHeight) return 1.0;
   return 1.0 / std::cos(std::asin((kWgs84A + pos[2]) / (kWgs84A + kLayerHeight) *
                                   std::sin(kPi / 2.0 - azel[1])));
 }
 
 double saastamoinen_delay(const double* pos, const double* azel, double humidity) {
-  if (pos[2] < kSaastamoinenMinHeight || pos[2] > kSaastamoinenMaxHeight || azel[1] <= 0.0) return 0.0;
+  if (!pos || !azel || pos[2] < kSaastamoinenMinHeight || pos[2] > kSaastamoinenMaxHeight || azel[1] <= 0.0) return 0.0;
   const double h = std::max(pos[2], 0.0);
   const double pressure = 1013.25 * std::pow(1.0 - 2.2557e-5 * h, 5.2568);
   const double temperature = 15.0 - 6.5e-3 * h + 273.16;
@@ -137,7 +138,7 @@ double saastamoinen_delay(const double* pos, const double* azel, double humidity
 
 double niell_mapping(double doy, const double* pos, const double* azel, double* wet) {
   if (wet) *wet = 0.0;
-  if (pos[2] < kNiellMinHeight || pos[2] > kNiellMaxHeight || azel[1] <= 0.0) return 0.0;
+  if (!pos || !azel || pos[2] < kNiellMinHeight || pos[2] > kNiellMaxHeight || azel[1] <= 0.0) return 0.0;
   const double lat = pos[0] / kDeg;
   const double year = (doy - kSeasonDay) / kDaysPerYear + (lat < 0.0 ? 0.5 : 0.0);
   const double season = std::cos(2.0 * kPi * year);

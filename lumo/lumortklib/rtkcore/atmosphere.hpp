@@ -1,6 +1,7 @@
 // Signal delays of the atmosphere: the broadcast ionosphere (Klobuchar) with its single-layer mapping, the
 // Saastamoinen troposphere, Niell's mapping functions and the RTCA DO-229 troposphere. Geodetic positions
-// {lat, lon (rad), height (m)}, directions {azimuth, elevation} (rad).
+// {lat, lon (rad), height (m)}, directions {azimuth, elevation} (rad). Without a position or a direction the
+// Klobuchar, mapping and Saastamoinen functions give 0.
 #pragma once
 
 #include "rtkcore/time.hpp"
@@ -9,7 +10,8 @@ namespace rtkcore {
 
 constexpr int kKlobucharCoefficients = 8;  // alpha0-3, beta0-3
 
-// L1 ionospheric delay (m) at GPS seconds of week `tow`; `defaults` replace coefficients whose norm is 0.
+// L1 ionospheric delay (m) at GPS seconds of week `tow`; `defaults` replace coefficients whose norm is 0 (or
+// none at all).
 double klobuchar_delay(double tow, const double* ion, const double* defaults, const double* pos, const double* azel);
 
 double ionosphere_mapping(const double* pos, const double* azel);

@@ -24,6 +24,16 @@ constexpr double selection_window(int sys) {
   }
 }
 
+// Index 0-6 of a system's ephemeris selection setting (the position of its bit: GPS, SBAS, GLONASS, Galileo,
+// QZSS, BeiDou, NavIC); -1 for any other value.
+inline constexpr int kSelectionSystems = 7;
+constexpr int selection_index(int sys) {
+  for (int i = 0; i < kSelectionSystems; ++i) {
+    if (sys == 1 << i) return i;
+  }
+  return -1;
+}
+
 // Galileo data sources of an ephemeris's code field: I/NAV bit 9, F/NAV bit 8. Selection setting 0 takes
 // I/NAV only, 1 F/NAV only, any other value both.
 constexpr int kGalileoInav = 1 << 9;
@@ -68,6 +78,29 @@ int select_ephemeris(const Record* records, int n, int sat, int iode, double win
     nearest.offer(i, time_minus_toe(r), window);
   }
   return nearest.index;
+}
+
+// The ephemerides of a set of satellites for one time, in one pass over nav's `eph` (n records) and `geph` (ng
+// records) arrays: for each satellite whose wanted[sat - 1] is set (1 <= sat <= count), the nearest record in
+// its system's window into eph_choice[sat - 1] or geph_choice[sat - 1]. dt(record) gives time - toe and
+// sys_of(sat) the system bit; Galileo records must carry the data source of the selection setting `galileo`,
+// and with skip_future_galileo one whose toe is at or after the time is passed over.
+template <typename Nav, typename Dt, typename SysOf>
+void choose_ephemerides(const Nav& nav, const bool* wanted, int count, Dt dt, SysOf sys_of, int galileo,
+                        bool skip_future_galileo, Nearest* eph_choice, Nearest* geph_choice) {
+  auto is_wanted = [&](int sat) { return sat >= 1 && sat <= count && wanted[sat - 1]; };
+  for (int i = 0; nav.eph && i < nav.n; ++i) {
+    const auto& e = nav.eph[i];
+    if (!is_wanted(e.sat)) continue;
+    const int sys = sys_of(e.sat);
+    const double d = dt(e);
+    if (sys == kSysGal && (!galileo_source_selected(e.code, galileo) || (skip_future_galileo && d <= 0.0))) continue;
+    eph_choice[e.sat - 1].offer(i, d, selection_window(sys));
+  }
+  for (int i = 0; nav.geph && i < nav.ng; ++i) {
+    const auto& g = nav.geph[i];
+    if (is_wanted(g.sat)) geph_choice[g.sat - 1].offer(i, dt(g), kWindowGlonass);
+  }
 }
 
 }  // namespace rtkcore

@@ -93,10 +93,22 @@ int invert(const double* A, double* Ainv, int n, Scratch& s, int* index) {
   return matinv(A, Ainv, n, lu, s.take(n), index);
 }
 
+// Runs a routine with the scratch it asks for from alloc; -1 when that cannot be had.
+template <typename Routine>
+int with_work(const WorkAllocator& alloc, WorkSize size, int n, int m, Routine routine) {
+  double* work = alloc.doubles(size.doubles, n, m);
+  int* iwork = work ? alloc.ints(size.ints, n, m) : nullptr;
+  const int result = iwork ? routine(work, iwork) : -1;
+  alloc.release(work);
+  alloc.release(iwork);
+  return result;
+}
+
 }  // namespace
 
 void matmul(const char* tr, int n, int k, int m, double alpha, const double* A, const double* B, double beta,
             double* D) {
+  if (!tr || !tr[0] || !A || !B || !D) return;
   // op(A)(i, x) = A[i * a_row + x * a_col], op(B)(x, j) = B[x * b_row + j * b_col].
   const Index a_row = tr[0] == 'N' ? 1 : m;
   const Index a_col = tr[0] == 'N' ? n : 1;
@@ -133,6 +145,10 @@ void matmul(const char* tr, int n, int k, int m, double alpha, const double* A, 
       store(i, sum);
     }
   }
+}
+
+void matcpy(double* A, const double* B, int n, int m) {
+  if (A && B && n > 0 && m > 0) std::memcpy(A, B, sizeof(double) * static_cast<size_t>(n) * static_cast<size_t>(m));
 }
 
 int matinv(const double* A, double* Ainv, int n, double* lu, double* scale, int* index) {
@@ -230,6 +246,44 @@ int smoother(const double* xf, const double* Qf, const double* xb, const double*
   std::memcpy(Qs, sum, sizeof(double) * nn);
   matmul("NN", n, 1, n, 1.0, Qs, xx, 0.0, xs);
   return 0;
+}
+
+int matinv(const WorkAllocator& alloc, double* A, int n) {
+  if (!A || n <= 0) return -1;
+  int* index = alloc.ints(n, n, 1);
+  double* lu = index ? alloc.doubles(square(n), n, n) : nullptr;
+  double* scale = lu ? alloc.doubles(n, n, 1) : nullptr;
+  const int result = scale ? matinv(A, A, n, lu, scale, index) : -1;
+  alloc.release(index);
+  alloc.release(lu);
+  alloc.release(scale);
+  return result;
+}
+
+int solve(const WorkAllocator& alloc, const char* tr, const double* A, const double* Y, int n, int m, double* X) {
+  if (!tr || !A || !Y || !X || n <= 0 || m <= 0) return -1;
+  return with_work(alloc, solve_work(n), n, m,
+                   [&](double* work, int* iwork) { return solve(tr, A, Y, n, m, X, work, iwork); });
+}
+
+int lsq(const WorkAllocator& alloc, const double* A, const double* y, int n, int m, double* x, double* Q) {
+  if (!A || !y || !x || !Q || n <= 0 || m < n) return -1;
+  return with_work(alloc, lsq_work(n), n, m,
+                   [&](double* work, int* iwork) { return lsq(A, y, n, m, x, Q, work, iwork); });
+}
+
+int filter(const WorkAllocator& alloc, double* x, double* P, const double* H, const double* v, const double* R, int n,
+           int m) {
+  if (!x || !P || !H || !v || !R || n <= 0 || m <= 0) return -1;
+  return with_work(alloc, filter_work(n, m), n, m,
+                   [&](double* work, int* iwork) { return filter(x, P, H, v, R, n, m, work, iwork); });
+}
+
+int smoother(const WorkAllocator& alloc, const double* xf, const double* Qf, const double* xb, const double* Qb, int n,
+             double* xs, double* Qs) {
+  if (!xf || !Qf || !xb || !Qb || !xs || !Qs || n <= 0) return -1;
+  return with_work(alloc, smoother_work(n), n, n,
+                   [&](double* work, int* iwork) { return smoother(xf, Qf, xb, Qb, n, xs, Qs, work, iwork); });
 }
 
 }  // namespace rtkcore

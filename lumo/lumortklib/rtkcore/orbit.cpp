@@ -102,13 +102,16 @@ bool eccentric_anomaly(double m, double e, double& ea) {
 
 bool kepler_position(const OrbitModel& model, double a, double e, double i0, double omg0, double omg, double m0,
                      double deln, double omgd, double idot, const double harmonics[6], double toes, double tk,
-                     double clock_tc, const double af[3], double rs[3], double* dts) {
+                     double clock_tc, const double af[3], double rs[3], double* dts, bool* overflow) {
   rs[0] = rs[1] = rs[2] = 0.0;
   *dts = 0.0;
   double ea = 0.0;
   if (!(a > 0.0) || !(e >= 0.0 && e < 1.0)) return false;
   const double m = m0 + (std::sqrt(model.mu / (a * a * a)) + deln) * tk;
-  if (!std::isfinite(m) || !eccentric_anomaly(m, e, ea)) return false;
+  if (!std::isfinite(m) || !eccentric_anomaly(m, e, ea)) {
+    if (overflow) *overflow = true;
+    return false;
+  }
 
   const double cuc = harmonics[0], cus = harmonics[1], crc = harmonics[2];
   const double crs = harmonics[3], cic = harmonics[4], cis = harmonics[5];

@@ -31,17 +31,18 @@ bool eccentric_anomaly(double m, double e, double& ea);
 
 // Position (ECEF m) and clock bias (s, with the relativistic term) of Keplerian elements at tk seconds from toe
 // and tc seconds from toc. False, with zeros, for A <= 0, e outside [0, 1), values that are not finite, or a
-// Kepler iteration that does not converge.
+// Kepler iteration that does not converge; that last case also sets *overflow when overflow is not null.
 bool kepler_position(const OrbitModel& model, double a, double e, double i0, double omg0, double omg, double m0,
                      double deln, double omgd, double idot, const double harmonics[6], double toes, double tk,
-                     double clock_tc, const double af[3], double rs[3], double* dts);
+                     double clock_tc, const double af[3], double rs[3], double* dts, bool* overflow = nullptr);
 
 template <typename Eph>
-bool eph_position(const Eph& eph, const OrbitModel& model, double tk, double tc, double rs[3], double* dts) {
+bool eph_position(const Eph& eph, const OrbitModel& model, double tk, double tc, double rs[3], double* dts,
+                  bool* overflow = nullptr) {
   const double harmonics[6] = {eph.cuc, eph.cus, eph.crc, eph.crs, eph.cic, eph.cis};
   const double af[3] = {eph.f0, eph.f1, eph.f2};
   return kepler_position(model, eph.A, eph.e, eph.i0, eph.OMG0, eph.omg, eph.M0, eph.deln, eph.OMGd, eph.idot,
-                         harmonics, eph.toes, tk, tc, af, rs, dts);
+                         harmonics, eph.toes, tk, tc, af, rs, dts, overflow);
 }
 
 // Broadcast clock polynomial at ts seconds from toc, with the time argument corrected twice by the bias itself.
@@ -85,12 +86,12 @@ double seph_clock(const Seph& seph, double ts) {
 
 // Almanac orbit at tk seconds from toa (no harmonic corrections, inclination and node rate as given).
 template <typename Alm>
-bool alm_position(const Alm& alm, bool galileo, double tk, double rs[3], double* dts) {
+bool alm_position(const Alm& alm, bool galileo, double tk, double rs[3], double* dts, bool* overflow = nullptr) {
   const OrbitModel model = orbit_model(galileo ? kSysGal : kSysGps, 0);
   const double none[6] = {};
   const double af[3] = {alm.f0, alm.f1, 0.0};
   if (!kepler_position(model, alm.A, alm.e, alm.i0, alm.OMG0, alm.omg, alm.M0, 0.0, alm.OMGd, 0.0, none, alm.toas,
-                       tk, tk, af, rs, dts)) {
+                       tk, tk, af, rs, dts, overflow)) {
     return false;
   }
   *dts = alm.f0 + alm.f1 * tk;  // an almanac clock has no relativistic term

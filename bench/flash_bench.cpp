@@ -1,0 +1,102 @@
+// The flasher's throughput over a line that carries no more than its baud rate allows: the device simulator
+// on a pseudo-terminal reads at baud/10 bytes per second. The figure is image bytes per second from the first
+// block frame to the last reply, by the flasher's own time stamps; the target is 95 % of the line's rate.
+#include "flash_device.h"
+#include "flash_support.h"
+
+#include <benchmark/benchmark.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace flash_test;
+
+constexpr std::size_t kImageSize = 1 << 20;
+constexpr std::size_t kLoaderPackageSize = 36 + 16 * 1024;
+constexpr int kRunLimitMs = 180000;
+constexpr double kBitsPerByteOnLine = 10.0;
+constexpr double kMillisPerSecond = 1000.0;
+
+// Milliseconds of the time stamp that begins `line`.
+double stamp_ms(const std::string& line) {
+  std::smatch parts;
+  if (!std::regex_search(line, parts, std::regex(R"(\[(\d{3,})\.(\d{3})\])"))) return -1;
+  return std::stod(parts[1]) * kMillisPerSecond + std::stod(parts[2]);
+}
+
+// The KBps figure of a rate line.
+double printed_rate(const std::string& line) {
+  std::smatch parts;
+  return std::regex_search(line, parts, std::regex(R"(    ([\d.]+) KBps$)")) ? std::stod(parts[1]) : 0.0;
+}
+
+struct transfer {
+  double seconds = 0;
+  double flasher_kbps = 0;
+};
+
+// The image transfer that begins at the rate line "0 Bytes/<size> Bytes" and ends at the line `end` (the
+// last rate line, or the text that tells the last block was acknowledged).
+transfer measure(const std::string& output, std::size_t size, const std::regex& end) {
+  const auto lines = lines_of(output);
+  const std::string start_text = "[SPEED] 0 Bytes/" + std::to_string(size) + " Bytes";
+  transfer measured;
+  double start = -1;
+  for (const std::string& line : lines) {
+    if (start < 0 && line.find(start_text) != std::string::npos) start = stamp_ms(line);
+    if (start < 0) continue;
+    if (line.find("[SPEED]") != std::string::npos) measured.flasher_kbps = printed_rate(line);
+    if (std::regex_search(line, end)) measured.seconds = (stamp_ms(line) - start) / kMillisPerSecond;
+  }
+  return measured;
+}
+
+void report(benchmark::State& state, const transfer& measured, int baud) {
+  const double line_rate = baud / kBitsPerByteOnLine;
+  const double rate = measured.seconds > 0 ? kImageSize / measured.seconds : 0;
+  state.SetIterationTime(measured.seconds);
+  state.counters["image_bytes_per_s"] = rate;
+  state.counters["share_of_line_pct"] = 100.0 * rate / line_rate;
+  state.counters["flasher_printed_KBps"] = measured.flasher_kbps;
+}
+
+void run_download(benchmark::State& state, const std::vector<std::string>& model_arguments, int baud,
+                  bool with_loader, const std::regex& end) {
+  for (auto _ : state) {
+    scratch_folder folder;
+    const std::string image = folder.write("image.bin", image_bytes(kImageSize));
+    const std::string loader = folder.write("loader.pkg", image_bytes(kLoaderPackageSize));
+    flash_device device({"--pace", "--flash", folder.path("flash.bin"), "--time-limit", "300"});
+    std::vector<std::string> arguments = model_arguments;
+    arguments.insert(arguments.end(), {"-p", device.port(), "-f", image});
+    if (with_loader) arguments.insert(arguments.end(), {"-L", loader, "-t", "DL"});
+    // Its lines go to a file: a reader woken twice a block would compete with the two ends of the line.
+    const run_result run = run_flash(FLASH_PROGRAM, arguments, kRunLimitMs, folder.path("output.txt"));
+    if (!run.finished || run.out.find("[SUCCESS]") == std::string::npos || device.stop() != 0) {
+      state.SkipWithError("the download failed");
+      return;
+    }
+    report(state, measure(run.out, kImageSize, end), baud);
+  }
+}
+
+void EvaluationBoardAt921600(benchmark::State& state) {
+  constexpr int kBaud = 921600;
+  run_download(state, {"-m", "HXEVB00", "-b", std::to_string(kBaud)}, kBaud, false,
+               std::regex(R"(\[SPEED\] 1048576 Bytes/1048576 Bytes)"));
+}
+
+void Kt5030DownloadFirmwareAt460800(benchmark::State& state) {
+  constexpr int kBaud = 460800;
+  run_download(state, {"-m", "HX6T03"}, kBaud, true, std::regex(R"( receive ACK)"));
+}
+
+}  // namespace
+
+// Each run takes as long as the line needs (about 12 and 24 seconds); three of each tell a busy machine's
+// stalls from the flasher's own pace.
+BENCHMARK(EvaluationBoardAt921600)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+BENCHMARK(Kt5030DownloadFirmwareAt460800)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);

@@ -1,0 +1,139 @@
+// dravo_flash: writes one firmware image into one receiver over one serial port. The entry prints its banner,
+// keeps the RTS and DTR levels for every later port open, and hands the argument list (without -R and -T) to
+// the chipset routine whose row of the model table names the -m model. The result is told by the last line
+// ("[SUCCESS]" or "[FAIL]"); the exit status is 0 after every download attempt.
+#include "flash_routines.h"
+#include "nv_getopt.h"
+#include "nv_log.h"
+#include "nv_uart.h"
+#include "nv_util.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kVersion = "V1.0.8";
+constexpr const char* kEntryOptions = "m:p:d:b:f:s:t::v::l:L:c:g:DR:T:";
+constexpr std::size_t kModelNamesPerRow = 19;
+constexpr std::size_t kModelNameSize = 16;
+constexpr std::size_t kShownNameLength = kModelNameSize - 1;
+constexpr int kLevelNotGiven = -1;  // counts as a raised line
+constexpr int kNoArguments = -1;
+constexpr int kNoRow = -1;
+
+struct SupportRow {
+  char model_names[kModelNamesPerRow][kModelNameSize];
+  int (*entry)(int argc, char** argv);
+};
+
+// Rows join as their chipset routines are built. The evaluation board's name is DRAVO2's name for it without
+// the parentheses.
+const SupportRow support_table[] = {
+    {{"HXEVB00"}, GNSS_MODULE_EVB_Upgrade},
+    {{"HX5T"}, hx5t_entry},
+    {{"HX6T03", "HX4T00", "HX1T03"}, kt5030_entry},
+};
+
+int change_serail_dtr_rts(const char* /*port*/, int /*baud*/, int dtr, int rts) {
+  serial_CfgDTR(kNoPort, dtr);
+  serial_CfgRTS(kNoPort, rts);
+  return 0;
+}
+
+void list_models() {
+  for (const SupportRow& row : support_table) {
+    for (const char* name : row.model_names) {
+      if (name[0] != '\0') log_plain("%s\n", name);
+    }
+  }
+}
+
+int dispatch(const std::string& model, std::vector<char*>& arguments) {
+  for (const SupportRow& row : support_table) {
+    for (const char* name : row.model_names) {
+      if (name[0] != '\0' && model == name) return row.entry(static_cast<int>(arguments.size()), arguments.data());
+    }
+  }
+  return kNoRow;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  flash_tool_msecs();
+  log_line("[INFO] %s %s %s\n", kVersion, __DATE__, __TIME__);
+  log_line("[INFO] Enter flash tool \n");
+  if (argc <= 1) {
+    usage(argv[0]);
+    return kNoArguments;
+  }
+  for (int index = 1; index < argc; ++index) {
+    if (std::strcmp(argv[index], "-S") == 0) {
+      list_models();
+      return 0;
+    }
+  }
+
+  std::string model;
+  bool model_given = false;
+  const char* port = "";
+  int baud = 0;
+  int rts = kLevelNotGiven;
+  int dtr = kLevelNotGiven;
+  option_state state;
+  for (int letter; (letter = nv_getopt(state, argc, argv, kEntryOptions)) != kOptionsEnd;) {
+    const char* argument = state.argument != nullptr ? state.argument : "";
+    switch (letter) {
+      case 'm':
+        model = std::string(argument).substr(0, kShownNameLength);
+        model_given = true;
+        log_line("[INFO] name :%s\n", model.c_str());
+        break;
+      case 'p':
+        port = argument;
+        log_line("[INFO] dev :%.15s\n", argument);
+        break;
+      case 'b':
+        baud = std::atoi(argument);
+        log_line("[INFO] Baud rate:%d\n", baud);
+        break;
+      case 'R':
+        rts = std::atoi(argument);
+        log_line("[INFO] RTS :%d\n", rts);
+        break;
+      case 'T':
+        dtr = std::atoi(argument);
+        log_line("[INFO] DTR :%d\n", dtr);
+        break;
+      default:
+        break;
+    }
+  }
+  change_serail_dtr_rts(port, baud, dtr, rts);
+  if (!model_given) {
+    usage(argv[0]);
+    return 0;
+  }
+
+  // The chipset routine parses the list again; only separate -R and -T words leave it, with their levels.
+  std::vector<char*> new_argv;
+  for (int index = 0; index < argc; ++index) {
+    if (std::strcmp(argv[index], "-R") == 0 || std::strcmp(argv[index], "-T") == 0) {
+      ++index;
+      continue;
+    }
+    log_plain("new_argv[%d]:%s\n", static_cast<int>(new_argv.size()), argv[index]);
+    new_argv.push_back(argv[index]);
+  }
+
+  const int result = dispatch(model, new_argv);
+  if (result == 0) {
+    log_line("[SUCCESS] dravo_flash upgrade success\n");
+  } else {
+    log_line("[FAIL] dravo_flash upgrade fail,ret:[%d]\n", result);
+  }
+  return 0;
+}

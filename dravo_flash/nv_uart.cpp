@@ -1,0 +1,215 @@
+// Only the kernel's terminal definitions here (see nv_uart_backend.cpp).
+#include "nv_uart.h"
+
+#include "nv_clock.h"
+#include "nv_log.h"
+
+#include <asm/termbits.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int rts_state = 0;
+int dtr_state = 0;
+int Nv_UartDebug = 0;
+
+namespace {
+
+constexpr char kDeviceFolder[] = "/dev/";
+constexpr std::uint64_t kMicrosPerMilli = 1000;
+// Once bytes have begun, a pause longer than this ends a read.
+constexpr std::uint64_t kReadGapUs = 1000;
+// A write that cannot queue a single byte for this long gives up.
+constexpr std::uint64_t kWriteStallUs = 60000000;
+constexpr int kLargestDump = 32;
+
+struct standard_rate {
+  int rate;
+  std::uint32_t code;
+};
+
+// Rates with a speed code of their own; any other goes as BOTHER with the number itself.
+constexpr standard_rate kStandardRates[] = {
+    {50, B50},         {75, B75},         {110, B110},         {134, B134},         {150, B150},
+    {200, B200},       {300, B300},       {600, B600},         {1200, B1200},       {1800, B1800},
+    {2400, B2400},     {4800, B4800},     {9600, B9600},       {19200, B19200},     {38400, B38400},
+    {57600, B57600},   {115200, B115200}, {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
+};
+
+serial_backend* installed_backend = nullptr;
+int open_port = kNoPort;
+
+serial_backend& backend() { return installed_backend != nullptr ? *installed_backend : system_serial_backend(); }
+
+// 8 data bits, no parity, one stop bit at `baud`.
+void set_line_format(port_settings& settings, int baud) {
+  std::uint32_t code = BOTHER;
+  for (const standard_rate& standard : kStandardRates) {
+    if (standard.rate == baud) code = standard.code;
+  }
+  settings.control_flags &= ~(CBAUD | CIBAUD | CSIZE | PARENB | PARODD | CSTOPB);
+  settings.control_flags |= code | CS8;
+  settings.input_speed = settings.output_speed = static_cast<std::uint32_t>(baud);
+}
+
+// Raw bytes both ways, no flow control, and the lines keep their levels when the port is closed.
+void make_raw(port_settings& settings) {
+  settings.input_flags &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
+  settings.output_flags &= ~OPOST;
+  settings.local_flags &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  settings.control_flags &= ~(CRTSCTS | HUPCL);
+  settings.control_flags |= CLOCAL | CREAD;
+  settings.control_chars[VMIN] = 0;
+  settings.control_chars[VTIME] = 0;
+}
+
+void dump(const char* header, const std::uint8_t* bytes, int count, const char* byte_format, bool with_count) {
+  if (!Nv_UartDebug || count > kLargestDump) return;
+  std::string line = header;
+  char text[8];
+  for (int index = 0; index < count; ++index) {
+    std::snprintf(text, sizeof text, byte_format, bytes[index]);
+    line += text;
+  }
+  if (with_count) line += ",ret:" + std::to_string(count);
+  log_line("%s\n", line.c_str());
+}
+
+void release_open_port() {
+  if (open_port != kNoPort) serial_close(open_port);
+}
+
+int configure_line(int port, control_line line, int level, int& stored) {
+  if (port < 0) {
+    stored = level;
+    return 1;
+  }
+  backend().set_line(port, line, level != 0);
+  port_settings settings;
+  return backend().get_settings(port, settings) ? 1 : 0;
+}
+
+int read_bytes(int port, std::uint8_t* buffer, int count, int timeout_ms, bool gap_ends_read) {
+  const std::uint64_t deadline = nv_clock::now_us() + static_cast<std::uint64_t>(std::max(timeout_ms, 0)) * kMicrosPerMilli;
+  int got = 0;
+  while (got < count) {
+    const std::uint64_t now = nv_clock::now_us();
+    if (now >= deadline) break;
+    const bool in_gap = gap_ends_read && got > 0;
+    const std::uint64_t wait = in_gap ? std::min(deadline - now, kReadGapUs) : deadline - now;
+    const wait_result result = backend().wait(port, false, wait);
+    if (result == wait_result::timed_out) {
+      if (in_gap) break;
+      continue;
+    }
+    const long moved = result == wait_result::ready
+                           ? backend().read_bytes(port, buffer + got, static_cast<std::size_t>(count - got))
+                           : -1;
+    if (moved < 0) {
+      // The line is gone: nothing more comes before the time-out, so wait it out instead of spinning.
+      const std::uint64_t later = nv_clock::now_us();
+      if (later < deadline) nv_clock::clock().sleep_us(deadline - later);
+      break;
+    }
+    got += static_cast<int>(moved);
+  }
+  return got;
+}
+
+}  // namespace
+
+int serial_open(const char* name, int baud) {
+  if (name == nullptr || std::strlen(name) > kMaxPortNameLength || baud <= 0) return kSerialOpenFailed;
+  const std::string path = name[0] == '/' ? std::string(name) : kDeviceFolder + std::string(name);
+  const int port = backend().open_terminal(path.c_str());
+  if (port < 0) return kSerialOpenFailed;
+  port_settings settings;
+  bool configured = backend().get_settings(port, settings);
+  if (configured) {
+    make_raw(settings);
+    set_line_format(settings, baud);
+    configured = backend().set_settings(port, settings, apply_when::now);
+  }
+  if (!configured) {
+    backend().close_terminal(port);
+    return kSerialOpenFailed;
+  }
+  serial_CfgDTR(port, dtr_state);
+  serial_CfgRTS(port, rts_state);
+  // Some routines end without closing the port; exclusive use must still end with the process.
+  static const bool release_registered = std::atexit(release_open_port) == 0;
+  (void)release_registered;
+  open_port = port;
+  return port;
+}
+
+int serial_read(int port, std::uint8_t* buffer, int count, int timeout_ms) {
+  const int got = read_bytes(port, buffer, count, timeout_ms, true);
+  dump("[DEBUG] recv to module -- < ", buffer, got, "%02X ", true);
+  return got;
+}
+
+int serial_read_until(int port, std::uint8_t* buffer, int count, int timeout_ms) {
+  const int got = read_bytes(port, buffer, count, timeout_ms, false);
+  dump("[DEBUG] recv to module -- < ", buffer, got, "%02x ", true);
+  return got;
+}
+
+int serial_write(int port, const std::uint8_t* data, int count) {
+  int written = 0;
+  while (written < count) {
+    const long moved = backend().write_bytes(port, data + written, static_cast<std::size_t>(count - written));
+    if (moved < 0) break;
+    if (moved == 0 && backend().wait(port, true, kWriteStallUs) != wait_result::ready) break;
+    written += static_cast<int>(moved);
+  }
+  dump("[DEBUG] send to module -- < ", data, written, "%02x ", false);
+  return written;
+}
+
+int serial_flush(int port) {
+  backend().purge(port);
+  return 0;
+}
+
+int serial_change_br(int port, int baud) {
+  port_settings settings;
+  if (!backend().get_settings(port, settings)) return -1;
+  if (baud <= 0) return -2;
+  set_line_format(settings, baud);
+  return backend().set_settings(port, settings, apply_when::after_output) ? 0 : -2;
+}
+
+int serial_CfgEvenParity(int port) {
+  port_settings settings;
+  const bool read = backend().get_settings(port, settings);
+  if (read) {
+    settings.control_flags = (settings.control_flags | PARENB) & ~PARODD;
+    if (backend().set_settings(port, settings, apply_when::now)) return 0;
+  }
+  log_line(read ? "[ERROR] Unable to set serial port configuration\n"
+                : "[ERROR] Unable to obtain serial port configuration\n");
+  serial_close(port);
+  return -1;
+}
+
+int serial_CfgRTS(int port, int level) { return configure_line(port, control_line::rts, level, rts_state); }
+
+int serial_CfgDTR(int port, int level) { return configure_line(port, control_line::dtr, level, dtr_state); }
+
+int serial_close(int port) {
+  backend().close_terminal(port);
+  if (port == open_port) open_port = kNoPort;
+  return 0;
+}
+
+int serial_enable_debug() {
+  Nv_UartDebug = 1;
+  return 0;
+}
+
+void serial_use_backend(serial_backend* replacement) { installed_backend = replacement; }

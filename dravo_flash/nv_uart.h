@@ -1,0 +1,43 @@
+// The flasher's serial port layer: one port at a time, 8 data bits, no parity, one stop bit, no flow control,
+// raw bytes both ways, RTS and DTR at the levels chosen on the command line. Every call blocks until it is
+// done or its time-out ends. With debug mode on, every transfer of 32 bytes or less is dumped in hex.
+#pragma once
+
+#include "nv_uart_backend.h"
+
+#include <cstdint>
+
+constexpr int kSerialOpenFailed = -1;
+constexpr int kNoPort = -1;
+// Longest port name taken; a longer one is refused, never cut.
+constexpr std::size_t kMaxPortNameLength = 255;
+
+// Levels applied at every open: 0 lowers the line, any other value raises it.
+extern int rts_state;
+extern int dtr_state;
+extern int Nv_UartDebug;
+
+// Opens the terminal `name` (a path, or a name under /dev) at `baud` for exclusive use, or kSerialOpenFailed.
+int serial_open(const char* name, int baud);
+// Reads up to `count` bytes: returns at `count`, after `timeout_ms` without data (0), or at the first gap of
+// more than 1 ms once data has begun.
+int serial_read(int port, std::uint8_t* buffer, int count, int timeout_ms);
+// The same without the gap rule: returns at `count` or when `timeout_ms` have passed in all.
+int serial_read_until(int port, std::uint8_t* buffer, int count, int timeout_ms);
+// Writes every byte (waiting while the driver's queue is full); the number written.
+int serial_write(int port, const std::uint8_t* data, int count);
+// Discards both directions' queued bytes; 0.
+int serial_flush(int port);
+// 0, -1 when the settings cannot be read, -2 when they cannot be written. Queued bytes leave at the old rate.
+int serial_change_br(int port, int baud);
+// 0, or -1 after an error line (the port is then closed).
+int serial_CfgEvenParity(int port);
+// With kNoPort only stores the level; with a port sets the line at once. 1, or 0 when the port's settings
+// cannot be read.
+int serial_CfgRTS(int port, int level);
+int serial_CfgDTR(int port, int level);
+int serial_close(int port);
+int serial_enable_debug();
+
+// Replaces the operating system's terminals (nullptr restores them).
+void serial_use_backend(serial_backend* backend);

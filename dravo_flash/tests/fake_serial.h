@@ -1,0 +1,109 @@
+// A stand-in for the operating system's terminals and clock: it records the settings and line levels the
+// serial layer asks for, hands out scripted bytes, and lets time pass only while a read waits in vain, so
+// every time-out ends at once.
+#pragma once
+
+#include "nv_clock.h"
+#include "nv_uart.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace flash_test {
+
+class fake_clock final : public nv_clock::clock_source {
+ public:
+  std::uint64_t now_us() override { return now; }
+  void sleep_us(std::uint64_t us) override { now += us; }
+  std::uint64_t system_us(std::uint64_t us) override { return us; }
+
+  std::uint64_t now = 1000000;
+};
+
+class fake_serial final : public serial_backend {
+ public:
+  static constexpr int kPort = 7;
+
+  explicit fake_serial(fake_clock& clock) : clock_(clock) {}
+
+  int open_terminal(const char* path) override {
+    opened_path = path;
+    return open_fails ? -1 : kPort;
+  }
+  void close_terminal(int) override { ++closes; }
+  bool get_settings(int, port_settings& out) override {
+    if (get_fails) return false;
+    out = settings;
+    return true;
+  }
+  bool set_settings(int, const port_settings& in, apply_when when) override {
+    if (set_fails) return false;
+    settings = in;
+    last_apply = when;
+    return true;
+  }
+  void set_line(int, control_line line, bool raised) override { lines[line] = raised; }
+  void purge(int) override { ++purges; }
+  wait_result wait(int, bool for_writing, std::uint64_t us) override {
+    if (for_writing || !incoming.empty()) return wait_result::ready;
+    clock_.now += us;
+    return wait_result::timed_out;
+  }
+  long read_bytes(int, std::uint8_t* buffer, std::size_t size) override {
+    std::size_t count = 0;
+    while (count < size && !incoming.empty()) {
+      buffer[count++] = incoming.front();
+      incoming.pop_front();
+    }
+    return static_cast<long>(count);
+  }
+  long write_bytes(int, const std::uint8_t* data, std::size_t size) override {
+    if (keep_written) written.insert(written.end(), data, data + size);
+    return static_cast<long>(size);
+  }
+
+  void receive(const std::uint8_t* data, std::size_t size) { incoming.insert(incoming.end(), data, data + size); }
+
+  // What the serial layer asked for.
+  std::string opened_path;
+  port_settings settings;
+  apply_when last_apply = apply_when::now;
+  std::map<control_line, bool> lines;
+  int closes = 0;
+  int purges = 0;
+  std::vector<std::uint8_t> written;
+  // What it meets.
+  bool open_fails = false;
+  bool get_fails = false;
+  bool set_fails = false;
+  bool keep_written = true;
+  std::deque<std::uint8_t> incoming;
+
+ private:
+  fake_clock& clock_;
+};
+
+// Puts a fake terminal and clock in place of the system's for its lifetime.
+class fake_line {
+ public:
+  fake_line() {
+    nv_clock::use_clock(&clock);
+    serial_use_backend(&serial);
+  }
+  ~fake_line() {
+    serial_use_backend(nullptr);
+    nv_clock::use_clock(nullptr);
+  }
+  fake_line(const fake_line&) = delete;
+  fake_line& operator=(const fake_line&) = delete;
+
+  fake_clock clock;
+  fake_serial serial{clock};
+};
+
+}  // namespace flash_test

@@ -1,0 +1,106 @@
+// One download as the end-to-end tests run it: the device simulator on a pseudo-terminal, the flasher as a
+// child process on its port, the images in a scratch folder.
+#pragma once
+
+#include "flash_device.h"
+#include "flash_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace flash_test {
+
+// The ways the flasher talks to a module.
+enum class route { evaluation_board, hx5t_application, hx5t_boot_loader, kt5030_upgrade, kt5030_download };
+
+struct session_files {
+  std::vector<std::uint8_t> image;
+  std::vector<std::uint8_t> loader;  // the KT5030 download way only
+};
+
+class flash_session {
+ public:
+  flash_session(route way, session_files files, const std::vector<std::string>& faults = {})
+      : way_(way), files_(std::move(files)) {
+    image_path_ = folder_.write("image.bin", files_.image);
+    loader_path_ = folder_.write("loader.pkg", files_.loader);
+    std::vector<std::string> options = {"--flash", folder_.path("flash.bin"), "--loader", folder_.path("loaded.bin"),
+                                        "--time-limit", "300"};
+    for (const std::string& fault : faults) options.insert(options.end(), {"--fault", fault});
+    device_ = std::make_unique<flash_device>(options);
+  }
+
+  // The flasher's arguments for this way, with `port` for -p.
+  std::vector<std::string> arguments(const std::string& port) const {
+    switch (way_) {
+      case route::evaluation_board:
+        return {"-R", "1", "-T", "1", "-m", "HXEVB00", "-p", port, "-f", image_path_, "-b", "921600"};
+      case route::hx5t_application:
+        return {"-m", "HX5T", "-p", port, "-f", image_path_, "-t", "APP"};
+      case route::hx5t_boot_loader:
+        return {"-m", "HX5T", "-p", port, "-b", "460800", "-f", image_path_, "-t", "BOOT"};
+      case route::kt5030_upgrade:
+        return {"-R", "0", "-T", "1", "-m", "HX6T03", "-p", port, "-f", image_path_, "-b", "460800", "-t", "UPG"};
+      case route::kt5030_download:
+        return {"-R", "0", "-T", "1", "-m", "HX1T03", "-p", port, "-L", loader_path_, "-f", image_path_, "-t", "DL"};
+    }
+    return {};
+  }
+
+  run_result run(const std::string& program) { return run_flash(program, arguments(device_->port())); }
+
+  flash_device& device() { return *device_; }
+  const scratch_folder& folder() const { return folder_; }
+  const std::string& image_path() const { return image_path_; }
+
+  // What the module's flash holds now, and what it must hold after a whole download.
+  std::vector<std::uint8_t> flash() const { return folder_.read("flash.bin"); }
+  std::vector<std::uint8_t> expected_flash() const {
+    return way_ == route::kt5030_download ? padded(files_.image) : files_.image;
+  }
+
+ private:
+  route way_;
+  session_files files_;
+  scratch_folder folder_;
+  std::string image_path_;
+  std::string loader_path_;
+  std::unique_ptr<flash_device> device_;
+};
+
+// The run ended by itself with a success line, its rate lines all finite and its progress at 100 %.
+inline void expect_success(const run_result& run) {
+  ASSERT_TRUE(run.finished) << "the flasher hung:\n" << run.out;
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(matching_lines(run.out, R"(\[FAIL\])").size(), 0u) << run.out;
+  const auto lines = lines_of(run.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(std::regex_match(lines.back(),
+                               std::regex(std::string(kTimePrefix) + R"(\[SUCCESS\] dravo_flash upgrade success)")))
+      << run.out;
+  const auto speeds = matching_lines(run.out, R"(\[SPEED\] \d+ Bytes/\d+ Bytes    )");
+  EXPECT_FALSE(speeds.empty());
+  for (const std::string& line : speeds) EXPECT_TRUE(std::regex_search(line, std::regex(R"(    \d+(\.\d)? KBps$)"))) << line;
+  const auto progress = matching_lines(run.out, R"(\[PROGRESS\] )");
+  ASSERT_FALSE(progress.empty());
+  EXPECT_NE(progress.back().find("[PROGRESS] 100.00%"), std::string::npos);
+}
+
+// The events appear in this order (others may come between); each is a pattern of a whole event.
+inline void expect_events_in_order(const std::vector<std::string>& events, const std::vector<std::string>& patterns) {
+  auto next = events.begin();
+  for (const std::string& pattern : patterns) {
+    const std::regex wanted(pattern);
+    next = std::find_if(next, events.end(), [&](const std::string& event) { return std::regex_match(event, wanted); });
+    std::string all;
+    for (const std::string& event : events) all += event + "\n";
+    ASSERT_NE(next, events.end()) << "no event " << pattern << " in order in\n" << all;
+    ++next;
+  }
+}
+
+}  // namespace flash_test

@@ -1,0 +1,169 @@
+// The serial layer's requests to the terminal, checked against a stand-in: line levels, the settings of an
+// opened port (raw bytes, no hang-up on close), parity, baud changes, refusals and the debug dumps.
+#include "fake_serial.h"
+#include "nv_uart.h"
+
+#include <gtest/gtest.h>
+
+#include <asm/termbits.h>
+#include <string>
+
+namespace {
+
+using flash_test::fake_line;
+
+constexpr int kBaud = 921600;
+
+class SerialLayer : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    rts_state = 0;
+    dtr_state = 0;
+    Nv_UartDebug = 0;
+  }
+
+  // Opens the fake port with the levels the entry stored.
+  int open_with(int rts, int dtr) {
+    serial_CfgRTS(kNoPort, rts);
+    serial_CfgDTR(kNoPort, dtr);
+    return serial_open("ttyUSB0", kBaud);
+  }
+
+  fake_line line;
+};
+
+struct level_case {
+  const char* legend;
+  int rts;
+  int dtr;
+  bool rts_raised;
+  bool dtr_raised;
+  friend void PrintTo(const level_case& row, std::ostream* out) { *out << row.legend; }
+};
+
+class SerialLevels : public SerialLayer, public ::testing::WithParamInterface<level_case> {};
+
+TEST_P(SerialLevels, OpenAppliesTheStoredLevels) {
+  const level_case& row = GetParam();
+  const int port = open_with(row.rts, row.dtr);
+  ASSERT_EQ(port, flash_test::fake_serial::kPort);
+  EXPECT_EQ(line.serial.lines.at(control_line::rts), row.rts_raised);
+  EXPECT_EQ(line.serial.lines.at(control_line::dtr), row.dtr_raised);
+  serial_close(port);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SerialLevels,
+                         ::testing::Values(level_case{"-R 0 -T 1", 0, 1, false, true},
+                                           level_case{"neither given", -1, -1, true, true},
+                                           level_case{"-R 1 -T 0", 1, 0, true, false}));
+
+TEST_F(SerialLayer, OpenMakesARawLineThatKeepsItsLevelsOnClose) {
+  line.serial.settings.input_flags = ICRNL | IXON | IXOFF;
+  line.serial.settings.output_flags = OPOST | ONLCR;
+  line.serial.settings.local_flags = ECHO | ICANON | ISIG;
+  line.serial.settings.control_flags = HUPCL | CRTSCTS | PARENB | PARODD | CSTOPB | CS7 | B9600;
+  const int port = open_with(1, 1);
+  ASSERT_GE(port, 0);
+  const port_settings& applied = line.serial.settings;
+  EXPECT_EQ(line.serial.opened_path, "/dev/ttyUSB0");
+  EXPECT_EQ(applied.control_flags & HUPCL, 0u) << "closing would drop RTS and DTR";
+  EXPECT_EQ(applied.control_flags & (CRTSCTS | PARENB | CSTOPB | CSIZE), static_cast<std::uint32_t>(CS8));
+  EXPECT_EQ(applied.control_flags & CBAUD, static_cast<std::uint32_t>(B921600));
+  EXPECT_EQ(applied.control_flags & (CLOCAL | CREAD), static_cast<std::uint32_t>(CLOCAL | CREAD));
+  EXPECT_EQ(applied.input_flags & (ICRNL | IXON | IXOFF), 0u);
+  EXPECT_EQ(applied.output_flags & OPOST, 0u);
+  EXPECT_EQ(applied.local_flags & (ECHO | ICANON | ISIG), 0u);
+  EXPECT_EQ(applied.control_chars[VMIN], 0);
+  EXPECT_EQ(applied.control_chars[VTIME], 0);
+  serial_close(port);
+}
+
+TEST_F(SerialLayer, AnyOtherRateGoesAsItsNumber) {
+  const int port = serial_open("/dev/ttyS1", 250000);
+  ASSERT_GE(port, 0);
+  EXPECT_EQ(line.serial.opened_path, "/dev/ttyS1");
+  EXPECT_EQ(line.serial.settings.control_flags & CBAUD, static_cast<std::uint32_t>(BOTHER));
+  EXPECT_EQ(line.serial.settings.output_speed, 250000u);
+  EXPECT_EQ(serial_change_br(port, 460800), 0);
+  EXPECT_EQ(line.serial.settings.control_flags & CBAUD, static_cast<std::uint32_t>(B460800));
+  EXPECT_EQ(line.serial.last_apply, apply_when::after_output) << "queued bytes leave at the old rate";
+  serial_close(port);
+}
+
+TEST_F(SerialLayer, RefusedOpensTouchNothing) {
+  EXPECT_EQ(serial_open(std::string(kMaxPortNameLength + 1, 'a').c_str(), kBaud), kSerialOpenFailed);
+  EXPECT_TRUE(line.serial.opened_path.empty()) << "a long name is refused, never cut";
+  EXPECT_EQ(serial_open(std::string(kMaxPortNameLength, 'a').c_str(), kBaud), flash_test::fake_serial::kPort);
+  serial_close(flash_test::fake_serial::kPort);
+
+  line.serial.set_fails = true;
+  EXPECT_EQ(serial_open("ttyUSB0", kBaud), kSerialOpenFailed);
+  EXPECT_EQ(line.serial.closes, 2);
+}
+
+TEST_F(SerialLayer, EvenParity) {
+  const int port = open_with(1, 1);
+  line.serial.settings.control_flags |= PARODD;
+  EXPECT_EQ(serial_CfgEvenParity(port), 0);
+  EXPECT_EQ(line.serial.settings.control_flags & (PARENB | PARODD), static_cast<std::uint32_t>(PARENB));
+  serial_close(port);
+}
+
+struct parity_failure {
+  const char* legend;
+  bool get_fails;
+  const char* line;
+  friend void PrintTo(const parity_failure& row, std::ostream* out) { *out << row.legend; }
+};
+
+class SerialParityFailure : public SerialLayer, public ::testing::WithParamInterface<parity_failure> {};
+
+TEST_P(SerialParityFailure, ReportsAndCloses) {
+  const int port = open_with(1, 1);
+  line.serial.get_fails = GetParam().get_fails;
+  line.serial.set_fails = !GetParam().get_fails;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(serial_CfgEvenParity(port), -1);
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find(GetParam().line), std::string::npos);
+  EXPECT_EQ(line.serial.closes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, SerialParityFailure,
+                         ::testing::Values(parity_failure{"settings unreadable", true, "][ERROR] Unable to obtain serial port configuration\n"},
+                                           parity_failure{"settings refused", false, "][ERROR] Unable to set serial port configuration\n"}));
+
+TEST_F(SerialLayer, LevelsAndRatesReportRefusedSettings) {
+  EXPECT_EQ(serial_CfgRTS(kNoPort, 0), 1);
+  EXPECT_EQ(rts_state, 0);
+  const int port = open_with(1, 1);
+  line.serial.get_fails = true;
+  EXPECT_EQ(serial_CfgDTR(port, 0), 0);
+  EXPECT_EQ(serial_change_br(port, kBaud), -1);
+  line.serial.get_fails = false;
+  line.serial.set_fails = true;
+  EXPECT_EQ(serial_change_br(port, kBaud), -2);
+  serial_close(port);
+}
+
+TEST_F(SerialLayer, DebugDumpsOnlyShortTransfers) {
+  const int port = open_with(1, 1);
+  serial_enable_debug();
+  const std::vector<std::uint8_t> bytes(33, 0xAB);
+  ::testing::internal::CaptureStdout();
+  serial_write(port, bytes.data(), 33);
+  serial_write(port, bytes.data(), 32);
+  line.serial.receive(bytes.data(), 2);
+  std::uint8_t buffer[4];
+  serial_read(port, buffer, 4, 10);
+  serial_read_until(port, buffer, 4, 10);
+  const std::string output = ::testing::internal::GetCapturedStdout();
+  std::string sent = "][DEBUG] send to module -- < ";
+  for (int index = 0; index < 32; ++index) sent += "ab ";
+  EXPECT_NE(output.find(sent + "\n"), std::string::npos) << output;
+  EXPECT_EQ(output.find(sent + "ab"), std::string::npos) << "33 bytes are not dumped";
+  EXPECT_NE(output.find("][DEBUG] recv to module -- < AB AB ,ret:2\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("][DEBUG] recv to module -- < ,ret:0\n"), std::string::npos) << output;
+  serial_close(port);
+}
+
+}  // namespace
