@@ -1,8 +1,9 @@
-// The main road under full load: the real main window on the offscreen platform, with the console shown,
-// connected to the simulated receiver, which plays the NMEA capture over and over as fast as its
-// pseudo-terminal takes it. Reports the bytes and epochs per second that went through, whether the raw log
-// holds every byte the receiver sent and the epoch store every epoch in them, and how late the GUI thread ran
-// its events (a 10 ms probe timer).
+// The main road under full load: the real main window on the offscreen platform, with the console's
+// "Protocol Package" page shown, connected to the simulated receiver, which plays the NMEA capture over and
+// over as fast as its pseudo-terminal takes it. Reports the bytes and epochs per second that went through,
+// whether the raw log holds every byte the receiver sent and the epoch store every epoch in them, the packet
+// rows per second that reached the table and those that gave way, and how late the GUI thread ran its events
+// (a 10 ms probe timer).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spdlog/spdlog.h>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "app_bench_application.h"
 #include "database/qnmeaapisender.h"
 #include "device_info.h"
+#include "dravo_com.h"
 #include "mainwindow.h"
 #include "q_nmea.h"
 #include "qparsercenter.h"
@@ -153,6 +156,8 @@ void ConnectedNmeaStream(benchmark::State& state) {
   auto window = std::make_unique<MainWindow>();
   window->show();
   window->findChild<QAction*>("actionDavovo")->trigger();  // the console
+  auto* console = window->findChild<DRAVO_COM*>();
+  console->findChild<QTabWidget*>()->setCurrentIndex(1);   // its packet table
   auto* nmea = window->findChild<Q_NMEA*>();
   auto* uart = window->findChild<QUart*>();
   auto* parser = window->findChild<QParserCenter*>();
@@ -168,6 +173,7 @@ void ConnectedNmeaStream(benchmark::State& state) {
   double streamSeconds = 0;
   qint64 parsedInStream = 0;
   qint64 worstMs = 0, p99Ms = 0;
+  quint64 rowsInStream = 0, rowsDroppedInStream = 0, rowsDroppedByTable = 0;
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
@@ -179,6 +185,9 @@ void ConnectedNmeaStream(benchmark::State& state) {
     probe.stop();
     streamSeconds = clock.nsecsElapsed() / 1e9;
     parsedInStream = produced.load();
+    rowsInStream = window->deliveredRows();
+    rowsDroppedByTable = console->droppedRows();
+    rowsDroppedInStream = window->droppedRows() + rowsDroppedByTable;
     worstMs = probe.worst();
     p99Ms = probe.percentile(0.99);
     state.SetIterationTime(streamSeconds);
@@ -213,6 +222,9 @@ void ConnectedNmeaStream(benchmark::State& state) {
   state.counters["epochs_parsed"] = static_cast<double>(produced.load());
   state.counters["epochs_stored"] = static_cast<double>(stored);
   state.counters["parser_drops"] = static_cast<double>(parser->droppedChunks());
+  state.counters["rows_to_table_per_s"] =
+      static_cast<double>(rowsInStream - std::min(rowsInStream, rowsDroppedByTable)) / streamSeconds;
+  state.counters["rows_dropped"] = static_cast<double>(rowsDroppedInStream);
   state.counters["serial_drops"] = static_cast<double>(uart->droppedBytes());
   window.reset();
   device_info::setPortLister({});

@@ -1,7 +1,5 @@
 #include "msg_display_ui.h"
 
-#include <QBoxLayout>
-#include <QStyle>
 #include <QTextCursor>
 
 #include "console_font.h"
@@ -47,16 +45,7 @@ MSG_Display_UI::MSG_Display_UI(QWidget* parent)
   connect(m_searchBar, &Search_Bar::saveChanged, this, &MSG_Display_UI::saveChanged);
 
   // The bar floats at the top right of the text, just left of the vertical scroll bar.
-  auto* column = new QVBoxLayout(this);
-  column->setSpacing(0);
-  column->setContentsMargins(0, 0, 0, 0);
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addStretch();
-  row->addWidget(m_searchBar);
-  row->addSpacing(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-  column->addLayout(row);
-  column->addStretch();
+  floatAtTopRight(this, m_searchBar, 0);
 }
 
 MSG_Display_UI::~MSG_Display_UI() = default;

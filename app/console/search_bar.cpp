@@ -1,5 +1,8 @@
 #include "search_bar.h"
 
+#include <QBoxLayout>
+#include <QStyle>
+
 #include "ui_search_bar.h"
 
 namespace {
@@ -41,4 +44,18 @@ void Search_Bar::onSaveToggled(bool on) {
   for (QWidget* control : {static_cast<QWidget*>(ui->searchBox), static_cast<QWidget*>(ui->matchCaseButton),
                            static_cast<QWidget*>(m_regularExpressionButton), static_cast<QWidget*>(ui->filterButton)})
     control->setEnabled(!on);
+}
+
+void floatAtTopRight(QWidget* host, Search_Bar* bar, int topGap) {
+  auto* column = new QVBoxLayout(host);
+  column->setSpacing(0);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addSpacing(topGap);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addStretch();
+  row->addWidget(bar);
+  row->addSpacing(host->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  column->addLayout(row);
+  column->addStretch();
 }

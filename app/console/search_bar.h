@@ -34,3 +34,6 @@ class Search_Bar : public QFrame {
   // Kept out of the layout: it never shows and switches nothing, since the text is always an expression.
   QToolButton* m_regularExpressionButton;
 };
+
+// Lays `bar` over `host` at its top right, `topGap` below the top and left of the vertical scroll bar.
+void floatAtTopRight(QWidget* host, Search_Bar* bar, int topGap);

@@ -7,9 +7,12 @@
 #pragma once
 
 #include <QMetaType>
+#include <QVector>
 #include <cstdint>
 
 #include "dv_global.h"
+#include "lumo_rtk_records.h"
+#include "nmea_s.h"
 #include "q_procotol_base.h"
 #include "rtcm3_frame_reader.h"
 #include "rtcm3_records.h"
@@ -20,6 +23,14 @@ class Q_RTCM3 : public Q_Procotol_Base {
 
  public:
   explicit Q_RTCM3(QObject* parent = nullptr);
+
+  // Conversions for the main window's epoch; they touch only their arguments.
+  // Time and date (through UTC), status, quality, DOPs, differential age and station, and with a fix the
+  // position, separation and course from an EPVT message; nothing else of the epoch changes.
+  static void epvtToNmea(nmea_s& epoch, const LUMO_RTCM3_MSG_999_EPVT_T* epvt);
+  // The satellite table of decoded observations, in their order: one group per run of one system, each
+  // satellite with the SNR of its signals.
+  static QVector<sig_satinfo_s> obsToSatellites(const LUMO_OBS_DATA_S* obs, int count);
 
  signals:
   // Each complete RTCM 3 frame (plain, or the one an E2E frame carried).

@@ -63,6 +63,20 @@ LUMO_RTCM3_MSG_Base_T* Rtcm3Records::parseMessage(const uint8_t* frame, uint16_t
   }
 }
 
+void Rtcm3Records::releaseMsmLists(LUMO_RTCM3_MSG_Base_T* message) {
+  if (LUMO_GetRTCMMSMSYS(message->msg_num) == LUMO_RTCM3_SYS_NONE) return;
+  switch (message->msg_num % kMsmKindDigit) {
+    case kMsm4:
+      LUMO_RTCM3_MSM4_Clear(reinterpret_cast<LUMO_RTCM3_MSG_MSM4_T*>(message));
+      break;
+    case kMsm7:
+      LUMO_RTCM3_MSM7_Clear(reinterpret_cast<LUMO_RTCM3_MSG_MSM7_T*>(message));
+      break;
+    default:
+      break;
+  }
+}
+
 LUMO_RTCM3_MSG_999_Base_T* Rtcm3Records::parse999(const uint8_t* frame, uint16_t length) {
   LUMO_Get_RTCM3_999_Base(&base999, frame, length);
   switch (base999.sub_type) {

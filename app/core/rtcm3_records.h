@@ -27,6 +27,10 @@ class Rtcm3Records {
   // Classifies and parses one complete frame. The records are valid until the next frame of their kind.
   Parsed parse(const uint8_t* frame, uint16_t length);
 
+  // Frees the satellite and cell lists of a parsed MSM4 or MSM7 record, given by its head; a record of any
+  // other message is left alone. Releasing twice is harmless.
+  static void releaseMsmLists(LUMO_RTCM3_MSG_Base_T* message);
+
  private:
   LUMO_RTCM3_MSG_Base_T* parseMessage(const uint8_t* frame, uint16_t length);
   LUMO_RTCM3_MSG_999_Base_T* parse999(const uint8_t* frame, uint16_t length);

@@ -18,4 +18,6 @@ struct table_view_s {
   QString Remark;
 };
 
+// Its members move in memory as they are, so growing vectors of rows moves bytes instead of copying rows.
+Q_DECLARE_TYPEINFO(table_view_s, Q_MOVABLE_TYPE);
 Q_DECLARE_METATYPE(table_view_s)

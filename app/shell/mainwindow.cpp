@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,6 +21,8 @@
 #include "modeinfo_writer.h"
 #include "protocol_mask.h"
 #include "serial_lines.h"
+#include "status_bar_set.h"
+#include "table_view_ui.h"
 #include "ui_mainwindow.h"
 
 MainWindow* g_mainWindow = nullptr;
@@ -34,6 +37,8 @@ const QString kSecondAntennaModel = QStringLiteral("HX1T(03)");
 constexpr int kCascadeStep = 28;
 // Received bytes the parser may have waiting before the port is read again: seconds of any real line rate.
 constexpr qint64 kMaxParserBacklogBytes = qint64{4} << 20;
+// Results other than rows that may wait for the GUI thread (replies, version texts, epoch data).
+constexpr int kMaxWaitingResults = 4096;
 
 // Menu actions that show and hide one view each.
 struct ViewAction {
@@ -95,12 +100,23 @@ void cascadeVisible(QMdiArea* area, bool hideAfter) {
 MainWindow::MainWindow(QWidget* parent) : MainWindow(parent, std::make_unique<dv::TerminalLines>()) {}
 
 MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
-    : QMainWindow(parent), ui(new Ui::MainWindow), nmea(this), rtcm(this), aisg(this), parserCenter(this) {
+    : QMainWindow(parent),
+      ui(new Ui::MainWindow),
+      nmea(this),
+      rtcm(this),
+      aisg(this),
+      parserCenter(this),
+      inbox([this] { QMetaObject::invokeMethod(this, &MainWindow::takeDispatched, Qt::QueuedConnection); },
+            Table_view_ui::kMaxRows, kMaxWaitingResults) {
   ui->setupUi(this);
   g_mainWindow = this;
   dv_global::instance();  // its first use registers the shared enumerations for queued signals
+  registerReplyMetaTypes();
+  statusBarSet = new class statusBarSet(this);
+  statusBarSet->install(ui->statusBar);
 
   dbSender = new QNMEAAPISender(this);
+  connect(dbSender, &QNMEAAPISender::qNMEAChanged, this, &MainWindow::onDatabaseEpochs);
   viewCenter = new Q_ViewCenter(ui->mdiArea, this);
   writeDefaultModeInfo();
   uart = new QUart(std::move(lines), this);
@@ -108,6 +124,8 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
   // waits, and the sender with it where the line has flow control.
   uart->setReceiveGate([this] { return parserCenter.pendingBytes() < kMaxParserBacklogBytes; });
   rbx = new Q_RBX(this, &imuRecord, &rbxDeviceInfo);
+  connect(statusBarSet->dtrBox(), &QCheckBox::clicked, this, &MainWindow::clickDTR);
+  connect(statusBarSet->rtsBox(), &QCheckBox::clicked, this, &MainWindow::clickRTS);
 
   const QSettings settings(dv_global::instance()->configPath(), QSettings::IniFormat);
   databaseEnable = settings.value(kDatabaseEnableKey, kDatabaseEnabled).toInt();
@@ -116,9 +134,13 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
   createViews();
   wireFrontEnds();
   wireViewMenu();
+  refreshTimer = new QTimer(this);
+  refreshTimer->start(kRefreshMs);
   deviceInfo = new device_info(this);
   QCoreApplication::instance()->installNativeEventFilter(deviceInfo);
   deviceParam = deviceInfo->param();
+  connect(refreshTimer, &QTimer::timeout, this, &MainWindow::refresh);
+  connect(rbx, &Q_RBX::obtained_RBX_INF_VER, this, &MainWindow::onRbxVersion, Qt::DirectConnection);
 
   ui->actionModuleInfomation->setVisible(false);
   buildRecordingOverlay();
@@ -166,7 +188,13 @@ void MainWindow::wireFrontEnds() {
   // Epochs and frames are handled on the parser thread itself, while the record they pass lives: a round
   // trip to the GUI thread for each of them would tie the parser to whatever the GUI thread is doing.
   constexpr Qt::ConnectionType kOnParserThread = Qt::DirectConnection;
+  rowsWanted = console() != nullptr;
+  connect(&nmea, &Q_NMEA::parserExtractChanged, this, &MainWindow::onNmeaSentence, kOnParserThread);
+  connect(&nmea, &Q_NMEA::parserPRVLExtractChanged, this, &MainWindow::onPrvlSentence, kOnParserThread);
+  connect(&nmea, &Q_NMEA::parserPSTMExtractChanged, this, &MainWindow::onPstmSentence, kOnParserThread);
   connect(&nmea, &Q_NMEA::nmeaFrameGet, this, &MainWindow::onEpochReady, kOnParserThread);
+  connect(&nmea, &Q_NMEA::prvlChanged, this, &MainWindow::onPrvlChanged, kOnParserThread);
+  connect(&nmea, &Q_NMEA::pstmChanged, this, &MainWindow::onPstmChanged, kOnParserThread);
   connect(
       &nmea, &Q_NMEA::getInputNMEA, this,
       [this](const char* sentence) {
@@ -177,12 +205,17 @@ void MainWindow::wireFrontEnds() {
       &rtcm, &Q_RTCM3::getInputRTCM, this,
       [this](const char* frame, uint16_t size) { writeProtocolRecord(rtcmLogWritten, rtcmLoggerName, frame, size); },
       kOnParserThread);
+  connect(&rtcm, &Q_RTCM3::parserExtractChanged, this, &MainWindow::onRtcmMessage, kOnParserThread);
+  connect(&rtcm, &Q_RTCM3::parser999ExtractChanged, this, &MainWindow::onRtcm999Message, kOnParserThread);
+  connect(&rtcm, &Q_RTCM3::parserE2EExtractChanged, this, &MainWindow::onE2EFrame, kOnParserThread);
+  connect(&rtcm, &Q_RTCM3::update_rtcm, this, &MainWindow::onRtcmUpdate, kOnParserThread);
   connect(
       &rtcm, &Q_RTCM3::frameGet, this,
       [this](const char* text) {
         writeProtocolRecord(rtcm2nmeaLogWritten, rtcm2nmeaLoggerName, text, std::strlen(text));
       },
       kOnParserThread);
+  connect(rbx, &Q_RBX::parserRBX_ExtractChanged, this, &MainWindow::onRbxFrame, kOnParserThread);
   connect(
       rbx, &Q_RBX::getInputRBX, this,
       [this](const char* frame, uint16_t size) { writeProtocolRecord(rbxLogWritten, rbxLoggerName, frame, size); },
@@ -233,14 +266,20 @@ void MainWindow::clearAllData(const std::function<void()>& onParserThread) {
   epoch.clear(nmea_s::source_nmea);
   prvl.clear();
   // The front ends belong to the parser thread while it runs; they are reset there, before any later chunk.
+  // What the parser made of the earlier chunks and has not handed over yet goes with them.
+  inbox.discard();
   parserCenter.clear_cache([this, onParserThread] {
     rtcm.reset();
     nmea.reset();
     rbx->reset();
+    inbox.discard();
     if (onParserThread) onParserThread();
   });
   consoleBacklog.clear();
   if (DRAVO_COM* view = console()) view->clearAll();
+  // The other views start again empty here as they join: both sky views and both signal views with the
+  // empty satellite list, the map without its marks, the log plots, the dashboards' needles, the data view
+  // (when shown), the deviation map and the module information (when shown).
 }
 
 void MainWindow::startTTFFMeasurement() {

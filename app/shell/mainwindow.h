@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QVector>
 #include <atomic>
 #include <deque>
@@ -14,11 +16,14 @@
 #include "console_chunks.h"
 #include "data_struct.h"
 #include "device_param.h"
+#include "dispatch_inbox.h"
 #include "drop_counter.h"
 #include "dv_global.h"
+#include "local_clock.h"
 #include "model_commands.h"
 #include "nmea_s.h"
 #include "prvl_s.h"
+#include "pstm_s.h"
 #include "q_aisg.h"
 #include "q_nmea.h"
 #include "q_rbx.h"
@@ -27,12 +32,15 @@
 #include "qparsercenter.h"
 #include "quart.h"
 #include "rbx_records.h"
+#include "reply_meta_types.h"
+#include "rtcm3_records.h"
+#include "table_view_s.h"
 
 class DRAVO_COM;
-class QMdiSubWindow;
 class QNMEAAPISender;
 class QTimer;
 class device_info;
+class statusBarSet;
 struct StreamLogKind;
 
 namespace dv {
@@ -48,6 +56,8 @@ class MainWindow : public QMainWindow {
 
  public:
   static constexpr int kDatabaseEnabled = 1;
+  static constexpr int kRefreshMs = 300;
+  static constexpr std::size_t kGgaCapacity = 512;
 
   explicit MainWindow(QWidget* parent = nullptr);
   // `lines`: how the serial port reaches its control lines (tests pass a stand-in).
@@ -72,9 +82,52 @@ class MainWindow : public QMainWindow {
   // is never deleted).
   void shutdown();
 
+  // The front ends' results, on the parser thread (connected directly to their signals): each frame becomes
+  // a packet row, and what the window takes from it reaches the GUI thread as a copy, in order. A record is
+  // valid only during the call.
+  void onNmeaSentence(LUMO_NMEA_Base_T* sentence);
+  void onPrvlSentence(LUMO_PRVL_Base_T* sentence);
+  void onPstmSentence(LUMO_PSTM_Base_T* sentence);
+  void onRtcmMessage(LUMO_RTCM3_MSG_Base_T* message);
+  void onRtcm999Message(LUMO_RTCM3_MSG_999_Base_T* message);
+  void onE2EFrame(LUMO_E2E_StateMachine_T* frame);
+  void onRbxFrame(LUMO_RBX_MSG_Base* frame);
+  void onRbxVersion(LUMO_RBX_INF_VER version);
+  void onPrvlChanged(prvl_s& values);
+  void onPstmChanged(pstm_s& values);
+  // A decoder update of the RTCM 3 front end with its result (1 observations, 2 ephemeris, 5 station) and
+  // the decoder: while no NMEA epoch exists, the window's epoch takes satellites, time and position from it.
+  // The decoder's observation time may be rebuilt with the known GPS week.
+  void onRtcmUpdate(int result, LUMO_RTCM_S* decoder);
+
+  // The epoch state the refresh hands to the views, read on the GUI thread.
+  const nmea_s& latestEpoch() const { return epoch; }
+  const char* latestGgaText() const { return latestGga; }
+  int currentGpsWeek() const { return gpsWeek.load(); }
+  // Packet rows handed to the console so far, and rows that gave way before the GUI thread took them.
+  quint64 deliveredRows() const { return rowsDelivered; }
+  quint64 droppedRows() const { return inbox.droppedRows(); }
+
  signals:
   void ConnectState(dv_global::IOType state);
   void sigRealTimeTrend();
+  // Replies for the configuration window, emitted on the GUI thread; the record lives during the emission.
+  void signalsPRVLVERNO(LUMO_PRVLVERNO_Q_T* reply);
+  void signalsPRVLCFGUART(LUMO_PRVLCFGUART_SG_T* reply);
+  void signalsPRVLCFGPROT(LUMO_PRVLCFGPROT_SG_T* reply);
+  void signalsPRVLCFGFIXRATE(LUMO_PRVLCFGFIXRATE_SG_T* reply);
+  void signalsPRVLCFGMSGRATE(LUMO_PRVLCFGMSGRATE_SG_T* reply);
+  void signalsPRVLCFGSBAS(LUMO_PRVLCFGSBAS_SG_T* reply);
+  void signalsPRVLCFGCNST(LUMO_PRVLCFGCNST_SG_T* reply);
+  void signalsPRVLUNIQID(LUMO_PRVLUNIQID_Q_T* reply);
+  void signalsPRVLCFGPPS(LUMO_PRVLCFGPPS_SG_T* reply);
+  void signalsPRVLCFGRTCM(LUMO_PRVLCFGRTCM_SG_T* reply);
+  void signalsPRVLCFGNMEADP(LUMO_PRVLCFGNMEADP_SG_T* reply);
+  void signalsPRVLCFGNMEATID(LUMO_PRVLCFGNMEATID_SG_T* reply);
+  void signalsPRVLCFGODO(LUMO_PRVLCFGODO_SG_T* reply);
+  void signalsPRVLCFGGEOFENCE(LUMO_PRVLCFGGEOFENCE_SG_T* reply);
+  void signalsPRVLSVINSTATUS(LUMO_PRVLSVINSTATUS_O_T* reply);
+  void signalsRTCMRCC(LUMO_RTCM3_MSG_999_RCC_T* reply);
 
  public slots:
   // Writes to the module while the port is open.
@@ -98,6 +151,12 @@ class MainWindow : public QMainWindow {
   // The current model's restart commands from the module catalogue.
   void loadModelConfig();
   void ShowLogFilesInExplorer();
+  // Every 300 ms while a connection or a replay is current: the protocol switches again, then the views.
+  void refresh();
+  // One epoch into the views.
+  void updateViews(const nmea_s& e);
+  // The epochs read back from the store, oldest first.
+  void onDatabaseEpochs(const QList<nmea_s>& epochs);
 
  private slots:
   void on_actionConnect_toggled(bool checked);
@@ -121,7 +180,13 @@ class MainWindow : public QMainWindow {
   void wireViewMenu();
   void buildRecordingOverlay();
   void setIdleActions();
-  DRAVO_COM* console();
+  // The widget of view `number` when the view exists and is a `Widget`; null otherwise.
+  template <typename Widget>
+  Widget* viewWidget(Q_ViewCenter::view number) const {
+    QMdiSubWindow* subWindow = viewCenter->get(number);
+    return subWindow == nullptr ? nullptr : qobject_cast<Widget*>(subWindow->widget());
+  }
+  DRAVO_COM* console() const;
 
   // Received and sent data.
   void onReadyRead();
@@ -140,6 +205,16 @@ class MainWindow : public QMainWindow {
                            std::size_t size);
   void onEpochReady(nmea_s& record);
 
+  // Parsed results.
+  void addRow(table_view_s row);
+  template <typename Reply>
+  void forwardReply(const void* record, void (MainWindow::*signal)(Reply*));
+  void takeDispatched();
+  void deliver(DispatchInbox::Batch batch);
+  void handOnRows(const QVector<table_view_s>& rows);
+  void onEpvt(const LUMO_RTCM3_MSG_999_EPVT_T& epvt);
+  void showVersionText(int versionType, const QString& text);
+
   // Connection.
   void runConnectionDialog();
   void connectPort();
@@ -153,10 +228,15 @@ class MainWindow : public QMainWindow {
   // Sends the model's command and lets the views know that the module restarts.
   void restart(ModelCommand command);
 
+  QString firmwareVersion;      // the module's version text alone
+  QString firmwareVersionText;  // its full version text
+  QString subVersionText;
   device_info* deviceInfo = nullptr;
   device_param_s deviceParam;
   QString logPortName;
   ModelCommands modelCommands;
+  class statusBarSet* statusBarSet = nullptr;
+  double dashboardHeading = 0;
   QWidget* overlayWidget = nullptr;
   QMdiSubWindow* overlayWindow = nullptr;
   bool defaultMode = true;
@@ -202,9 +282,20 @@ class MainWindow : public QMainWindow {
   bool consoleShowPending = false;
   DropCounter consoleDrops{"console backlog", "chunks"};
   int protocolMask = 0;
+  char latestGga[kGgaCapacity] = {};
+  QTimer* refreshTimer = nullptr;
   nmea_s epoch;
   prvl_s prvl;
+  pstm_s pstm;
   int databaseEnable = kDatabaseEnabled;
+  // Full GPS week of the last ephemeris or EPVT message; learnt on the parser thread, cleared on this one.
+  std::atomic<int> gpsWeek{0};
+  // Rows are built only while the console exists; fixed before the first chunk is parsed.
+  bool rowsWanted = false;
+  LocalClock rowClock;  // the parser thread's
+  DispatchInbox inbox;
+  QElapsedTimer sinceDelivery;
+  quint64 rowsDelivered = 0;
 };
 
 // The one main window, for the windows that call back into it.

@@ -1,10 +1,12 @@
 // The main window's connection life cycle: opening the serial port with the chosen settings and everything that
 // follows, closing it again, and the reaction to a port that goes away.
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include "modeinfo_path.h"
 #include "module_info.h"
 #include "protocol_mask.h"
+#include "status_bar_set.h"
 #include "stream_log.h"
 #include "ui_mainwindow.h"
 
@@ -58,6 +61,7 @@ void MainWindow::on_actionConnect_toggled(bool checked) {
   } else {
     disconnectPort();
   }
+  statusBarSet->progressBar()->hide();
 }
 
 void MainWindow::connectPort() {
@@ -73,17 +77,25 @@ void MainWindow::connectPort() {
   if (!uart->open()) {
     QMessageBox::critical(this, tr("Error"), tr("Serial opening failed."), QMessageBox::Ok);
     setIdleActions();
+    gpsWeek = 0;
     parserCenter.clear_cache();
     ui->actionConnect->setChecked(false);  // disconnects at once
+    statusBarSet->setStatusText(tr("Open error"));
     return;
   }
   dv_global::instance()->setCurrentIO(dv_global::Uart);
-  // The module gets a moment after the open before it is asked anything.
-  QTimer::singleShot(kQueryDelayMs, this, &MainWindow::sendQueryFirmwareVer);
+  // The module gets a moment after the open before its lines are set and it is asked anything.
+  QTimer::singleShot(kQueryDelayMs, this, [this] {
+    if (uart->isOpen()) uart->setDataTerminalReady(statusBarSet->dtrBox()->isChecked());
+    if (uart->isOpen()) uart->setRequestToSend(statusBarSet->rtsBox()->isChecked());
+    sendQueryFirmwareVer();
+  });
   // The records belong to the parser thread while it runs.
   parserCenter.clear_cache([this] { rbx->resetDeviceInfo(); });
   ui->actionDeviceInfo->setEnabled(false);
   setModelActionsVisible(ui->actionConnect->isChecked());
+  statusBarSet->setStatusText(tr("Connected to %1 : %2 | Module: %3")
+                                  .arg(deviceParam.portName, deviceParam.baudText, deviceParam.modelName));
   setSourceMode(kSerialMode);
   loadModelConfig();
   clearAllData();
@@ -100,11 +112,17 @@ void MainWindow::connectPort() {
 
 void MainWindow::disconnectPort() {
   setIdleActions();
+  gpsWeek = 0;
   parserCenter.clear_cache();  // what is still queued for the parser thread is dropped
   uart->close();
+  statusBarSet->setStatusText(tr("Disconnected"));
+  statusBarSet->setFW(QString());
+  statusBarSet->setSN(QString());
   emit ConnectState(dv_global::IOType_None);
   ui->actionModuleInfomation->setVisible(false);
   viewCenter->hide(Q_ViewCenter::view::DRAVO_ModInfo, true);
+  firmwareVersionText.clear();
+  subVersionText.clear();
 }
 
 void MainWindow::setIdleActions() {
@@ -126,6 +144,7 @@ void MainWindow::setSourceMode(int mode) {
     ui->actionLogging->setEnabled(false);
     emit dbSender->open(database);
   } else {
+    gpsWeek = 0;
     parserCenter.clear_cache();
   }
 }
@@ -160,6 +179,7 @@ void MainWindow::prepareViewsForConnection() {
 
 void MainWindow::sendQueryFirmwareVer() {
   if (!uart->isOpen()) return;
+  statusBarSet->setFW(QString());  // until a version reply comes
   // Version before serial number, the text forms before the hexadecimal ones.
   for (const QString& query : deviceInfo->asciiQueries().value(deviceParam.modelName)) {
     if (!query.isEmpty()) writeToPort(query.toUtf8());

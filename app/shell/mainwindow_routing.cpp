@@ -27,10 +27,7 @@ constexpr std::size_t kConsoleBatchChunks = 64;
 const QString kDistinguishProtocolKey = QStringLiteral("DistinguishProtocol");
 }  // namespace
 
-DRAVO_COM* MainWindow::console() {
-  QMdiSubWindow* subWindow = viewCenter->get(Q_ViewCenter::view::DRAVO_COM);
-  return subWindow == nullptr ? nullptr : qobject_cast<DRAVO_COM*>(subWindow->widget());
-}
+DRAVO_COM* MainWindow::console() const { return viewWidget<DRAVO_COM>(Q_ViewCenter::view::DRAVO_COM); }
 
 void MainWindow::queueForConsole(dv_global::IOType io, dv_global::DataType type, const QByteArray& bytes) {
   if (console() == nullptr) return;

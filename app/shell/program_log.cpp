@@ -16,8 +16,10 @@ QString programLogLockPath(int number) { return kLockPathPattern.arg(number); }
 
 std::shared_ptr<spdlog::logger> createProgramLog(const QString& path) {
   try {
-    return spdlog::rotating_logger_mt(kProgramLoggerName, path.toStdString(), kProgramLogMaxBytes, kProgramLogFiles,
-                                      false);
+    auto log = spdlog::rotating_logger_mt(kProgramLoggerName, path.toStdString(), kProgramLogMaxBytes,
+                                          kProgramLogFiles, false);
+    spdlog::set_default_logger(log);
+    return log;
   } catch (const spdlog::spdlog_ex& failure) {
     std::fprintf(stderr, "Program log %s not opened: %s\n", qPrintable(path), failure.what());
     return nullptr;

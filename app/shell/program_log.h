@@ -21,8 +21,9 @@ QString programLogPath(int number);
 // The lock a copy holds on its log number while it runs: "./logFile/DRAVO(<number>).lock".
 QString programLogLockPath(int number);
 
-// Creates and registers the rotating logger kProgramLoggerName on `path`; null when the file cannot be
-// opened (the program then runs without a log file).
+// Creates and registers the rotating logger kProgramLoggerName on `path` and makes it the default logger, so
+// that the program's own lines (drop counts and the like) land in the file, not on the terminal; null when
+// the file cannot be opened (the program then runs without a log file).
 std::shared_ptr<spdlog::logger> createProgramLog(const QString& path);
 
 spdlog::level::level_enum programLogLevel(QtMsgType type);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAction>
+#include <QDataStream>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -28,6 +29,15 @@ inline DataStruct chunk(const QByteArray& bytes, dv_global::DataType type = dv_g
 
 inline QString blockText(const QPlainTextEdit* edit, int block) {
   return edit->document()->findBlockByNumber(block).text();
+}
+
+// A record in its stored form.
+template <typename Record>
+QByteArray streamed(const Record& record) {
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out << record;
+  return bytes;
 }
 
 // The action of `owner` with the text `text` (menu, tool bar and format actions alike).

@@ -3,8 +3,12 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 
+#include <QTableView>
+#include <QTest>
+
 #include "console_fixture.h"
 #include "msg_display_ui.h"
+#include "table_view_model.h"
 #include "uart_msg_view.h"
 
 namespace {
@@ -12,13 +16,28 @@ namespace {
 using console_test::blockText;
 using console_test::chunk;
 
-class ConsoleWindow : public console_test::ConsoleTest {};
+class ConsoleWindow : public console_test::ConsoleTest {
+ protected:
+  static QVector<table_view_s> rows(int count, const QString& type = QStringLiteral("GGA")) {
+    QVector<table_view_s> made(count);
+    for (int i = 0; i < count; ++i) {
+      made[i].Type = type;
+      made[i].Remark = QString::number(i);
+    }
+    return made;
+  }
+  static QAbstractItemModel* table(const DRAVO_COM& window) { return window.findChild<QTableView*>()->model(); }
+  static QString cell(const QAbstractItemModel* model, int row, int column) {
+    return model->data(model->index(row, column)).toString();
+  }
+};
 
 TEST_F(ConsoleWindow, ComToolPageShowsChunksUntilClearAll) {
   DRAVO_COM window;
   auto* tabs = window.findChild<QTabWidget*>();
-  ASSERT_EQ(tabs->count(), 1);
+  ASSERT_EQ(tabs->count(), 2);
   EXPECT_EQ(tabs->tabText(0), "Com Tool");
+  EXPECT_EQ(tabs->tabText(1), "Protocol Package");
   auto* display = window.findChild<MSG_Display_UI*>();
   window.appendDatas(chunk("$GPGGA,1\r\n"));
   EXPECT_EQ(blockText(display, 1), "[09:30:12.045 Uart Rx:0010 B] $GPGGA,1");
@@ -43,6 +62,45 @@ TEST_F(ConsoleWindow, MonospaceFollowsTheArgument) {
   EXPECT_EQ(display->font().family(), "Consolas");
   window.setMonospaceFont(false);
   EXPECT_NE(display->font().family(), "Consolas");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsoleWindow, PacketRowsReachTheTableAtTheNextFlush) {
+  DRAVO_COM window;
+  QAbstractItemModel* model = table(window);
+  const QVector<table_view_s> given = rows(3);
+  window.insertRows(given);
+  window.insertRows({});
+  EXPECT_EQ(model->rowCount(), 0);  // not before the flush
+  EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 3; }, 2 * DRAVO_COM::kRowFlushMs));
+  EXPECT_EQ(given.first().Index, 0);  // the caller's rows stay as they were
+
+  // Rows that came just before a clear still arrive after it.
+  window.insertRows(rows(2, QStringLiteral("RMC")));
+  window.clearAll();
+  EXPECT_EQ(model->rowCount(), 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 2; }, 2 * DRAVO_COM::kRowFlushMs));
+  EXPECT_EQ(cell(model, 0, Table_View_Model::Index), "0");
+}
+
+TEST_F(ConsoleWindow, AFloodHandsTheTableOnlyTheNewestRowsItCanHold) {
+  DRAVO_COM window;
+  constexpr int kFlood = 70000;
+  constexpr int kTableRows = 30000;
+  for (int i = 0; i < kFlood; i += 1000) {
+    QVector<table_view_s> part = rows(1000);
+    for (int k = 0; k < part.size(); ++k) part[k].Remark = QString::number(i + k);
+    window.insertRows(part);
+  }
+  QAbstractItemModel* model = table(window);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() > 0; }, 2 * DRAVO_COM::kRowFlushMs));
+  EXPECT_EQ(model->rowCount(), kTableRows);
+  EXPECT_EQ(cell(model, 0, Table_View_Model::Remark), QString::number(kFlood - kTableRows));
+  EXPECT_EQ(cell(model, kTableRows - 1, Table_View_Model::Remark), QString::number(kFlood - 1));
+  EXPECT_EQ(window.droppedRows(), static_cast<quint64>(kFlood - kTableRows));
 }
 
 }  // namespace

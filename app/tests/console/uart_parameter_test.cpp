@@ -14,14 +14,8 @@
 namespace {
 
 using console_test::action;
+using console_test::streamed;
 using console_test::ConsoleTest;
-
-QByteArray streamed(const uart_parameter& options) {
-  QByteArray bytes;
-  QDataStream out(&bytes, QIODevice::WriteOnly);
-  out << options;
-  return bytes;
-}
 
 TEST(UartParameter, StoredFormIsTwelveBytes) {
   EXPECT_EQ(streamed(uart_parameter()), QByteArray("\0\0\0\x02\0\1\1\1\0\1\0\0", 12));

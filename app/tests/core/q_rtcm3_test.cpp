@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "crc_params.h"
+#include "e2e_frames.h"
 #include "hex.hpp"
 #include "qparsercenter.h"
 #include "rtcm3_frames.hpp"
@@ -30,21 +30,6 @@ namespace {
 using rtcm3_test::Bytes;
 using rtcm3_test::FrameBuilder;
 
-constexpr crc_params kCrc32P4{32, 0xF4ACFB13, 0xFFFFFFFF, true, true, 0xFFFFFFFF};
-constexpr uint8_t kE2EFlags = 0x03;  // bits 4-5 clear: the payload is an RTCM 3 frame
-
-// An E2E Profile 4 frame around `payload`, its CRC-32P4 over bytes 4-11 and the payload.
-Bytes e2eFrame(const Bytes& payload, uint16_t counter, uint8_t flags = kE2EFlags) {
-  const auto length = static_cast<uint16_t>(payload.size() + 12);
-  Bytes f = {0x0F, 0xF0, 0x5A, flags, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length),
-             static_cast<uint8_t>(counter >> 8), static_cast<uint8_t>(counter), 0, 0, 0, 0, 0, 0, 0, 0};
-  Bytes covered(f.begin() + 4, f.begin() + 12);
-  covered.insert(covered.end(), payload.begin(), payload.end());
-  const uint32_t crc = kCrc32P4.compute(covered.data(), static_cast<int>(covered.size()));
-  for (int i = 0; i < 4; ++i) f[12 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
-  f.insert(f.end(), payload.begin(), payload.end());
-  return f;
-}
 
 // What the front end announced: the kind of signal, the message number (999: the sub-type; E2E: the
 // counter) and what the record holds.

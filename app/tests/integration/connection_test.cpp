@@ -5,12 +5,19 @@
 
 #include <QFile>
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QStatusBar>
+
 #include "connection_fixture.h"
 #include "database/qnmeaapisender.h"
 #include "fake_lines.h"
+#include "nmea_sentence.hpp"
 #include "pseudo_terminal.h"
+#include "screens.h"
 #include "sim_receiver.h"
 #include "sim_static_rtcm.h"
+#include "status_bar_set.h"
 
 namespace {
 
@@ -51,6 +58,8 @@ QList<ShownChunk> serial(const QList<ShownChunk>& chunks, const char* direction)
   return found;
 }
 
+QString statusText(const MainWindow& window) { return window.findChild<statusBarSet*>()->statusLabel()->text(); }
+
 QList<int> sizes(const QList<ShownChunk>& chunks, const char* direction) {
   QList<int> found;
   for (const ShownChunk& chunk : serial(chunks, direction)) found << chunk.size;
@@ -69,6 +78,7 @@ TEST_F(ConnectionTest, TheModelsQueriesGoOutHalfASecondAfterTheOpenAndAreEchoed)
   });
   connectWith(kModel);
   ASSERT_TRUE(action("actionConnect")->isChecked());
+  EXPECT_EQ(statusText(*window), "Connected to " + receiver.portName + " : 460800 | Module: " + kModel);
 
   const auto sent = [&] { return fileContent(captured); };
   QTest::qWait(kQueryDelayMs - kEarlyMarginMs - static_cast<int>(sinceOpen.elapsed()));
@@ -144,6 +154,37 @@ TEST_F(ConnectionTest, ConsoleSendsReachTheModuleButTheLineCommandStaysLocal) {
   qInstallMessageHandler(previous);
   EXPECT_EQ(logged, QStringList{"uart is not open"});
   EXPECT_TRUE(moduleReceives(module.module, 1, kQueryDelayMs).isEmpty());
+}
+
+TEST_F(ConnectionTest, TheStatusBarSetsTheLinesAfterTheOpenAndShowsTheModulesReplies) {
+  PseudoTerminal module;
+  auto* lines = new FakeLines;  // owned by the window's port
+  openWindow(onePort(module.path), std::unique_ptr<dv::SerialLines>(lines));
+  auto* status = window->findChild<statusBarSet*>();
+  status->dtrBox()->click();  // no port yet: only the box changes
+  EXPECT_TRUE(lines->calls.empty());
+  QElapsedTimer sinceOpen;
+  QObject::connect(dv_global::instance(), &dv_global::currentIOChanged, window.get(), [&](dv_global::IOType io) {
+    if (io == dv_global::Uart) sinceOpen.start();
+  });
+  connectWith(kModel);
+  const std::size_t byTheOpen = lines->calls.size();  // the port's own settings
+  ASSERT_TRUE(waitUntil([&] { return lines->calls.size() >= byTheOpen + 2; }));
+  EXPECT_GE(sinceOpen.elapsed(), kQueryDelayMs - kTimerSlackMs);
+  EXPECT_EQ(std::vector<FakeLines::Call>(lines->calls.begin() + static_cast<std::ptrdiff_t>(byTheOpen), lines->calls.end()),
+            (std::vector<FakeLines::Call>{{TIOCM_DTR, true}, {TIOCM_RTS, false}}));
+
+  // The version query empties the firmware text until the module answers.
+  ASSERT_EQ(moduleReceives(module.module, queries().size(), kSlowMs).size(), queries().size());
+  EXPECT_EQ(status->fwLabel()->text(), "FW: Not Found");
+  ASSERT_TRUE(module.send(QByteArray::fromStdString(nmea_sentence("PRVLVERNO,HX8T V3.1,2025-03-07,09:05:03") + "\r\n" +
+                                                     nmea_sentence("PRVLEGMR,OK,2507A01234") + "\r\n")));
+  EXPECT_TRUE(waitUntil([&] { return status->snLabel()->text() == "SN:2507A01234"; }));
+  EXPECT_EQ(status->fwLabel()->text(), "FW:HX8T V3.1 2025-03-07 09:05:03");
+  window->resize(1400, 500);
+  EXPECT_TRUE(waitUntil([&] { return !status->clockLabel()->text().isEmpty(); }));
+  QTest::qWait(kFlushDelayMs);  // the bar lays its widgets out again for the clock's text
+  EXPECT_TRUE(saveScreen(window->statusBar(), "status-bar-connected"));
 }
 
 TEST_F(ConnectionTest, TheRestartActionsFollowTheConnectedModel) {
@@ -254,6 +295,10 @@ TEST_F(ConnectionTest, AModuleThatGoesAwayIsReportedAndDisconnected) {
   ASSERT_TRUE(waitUntil([&] { return !action("actionConnect")->isChecked(); }));
   EXPECT_EQ(messages, QStringList{"Critical Error: The serial port is disconnected."});
   EXPECT_EQ(dv_global::instance()->currentIO(), dv_global::IOType_None);
+  auto* status = window->findChild<statusBarSet*>();
+  EXPECT_EQ(status->statusLabel()->text(), "Disconnected");
+  EXPECT_EQ(status->fwLabel()->text(), "FW: Not Found");
+  EXPECT_EQ(status->snLabel()->text(), "SN: Not Found");
   EXPECT_TRUE(action("actionDeviceInfo")->isEnabled());
   EXPECT_FALSE(action("actionModuleInfomation")->isVisible());
 }
@@ -265,6 +310,7 @@ TEST_F(ConnectionTest, APortThatCannotBeOpenedIsRefused) {
     openWindow(ports);
     connectWith(kModel);
     EXPECT_EQ(messages, QStringList{"Error: Serial opening failed."});
+    EXPECT_EQ(statusText(*window), "Open error");
     EXPECT_FALSE(action("actionConnect")->isChecked());
     EXPECT_TRUE(action("actionDeviceInfo")->isEnabled());
     EXPECT_EQ(dv_global::instance()->currentIO(), dv_global::IOType_None);

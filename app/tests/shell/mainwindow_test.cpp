@@ -15,9 +15,12 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <chrono>
 #include <future>
 #include <memory>
+
+#include "dravo_com.h"
 
 namespace {
 
@@ -323,6 +326,24 @@ TEST(MainWindowViews, LogPlotsExistOnlyWithTheDatabaseEnabled) {
     EXPECT_FALSE(without.contains(View::DRAVO_DVLOG));
     EXPECT_FALSE(without.contains(View::DRAVO_DVLOG_2));
   }
+}
+
+TEST(ConsoleIcons, EveryIconOfTheConsoleIsDrawn) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext& context, const QString& text) {
+        warnings << QString::fromLatin1(context.category) + ": " + text;
+      });
+  int drawnIcons = 0;
+  {
+    const DRAVO_COM console;
+    for (const QAction* entry : console.findChildren<QAction*>()) drawnIcons += drawn(entry->icon()) ? 1 : 0;
+    for (const QToolButton* button : console.findChildren<QToolButton*>()) drawnIcons += drawn(button->icon()) ? 1 : 0;
+  }
+  qInstallMessageHandler(previous);
+  EXPECT_GE(drawnIcons, 20);
+  EXPECT_TRUE(warnings.filter("qt.svg").isEmpty()) << warnings.join('\n').toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "program_log.h"
 
+#include "drop_counter.h"
+
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
@@ -46,20 +48,28 @@ TEST_F(ProgramLog, WithoutTheLoggerMessagesGoToStandardError) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "late\n");
 }
 
-TEST(ProgramLogFile, IsNamedByTheCopyNumberAndCreatedOnOpen) {
+TEST(ProgramLogFile, IsNamedByTheCopyNumberAndTakesTheProgramsOwnLines) {
   EXPECT_EQ(programLogPath(2), "./logFile/DRAVO(2).log");
   EXPECT_EQ(programLogLockPath(0), "./logFile/DRAVO(0).lock");
   QTemporaryDir dir;
   const QString path = dir.filePath("DRAVO(1).log");
+  const auto previous = spdlog::default_logger();
   auto log = createProgramLog(path);
   ASSERT_NE(log, nullptr);
   EXPECT_EQ(spdlog::get(kProgramLoggerName), log);
   log->info("hello");
+  {
+    DropCounter drops{"serial receive ring", "bytes"};
+    drops.drop(3);
+  }
   log->flush();
+  spdlog::set_default_logger(previous);  // also forgets the program log's name
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(file.readAll().endsWith("[DRAVO2] [info] hello\n"));
-  spdlog::drop(kProgramLoggerName);
+  const QByteArray lines = file.readAll();
+  EXPECT_TRUE(lines.contains("[DRAVO2] [info] hello\n"));
+  EXPECT_TRUE(lines.endsWith("[DRAVO2] [warning] serial receive ring full: 3 bytes dropped so far\n"))
+      << lines.toStdString();
   EXPECT_EQ(createProgramLog(dir.filePath("DRAVO(1).log/x")), nullptr);  // a file where a folder should be
 }
 

@@ -1,5 +1,6 @@
 // Runs copies of the real program, started from another folder, as a user would.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,9 +45,11 @@ std::vector<QByteArray> childEnvironment() {
   return environment;
 }
 
-pid_t start(const QString& program, const QString& workingFolder) {
+// Started in `workingFolder`; with `errorFile`, its standard error goes there.
+pid_t start(const QString& program, const QString& workingFolder, const QString& errorFile = QString()) {
   const QByteArray path = QFile::encodeName(program);
   const QByteArray folder = QFile::encodeName(workingFolder);
+  const QByteArray errors = QFile::encodeName(errorFile);
   std::vector<QByteArray> environment = childEnvironment();
   std::vector<char*> envp;
   for (QByteArray& entry : environment) envp.push_back(entry.data());
@@ -55,6 +58,10 @@ pid_t start(const QString& program, const QString& workingFolder) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(folder.constData()) != 0) ::_exit(127);
+    if (!errors.isEmpty()) {
+      const int error = ::open(errors.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (error < 0 || ::dup2(error, STDERR_FILENO) < 0) ::_exit(127);
+    }
     ::execve(path.constData(), argv, envp.data());
     ::_exit(127);
   }
@@ -97,7 +104,8 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
   const QString copy = installCopy(program);
   const int running = dv::countRunningCopies("DRAVO2");
 
-  const pid_t first = start(copy, started.path());
+  const QString firstErrors = started.filePath("first-stderr.txt");
+  const pid_t first = start(copy, started.path(), firstErrors);
   const QString firstLog = program.filePath(QString("logFile/DRAVO(%1).log").arg(running + 1));
   ASSERT_TRUE(waitFor([&] { return QFile::exists(firstLog); }, kStartTimeout)) << firstLog.toStdString();
 
@@ -145,6 +153,9 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
   EXPECT_EQ(WEXITSTATUS(ended), 0);
   EXPECT_EQ(run.entryList(QDir::Files).size(), 1);
   EXPECT_FALSE(QDir(program.filePath("database")).exists(databases.first()));
+  // Every image the program draws is there: nothing says it could not load one.
+  EXPECT_FALSE(readAll(firstErrors).contains("qt.svg")) << readAll(firstErrors).toStdString();
+  EXPECT_FALSE(readAll(firstLog).contains("qt.svg"));
   EXPECT_TRUE(readAll(firstLog).contains(
       QRegularExpression("^\\[[-0-9: .]+\\] \\[DRAVO2\\] \\[info\\] Termination signal 15: closing\\.$",
                          QRegularExpression::MultilineOption)))

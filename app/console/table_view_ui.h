@@ -1,0 +1,50 @@
+// The "Protocol Package" page: the packet table and, beside it behind the splitter's handle, the detail pane
+// with the picked row's field tree above its text.
+#pragma once
+
+#include <QVector>
+#include <QWidget>
+
+#include "table_view_s.h"
+
+class QModelIndex;
+class QPlainTextEdit;
+class QSplitter;
+class QTreeView;
+class base_table_view;
+class Table_View_Model;
+
+// The tool tip of a table cell: its text as characters, never as markup.
+QString packetToolTipText(const QString& cellText);
+
+class Table_view_ui : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Above this many rows the table starts again empty before the next batch.
+  static constexpr int kMaxRows = 30000;
+  static constexpr int kAsciiColumnWidth = 500;
+
+  explicit Table_view_ui(QWidget* parent = nullptr);
+  ~Table_view_ui() override;
+
+  base_table_view* table() const { return m_table; }
+  QPlainTextEdit* detailText() const { return m_detailText; }
+  QTreeView* fieldTree() const { return m_fieldTree; }
+  QSplitter* splitter() const { return m_splitter; }
+
+ public slots:
+  void insertRows(QVector<table_view_s>& rows);
+  void clearAll();
+
+ private:
+  void showDetail(const QModelIndex& index);
+  void showToolTip(const QModelIndex& index);
+  Table_View_Model* model() const;
+
+  QSplitter* m_splitter;
+  base_table_view* m_table;
+  QSplitter* m_detailSplitter;
+  QTreeView* m_fieldTree;
+  QPlainTextEdit* m_detailText;
+};

@@ -1,0 +1,94 @@
+#include "dispatch_inbox.h"
+
+DispatchInbox::DispatchInbox(std::function<void()> wake, int maxRows, int maxTasks)
+    : m_wake(std::move(wake)),
+      m_maxRows(static_cast<std::size_t>(maxRows)),
+      m_maxTasks(static_cast<std::size_t>(maxTasks)) {}
+
+bool DispatchInbox::markWaiting() {
+  const bool wasEmpty = !m_waiting;
+  m_waiting = true;
+  return wasEmpty;
+}
+
+void DispatchInbox::wakeIf(bool needed) {
+  if (needed && m_wake) m_wake();
+}
+
+void DispatchInbox::addRow(table_view_s row) {
+  bool wake = false;
+  std::pair<quint64, quint64> dropped;
+  {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_rows.append(std::move(row));
+    ++m_rowsAdded;
+    if (static_cast<std::size_t>(m_rows.size()) > 2 * m_maxRows) dropped = trim();
+    wake = markWaiting();
+  }
+  m_rowDrops.drop(dropped.first);
+  wakeIf(wake);
+}
+
+// The adding thread alone changes the row count, so it reads it without the lock.
+void DispatchInbox::addTask(Task task) {
+  bool wake = false;
+  std::pair<quint64, quint64> dropped;
+  {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_tasks.push_back({m_rowsAdded, std::move(task)});
+    if (m_tasks.size() > m_maxTasks) dropped = trim();
+    wake = markWaiting();
+  }
+  m_taskDrops.drop(dropped.second);
+  wakeIf(wake);
+}
+
+std::pair<quint64, quint64> DispatchInbox::trim() {
+  std::pair<quint64, quint64> dropped;
+  if (static_cast<std::size_t>(m_rows.size()) > m_maxRows) {
+    dropped.first = static_cast<quint64>(m_rows.size()) - m_maxRows;
+    m_rows.erase(m_rows.begin(), m_rows.begin() + static_cast<int>(dropped.first));
+  }
+  while (m_tasks.size() > m_maxTasks) {
+    m_tasks.pop_front();
+    ++dropped.second;
+  }
+  return dropped;
+}
+
+void DispatchInbox::replaceTask(Slot slot, Task task) {
+  bool wake = false;
+  {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_latest[slot] = std::move(task);
+    wake = markWaiting();
+  }
+  wakeIf(wake);
+}
+
+DispatchInbox::Batch DispatchInbox::take() {
+  Batch batch;
+  std::deque<PendingTask> tasks;
+  std::array<Task, kSlotCount> latest;
+  quint64 firstRow = 0;
+  {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    firstRow = m_rowsAdded - static_cast<quint64>(m_rows.size());
+    batch.rows.swap(m_rows);
+    tasks.swap(m_tasks);
+    latest.swap(m_latest);
+    m_waiting = false;
+  }
+  batch.tasks.reserve(tasks.size());
+  for (PendingTask& pending : tasks) {
+    // Rows that gave way before the task was taken do not count.
+    const quint64 before = pending.rowsBefore > firstRow ? pending.rowsBefore - firstRow : 0;
+    batch.tasks.push_back({static_cast<int>(before), std::move(pending.task)});
+  }
+  for (Task& task : latest) {
+    if (task) batch.latest.push_back(std::move(task));
+  }
+  return batch;
+}
+
+void DispatchInbox::discard() { take(); }

@@ -1,0 +1,76 @@
+#include "dispatch_inbox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+table_view_s row(const char* type) {
+  table_view_s r;
+  r.Type = QString::fromLatin1(type);
+  return r;
+}
+
+QStringList types(const QVector<table_view_s>& rows) {
+  QStringList names;
+  for (const table_view_s& r : rows) names << r.Type;
+  return names;
+}
+
+TEST(DispatchInbox, TasksKeepTheirPlaceAmongTheRows) {
+  int wakes = 0;
+  DispatchInbox inbox([&wakes] { ++wakes; }, 100, 100);
+  std::vector<std::string> ran;
+  inbox.addRow(row("a"));
+  inbox.addTask([&ran] { ran.push_back("after a"); });
+  inbox.addRow(row("b"));
+  inbox.addRow(row("c"));
+  inbox.addTask([&ran] { ran.push_back("after c"); });
+  inbox.replaceTask(DispatchInbox::LatestGga, [&ran] { ran.push_back("old gga"); });
+  inbox.replaceTask(DispatchInbox::LatestGga, [&ran] { ran.push_back("new gga"); });
+  EXPECT_EQ(wakes, 1);  // one batch, one wake
+
+  DispatchInbox::Batch batch = inbox.take();
+  EXPECT_EQ(types(batch.rows), QStringList({"a", "b", "c"}));
+  ASSERT_EQ(batch.tasks.size(), 2u);
+  EXPECT_EQ(batch.tasks[0].rowsBefore, 1);
+  EXPECT_EQ(batch.tasks[1].rowsBefore, 3);
+  for (auto& ordered : batch.tasks) ordered.task();
+  for (auto& task : batch.latest) task();
+  EXPECT_EQ(ran, (std::vector<std::string>{"after a", "after c", "new gga"}));
+
+  EXPECT_TRUE(inbox.take().isEmpty());
+  inbox.addRow(row("d"));
+  EXPECT_EQ(wakes, 2);  // the next batch wakes again
+}
+
+TEST(DispatchInbox, AFloodKeepsTheNewestAndCountsTheRest) {
+  DispatchInbox inbox({}, 3, 2);
+  for (const char* name : {"a", "b"}) inbox.addRow(row(name));
+  inbox.addTask([] {});
+  for (const char* name : {"c", "d", "e", "f"}) inbox.addRow(row(name));
+  EXPECT_EQ(inbox.droppedRows(), 0u);  // up to twice the bound wait
+  inbox.addRow(row("g"));
+  inbox.addTask([] {});
+  inbox.addTask([] {});
+  const DispatchInbox::Batch batch = inbox.take();
+  EXPECT_EQ(types(batch.rows), QStringList({"e", "f", "g"}));
+  EXPECT_EQ(inbox.droppedRows(), 4u);
+  EXPECT_EQ(inbox.droppedTasks(), 1u);
+  ASSERT_EQ(batch.tasks.size(), 2u);
+  EXPECT_EQ(batch.tasks[0].rowsBefore, 3);
+}
+
+TEST(DispatchInbox, DiscardDropsEverythingWaiting) {
+  DispatchInbox inbox({}, 10, 10);
+  inbox.addRow(row("a"));
+  inbox.addTask([] {});
+  inbox.replaceTask(DispatchInbox::LatestPrvl, [] {});
+  inbox.discard();
+  EXPECT_TRUE(inbox.take().isEmpty());
+  EXPECT_EQ(inbox.droppedRows(), 0u);
+}
+
+}  // namespace
