@@ -13,6 +13,10 @@ Q_RTCM3::Q_RTCM3(QObject* parent) : Q_Procotol_Base(parent), global(dv_global::i
   qRegisterMetaType<LUMO_RTCM3_MSG_Base_T*>("LUMO_RTCM3_MSG_Base_T*");
   qRegisterMetaType<LUMO_RTCM3_MSG_999_Base_T*>("LUMO_RTCM3_MSG_999_Base_T*");
   qRegisterMetaType<LUMO_E2E_StateMachine_T*>("LUMO_E2E_StateMachine_T*");
+  qRegisterMetaType<LUMO_RTCM_S*>("LUMO_RTCM_S*");
+  // Made before anyone else can connect: the decoder update, with its own signals, runs first for every
+  // message, on the parser thread.
+  connect(this, &Q_RTCM3::parserExtractChanged, this, &Q_RTCM3::updateDecoder, Qt::DirectConnection);
 }
 
 void Q_RTCM3::input(char raw_data) {
@@ -24,7 +28,10 @@ void Q_RTCM3::input(char raw_data) {
   }
 }
 
-void Q_RTCM3::reset() { reader.reset(); }
+void Q_RTCM3::reset() {
+  reader.reset();
+  positioning.reset();
+}
 
 void Q_RTCM3::inputPlain(uint8_t byte) {
   reader.input(byte, [this](const uint8_t* frame, uint16_t length) {
@@ -49,4 +56,11 @@ void Q_RTCM3::dispatch(const uint8_t* frame, uint16_t length) {
   } else {
     emit parserExtractChanged(parsed.message);
   }
+}
+
+void Q_RTCM3::updateDecoder(LUMO_RTCM3_MSG_Base_T* message) {
+  const int result = positioning.update(message);
+  if (result <= 0) return;
+  emit update_rtcm(result, positioning.decoder());
+  if (positioning.writeText(result)) emit frameGet(positioning.text());
 }

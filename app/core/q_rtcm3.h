@@ -1,7 +1,9 @@
 // Front end for RTCM 3: frames the stream (plain, or inside E2E Profile 4 frames while the current module is
 // the one that wraps its output so), parses every frame into its lumo record and announces frames and records.
-// Runs on the parser thread; the records a signal points to stay valid only until the next frame of their
-// kind, so receivers on other threads connect with blocking queued connections.
+// Every parsed message but 999 also goes into a decoder state of its own; each complete observation epoch is
+// solved by lumo's single-point engine and written as NMEA text (see RtcmToNmea).
+// Runs on the parser thread; the records and the decoder state a signal points to stay valid only until the
+// next frame of their kind, so receivers on other threads connect with blocking queued connections.
 #pragma once
 
 #include <QMetaType>
@@ -14,6 +16,7 @@
 #include "q_procotol_base.h"
 #include "rtcm3_frame_reader.h"
 #include "rtcm3_records.h"
+#include "rtcm_to_nmea.h"
 
 class Q_RTCM3 : public Q_Procotol_Base {
   Q_OBJECT
@@ -38,23 +41,33 @@ class Q_RTCM3 : public Q_Procotol_Base {
   void parser999ExtractChanged(LUMO_RTCM3_MSG_999_Base_T* rtcm3_999_base);
   // Each complete E2E frame.
   void parserE2EExtractChanged(LUMO_E2E_StateMachine_T* e2e);
+  // Each decoder update with a positive result (1 observation epoch, 2 ephemeris, 5 station), with the
+  // decoder state. Emitted before the message's parserExtractChanged reaches any other receiver.
+  void update_rtcm(int ret, LUMO_RTCM_S* rtc);
+  // Each text of the RTCM-to-NMEA output: an epoch's sentences and observations, or an ephemeris line.
+  void frameGet(const char* nmea_frame);
 
  public slots:
   void input(char raw_data) override;
-  // Restarts RTCM 3 framing. A partial E2E frame is kept: its reader resets after every frame or error.
+  // Restarts RTCM 3 framing, decoding and positioning. A partial E2E frame is kept: its reader resets after
+  // every frame or error. Runs on the parser thread, as input does.
   void reset() override;
 
  private:
   void inputPlain(uint8_t byte);
   void inputE2E(uint8_t byte);
   void dispatch(const uint8_t* frame, uint16_t length);
+  // The decoder update and its text, for each parsed message.
+  void updateDecoder(LUMO_RTCM3_MSG_Base_T* message);
 
   const dv_global* global;
   Rtcm3FrameReader reader;
   Rtcm3Records records;
   E2EFrameReader e2eReader;
+  RtcmToNmea positioning;
 };
 
 Q_DECLARE_METATYPE(LUMO_RTCM3_MSG_Base_T*)
 Q_DECLARE_METATYPE(LUMO_RTCM3_MSG_999_Base_T*)
 Q_DECLARE_METATYPE(LUMO_E2E_StateMachine_T*)
+Q_DECLARE_METATYPE(LUMO_RTCM_S*)

@@ -209,6 +209,13 @@ void MainWindow::wireFrontEnds() {
   connect(&rtcm, &Q_RTCM3::parserExtractChanged, this, &MainWindow::onRtcmMessage, kOnParserThread);
   connect(&rtcm, &Q_RTCM3::parser999ExtractChanged, this, &MainWindow::onRtcm999Message, kOnParserThread);
   connect(&rtcm, &Q_RTCM3::parserE2EExtractChanged, this, &MainWindow::onE2EFrame, kOnParserThread);
+  connect(&rtcm, &Q_RTCM3::update_rtcm, this, &MainWindow::onRtcmUpdate, kOnParserThread);
+  connect(
+      &rtcm, &Q_RTCM3::frameGet, this,
+      [this](const char* text) {
+        writeProtocolRecord(rtcm2nmeaLogWritten, rtcm2nmeaLoggerName, text, std::strlen(text));
+      },
+      kOnParserThread);
   connect(rbx, &Q_RBX::parserRBX_ExtractChanged, this, &MainWindow::onRbxFrame, kOnParserThread);
   connect(
       rbx, &Q_RBX::getInputRBX, this,

@@ -277,6 +277,7 @@ class MainWindow : public QMainWindow {
   std::atomic<bool> nmeaLogWritten{false};
   std::atomic<bool> rtcmLogWritten{false};
   std::atomic<bool> rbxLogWritten{false};
+  std::atomic<bool> rtcm2nmeaLogWritten{false};
   // A chunk waiting for the console: a part of bytes shared with the other chunks cut from them.
   struct WaitingChunk {
     dv_global::DataType type;

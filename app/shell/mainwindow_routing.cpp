@@ -141,13 +141,16 @@ void MainWindow::echoWritten(const QByteArray& data) { queueForConsole(dv_global
 void MainWindow::updateProtocolLogs() {
   // Only while a serial connection is current: a replay after a connection must not add to its logs. The
   // setting is read here rather than for every frame, which would cost more than the frame itself.
-  const bool distinguish = dv_global::instance()->currentIO() == dv_global::Uart &&
+  const bool connected = dv_global::instance()->currentIO() == dv_global::Uart;
+  const bool distinguish = connected &&
                            QSettings(dv_global::instance()->configPath(), QSettings::IniFormat)
                                .value(kDistinguishProtocolKey, false)
                                .toBool();
   nmeaLogWritten = distinguish && nmeaLogging;
   rtcmLogWritten = distinguish && rtcmLogging;
   rbxLogWritten = distinguish && rbxLogging;
+  // The text made from RTCM is logged whatever the setting.
+  rtcm2nmeaLogWritten = connected && rtcm2nmeaLogging;
 }
 
 void MainWindow::writeProtocolRecord(const std::atomic<bool>& written, const QString& loggerName, const char* data,

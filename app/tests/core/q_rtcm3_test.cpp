@@ -7,7 +7,10 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <cmath>
 #include <map>
+#include <numeric>
+#include <regex>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -18,6 +21,9 @@
 #include "hex.hpp"
 #include "qparsercenter.h"
 #include "rtcm3_frames.hpp"
+#include "rtcm_decoder_fixture.hpp"
+#include "sim_static.hpp"
+#include "sim_static_rtcm.h"
 
 namespace {
 
@@ -334,6 +340,206 @@ TEST_F(Rtcm3FrontEnd, ResetOnTheWorkerDropsThePartialFrame) {
   EXPECT_TRUE(take().empty());
   feed(frame);
   EXPECT_EQ(take(), (std::vector<Event>{{"raw", 1029, ""}, {"msg", 1029, "mjd 60382"}}));
+}
+
+// The front end's positioning: decoder updates and RTCM-to-NMEA texts join the events. For each epoch the
+// update's receiver also runs the engine itself on the decoder's records and counts their received signals.
+class Rtcm3Positioning : public Rtcm3FrontEnd {
+ protected:
+  void SetUp() override {
+    Rtcm3FrontEnd::SetUp();
+    const auto blocking = Qt::BlockingQueuedConnection;
+    QObject::connect(rtcm.get(), &Q_RTCM3::update_rtcm, &receiver, [this](int ret, LUMO_RTCM_S* rtc) {
+      events.push_back({"update", static_cast<uint32_t>(ret), ""});
+      if (ret != RtcmToNmea::kObservationEpoch) return;
+      Direct epoch;
+      char msg[LUMO_SOLMSG_SIZE];
+      LUMO_pntpos(rtc->obs.data, rtc->obs.n, &rtc->nav, &LUMO_prcopt_default, &epoch.sol, nullptr, nullptr, msg);
+      for (int k = 0; k < rtc->obs.n; ++k) {
+        for (uint16_t snr : rtc->obs.data[k].SNR) epoch.received += snr != 0;
+      }
+      direct.push_back(epoch);
+    }, blocking);
+    QObject::connect(rtcm.get(), &Q_RTCM3::frameGet, &receiver, [this](const char* text) {
+      events.push_back({"text", 0, std::string(text).substr(1, 4)});
+      texts.emplace_back(text);
+    }, blocking);
+  }
+
+  // The stream's frames in E2E frames, numbered from 0.
+  static Bytes wrapped(const std::vector<Bytes>& frames) {
+    Bytes out;
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const Bytes f = e2eFrame(frames[i], static_cast<uint16_t>(i));
+      out.insert(out.end(), f.begin(), f.end());
+    }
+    return out;
+  }
+
+  struct Direct {
+    LUMO_SOL_S sol{};
+    int received = 0;  // signals with an SNR
+  };
+  const rtcm3_test::PinnedClock clock{rtcm3_test::utc(2023, 1, 8, 12)};
+  const rtcm3_streams::Stream stream = sim_static_rtcm::gpsStream();
+  std::vector<std::string> texts;
+  std::vector<Direct> direct;
+};
+
+// The texts without what depends on the computer clock: an ephemeris text's time and transmission time are
+// those of its reception.
+std::vector<std::string> withoutReceptionTimes(std::vector<std::string> texts) {
+  const std::regex reception(R"(\[EPH Get Time:[^\]]*\]|ttr:\S+ \S+)");
+  for (std::string& text : texts) text = std::regex_replace(text, reception, "");
+  return texts;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> fields;
+  size_t at = 0;
+  for (size_t end; (end = text.find(separator, at)) != std::string::npos; at = end + 1) {
+    fields.push_back(text.substr(at, end - at));
+  }
+  fields.push_back(text.substr(at));
+  return fields;
+}
+
+// Latitude, longitude (rad) and height above the ellipsoid of a GGA sentence, and its geoid separation.
+struct GgaPosition {
+  double pos[3];
+  double separation;
+};
+GgaPosition ggaPosition(const std::string& sentence) {
+  const std::vector<std::string> f = split(sentence, ',');
+  EXPECT_GE(f.size(), 12u) << sentence;
+  if (f.size() < 12) return {};
+  const auto angle = [](const std::string& value, int degreeDigits, const std::string& hemisphere) {
+    const double degrees = std::stod(value.substr(0, degreeDigits)) + std::stod(value.substr(degreeDigits)) / 60.0;
+    return (hemisphere == "S" || hemisphere == "W" ? -degrees : degrees) * M_PI / 180.0;
+  };
+  const double separation = std::stod(f[11]);
+  return {{angle(f[2], 2, f[3]), angle(f[4], 3, f[5]), std::stod(f[9]) + separation}, separation};
+}
+
+// Horizontal and vertical distance (m) of a position from an ECEF point.
+std::pair<double, double> offset(const double pos[3], const double ecef[3]) {
+  double here[3], diff[3], enu[3];
+  LUMO_pos2ecef(pos, here);
+  for (int i = 0; i < 3; ++i) diff[i] = here[i] - ecef[i];
+  LUMO_ecef2enu(pos, diff, enu);
+  return {std::hypot(enu[0], enu[1]), std::fabs(enu[2])};
+}
+
+// Each frame's events, as the front end must give them: the frame, then the decoder update with its text,
+// then the record. A repeated ephemeris decodes to nothing.
+void expectFrameOrder(const std::vector<Event>& all, const rtcm3_streams::Stream& stream, int* ephemerides) {
+  size_t at = 0;
+  for (const Bytes& frame : stream.frames) {
+    const auto number = static_cast<uint32_t>(sim_static_rtcm::messageNumber(frame));
+    ASSERT_LT(at, all.size());
+    EXPECT_EQ(all[at++], (Event{"raw", number, ""}));
+    std::vector<Event> expected;
+    if (number == 1005) expected = {{"update", 5, ""}};
+    if (number == 1077) expected = {{"update", 1, ""}, {"text", 0, "[OBS"}};
+    if (number == 1019 && at < all.size() && all[at].kind == "update") {
+      expected = {{"update", 2, ""}, {"text", 0, "[EPH"}};
+      ++*ephemerides;
+    }
+    for (const Event& e : expected) {
+      ASSERT_LT(at, all.size());
+      EXPECT_EQ(all[at++], e) << "frame " << number;
+    }
+    ASSERT_LT(at, all.size());
+    EXPECT_EQ(all[at].kind, "msg");
+    EXPECT_EQ(all[at++].number, number);
+  }
+  EXPECT_EQ(at, all.size());
+}
+
+TEST_F(Rtcm3Positioning, EveryEpochBecomesAPositionAndText) {
+  feed(stream.bytes());
+  int ephemerides = 0;
+  expectFrameOrder(take(), stream, &ephemerides);
+  EXPECT_GT(ephemerides, 0);
+  ASSERT_EQ(direct.size(), static_cast<size_t>(sim_static_rtcm::kEpochs));
+
+  const std::array<double, 3> truth = sim_static::truth_ecef();
+  size_t epoch = 0;
+  for (const std::string& text : texts) {
+    if (text.rfind("\n[EPH Get Time:", 0) == 0) continue;
+    SCOPED_TRACE(epoch);
+    ASSERT_EQ(text.rfind("\n[OBS Get Time:2023/01/08 ", 0), 0u) << text;
+    const Direct& d = direct[epoch++];
+    ASSERT_EQ(d.sol.status, LUMO_SOLQ_SINGLE);
+    const std::vector<std::string> lines = split(text, '\n');
+    const auto gga = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("GGA,") == 3; });
+    ASSERT_NE(gga, lines.end()) << text;
+    const GgaPosition written = ggaPosition(*gga);
+    EXPECT_NEAR(written.separation, -38.469, 0.0005);
+    const auto [engine, engineUp] = offset(written.pos, d.sol.pos_vel);
+    EXPECT_LT(engine, 0.001);
+    EXPECT_LT(engineUp, 0.001);
+    const auto [horizontal, vertical] = offset(written.pos, truth.data());
+    EXPECT_LT(horizontal, 0.2);
+    EXPECT_LT(vertical, 0.3);
+
+    // GSV sentences per signal, the first of L1 C/A (signal id 1).
+    std::vector<std::string> signalIds;
+    int listed = 0;
+    for (const std::string& line : lines) {
+      if (line.find("GSV,") == 3) signalIds.push_back(split(line.substr(0, line.find('*')), ',').back());
+      listed += line.rfind("(", 0) == 0;
+    }
+    ASSERT_FALSE(signalIds.empty());
+    EXPECT_EQ(signalIds.front(), "1");
+    EXPECT_EQ(listed, d.received);
+  }
+  EXPECT_EQ(epoch, direct.size());
+}
+
+TEST_F(Rtcm3Positioning, MessageNineNineNineNeverReachesTheDecoder) {
+  feed(FrameBuilder(999).put(8, LUMO_RTCM3_999_EPVT).put(12, 77).put(6, 0).put(4, 4).put(64, 0).frame());
+  EXPECT_EQ(take(), (std::vector<Event>{{"raw", 999, ""}, {"999", LUMO_RTCM3_999_EPVT, "station 77 quality 4"}}));
+}
+
+TEST_F(Rtcm3Positioning, EpochsWithoutEphemerisGiveNoText) {
+  rtcm3_streams::Stream observations;
+  for (const Bytes& frame : stream.frames) {
+    if (sim_static_rtcm::messageNumber(frame) != 1019) observations.frames.push_back(frame);
+  }
+  feed(observations.bytes());
+  EXPECT_TRUE(texts.empty());
+  const std::vector<Event> all = take();
+  EXPECT_EQ(std::count(all.begin(), all.end(), Event{"update", 1, ""}), sim_static_rtcm::kEpochs);
+}
+
+TEST_F(Rtcm3Positioning, E2EFramesGiveTheSameTexts) {
+  feed(stream.bytes());
+  const std::vector<std::string> plain = std::exchange(texts, {});
+  take();
+  centre.clear_cache([this] { rtcm->reset(); });
+  setModule(dv::module_HX8T_AB);
+  feed(wrapped(stream.frames), 333);
+  EXPECT_EQ(withoutReceptionTimes(texts), withoutReceptionTimes(plain));
+  const std::vector<Event> framed = take();
+  // An epoch's last E2E frame, then the update and text, the record, and the frame it carried.
+  const auto update = std::find(framed.begin(), framed.end(), Event{"update", 1, ""});
+  ASSERT_TRUE(update - framed.begin() >= 1 && framed.end() - update >= 4);
+  EXPECT_EQ(update[-1].kind, "e2e");
+  EXPECT_EQ(update[1], (Event{"text", 0, "[OBS"}));
+  EXPECT_EQ(update[2].kind + std::to_string(update[2].number), "msg1077");
+  EXPECT_EQ(update[3], (Event{"raw", 1077, ""}));
+}
+
+TEST_F(Rtcm3Positioning, ResetInTheMiddleStartsDecodingAfresh) {
+  feed(stream.bytes());
+  const std::vector<std::string> fresh = std::exchange(texts, {});
+  const Bytes bytes = stream.bytes();
+  feed(Bytes(bytes.begin(), bytes.begin() + bytes.size() / 2));
+  centre.clear_cache([this] { rtcm->reset(); });
+  texts.clear();
+  feed(bytes);
+  EXPECT_EQ(withoutReceptionTimes(texts), withoutReceptionTimes(fresh));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "quart.h"
 #include "screens.h"
 #include "sim_receiver.h"
+#include "sim_static_rtcm.h"
 #include "status_bar_set.h"
 #include "wait_for.h"
 
@@ -284,6 +285,30 @@ TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
   spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
   QTest::qWait(kFlushDelayMs);
   EXPECT_EQ(fileContent(nmeaLog).size(), sentences.size());
+}
+
+// A module that sends RTCM observations and ephemerides: each epoch's NMEA text reaches the RTCM-to-NMEA log.
+// The window's decoder dates the messages by the computer clock, so the data moves into the current week.
+TEST_F(ConnectionTest, RtcmEpochsReachTheRtcmToNmeaLog) {
+  setting("DistinguishProtocol", true);
+  const rtcm3_streams::Stream stream = sim_static_rtcm::gpsStream(sim_static_rtcm::weeksUntil(LUMO_timeget()));
+  const rtcm3_streams::Bytes bytes = stream.bytes();
+  const QString recording =
+      writeFile("rtcm.bin", QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+
+  SimReceiver receiver(recording, {"--fast"});
+  ASSERT_FALSE(receiver.portName.isEmpty());
+  openWindow(onePort(receiver.portName));
+  connectWith(kModel);
+  const QString log = onlyFile("logFile", "RTCM2NMEA_" + kModel + "-*.log");
+  ASSERT_FALSE(log.isEmpty());
+  const auto epochTexts = [&] {
+    spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
+    return fileContent(log).count("\n[OBS Get Time:");
+  };
+  EXPECT_TRUE(waitUntil([&] { return epochTexts() >= sim_static_rtcm::kEpochs; }, kSlowMs)) << epochTexts();
+  EXPECT_EQ(epochTexts(), sim_static_rtcm::kEpochs);
+  EXPECT_GT(fileContent(log).count("\n[EPH Get Time:"), 0);
 }
 
 TEST_F(ConnectionTest, AModuleThatGoesAwayIsReportedAndDisconnected) {

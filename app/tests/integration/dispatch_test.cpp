@@ -21,7 +21,9 @@
 #include "rbx_frames.hpp"
 #include "rtcm3_999_frames.hpp"
 #include "screens.h"
+#include "rtcm_decoder_fixture.hpp"
 #include "sim_receiver.h"
+#include "sim_static_rtcm.h"
 
 namespace {
 
@@ -450,6 +452,25 @@ TEST_F(DispatchTest, DecoderUpdatesGiveTheEpochSatellitesTimeAndPositionUntilNme
   window->onRtcmUpdate(1, decoder.get());
   QTest::qWait(kSettleMs);
   EXPECT_EQ(window->latestEpoch().total_epochs, 2u);
+}
+
+// Encoded epochs of a receiver: each decoder update of the RTCM 3 front end reaches the window's epoch, which
+// ends with the last epoch's time and satellites.
+TEST_F(DispatchTest, EncodedEpochsReachTheEpochThroughTheDecoder) {
+  constexpr int kLastEpochSatellites = 9;  // GPS at 14:00
+  const rtcm3_test::PinnedClock clock(rtcm3_test::utc(2023, 1, 8, 12));
+  play(sim_static_rtcm::gpsStream().bytes());
+  ASSERT_TRUE(waitUntil([&] { return window->latestEpoch().total_epochs >= sim_static_rtcm::kEpochs; }, kSlowMs));
+  QTest::qWait(kSettleMs);
+  const nmea_s& epoch = window->latestEpoch();
+  EXPECT_EQ(epoch.total_epochs, static_cast<quint64>(sim_static_rtcm::kEpochs));
+  EXPECT_EQ(epoch.nmea_source, nmea_s::source_rtcm);
+  EXPECT_EQ(QDateTime(epoch.nmea_date, epoch.utc_time, Qt::UTC),
+            QDateTime(QDate(2023, 1, 8), QTime(13, 59, 42), Qt::UTC));
+  ASSERT_EQ(epoch.sat_tables[0].size(), 1);
+  EXPECT_EQ(epoch.sat_tables[0][0].sys_id, LUMO_SYS_GPS);
+  EXPECT_EQ(epoch.sat_tables[0][0].sats.size(), kLastEpochSatellites);
+  EXPECT_TRUE(epoch.status) << "the station of 1005 is a position";
 }
 
 TEST_F(DispatchTest, AFixLaterThanARestartEndsItsTimeToFirstFix) {

@@ -1,0 +1,151 @@
+/* The positioning engine: its records, the single-point solution and the epoch driver.
+ *
+ * One LUMO_RTK_S belongs to one thread at a time; the caller owns it and the engine owns its arrays between
+ * LUMO_rtkinit and LUMO_rtkfree. Every per-satellite array is indexed by satellite number - 1.
+ *
+ * Results: positioning functions return 1 for success and 0 for failure with a reason text. The messages of
+ * an epoch are appended to the engine's error buffer, each as "hh:mm:ss.ss: " (the solution time of day)
+ * followed by the message, at most LUMO_ERRMSG_MAX characters; once the buffer holds LUMO_ERRBUF_SIZE
+ * characters further messages are lost. Only LUMO_rtkinit empties it: a caller that wants one epoch's
+ * messages reads err_len characters (the buffer is not terminated) and sets err_len to 0 itself. */
+#ifndef LUMO_RTK_ENGINE_H
+#define LUMO_RTK_ENGINE_H
+
+#include "lumo_rtk_records.h"
+
+#define LUMO_MAXOBS 96          /* observation records of one receiver in one call */
+#define LUMO_ERRBUF_SIZE 4096   /* characters of the error buffer */
+#define LUMO_ERRMSG_MAX 255     /* characters of one message, time prefix included */
+#define LUMO_SOLMSG_SIZE 128    /* buffer of a single-point failure text, terminator included */
+#define LUMO_SOL_CLOCKS 6       /* receiver clock, then the GLONASS, Galileo, BeiDou and NavIC offsets */
+
+/* Positioning modes (mode of LUMO_PRCOPT_S). */
+#define LUMO_PMODE_SINGLE 0
+#define LUMO_PMODE_DGPS 1
+#define LUMO_PMODE_KINEMA 2
+#define LUMO_PMODE_STATIC 3
+#define LUMO_PMODE_MOVEB 4
+#define LUMO_PMODE_FIXED 5
+#define LUMO_PMODE_PPP_KINEMA 6
+#define LUMO_PMODE_PPP_STATIC 7
+#define LUMO_PMODE_PPP_FIXED 8
+
+/* Solution status codes (status of LUMO_SOL_S); 7 is known to the NMEA tables only. */
+#define LUMO_SOLQ_NONE 0
+#define LUMO_SOLQ_FIX 1
+#define LUMO_SOLQ_FLOAT 2
+#define LUMO_SOLQ_SBAS 3
+#define LUMO_SOLQ_DGPS 4
+#define LUMO_SOLQ_SINGLE 5
+#define LUMO_SOLQ_PPP 6
+#define LUMO_SOLQ_DR 7
+
+/* iono_option and trop_option values. */
+#define LUMO_IONOOPT_OFF 0
+#define LUMO_IONOOPT_BRDC 1
+#define LUMO_IONOOPT_SBAS 2
+#define LUMO_IONOOPT_IFLC 3     /* iono-free combination */
+#define LUMO_IONOOPT_EST 4
+#define LUMO_IONOOPT_TEC 5
+#define LUMO_IONOOPT_QZS 6
+#define LUMO_TROPOPT_OFF 0
+#define LUMO_TROPOPT_SAAS 1
+#define LUMO_TROPOPT_SBAS 2
+#define LUMO_TROPOPT_EST 3
+#define LUMO_TROPOPT_ESTG 4
+
+/* Index of pos_options that enables RAIM fault exclusion. */
+#define LUMO_POSOPT_RAIM 4
+
+LUMO_BEGIN_DECLS
+
+/* One solution. */
+typedef struct LUMO_SOL_S {
+  LUMO_TIME_S time;            /* GPS time; in single mode the receiver time corrected by the estimated clock */
+  double pos_vel[6];           /* ECEF position (m) and velocity (m/s) */
+  float pos_cov[6];            /* position covariance xx, yy, zz, xy, yz, zx (m^2) */
+  float vel_cov[6];            /* velocity covariance in the same order (m^2/s^2) */
+  double clock_bias[LUMO_SOL_CLOCKS]; /* s */
+  uint8_t type;                /* 0 ECEF, 1 local east/north/up baseline */
+  uint8_t status;              /* LUMO_SOLQ_* */
+  uint8_t sat_count;           /* valid satellites */
+  float age;                   /* age of differential, s */
+  float ratio;                 /* ratio factor of the ambiguity validation, at most 999.9 */
+} LUMO_SOL_S;
+
+/* The status of one satellite. */
+typedef struct LUMO_SSAT_S {
+  uint8_t system;              /* system bit, refreshed every relative epoch */
+  uint8_t valid;               /* used by the last single-point solution */
+  double az_el[2];             /* azimuth, elevation at the rover (rad) */
+  double res_code[LUMO_NFREQ]; /* code residuals (m): the single-point one in [0] */
+  double res_phase[LUMO_NFREQ]; /* double-differenced phase residuals (m) */
+  uint8_t valid_freq[LUMO_NFREQ]; /* used in the last relative solution */
+  uint16_t snr[LUMO_NFREQ];    /* rover signal strength, 0.001 dB-Hz */
+  uint8_t fix[LUMO_NFREQ];     /* 0 none, 1 float, 2 fixed, 3 held */
+  uint8_t slip[LUMO_NFREQ];    /* bit 0 slip this epoch, bit 1 half-cycle; bits 7-6 rover LLI, 5-4 base LLI */
+  uint8_t half_valid[LUMO_NFREQ]; /* 1 when neither receiver flags a half-cycle ambiguity */
+  int lock[LUMO_NFREQ];        /* phase lock counter */
+  uint32_t outage[LUMO_NFREQ]; /* epochs since the phase was last used */
+  uint32_t slip_count[LUMO_NFREQ];
+  uint32_t reject_count[LUMO_NFREQ];
+  double gf[2];                /* single-differenced geometry-free phase, frequencies 1-2 and 1-3 (m) */
+  double mw[2];                /* Melbourne-Wuebbena combination (m) */
+  double phase_windup;         /* cycles */
+  LUMO_TIME_S phase_time[2][LUMO_NFREQ]; /* last phase per receiver (rover, base) and frequency */
+  double phase[2][LUMO_NFREQ]; /* cycles */
+} LUMO_SSAT_S;
+
+/* The engine state. x, P, xa, Pa are column-major arrays the engine allocates. */
+typedef struct LUMO_RTK_S {
+  LUMO_SOL_S sol;
+  double base_pos_vel[6];      /* base ECEF position (m) and velocity (m/s) */
+  int state_count;             /* float states nx */
+  int real_state_count;        /* real-valued states na, those the fixed solution keeps */
+  double epoch_dt;             /* time from the previous solution (s) */
+  double* x;                   /* nx */
+  double* P;                   /* nx x nx */
+  double* xa;                  /* na */
+  double* Pa;                  /* na x na */
+  int fix_count;               /* consecutive validated fixes */
+  uint8_t amb_flags[LUMO_MAXSAT][LUMO_MAXSAT];
+  LUMO_SSAT_S ssat[LUMO_MAXSAT];
+  int err_len;                 /* characters held in err_buf */
+  char err_buf[LUMO_ERRBUF_SIZE]; /* not terminated */
+  LUMO_PRCOPT_S opt;
+} LUMO_RTK_S;
+
+/* The default processing options. */
+LUMO_EXPORT extern const LUMO_PRCOPT_S LUMO_prcopt_default;
+
+/* Initialises rtk for the options: solution, base and satellite status cleared, error buffer emptied, the
+ * state arrays allocated for the mode (zero) and the options copied. Arrays of an earlier initialisation are
+ * not released: call LUMO_rtkfree first. */
+LUMO_EXPORT void LUMO_rtkinit(LUMO_RTK_S* rtk, const LUMO_PRCOPT_S* opt);
+/* Releases the state arrays (NULL, counts 0). Harmless when repeated. */
+LUMO_EXPORT void LUMO_rtkfree(LUMO_RTK_S* rtk);
+/* Processes one epoch: obs holds n records, the rover's (receiver 1) first, then the base's (receiver 2),
+ * each sorted by satellite number. 1 when the epoch was processed (also when a relative solution failed),
+ * 0 when the rover's single solution failed without dynamics or, in the moving-base mode, the base's single
+ * solution failed or lay more than 1.05 s from the rover's. */
+LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav);
+
+/* Single-point solution of the first LUMO_MAXOBS of n records of one receiver: position, clocks and (when the
+ * Doppler allows) velocity into sol, whose position on entry is the first guess. azel (2 n values) and ssat
+ * (LUMO_MAXSAT entries) may be NULL. msg (LUMO_SOLMSG_SIZE bytes) gets the reason of a failure, and is empty
+ * after a success unless a RAIM exclusion left one. 1 with a valid solution, else 0 with status 0. */
+LUMO_EXPORT int LUMO_pntpos(const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, const LUMO_PRCOPT_S* opt,
+                            LUMO_SOL_S* sol, double* azel, LUMO_SSAT_S* ssat, char* msg);
+/* Ionospheric delay (m) on the first GPS frequency and its variance (m^2) by option (LUMO_IONOOPT_*): 1 when a
+ * delay was produced (the fixed 0 of the options without a model included), else 0. */
+LUMO_EXPORT int LUMO_ionocorr(LUMO_TIME_S time, const LUMO_NAV_S* nav, int sat, const double* pos,
+                              const double* azel, int ionoopt, double* ion, double* var);
+/* Tropospheric delay (m) and its variance (m^2) by option (LUMO_TROPOPT_*); always 1. */
+LUMO_EXPORT int LUMO_tropcorr(LUMO_TIME_S time, const LUMO_NAV_S* nav, const double* pos, const double* azel,
+                              int tropopt, double* trp, double* var);
+
+LUMO_STATIC_ASSERT(sizeof(((LUMO_RTK_S*)0)->err_buf) == LUMO_ERRBUF_SIZE, "4096-character error buffer");
+
+LUMO_END_DECLS
+
+#endif

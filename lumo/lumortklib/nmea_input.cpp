@@ -1,0 +1,130 @@
+// Solutions and dates from NMEA GGA, RMC and ZDA sentences of a solution stream.
+#include "solution_text.hpp"
+
+#include "rtkcore/geometry.hpp"
+#include "rtkcore/text.hpp"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxFields = 64;
+constexpr int kTypeOffset = 3;  // the sentence type follows "$" and the two-letter talker
+constexpr double kDegToRad = rtkcore::kPi / 180.0;
+constexpr double kDay = 86400.0;
+constexpr double kHalfDay = 43200.0;
+constexpr int kCenturyPivot = 80;  // two-digit years below it are 20yy
+
+// GGA quality -> solution status.
+constexpr int kQualityStatus[] = {LUMO_SOLQ_NONE, LUMO_SOLQ_SINGLE, LUMO_SOLQ_DGPS, LUMO_SOLQ_PPP, LUMO_SOLQ_FIX,
+                                  LUMO_SOLQ_FLOAT, LUMO_SOLQ_DR, LUMO_SOLQ_NONE, LUMO_SOLQ_NONE};
+constexpr int kQualities = sizeof kQualityStatus / sizeof kQualityStatus[0];
+
+// The leading number of a field as atof reads it, 0 when there is none.
+double number(const char* field) {
+  double value = 0.0;
+  rtkcore::scan_double(field, field + std::strlen(field), &value);
+  return value;
+}
+
+// The leading integer of a field, held within the range of int.
+int integer(const char* field) {
+  const long value = std::strtol(field, nullptr, 10);
+  return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
+
+// ddmm.mmmm (or dddmm.mmmm) as degrees.
+double dmm_to_degrees(double dmm) { return std::floor(dmm / 100.0) + std::fmod(dmm, 100.0) / 60.0; }
+
+// hhmmss (or ddmmyy) into its three two-digit parts.
+void split_three(double value, double* first, double* second, double* third) {
+  *first = std::floor(value / 10000.0);
+  value -= *first * 10000.0;
+  *second = std::floor(value / 100.0);
+  *third = value - *second * 100.0;
+}
+
+LUMO_TIME_S utc_to_gps(const double* ep) { return LUMO_utc2gpst(LUMO_epoch2time(ep)); }
+
+// The fields after the sentence's first, by position; a missing one reads as empty.
+struct Fields {
+  char* values[kMaxFields];
+  int count;
+  const char* operator[](int i) const { return i + 1 < count ? values[i + 1] : ""; }
+};
+
+int decode_zda(const Fields& f, LUMO_SOL_S* sol) {
+  double ep[6] = {number(f[3]), number(f[2]), number(f[1])};
+  split_three(number(f[0]), &ep[3], &ep[4], &ep[5]);
+  sol->time = utc_to_gps(ep);
+  sol->sat_count = 0;
+  return lumo::engine::kDecodedTime;
+}
+
+int decode_rmc(const Fields& f, LUMO_SOL_S* sol) {
+  const char active = f[1][0], ns = f[3][0], ew = f[5][0], mode = f[11][0];
+  if ((active != 'A' && active != 'V') || (ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W')) {
+    return lumo::engine::kDecodedNothing;
+  }
+  const double pos[3] = {(ns == 'S' ? -1.0 : 1.0) * dmm_to_degrees(number(f[2])) * kDegToRad,
+                         (ew == 'W' ? -1.0 : 1.0) * dmm_to_degrees(number(f[4])) * kDegToRad, 0.0};
+  double ep[6];
+  split_three(number(f[8]), &ep[2], &ep[1], &ep[0]);
+  split_three(number(f[0]), &ep[3], &ep[4], &ep[5]);
+  ep[0] += ep[0] < kCenturyPivot ? 2000.0 : 1900.0;
+  sol->time = utc_to_gps(ep);
+  LUMO_pos2ecef(pos, sol->pos_vel);
+  sol->status = mode == 'D' ? LUMO_SOLQ_DGPS : LUMO_SOLQ_SINGLE;
+  sol->sat_count = 0;
+  sol->type = 0;
+  return lumo::engine::kDecodedTime;
+}
+
+int decode_gga(const Fields& f, LUMO_SOL_S* sol) {
+  const char ns = f[2][0], ew = f[4][0];
+  if ((ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W')) return lumo::engine::kDecodedNothing;
+  if (sol->time.time == 0) return lumo::engine::kDecodedNothing;  // no date yet
+  const double pos[3] = {(ns == 'N' ? 1.0 : -1.0) * dmm_to_degrees(number(f[1])) * kDegToRad,
+                         (ew == 'E' ? 1.0 : -1.0) * dmm_to_degrees(number(f[3])) * kDegToRad,
+                         number(f[8]) + number(f[10])};
+  double ep[6];
+  LUMO_time2epoch(sol->time, ep);
+  split_three(number(f[0]), &ep[3], &ep[4], &ep[5]);
+  const LUMO_TIME_S time = utc_to_gps(ep);
+  const double dt = LUMO_timediff(time, sol->time);
+  sol->time = dt < -kHalfDay ? LUMO_timeadd(time, kDay) : dt > kHalfDay ? LUMO_timeadd(time, -kDay) : time;
+  LUMO_pos2ecef(pos, sol->pos_vel);
+  const int quality = integer(f[5]);
+  sol->status = static_cast<uint8_t>(quality >= 0 && quality < kQualities ? kQualityStatus[quality] : LUMO_SOLQ_NONE);
+  sol->sat_count = static_cast<uint8_t>(integer(f[6]));
+  sol->type = 0;
+  sol->age = static_cast<float>(number(f[12]));
+  return lumo::engine::kDecodedSolution;
+}
+
+}  // namespace
+
+namespace lumo::engine {
+
+int decode_nmea(char* line, LUMO_SOL_S* sol) {
+  Fields fields{};
+  for (char* p = line; *p && fields.count < kMaxFields;) {
+    char* separator = std::strchr(p, ',');
+    if (!separator) separator = std::strchr(p, '*');
+    if (!separator) break;
+    *separator = '\0';
+    fields.values[fields.count++] = p;
+    p = separator + 1;
+  }
+  if (fields.count == 0 || std::strlen(fields.values[0]) < kTypeOffset) return kDecodedNothing;
+  const char* type = fields.values[0] + kTypeOffset;
+  if (std::strcmp(type, "RMC") == 0) return decode_rmc(fields, sol);
+  if (std::strcmp(type, "ZDA") == 0) return decode_zda(fields, sol);
+  if (std::strcmp(type, "GGA") == 0) return decode_gga(fields, sol);
+  return kDecodedNothing;
+}
+
+}  // namespace lumo::engine

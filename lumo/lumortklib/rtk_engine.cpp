@@ -1,0 +1,209 @@
+// The positioning engine's life cycle and epoch driver: default options, the state layout of each mode, the
+// single solution of every epoch, the base gating of the relative modes and the error message buffer.
+#include "engine_handover.hpp"
+
+#include "rtkcore/geometry.hpp"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr double kMovingBaseSync = 1.05;  // s between rover and base solutions in the moving-base mode
+constexpr int kTimeOfDayOffset = 11;      // "hh:mm:ss.ss" within "yyyy/mm/dd hh:mm:ss.ss"
+constexpr int kErrTimeDecimals = 2;
+constexpr int kPositionStates = 3;
+constexpr int kDynamicStates = 9;         // position, velocity and acceleration
+constexpr int kTropStatesEst = 2;         // zenith wet delay of rover and base
+constexpr int kTropStatesGrad = 6;        // zenith delay and two gradients of each
+constexpr int kGloHardwareBiases = 2;     // one per GLONASS frequency
+constexpr int kGloArHardwareBias = 2;     // glo_ar_mode that estimates them
+
+// The default processing options, made at compile time.
+constexpr LUMO_PRCOPT_S default_options() {
+  LUMO_PRCOPT_S o{};
+  o.mode = LUMO_PMODE_SINGLE;
+  o.freq_count = 2;
+  o.nav_systems = LUMO_SYS_GPS;
+  o.elev_mask = 15.0 * rtkcore::kPi / 180.0;
+  o.ar_mode = 1;
+  o.glo_ar_mode = 1;
+  o.bds_ar_mode = 1;
+  o.max_outage = 5;
+  o.min_fix = 10;
+  o.ar_max_iter = 1;
+  o.filter_iterations = 1;
+  o.code_phase_ratio[0] = o.code_phase_ratio[1] = 100.0;
+  o.err_factors[0] = 100.0;
+  o.err_factors[1] = o.err_factors[2] = 0.003;
+  o.err_factors[4] = 1.0;
+  o.init_std[0] = 30.0;
+  o.init_std[1] = 0.03;
+  o.init_std[2] = 0.3;
+  o.process_noise[0] = 1e-4;
+  o.process_noise[1] = 1e-3;
+  o.process_noise[2] = 1e-4;
+  o.process_noise[3] = 1e-1;
+  o.process_noise[4] = 1e-2;
+  o.sat_clock_stability = 5e-12;
+  o.ar_thresholds[0] = 3.0;
+  o.ar_thresholds[1] = 0.9999;
+  o.ar_thresholds[2] = 0.25;
+  o.ar_thresholds[3] = 0.1;
+  o.ar_thresholds[4] = 0.05;
+  o.slip_threshold = 0.05;
+  o.max_age = 30.0;
+  o.max_innovation = 30.0;
+  o.max_gdop = 30.0;
+  return o;
+}
+
+bool is_ppp(int mode) { return mode >= LUMO_PMODE_PPP_KINEMA; }
+
+// States of the relative layout: position block, ionosphere, troposphere, hardware biases, phase biases.
+lumo::engine::StateCounts relative_state_counts(const LUMO_PRCOPT_S& opt) {
+  const int np = opt.dynamics ? kDynamicStates : kPositionStates;
+  const int ni = opt.iono_option == LUMO_IONOOPT_EST ? LUMO_MAXSAT : 0;
+  const int nt = opt.trop_option < LUMO_TROPOPT_EST ? 0 : opt.trop_option == LUMO_TROPOPT_EST ? kTropStatesEst
+                                                                                              : kTropStatesGrad;
+  const int nl = opt.glo_ar_mode == kGloArHardwareBias ? kGloHardwareBiases : 0;
+  const int frequencies = opt.iono_option == LUMO_IONOOPT_IFLC ? 1 : opt.freq_count;
+  const bool phase = opt.mode >= LUMO_PMODE_KINEMA && opt.mode <= LUMO_PMODE_FIXED;
+  const int nb = phase ? LUMO_MAXSAT * frequencies : 0;
+  const int na = np + ni + nt + nl;
+  return {na + nb, na};
+}
+
+// Appends "hh:mm:ss.ss: " and the message, together at most LUMO_ERRMSG_MAX characters, as far as the buffer
+// has room.
+void error_message(LUMO_RTK_S* rtk, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void error_message(LUMO_RTK_S* rtk, const char* format, ...) {
+  char time[LUMO_TIME_STR_SIZE];
+  LUMO_time2str(rtk->sol.time, time, kErrTimeDecimals);
+  char text[LUMO_ERRMSG_MAX + 1];
+  int length = std::snprintf(text, sizeof text, "%s: ", time + kTimeOfDayOffset);
+  if (length < 0) return;
+  if (length < LUMO_ERRMSG_MAX) {
+    va_list args;
+    va_start(args, format);
+    const int more = std::vsnprintf(text + length, sizeof text - length, format, args);
+    va_end(args);
+    if (more > 0) length += more;
+  }
+  if (length > LUMO_ERRMSG_MAX) length = LUMO_ERRMSG_MAX;
+  const int room = LUMO_ERRBUF_SIZE - rtk->err_len;
+  if (length > room) length = room;
+  if (length <= 0) return;
+  std::memcpy(rtk->err_buf + rtk->err_len, text, static_cast<size_t>(length));
+  rtk->err_len += length;
+}
+
+}  // namespace
+
+extern "C" {
+
+const LUMO_PRCOPT_S LUMO_prcopt_default = default_options();
+
+
+LUMO_EXPORT void LUMO_rtkinit(LUMO_RTK_S* rtk, const LUMO_PRCOPT_S* opt) {
+  if (!rtk || !opt) return;
+  std::memset(&rtk->sol, 0, sizeof rtk->sol);
+  std::memset(rtk->base_pos_vel, 0, sizeof rtk->base_pos_vel);
+  const lumo::engine::StateCounts counts =
+      is_ppp(opt->mode) ? lumo::engine::ppp_state_counts(*opt) : relative_state_counts(*opt);
+  rtk->state_count = counts.nx;
+  rtk->real_state_count = counts.na;
+  rtk->epoch_dt = 0.0;
+  rtk->x = LUMO_zeros(counts.nx, 1);
+  rtk->P = LUMO_zeros(counts.nx, counts.nx);
+  rtk->xa = LUMO_zeros(counts.na, 1);
+  rtk->Pa = LUMO_zeros(counts.na, counts.na);
+  rtk->fix_count = 0;
+  std::memset(rtk->amb_flags, 0, sizeof rtk->amb_flags);
+  std::memset(rtk->ssat, 0, sizeof rtk->ssat);
+  rtk->err_len = 0;
+  std::memset(rtk->err_buf, 0, sizeof rtk->err_buf);
+  rtk->opt = *opt;
+}
+
+LUMO_EXPORT void LUMO_rtkfree(LUMO_RTK_S* rtk) {
+  if (!rtk) return;
+  rtk->state_count = rtk->real_state_count = 0;
+  std::free(rtk->x);
+  std::free(rtk->P);
+  std::free(rtk->xa);
+  std::free(rtk->Pa);
+  rtk->x = rtk->P = rtk->xa = rtk->Pa = nullptr;
+}
+
+LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav) {
+  if (!rtk) return 0;
+  using namespace lumo::engine;
+  const LUMO_PRCOPT_S& opt = rtk->opt;
+  if (opt.base_pos_source <= 3 && opt.mode != LUMO_PMODE_SINGLE && opt.mode != LUMO_PMODE_MOVEB) {
+    for (int i = 0; i < 3; ++i) {
+      rtk->base_pos_vel[i] = opt.base_pos[i];
+      rtk->base_pos_vel[3 + i] = 0.0;
+    }
+  }
+  if (!obs) n = 0;
+  int nu = 0;
+  while (nu < n && obs[nu].rcv == 1) ++nu;
+  int nr = 0;
+  while (nu + nr < n && obs[nu + nr].rcv == 2) ++nr;
+
+  const LUMO_TIME_S previous = rtk->sol.time;
+  char msg[LUMO_SOLMSG_SIZE] = "";
+  if (!LUMO_pntpos(obs, nu, nav, &opt, &rtk->sol, nullptr, rtk->ssat, msg)) {
+    error_message(rtk, "point pos error (%s)\n", msg);
+    if (!opt.dynamics) {
+      write_status(rtk);
+      return 0;
+    }
+  }
+  if (previous.time != 0) rtk->epoch_dt = LUMO_timediff(rtk->sol.time, previous);
+  if (opt.mode == LUMO_PMODE_SINGLE) {
+    write_status(rtk);
+    return 1;
+  }
+  if (!opt.output_single) rtk->sol.status = LUMO_SOLQ_NONE;
+  if (is_ppp(opt.mode)) {
+    ppp_filter(rtk, obs, nu, nav);
+    write_status(rtk);
+    return 1;
+  }
+  if (nr == 0) {
+    error_message(rtk, "no base station observation data for rtk\n");
+    write_status(rtk);
+    return 1;
+  }
+  if (opt.mode == LUMO_PMODE_MOVEB) {
+    LUMO_SOL_S base{};
+    if (!LUMO_pntpos(obs + nu, nr, nav, &opt, &base, nullptr, nullptr, msg)) {
+      error_message(rtk, "base station position error (%s)\n", msg);
+      return 0;
+    }
+    rtk->sol.age = static_cast<float>(LUMO_timediff(rtk->sol.time, base.time));
+    if (std::fabs(rtk->sol.age) > kMovingBaseSync) {
+      error_message(rtk, "time sync error for moving-base (age=%.1f)\n", rtk->sol.age);
+      return 0;
+    }
+    for (int i = 0; i < 6; ++i) rtk->base_pos_vel[i] = base.pos_vel[i];
+    for (int i = 0; i < 3; ++i) rtk->base_pos_vel[i] += rtk->base_pos_vel[3 + i] * rtk->sol.age;
+  } else {
+    rtk->sol.age = static_cast<float>(LUMO_timediff(obs[0].time, obs[nu].time));
+    if (std::fabs(rtk->sol.age) > opt.max_age) {
+      error_message(rtk, "age of differential error (age=%.1f)\n", rtk->sol.age);
+      write_status(rtk);
+      return 1;
+    }
+  }
+  relative_filter(rtk, obs, nu, nr, nav);
+  write_status(rtk);
+  return 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,58 @@
+// The single-point solution's internals: the epoch's satellite data, the code corrections, the position
+// estimate with its validation and fault exclusion, and the Doppler velocity.
+#pragma once
+
+#include "lumo_rtk.h"
+
+namespace lumo::engine {
+
+inline constexpr int kParams = 8;        // ECEF x, y, z, receiver clock, GLONASS, Galileo, BeiDou, NavIC offsets
+inline constexpr int kClockColumns = 5;  // clock and the four offsets
+inline constexpr int kMaxRows = LUMO_MAXOBS + kClockColumns;
+
+// Index of the first ephemeris of each satellite in the navigation data, -1 when it has none.
+struct FirstEphemerides {
+  int eph[LUMO_MAXSAT];
+  int geph[LUMO_MAXSAT];
+  explicit FirstEphemerides(const LUMO_NAV_S& nav);
+};
+
+// The pseudorange of slot 0 (with slot 1 the iono-free combination under LUMO_IONOOPT_IFLC) corrected by the
+// satellite's code biases and group delays, and the variance of those corrections; 0 when the record has no
+// usable pseudorange.
+double corrected_pseudorange(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S& nav, const FirstEphemerides& first,
+                             int iono_option, double* var);
+
+// The records of one epoch with what stays the same through the iterations: satellite positions, velocities,
+// clocks, drifts, ephemeris variances and health, and the corrected pseudoranges.
+struct Epoch {
+  const LUMO_OBS_DATA_S* obs;
+  int n;                       // records considered, at most LUMO_MAXOBS
+  const LUMO_NAV_S* nav;
+  const LUMO_PRCOPT_S* opt;
+  int iono_option, trop_option;  // the working options: broadcast models outside the single mode
+  double rs[6 * LUMO_MAXOBS], dts[2 * LUMO_MAXOBS], var[LUMO_MAXOBS];
+  int svh[LUMO_MAXOBS];
+  double pr[LUMO_MAXOBS], pr_var[LUMO_MAXOBS];
+};
+
+// What an estimate leaves per record (by its index in the epoch).
+struct Fit {
+  double azel[2 * LUMO_MAXOBS];
+  bool used[LUMO_MAXOBS];
+  double residual[LUMO_MAXOBS];  // unweighted pseudorange residual, m
+};
+
+// Estimates the position from the records order[0 .. count - 1] (indices into the epoch), starting from
+// sol's position: fills sol (status set only when it validates) and the fit of those records. false with
+// the reason in msg (LUMO_SOLMSG_SIZE bytes), which a success leaves as it was.
+bool estimate_position(const Epoch& epoch, const int* order, int count, LUMO_SOL_S* sol, Fit& fit, char* msg);
+
+// Leaves out, one at a time, each record of an epoch whose estimate failed and keeps the exclusion with the
+// smallest residuals (below 100 m). true with sol, fit and msg from it; false leaves them untouched.
+bool exclude_fault(const Epoch& epoch, LUMO_SOL_S* sol, Fit& fit, char* msg);
+
+// Velocity and clock drift from the Doppler of the records used by the fit, into sol when it converges.
+void estimate_velocity(const Epoch& epoch, const Fit& fit, LUMO_SOL_S* sol);
+
+}  // namespace lumo::engine

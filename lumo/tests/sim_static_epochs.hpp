@@ -1,0 +1,71 @@
+// The simulated static data set as the positioning engine takes it: the navigation files of all four systems
+// and the observation epochs of one atmosphere folder, read with LUMO_readrnxt. Used by tests and benchmarks
+// (no test framework here); LUMO_TEST_DATA_DIR names lumo/tests/data.
+#pragma once
+
+#include "lumo_rinex.h"
+#include "lumo_rtk.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace sim_static {
+
+inline constexpr const char* kNoAtmosphere = "Iono-none_tropo-none";
+inline constexpr const char* kKlobucharSaastamoinen = "Iono-Klob_tropo-Saast";
+inline constexpr const char* kNavigationFiles[] = {"Spirent_RINEX_GN.23N", "Spirent_RINEX_EN.23L",
+                                                   "Spirent_RINEX_RN.23G", "Spirent_RINEX_CN.23C"};
+inline constexpr int kEpochCount = 49;
+
+inline std::string data_file(const std::string& name) { return std::string(LUMO_TEST_DATA_DIR) + "/sim-static/" + name; }
+
+// Navigation data in file order (every ephemeris of the four files) and the observations of one folder, one
+// vector of records per epoch.
+class Epochs {
+ public:
+  explicit Epochs(const char* atmosphere) {
+    for (const char* file : kNavigationFiles) {
+      LUMO_readrnxt(data_file(file).c_str(), 1, {}, {}, 0.0, "", nullptr, &nav_, nullptr);
+    }
+    LUMO_OBS_S obs{};
+    LUMO_readrnxt(data_file(std::string(atmosphere) + "/Spirent_RINEX_MO.obs").c_str(), 1, {}, {}, 0.0, "", &obs,
+                  nullptr, nullptr);
+    for (int i = 0; i < obs.n; ++i) {
+      if (epochs_.empty() || LUMO_timediff(obs.data[i].time, epochs_.back()[0].time) != 0.0) epochs_.emplace_back();
+      epochs_.back().push_back(obs.data[i]);
+    }
+    std::free(obs.data);
+  }
+  ~Epochs() {
+    std::free(nav_.eph);
+    std::free(nav_.geph);
+    std::free(nav_.seph);
+    std::free(nav_.pclk);
+  }
+  Epochs(const Epochs&) = delete;
+  Epochs& operator=(const Epochs&) = delete;
+
+  const LUMO_NAV_S& nav() const { return nav_; }
+  const std::vector<std::vector<LUMO_OBS_DATA_S>>& epochs() const { return epochs_; }
+
+ private:
+  LUMO_NAV_S nav_{};
+  std::vector<std::vector<LUMO_OBS_DATA_S>> epochs_;
+};
+
+// Processing options for a set of systems (LUMO_SYS_* bits): the single mode, the given atmosphere options, and
+// the BeiDou GEO satellites left out, whose broadcast orbits do not match this simulator's sky.
+inline LUMO_PRCOPT_S options(int systems, int iono_option = LUMO_IONOOPT_OFF, int trop_option = LUMO_TROPOPT_OFF) {
+  constexpr int kLastLowGeo = 5, kFirstHighGeo = 59;
+  LUMO_PRCOPT_S opt = LUMO_prcopt_default;
+  opt.nav_systems = systems;
+  opt.iono_option = iono_option;
+  opt.trop_option = trop_option;
+  for (int prn = 1; prn <= LUMO_MAXPRNBDS; ++prn) {
+    if (prn <= kLastLowGeo || prn >= kFirstHighGeo) opt.sat_exclusion[LUMO_satno(LUMO_SYS_BDS, prn) - 1] = 1;
+  }
+  return opt;
+}
+
+}  // namespace sim_static
