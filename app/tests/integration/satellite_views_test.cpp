@@ -62,8 +62,16 @@ TEST_F(SatelliteViewsTest, TheRefreshShowsTheReplayedCapturesSatellites) {
   QMap<int, view_test::Chart> charts;
   const view_test::BarTexts bars = view_test::expectedBars(satellites, &charts);
   ASSERT_FALSE(plot.empty());
-  ASSERT_TRUE(waitUntil([&] { return view_test::plottedOf(*sky) == plot && view_test::barsOf(*signal) == bars; }))
-      << view_test::barsOf(*signal);
+  // Positions alone can match an older epoch of the replay: the levels must be the newest epoch's too.
+  const auto levelsShown = [&] {
+    for (int index = 0; index < SignalLevelMainWindowClass::kChartCount; ++index) {
+      if (view_test::chartOf(*signal, index).levels != charts.value(index).levels) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(waitUntil([&] {
+    return view_test::plottedOf(*sky) == plot && view_test::barsOf(*signal) == bars && levelsShown();
+  })) << view_test::barsOf(*signal);
   EXPECT_EQ(view_test::countsOf(*sky), counts);
   view_test::expectChartsShow(*signal, charts);
   QTest::qWait(MainWindow::kRefreshMs);  // one more refresh
