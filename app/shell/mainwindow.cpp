@@ -135,6 +135,7 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
   createViews();
   wireFrontEnds();
   wireViewMenu();
+  wireLogPlots();
   refreshTimer = new QTimer(this);
   refreshTimer->start(kRefreshMs);
   deviceInfo = new device_info(this);
@@ -287,8 +288,8 @@ void MainWindow::clearAllData(const std::function<void()>& onParserThread) {
   for (int antenna = 0; antenna < nmea_s::kAntennaCount; ++antenna) {
     updateSatelliteViews(antenna, epoch.sat_tables[0], true);
   }
-  // The other views start again empty here as they join: the map without its marks, the log plots, the
-  // dashboards' needles, the data view (when shown), the deviation map and the module information (when shown).
+  clearLogPlots();
+  // The other views start again empty here as they join: the map without its marks, the dashboards' needles, the data view (when shown), the deviation map and the module information (when shown).
 }
 
 void MainWindow::startTTFFMeasurement() {

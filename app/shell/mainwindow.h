@@ -38,6 +38,7 @@
 
 class DRAVO_COM;
 class configurationAll;
+class logPlot_MainWindow;
 class QNMEAAPISender;
 class QTimer;
 class device_info;
@@ -158,6 +159,10 @@ class MainWindow : public QMainWindow {
   void updateViews(const nmea_s& e);
   // The epochs read back from the store, oldest first.
   void onDatabaseEpochs(const QList<nmea_s>& epochs);
+  // A log plot's progress through a whole file's epochs: a step (false) or the end (true).
+  void onLogPlotProgress(bool full);
+  // The log plots start again a moment after a restart command, while no port is connected.
+  void afterRestart();
 
  private slots:
   void on_actionConnect_toggled(bool checked);
@@ -191,6 +196,16 @@ class MainWindow : public QMainWindow {
   // The configuration window: its commands go to the port and the module's replies to it, connected the first
   // time it is shown and never again; the command tree of the connected model.
   void connectConfigurationWindow(configurationAll* window);
+  // The log plot windows, in the order their sub-windows were made.
+  QList<logPlot_MainWindow*> logPlotWindows() const;
+  void wireLogPlots();
+  void toggleLogPlot(Q_ViewCenter::view view);
+  // Whether the window feeds a log plot, and in which of its modes.
+  void setLogPlotSource(logPlot_MainWindow* window, bool fedByMainWindow);
+  void feedLogPlots(const QList<nmea_s>& epochs);
+  void prepareLogPlotsForConnection();
+  void releaseLogPlot();
+  void clearLogPlots();
   void showModelCommandsOfConnection();
 
   // Received and sent data.

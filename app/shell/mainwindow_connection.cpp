@@ -114,6 +114,7 @@ void MainWindow::connectPort() {
 }
 
 void MainWindow::disconnectPort() {
+  releaseLogPlot();
   setIdleActions();
   gpsWeek = 0;
   parserCenter.clear_cache();  // what is still queued for the parser thread is dropped
@@ -178,6 +179,7 @@ void MainWindow::prepareViewsForConnection() {
   if (DRAVO_COM* view = console()) {
     view->setMonospaceFont(dv_global::instance()->currentModule() != kProportionalFontModule);
   }
+  prepareLogPlotsForConnection();
 }
 
 void MainWindow::sendQueryFirmwareVer() {

@@ -37,7 +37,7 @@ void MainWindow::onDatabaseEpochs(const QList<nmea_s>& epochs) {
   if (epochs.isEmpty()) return;
   if (!defaultMode) {
     statusBarSet->setProgress(kProgressComplete, true);
-    // The visible log plots take the whole list here.
+    feedLogPlots(epochs);
     return;
   }
   epoch = epochs.last();
@@ -55,7 +55,8 @@ void MainWindow::onDatabaseEpochs(const QList<nmea_s>& epochs) {
   global->latitude = epochs.last().latitude.value;
   global->longitude = epochs.last().longitude.value;
   global->altitude = epochs.last().altitude.value;
-  // Each epoch in order goes to the deviation map here, and the NMEA ones to the visible log plots.
+  // Each epoch in order goes to the deviation map here.
+  feedLogPlots(epochs);
 }
 
 // On the parser thread: the week at once, the epoch on the GUI thread.

@@ -9,6 +9,7 @@
 
 #include "configuration_all.h"
 #include "dravo_com.h"
+#include "logplot_mainwindow.h"
 #include "signal_level_main_window.h"
 #include "sky_view_widget.h"
 #include "view_table.h"
@@ -33,6 +34,9 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new SignalLevelMainWindowClass;
     case view::DRAVO_CONFIGVIEW:
       return new configurationAll;
+    case view::DRAVO_DVLOG:
+    case view::DRAVO_DVLOG_2:
+      return new logPlot_MainWindow;
     default:
       return nullptr;
   }
