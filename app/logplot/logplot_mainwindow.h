@@ -42,6 +42,8 @@ class logPlot_MainWindow : public QMainWindow {
 
   // A whole batch, computed and drawn at once; epochs still queued are dropped.
   void setEpochList(QList<nmea_s> list, int antenna);
+  // A whole batch in place of the queue, kept whole, not computed yet.
+  void queueEpochList(const QList<nmea_s>& list, int antenna);
   // One epoch for the queue that the series timer computes.
   void appendEpoch(const nmea_s& epoch, int antenna);
   // Empties the series for a new recording unless the main window feeds the window.

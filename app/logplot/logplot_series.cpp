@@ -31,14 +31,9 @@ quint16 countOf(std::size_t size) {
 
 void logPlot_MainWindow::setEpochList(QList<nmea_s> list, int antenna) {
   emit sigprogressBar(false);
-  fullListLoaded = true;
   redrawTimer->stop();
   seriesTimer->stop();
-  std::vector<nmea_s> batch;
-  batch.reserve(static_cast<std::size_t>(list.size()));
-  for (const nmea_s& epoch : list) batch.push_back(epoch);
-  epochs = std::move(batch);
-  antennaIndex = antenna;
+  queueEpochList(list, antenna);
   qDebug() << "nmea_info List:" << list.size();
   list.clear();
   computeSeries();
@@ -46,6 +41,15 @@ void logPlot_MainWindow::setEpochList(QList<nmea_s> list, int antenna) {
   setupYAxis();
   updateSignalCheckboxes();
   emit sigprogressBar(true);
+}
+
+void logPlot_MainWindow::queueEpochList(const QList<nmea_s>& list, int antenna) {
+  fullListLoaded = true;
+  std::vector<nmea_s> batch;
+  batch.reserve(static_cast<std::size_t>(list.size()));
+  for (const nmea_s& epoch : list) batch.push_back(epoch);
+  epochs = std::move(batch);
+  antennaIndex = antenna;
 }
 
 void logPlot_MainWindow::appendEpoch(const nmea_s& epoch, int antenna) {

@@ -66,12 +66,19 @@ Expected expectedOf(const QList<nmea_s>& day) {
   return expected;
 }
 
+constexpr double kGap = -1e300;
+
+QVector<double> withoutGaps(QVector<double> array) {
+  std::replace_if(array.begin(), array.end(), [](double v) { return std::isnan(v); }, kGap);
+  return array;
+}
+
 class DayTest : public LogPlotTest {
  protected:
   // The graphs' arrays with gaps made comparable.
   QVector<QVector<double>> drawn() const {
     QVector<QVector<double>> arrays = window->keysOfGraphs() + window->valuesOfGraphs();
-    for (QVector<double>& array : arrays) std::replace_if(array.begin(), array.end(), [](double v) { return std::isnan(v); }, -1e300);
+    for (QVector<double>& array : arrays) array = withoutGaps(array);
     return arrays;
   }
 };
@@ -92,16 +99,17 @@ TEST_F(DayTest, ADayOfEpochsDrawsEveryEpochOnce) {
     ASSERT_EQ(static_cast<std::size_t>(keys(curve).size()), points.size()) << curve;
     double sum = 0, low = INFINITY, high = -INFINITY;
     int valid = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      const double mean = points[i].second;
-      const double drawn = values(curve)[static_cast<int>(i)];
-      EXPECT_TRUE(std::isnan(mean) ? std::isnan(drawn) : drawn == mean) << curve << " at " << i;
+    QVector<double> means;
+    for (const auto& point : points) {
+      const double mean = point.second;
+      means.append(std::isnan(mean) ? kGap : mean);
       if (std::isnan(mean)) continue;
       sum += mean;
       low = std::min(low, mean);
       high = std::max(high, mean);
       ++valid;
     }
+    EXPECT_TRUE(withoutGaps(values(curve)) == means) << curve;
     const QString number = QString::number(curve);
     if (valid == 0) {  // a curve of gaps alone is no data
       EXPECT_EQ(widget<QLabel>(("label_AVG_" + number).toLatin1())->text(), "-");
