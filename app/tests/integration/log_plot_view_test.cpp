@@ -88,6 +88,30 @@ TEST_F(LogPlotViewTest, ALiveReplayKeepsTheLast100EpochsOfTheShownView) {
   EXPECT_EQ(runningTimers(first), 0);
 }
 
+// A connection feeds both log plots; a disconnect sets the first one aside.
+TEST_F(LogPlotViewTest, AConnectionFeedsBothLogPlotsAndADisconnectReleasesTheFirst) {
+  PseudoTerminal module;
+  window.reset();
+  openWindow(onePort(module.path));
+  logPlot_MainWindow* first = plot("GNSS Log");
+  logPlot_MainWindow* second = plot("GNSS Log 2");
+  ASSERT_TRUE(first && second);
+  for (logPlot_MainWindow* view : {first, second}) view->sourceActive = false;
+  connectWith(QStringLiteral("HX8T(AA)"));
+  ASSERT_TRUE(action("actionConnect")->isChecked());
+  for (logPlot_MainWindow* view : {first, second}) {
+    EXPECT_TRUE(view->sourceActive);
+    EXPECT_FALSE(view->analysisMode);
+    EXPECT_EQ(runningTimers(view), 2);
+  }
+  action("actionConnect")->setChecked(false);
+  EXPECT_FALSE(first->sourceActive);
+  EXPECT_FALSE(first->closed);
+  EXPECT_EQ(runningTimers(first), 0);
+  EXPECT_TRUE(second->sourceActive);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
 TEST_F(LogPlotViewTest, ARestartStartsTheFirstLogPlotAgain) {
   logPlot_MainWindow* first = plot("GNSS Log");
   ASSERT_NE(first, nullptr);
