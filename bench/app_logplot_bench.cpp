@@ -3,39 +3,17 @@
 // window's size: graph arrays, axes, check boxes and the replot.
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <fstream>
 #include <qcustomplot.h>
-#include <sstream>
 
 #include "app_bench_application.h"
 #include "dv_global.h"
 #include "logplot_mainwindow.h"
-#include "q_nmea.h"
+#include "looped_day.h"
+#include "view_tables.h"
 
 namespace {
 
-constexpr int kDaySeconds = 86400;
 constexpr int kWindowWidth = 1308, kWindowHeight = 680;
-
-QList<nmea_s> loopedDay() {
-  std::ifstream in(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  Q_NMEA nmea;
-  QVector<nmea_s> capture;
-  QObject::connect(&nmea, &Q_NMEA::nmeaFrameGet, [&](nmea_s& epoch) { capture.append(epoch); });
-  for (const char byte : text.str()) nmea.input(byte);
-  QList<nmea_s> day;
-  const QDateTime start(QDate(2024, 3, 1), QTime(0, 0), Qt::UTC);
-  for (int second = 0; second < kDaySeconds && !capture.isEmpty(); ++second) {
-    nmea_s epoch = capture[second % capture.size()];
-    const QDateTime at = start.addSecs(second);
-    epoch.nmea_date = at.date();
-    epoch.utc_time = at.time();
-    day.append(epoch);
-  }
-  return day;
-}
 
 // A window whose filter file lives in a folder of its own.
 struct BenchWindow {
@@ -53,7 +31,7 @@ struct BenchWindow {
 
 void BM_LogPlotDayIntake(benchmark::State& state) {
   BenchWindow bench;
-  const QList<nmea_s> day = loopedDay();
+  const QList<nmea_s> day = logplot_test::loopedDay(view_test::zedF9pEpochs());
   if (day.isEmpty()) state.SkipWithError("no capture");
   for (auto _ : state) {
     state.PauseTiming();
@@ -68,7 +46,7 @@ BENCHMARK(BM_LogPlotDayIntake)->Unit(benchmark::kMillisecond);
 
 void BM_LogPlotDayRedraw(benchmark::State& state) {
   BenchWindow bench;
-  bench.window->setEpochList(loopedDay(), 0);
+  bench.window->setEpochList(logplot_test::loopedDay(view_test::zedF9pEpochs()), 0);
   QCustomPlot* plot = bench.window->plot();
   for (auto _ : state) {
     bench.window->refreshGraphs();

@@ -221,13 +221,7 @@ void logPlot_MainWindow::setAnalysisMode(bool defaultMode) {
   if (defaultMode) return;
   if (recheckAll) ui->checkBox_ALL->setChecked(true);
   thresholdShown = false;
-  autoChecked = QVector<bool>(kAutoCheckedEntries, false);
   ui->checkBox_BlackLine->setChecked(true);
   layoutSignalCheckboxes();
-  clearGraphData();
-  graphKeys = QVector<QVector<double>>(kGraphCount);
-  graphValues = QVector<QVector<double>>(kGraphCount);
-  refreshGraphs();
-  setupYAxis();
-  updateSignalCheckboxes();
+  redrawFromSeries();
 }

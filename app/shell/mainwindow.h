@@ -198,6 +198,8 @@ class MainWindow : public QMainWindow {
   void connectConfigurationWindow(configurationAll* window);
   // The log plot windows, in the order their sub-windows were made.
   QList<logPlot_MainWindow*> logPlotWindows() const;
+  // The one a disconnect, a restart and the replay bar act on.
+  logPlot_MainWindow* firstLogPlot() const;
   void wireLogPlots();
   void toggleLogPlot(Q_ViewCenter::view view);
   // Whether the window feeds a log plot, and in which of its modes.

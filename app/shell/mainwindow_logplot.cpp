@@ -95,10 +95,14 @@ void MainWindow::prepareLogPlotsForConnection() {
   }
 }
 
-void MainWindow::releaseLogPlot() {
+logPlot_MainWindow* MainWindow::firstLogPlot() const {
   const QList<logPlot_MainWindow*> windows = logPlotWindows();
-  if (windows.isEmpty()) return;
-  logPlot_MainWindow* window = windows.first();
+  return windows.isEmpty() ? nullptr : windows.first();
+}
+
+void MainWindow::releaseLogPlot() {
+  logPlot_MainWindow* window = firstLogPlot();
+  if (window == nullptr) return;
   setLogPlotSource(window, false);
   window->stopTimers();
   window->closeDatabase();
@@ -113,9 +117,8 @@ void MainWindow::clearLogPlots() {
 
 void MainWindow::afterRestart() {
   if (ui->actionConnect->isChecked()) return;
-  const QList<logPlot_MainWindow*> windows = logPlotWindows();
-  if (windows.isEmpty()) return;
-  logPlot_MainWindow* window = windows.first();
+  logPlot_MainWindow* window = firstLogPlot();
+  if (window == nullptr) return;
   setLogPlotSource(window, true);
   window->clearDataOrigin();
   window->resetSeries();

@@ -7,27 +7,11 @@
 #include <map>
 
 #include "log_plot_fixture.h"
+#include "looped_day.h"
 #include "screens.h"
 
 namespace logplot_test {
 namespace {
-
-constexpr int kDaySeconds = 86400;
-
-QList<nmea_s> loopedDay() {
-  const QVector<nmea_s> capture = view_test::zedF9pEpochs();
-  QList<nmea_s> day;
-  day.reserve(kDaySeconds);
-  const QDateTime start(QDate(2024, 3, 1), QTime(0, 0), Qt::UTC);
-  for (int second = 0; second < kDaySeconds; ++second) {
-    nmea_s epoch = capture[second % capture.size()];
-    const QDateTime at = start.addSecs(second);
-    epoch.nmea_date = at.date();
-    epoch.utc_time = at.time();
-    day.append(epoch);
-  }
-  return day;
-}
 
 // What the test expects of each signal curve: per epoch the number of its signals and the mean of their
 // valid levels.
@@ -84,7 +68,7 @@ class DayTest : public LogPlotTest {
 };
 
 TEST_F(DayTest, ADayOfEpochsDrawsEveryEpochOnce) {
-  const QList<nmea_s> day = loopedDay();
+  const QList<nmea_s> day = loopedDay(view_test::zedF9pEpochs());
   const Expected expected = expectedOf(day);
   ASSERT_GE(expected.pointsByCurve.size(), 8u);  // the capture's signals
 
