@@ -421,5 +421,31 @@ TEST_F(LogPlotTest, FilterActionShowsTheDialogAndDragsNeedUrls) {
   }
 }
 
+TEST_F(LogPlotTest, ARightPressOnThePlotOffersItsMenuOnce) {
+  QMenu* menu = nullptr;
+  for (QMenu* candidate : window->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (candidate->objectName().isEmpty()) menu = candidate;
+  }
+  ASSERT_NE(menu, nullptr);
+  window->resize(1308, 680);
+  window->show();
+  const auto press = [&](Qt::MouseButton button) {
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(200, 200), button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->plot(), &event);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(200, 200), button, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->plot(), &release);
+  };
+  press(Qt::LeftButton);
+  EXPECT_TRUE(menu->actions().isEmpty());
+  press(Qt::RightButton);
+  press(Qt::RightButton);
+  QStringList entries;
+  for (QAction* action : menu->actions()) entries << action->text();
+  EXPECT_EQ(entries, (QStringList{"Clear", "Refresh", "Comparison"}));
+  EXPECT_EQ(menu->actions()[0]->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_Delete));
+  EXPECT_TRUE(menu->actions()[2]->isChecked());
+  menu->hide();
+}
+
 }  // namespace
 }  // namespace logplot_test
