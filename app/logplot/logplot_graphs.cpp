@@ -25,6 +25,9 @@ constexpr int kSystemColumns = 4;
 constexpr int kBandColumns = 3;
 constexpr int kSignalColumns = 4;
 constexpr int kContainerColumnSpan = 3;
+// The TotalAverage keys are gathered in one slot per epoch number while the numbers span at most this much.
+constexpr std::size_t kDenseSpanPerPoint = 4;
+constexpr std::size_t kDenseSpanSlack = 1024;
 
 // Removes the first `count` elements of a series that keeps its order.
 template <typename Series>
@@ -198,19 +201,35 @@ void logPlot_MainWindow::refreshGraphs() {
   }
 }
 
-// The keys of every graph, each once and in order, with the sum of the signal curves at each; epoch numbers
-// are whole numbers, so one slot per epoch of the covered range serves as the ordered set.
+// The keys of every graph, each once and in order, with the sum of the signal curves at each. Epoch numbers
+// are whole numbers, so where they lie close together one slot per number of the covered range serves as the
+// ordered set; keys far apart (a series left over from long ago) take a sorted list instead.
 void logPlot_MainWindow::buildTotalAverage(double min) {
   double lowest = std::numeric_limits<double>::infinity();
   double highest = -std::numeric_limits<double>::infinity();
+  std::size_t points = 0;
   for (const QVector<double>& keys : graphKeys) {
+    points += static_cast<std::size_t>(keys.size());
     for (const double key : keys) {
       lowest = std::min(lowest, key);
       highest = std::max(highest, key);
     }
   }
-  if (lowest > highest) return;
-  const std::size_t span = static_cast<std::size_t>(highest - lowest) + 1;
+  if (points == 0) return;
+  const bool dense = highest - lowest < static_cast<double>(kDenseSpanPerPoint * points + kDenseSpanSlack);
+  std::vector<double> sortedKeys;
+  if (!dense) {
+    sortedKeys.reserve(points);
+    for (const QVector<double>& keys : graphKeys) sortedKeys.insert(sortedKeys.end(), keys.begin(), keys.end());
+    std::sort(sortedKeys.begin(), sortedKeys.end());
+    sortedKeys.erase(std::unique(sortedKeys.begin(), sortedKeys.end()), sortedKeys.end());
+  }
+  const auto slotOf = [&](double key) {
+    return dense ? static_cast<std::size_t>(key - lowest)
+                 : static_cast<std::size_t>(std::lower_bound(sortedKeys.begin(), sortedKeys.end(), key) -
+                                            sortedKeys.begin());
+  };
+  const std::size_t span = dense ? static_cast<std::size_t>(highest - lowest) + 1 : sortedKeys.size();
   std::vector<char> present(span, 0);
   std::vector<double> sums(span, 0.0);
   std::vector<double> lastValue(span, 0.0);
@@ -219,7 +238,7 @@ void logPlot_MainWindow::buildTotalAverage(double min) {
     const QVector<double>& keys = graphKeys[graph];
     const QVector<double>& values = graphValues[graph];
     for (int i = 0; i < keys.size(); ++i) {
-      const auto slot = static_cast<std::size_t>(keys[i] - lowest);
+      const std::size_t slot = slotOf(keys[i]);
       present[slot] = 1;
       if (graph >= kSignalCurves) continue;
       // A curve with two points at one epoch counts with its later one.
@@ -247,7 +266,7 @@ void logPlot_MainWindow::buildTotalAverage(double min) {
   totalKeys.reserve(static_cast<int>(epochSlots.size()));
   totalValues.reserve(static_cast<int>(epochSlots.size()));
   for (const std::size_t slot : epochSlots) {
-    totalKeys.append(lowest + static_cast<double>(slot));
+    totalKeys.append(dense ? lowest + static_cast<double>(slot) : sortedKeys[slot]);
     totalValues.append(sums[slot]);
   }
 }

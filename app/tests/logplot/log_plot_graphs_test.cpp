@@ -47,6 +47,21 @@ TEST_F(LogPlotTest, AWholeFileRedrawsWithoutDuplicates) {
   EXPECT_EQ(graph(1)->data()->size(), 20);
 }
 
+// Band percentiles left from a file while a long live stream runs: keys far apart still give each epoch once.
+TEST_F(LogPlotTest, OldKeysFarBehindTheLiveOnesStayInOrder) {
+  window->analysisMode = true;
+  window->setAnalysisMode(false);
+  window->setEpochList({epochAt(0, true, table({{kGps, 1, 1, 30, 0, 40}}))}, 0);
+  widget<QRadioButton>("radioButton_FBCEP")->click();
+  window->analysisMode = false;
+  for (int second = 1; second <= 3000; ++second) window->appendEpoch(epochAt(second, true, {}), 0);
+  window->computeSeries();
+  redraw();
+  redraw();  // the total gathers the lines of the previous redraw
+  EXPECT_EQ(keys(logplot::kTotalGraph), QVector<double>{1} + range(2902, 3001));
+  EXPECT_EQ(keys(0), QVector<double>{1});
+}
+
 struct ModeCase {
   const char* button;
   double threshold;
