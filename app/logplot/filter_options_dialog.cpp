@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "dv_global.h"
+#include "private_files.h"
 #include "ui_FilterOptionsDialog.h"
 
 namespace {
@@ -39,6 +40,7 @@ void FilterOptionsDialog::takeThresholds() {
 }
 
 void FilterOptionsDialog::saveSettings() {
+  dv::touchPrivateFile(settingsPath());  // the program's settings are for its user alone
   QSettings settings(settingsPath(), QSettings::IniFormat);
   settings.setValue(kElevationKey, ui->spinBox_Elevation->text());
   settings.setValue(kCn0Key, ui->spinBox_SNRCNo->text());

@@ -1,6 +1,7 @@
 // The satellite filter: every construction starts from -1 in the dialog and in the file; OK and Apply take
 // the values, Cancel keeps the old ones; a file that cannot be written or holds text reads back as 0.
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -49,6 +50,8 @@ TEST_F(FilterOptionsTest, EveryRunStartsWithoutThresholds) {
   FilterOptionsDialog dialog;
   EXPECT_EQ(FilterOptionsDialog::settingsPath(), folder.filePath("FilterOptions.ini"));
   EXPECT_EQ(stored(), qMakePair(QString("-1"), QString("-1")));
+  const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+  EXPECT_EQ(QFileInfo(FilterOptionsDialog::settingsPath()).permissions() & others, QFile::Permissions());
   EXPECT_EQ(dialog.minSatElev, -1);
   EXPECT_EQ(dialog.minSatCN0, -1);
   EXPECT_EQ(dialog.windowTitle(), "Filter Options");
