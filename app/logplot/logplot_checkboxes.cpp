@@ -27,7 +27,9 @@ void logPlot_MainWindow::on_checkBox_BlackLine_clicked() {
   onAuxiliaryBoxClicked(ui->checkBox_BlackLine, logplot::kThresholdGraph);
 }
 
-void logPlot_MainWindow::on_checkBox_Status_clicked() { onAuxiliaryBoxClicked(ui->checkBox_Status, logplot::kStatusGraph); }
+void logPlot_MainWindow::on_checkBox_Status_clicked() {
+  onAuxiliaryBoxClicked(ui->checkBox_Status, logplot::kStatusGraph);
+}
 
 void logPlot_MainWindow::on_checkBox_GrandMean_clicked() {
   grandMeanChosen = true;

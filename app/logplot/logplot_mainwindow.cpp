@@ -268,9 +268,7 @@ void logPlot_MainWindow::closeEvent(QCloseEvent* event) {
 
 void logPlot_MainWindow::dragEnterEvent(QDragEnterEvent* event) { acceptUrlDrag(event); }
 
-void logPlot_MainWindow::on_pushButton_clicked() {
-  setSidePanelVisible(sidePanelToggle);
-}
+void logPlot_MainWindow::on_pushButton_clicked() { setSidePanelVisible(sidePanelToggle); }
 
 void logPlot_MainWindow::setSidePanelVisible(bool show) {
   ui->pushButton->setText(show ? QStringLiteral("<") : QStringLiteral(">"));

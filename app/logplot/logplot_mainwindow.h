@@ -63,7 +63,7 @@ class logPlot_MainWindow : public QMainWindow {
   void applyCurveVisibility();
   void clearAllData();
 
-  // Read by the main window and by tests.
+  // What the window holds, for its tests and benchmarks.
   QCustomPlot* plot() const;
   int queuedEpochs() const { return static_cast<int>(epochs.size()); }
   int epochsComputed() const { return epochCounter; }
@@ -212,7 +212,6 @@ class logPlot_MainWindow : public QMainWindow {
   void moveBoxesInto(QGridLayout* container, QGridLayout*& grid, const QStringList& texts, int columns);
   double modeThreshold() const;
 
-  QString fileBaseName;
   QCPItemTracer* tracer = nullptr;
   QMenu* contextMenu = nullptr;
   QAction* clearAction = nullptr;

@@ -65,7 +65,9 @@ TEST_F(LogPlotTest, UsedCountsCountSatellitesOnceByTheirSystem) {
   window->setEpochList({epoch}, 0);
   const auto used = [&](int slot) {
     std::vector<int> result;
-    for (const logplot::UsedSample& s : window->usedCounts()[static_cast<std::size_t>(slot)]) result.push_back(s.usedCount);
+    for (const logplot::UsedSample& s : window->usedCounts()[static_cast<std::size_t>(slot)]) {
+      result.push_back(s.usedCount);
+    }
     return result;
   };
   EXPECT_EQ(used(0), std::vector<int>{1});  // satellite 5 on two signals
