@@ -32,6 +32,10 @@ TEST_F(LogPlotTest, ALiveStreamShowsItsLast100Epochs) {
   EXPECT_EQ(window->plot()->xAxis->range().lower, 51.0);
   EXPECT_EQ(window->plot()->xAxis->range().upper, 150.0);
   for (const logplot::UsedSample& s : window->usedCounts()[0]) EXPECT_GE(s.epoch, 51);
+  // Memory stays bounded however long the stream runs.
+  for (const auto& series : window->usedCounts()) EXPECT_LE(series.size(), 100u);
+  for (const auto& series : window->bandPercentiles()) EXPECT_LE(series.size(), 100u);
+  for (const auto& series : window->signalSeries()) EXPECT_LE(series.size(), 100u);
 }
 
 TEST_F(LogPlotTest, AWholeFileRedrawsWithoutDuplicates) {
