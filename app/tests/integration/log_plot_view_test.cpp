@@ -8,6 +8,7 @@
 #include "database/qnmeaapisender.h"
 #include "dispatch_fixture.h"
 #include "logplot_mainwindow.h"
+#include "qcustomplot.h"
 #include "screens.h"
 #include "sim_receiver.h"
 #include "view_tables.h"
@@ -74,6 +75,7 @@ TEST_F(LogPlotViewTest, ALiveReplayKeepsTheLast100EpochsOfTheShownView) {
   EXPECT_EQ(status.last(), read);
   first->parentWidget()->setGeometry(0, 0, 1100, 450);
   first->timeToRePlotShow();
+  first->plot()->replot();  // the redraw's own replot waits for the event loop
   EXPECT_TRUE(saveScreen(first->parentWidget(), QStringLiteral("main-window-log-plot-live")));
 
   // Clearing all data empties the log plots.
