@@ -76,19 +76,24 @@ inline std::vector<LUMO_TIME_S> epochTimes() {
   return times;
 }
 
+// RMC and GGA (or one of them) of a truth epoch at a GPS time.
+inline std::string truthSentences(LUMO_TIME_S t, const std::array<double, 3>& ecef, bool rmc = true, bool gga = true) {
+  LUMO_SOL_S sol{};
+  sol.time = t;
+  sol.status = LUMO_SOLQ_SINGLE;
+  sol.sat_count = 10;
+  for (int k = 0; k < 3; ++k) sol.pos_vel[k] = ecef[k];
+  char buffer[1024];
+  std::string text;
+  if (rmc) text.append(buffer, LUMO_outnmea_rmc(buffer, &sol));
+  if (gga) text.append(buffer, LUMO_outnmea_gga(buffer, &sol));
+  return text;
+}
+
 // RMC and GGA at the point for each time.
 inline std::string truthText(const std::vector<LUMO_TIME_S>& times, const std::array<double, 3>& ecef) {
   std::string text;
-  char buffer[1024];
-  for (const LUMO_TIME_S& t : times) {
-    LUMO_SOL_S sol{};
-    sol.time = t;
-    sol.status = LUMO_SOLQ_SINGLE;
-    sol.sat_count = 10;
-    for (int k = 0; k < 3; ++k) sol.pos_vel[k] = ecef[k];
-    text.append(buffer, LUMO_outnmea_rmc(buffer, &sol));
-    text.append(buffer, LUMO_outnmea_gga(buffer, &sol));
-  }
+  for (const LUMO_TIME_S& t : times) text += truthSentences(t, ecef);
   return text;
 }
 
