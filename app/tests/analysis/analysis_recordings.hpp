@@ -43,26 +43,37 @@ inline std::unique_ptr<rinex_test::Records> navigation() {
   return nav;
 }
 
-// One station's stream; with `station` a 1005 before each epoch's observations, as a base station sends it.
-inline rtcm3_streams::Bytes stationStream(const char* atmosphere, bool station) {
-  auto obs = rinex_test::make_records();
-  obs->read(simFolder() + atmosphere + "/Spirent_RINEX_MO.obs");
+// Observations as one station's stream with 1019, 1046 and 1042 and MSM7 of GPS, Galileo and BeiDou. With
+// `station` a 1005 goes before each epoch's observations, as a base station sends it; with `ephemeridesOnce`
+// the ephemeris messages go out with the first epoch only.
+inline rtcm3_streams::Bytes encode(const LUMO_OBS_S& obs, const LUMO_STA_S& sta, bool station,
+                                   bool ephemeridesOnce = false) {
   const auto nav = navigation();
   rtcm3_streams::StreamOptions options;
   options.msm_systems = {LUMO_SYS_GPS, LUMO_SYS_GAL, LUMO_SYS_BDS};
   options.ephemeris_systems = LUMO_SYS_GPS | LUMO_SYS_GAL | LUMO_SYS_BDS;
   options.station_messages = false;
-  rtcm3_streams::Stream stream = rtcm3_streams::rinex_stream(obs->obs, nav->nav, obs->sta, options);
-  if (!station) return stream.bytes();
+  const rtcm3_streams::Stream stream = rtcm3_streams::rinex_stream(obs, nav->nav, sta, options);
   rtcm3_streams::Record record;
-  record->sta = obs->sta;
+  record->sta = sta;
   const rtcm3_streams::Bytes position = rtcm3_streams::frame(record.get(), 1005);
   rtcm3_streams::Bytes out;
+  bool observed = false;
   for (const rtcm3_streams::Bytes& f : stream.frames) {
-    if ((f[3] << 4 | f[4] >> 4) == rtcm3_streams::msm_number(LUMO_SYS_GPS, 7)) out.insert(out.end(), position.begin(), position.end());
+    const int number = f[3] << 4 | f[4] >> 4;
+    const bool first = number == rtcm3_streams::msm_number(LUMO_SYS_GPS, 7);
+    if (ephemeridesOnce && observed && (number == 1019 || number == 1042 || number == 1046)) continue;
+    if (first && station) out.insert(out.end(), position.begin(), position.end());
+    observed = observed || first;
     out.insert(out.end(), f.begin(), f.end());
   }
   return out;
+}
+
+inline rtcm3_streams::Bytes stationStream(const char* atmosphere, bool station) {
+  auto obs = rinex_test::make_records();
+  obs->read(simFolder() + atmosphere + "/Spirent_RINEX_MO.obs");
+  return encode(obs->obs, obs->sta, station);
 }
 
 // The epoch times of the observation file (GPS).
