@@ -173,3 +173,9 @@ using DetailCallback = std::function<void(const nolvex::SQcResultList*)>;
 using SceneCallback = std::function<void(scene_jsons, sqc_dyn_qa_stat_s)>;
 
 }  // namespace dv
+
+namespace nolvex {
+// The id text of a satellite of the results ("G05", "J01"): system flag and PRN key as the results hold them;
+// empty outside the numbering.
+std::string satelliteId(int system, int prn);
+}  // namespace nolvex

@@ -33,3 +33,12 @@ int nolvex::satSystem(int sat, uint8_t* shortPrn, uint8_t* prn, int* system) {
   if (system) *system = 0;
   return -1;
 }
+
+#include "qc_msm.h"
+#include "qc_signals.h"
+
+std::string nolvex::satelliteId(int system, int prn) {
+  char id[kQcSatIdSize] = {};
+  satno2name(msm_satno(system, prn), id);
+  return id;
+}
