@@ -181,9 +181,19 @@ QString columnLetters(int column) {
   return text;
 }
 
+static std::size_t percentileIndex(std::size_t n) {
+  return static_cast<std::size_t>(std::ceil(kPercentile * static_cast<double>(n))) - 1;
+}
+
 double percentile95(std::vector<double>& values) {
   if (values.empty()) return 0.0;
   std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(std::ceil(kPercentile * static_cast<double>(values.size()))) - 1;
-  return values[index];
+  return values[percentileIndex(values.size())];
+}
+
+double percentile95Of(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  const auto at = values.begin() + static_cast<std::ptrdiff_t>(percentileIndex(values.size()));
+  std::nth_element(values.begin(), at, values.end());
+  return *at;
 }

@@ -63,3 +63,5 @@ ExcelHandle* createExcelHandle();
 QString columnLetters(int column);
 // Sorts values ascending and returns the element at index ceil(0.95 n) - 1; 0 for none.
 double percentile95(std::vector<double>& values);
+// The same value from a copy, found without sorting all of it (the report sheets take thousands).
+double percentile95Of(std::vector<double> values);

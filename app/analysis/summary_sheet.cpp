@@ -39,10 +39,11 @@ QString timeText(double t) {
 }
 
 // Mean or 95th percentile of a residual, with the sheet's rules for missing data.
-QVariant residual(const dv::sqc_freq_acc_s& a, double sum, int32_t count, std::vector<double> values, bool cep) {
+QVariant residual(const dv::sqc_freq_acc_s& a, double sum, int32_t count, const std::vector<double>& values,
+                  bool cep) {
   if (a.snr_count == 0) return kNotAvailable;
   if (count == 0) return "0";
-  return fixed3(cep ? percentile95(values) : sum / count);
+  return fixed3(cep ? percentile95Of(values) : sum / count);
 }
 
 QVariant percentOf(double part, double whole) {

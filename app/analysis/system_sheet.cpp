@@ -48,7 +48,7 @@ using Bands = std::array<Pair, kBandCount>;
 using Table = std::map<int, std::map<int, Bands>>;  // system -> scene index -> bands
 
 double mean(double sum, int32_t count) { return count == 0 ? 0.0 : sum / count; }
-double cep(std::vector<double> values) { return percentile95(values); }
+double cep(const std::vector<double>& values) { return percentile95Of(values); }
 
 // One satellite's band into the pair of statistic k.
 void add(Pair& p, int k, const dv::sqc_freq_acc_s& a, const dv::sqc_dyn_qa_stat_s& s) {

@@ -30,6 +30,11 @@ TEST(AnalysisWorkbook, ColumnLettersAndPercentile) {
   EXPECT_EQ(percentile95(twenty), 19.0);
   EXPECT_EQ(percentile95(twentyOne), 20.0);
   EXPECT_TRUE(std::is_sorted(twenty.begin(), twenty.end()));
+  for (size_t n : {1, 2, 19, 20, 21, 100}) {  // the copy's selection finds the same element
+    std::vector<double> values;
+    for (size_t i = 0; i < n; ++i) values.push_back(static_cast<double>((i * 37) % n));
+    EXPECT_EQ(percentile95Of(values), percentile95(values)) << n;
+  }
 }
 
 TEST(AnalysisWorkbook, RangeOperationsAndSaving) {
