@@ -46,13 +46,22 @@ void fillClock(nolvex::SNavEph& e, const M& m) {
   e.toe = static_cast<uint32_t>(m.toe.value);
 }
 
+// The entry of a message whose orbit and clock fields carry the common names.
 template <typename M>
-void fillGalileo(nolvex::SNavEph& e, const M& m, int type) {
+nolvex::SNavEph keplerEntry(const M& m, int type) {
+  nolvex::SNavEph e;
   e.msgType = static_cast<int16_t>(type);
   fillOrbit(e, m);
   fillClock(e, m);
+  return e;
+}
+
+template <typename M>
+nolvex::SNavEph galileoEntry(const M& m, int type) {
+  nolvex::SNavEph e = keplerEntry(m, type);
   e.iodNav = m.iode.value;
   e.sisa = m.sva.value;
+  return e;
 }
 
 // Stores the entry under its satellite number (a number outside the numbering stores nothing) and moves the
@@ -94,10 +103,7 @@ void convertRtcmNav(nolvex::SNavData* nav, const LUMO_RTCM3_MSG_1019_T& m) {
 
 void convertRtcmNav(nolvex::SNavData* nav, const LUMO_RTCM3_MSG_1041_T& m) {
   if (!nav) return;
-  nolvex::SNavEph e;
-  e.msgType = 1041;
-  fillOrbit(e, m);
-  fillClock(e, m);
+  nolvex::SNavEph e = keplerEntry(m, 1041);
   e.ura = m.sva.value;
   e.iode = m.iode.value;
   e.tgd = m.tgd.value;
@@ -107,10 +113,7 @@ void convertRtcmNav(nolvex::SNavData* nav, const LUMO_RTCM3_MSG_1041_T& m) {
 
 void convertRtcmNav(nolvex::SNavData* nav, const LUMO_RTCM3_MSG_1042_T& m) {
   if (!nav) return;
-  nolvex::SNavEph e;
-  e.msgType = 1042;
-  fillOrbit(e, m);
-  fillClock(e, m);
+  nolvex::SNavEph e = keplerEntry(m, 1042);
   e.ura = m.sva.value;
   e.aode = m.iode.value;
   e.aodc = m.iodc.value;
@@ -122,10 +125,7 @@ void convertRtcmNav(nolvex::SNavData* nav, const LUMO_RTCM3_MSG_1042_T& m) {
 
 void convertRtcmNav(nolvex::SNavData* nav, const LUMO_RTCM3_MSG_1044_T& m) {
   if (!nav) return;
-  nolvex::SNavEph e;
-  e.msgType = 1044;
-  fillOrbit(e, m);
-  fillClock(e, m);
+  nolvex::SNavEph e = keplerEntry(m, 1044);
   e.iode = m.iode.value;
   e.codeL2 = m.code.value;
   e.ura = m.sva.value;
@@ -138,8 +138,7 @@ void convertRtcmNav(nolvex::SNavData* nav, const LUMO_RTCM3_MSG_1044_T& m) {
 
 void convertRtcmNav(nolvex::SNavData* nav, const LUMO_RTCM3_MSG_1045_T& m) {
   if (!nav) return;
-  nolvex::SNavEph e;
-  fillGalileo(e, m, 1045);
+  nolvex::SNavEph e = galileoEntry(m, 1045);
   e.bgdE5a = m.tgd.value;
   e.e5aHs = m.e5a_hs.value;
   e.e5aDvs = m.e5a_dvs.value;
@@ -148,8 +147,7 @@ void convertRtcmNav(nolvex::SNavData* nav, const LUMO_RTCM3_MSG_1045_T& m) {
 
 void convertRtcmNav(nolvex::SNavData* nav, const LUMO_RTCM3_MSG_1046_T& m) {
   if (!nav) return;
-  nolvex::SNavEph e;
-  fillGalileo(e, m, 1046);
+  nolvex::SNavEph e = galileoEntry(m, 1046);
   e.bgdE5a = m.tgd1.value;
   e.bgdE5b = m.tgd2.value;
   e.e5bHs = m.e5b_hs.value;

@@ -4,6 +4,7 @@
 // RMC and GGA at the true point per epoch, written by lumo's NMEA writers; and a scene file.
 #pragma once
 
+#include "analysis_run.h"
 #include "lumo_rtk.h"
 #include "rinex_support.hpp"
 #include "support/rtcm3_streams.hpp"
@@ -127,6 +128,20 @@ struct Recordings {
 inline const Recordings& recordings(const std::array<double, 3>& point) {
   static const Recordings made(point);
   return made;
+}
+
+// A run of the recordings into a report folder: Dynamic with the rover, Zero Base Line of the base file with
+// itself. The truth is made at `point` (the data set's true position).
+inline dv::rtcm_stas_param runOf(const std::array<double, 3>& point, const std::string& reports, int type) {
+  const Recordings& files = recordings(point);
+  dv::rtcm_stas_param p;
+  p.type = type;
+  p.rover_path = type == rtcm_analysis::ZeroBaseLine ? files.base : files.rover;
+  p.base_path = files.base;
+  p.truth_path = files.truth;
+  p.scene_path = files.scenes;
+  p.report_dir = reports;
+  return p;
 }
 
 }  // namespace analysis_recordings

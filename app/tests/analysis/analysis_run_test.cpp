@@ -34,14 +34,7 @@ Outcome run(const dv::rtcm_stas_param& param) {
 }
 
 dv::rtcm_stas_param params(const test_files::TempFolder& reports, int type) {
-  const auto& files = analysis_recordings::recordings(sim_static::truth_ecef());
-  dv::rtcm_stas_param p;
-  p.type = type;
-  p.rover_path = type == rtcm_analysis::ZeroBaseLine ? files.base : files.rover;
-  p.base_path = files.base;
-  p.truth_path = files.truth;
-  p.scene_path = files.scenes;
-  p.report_dir = reports.path();
+  dv::rtcm_stas_param p = analysis_recordings::runOf(sim_static::truth_ecef(), reports.path(), type);
   p.time_tag = "2024-03-01 090507";
   p.qc_name = "qc-2024-03-01 090507.qc";
   return p;

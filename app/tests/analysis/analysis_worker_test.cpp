@@ -45,15 +45,7 @@ Spied run(dv::rtcm_stas_param& param) {
 }
 
 dv::rtcm_stas_param params(const std::string& reports, int type) {
-  const auto& files = analysis_recordings::recordings(sim_static::truth_ecef());
-  dv::rtcm_stas_param p;
-  p.type = type;
-  p.rover_path = type == rtcm_analysis::ZeroBaseLine ? files.base : files.rover;
-  p.base_path = files.base;
-  p.truth_path = files.truth;
-  p.scene_path = files.scenes;
-  p.report_dir = reports;
-  return p;
+  return analysis_recordings::runOf(sim_static::truth_ecef(), reports, type);
 }
 
 TEST(AnalysisWorker, ARunLeavesEveryReport) {
