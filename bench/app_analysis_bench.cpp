@@ -86,13 +86,13 @@ struct QuietOutput {
 
 void BM_RtcmQcRunDynamicHour(benchmark::State& state) {
   const HourFiles& f = files();
-  size_t epochs = 0, scenes = 0;
+  int64_t epochs = 0, scenes = 0;
   for (auto _ : state) {
     const QuietOutput quiet;
     rtcmQcRun(&f.param, {}, [&](const nolvex::SQcResultList* list) { epochs += list->size(); },
               [&](dv::scene_jsons, dv::sqc_dyn_qa_stat_s) { ++scenes; });
   }
-  if (epochs != kEpochs * state.iterations() || scenes != static_cast<size_t>(state.iterations())) {
+  if (epochs != kEpochs * state.iterations() || scenes != state.iterations()) {
     state.SkipWithError("not every epoch was checked");
   }
   state.counters["epochs/s"] = benchmark::Counter(static_cast<double>(epochs), benchmark::Counter::kIsRate);
@@ -101,7 +101,7 @@ BENCHMARK(BM_RtcmQcRunDynamicHour)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_AlignmentOnlyHour(benchmark::State& state) {
   const HourFiles& f = files();
-  size_t epochs = 0;
+  int64_t epochs = 0;
   for (auto _ : state) {
     const QuietOutput quiet;
     alignFiles(f.param.rover_path, f.param.truth_path, f.param.base_path, f.dir / "align", 0, {},

@@ -22,7 +22,9 @@ class QRTCM_Analysis : public QWidget {
   Q_OBJECT
 
  public:
-  using RtcmAnalysisType = rtcm_analysis::RtcmAnalysisType;
+  // The analysis type for the meta-object system, with the values of rtcm_analysis::RtcmAnalysisType.
+  enum RtcmAnalysisType { Dynamic = rtcm_analysis::Dynamic, ZeroBaseLine = rtcm_analysis::ZeroBaseLine };
+  Q_ENUM(RtcmAnalysisType)
 
   // settingsPath empty: the program's settings file.
   explicit QRTCM_Analysis(QWidget* parent = nullptr, std::unique_ptr<AnalysisPrompt> prompt = nullptr,

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaEnum>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QProgressBar>
@@ -62,6 +63,9 @@ TEST_F(AnalysisView, FirstStartAndStoredValues) {
   {
     const auto view = open();
     EXPECT_EQ(child<QComboBox>(view.get(), "analysisTypeCombo")->currentText(), "Dynamic");
+    const QMetaEnum types = QMetaEnum::fromType<QRTCM_Analysis::RtcmAnalysisType>();
+    EXPECT_STREQ(types.name(), "RtcmAnalysisType");
+    EXPECT_EQ(types.keyToValue("ZeroBaseLine"), 1);
     EXPECT_EQ(child<QLabel>(view.get(), "analysisTypeLabel")->text(), "Analysis Type:      ");
     EXPECT_EQ(child<QCheckBox>(view.get(), "snrCheck")->text().size(), 40);
     EXPECT_FALSE(child<QCheckBox>(view.get(), "snrCheck")->isChecked());
