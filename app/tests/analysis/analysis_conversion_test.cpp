@@ -165,6 +165,40 @@ TEST(AnalysisConversion, MultipleMessageBitHoldsTheEpochOpenAndSatellitesOutside
   EXPECT_EQ(epoch.sats.count(0), 1u);  // SBAS has no number
 }
 
+// An MSM7 frame of `sats` satellites and `sigs` signals with every cell set.
+Bytes fullMsm7(int sats, int sigs) {
+  FrameBuilder f(1077);
+  f.put(12, 0).put(30, 3600000).put(1, 0).put(3, 0).put(7, 0).put(2, 0).put(2, 0).put(1, 0).put(3, 0);
+  uint64_t satMask = 0, sigMask = 0;
+  for (int s = 1; s <= sats; ++s) satMask |= uint64_t{1} << (64 - s);
+  for (int s = 1; s <= sigs; ++s) sigMask |= uint64_t{1} << (32 - s);
+  f.put(64, satMask).put(32, sigMask);
+  for (int c = 0; c < sats * sigs; ++c) f.put(1, 1);
+  for (int s = 0; s < sats; ++s) f.put(8, 70);
+  for (int s = 0; s < sats; ++s) f.put(4, 0);
+  for (int s = 0; s < sats; ++s) f.put(10, 100);
+  for (int s = 0; s < sats; ++s) f.put_signed(14, 0);
+  for (const int bits : {20, 24, 10, 1, 10, 15}) {
+    for (int c = 0; c < sats * sigs; ++c) f.put(bits, 1);
+  }
+  return f.frame();
+}
+
+TEST(AnalysisConversion, MsmCellsUpToTheLimit) {
+  const struct {
+    int sats, sigs;
+    size_t converted;
+  } cases[] = {{8, 8, 8}, {32, 2, 32}, {13, 5, 0}, {64, 1, 32}};  // 65 cells are refused; GPS numbers end at 32
+  for (const auto& c : cases) {
+    const AlignmentCase state(2248);
+    nolvex::SObsData epoch;
+    RtcmEpochStream stream;
+    EXPECT_EQ(feed(nullptr, epoch, stream, fullMsm7(c.sats, c.sigs), false), 1) << c.sats << "x" << c.sigs;
+    EXPECT_EQ(epoch.sats.size() - epoch.sats.count(0), c.converted) << c.sats << "x" << c.sigs;
+    if (c.converted) EXPECT_EQ(epoch.sats.begin()->second.sigs.size(), static_cast<size_t>(c.sigs));
+  }
+}
+
 // A false preamble swallowing two real frames of two epochs: both epochs still end, one call each.
 TEST(AnalysisConversion, FramesBehindAFalsePreambleEndTheirEpochsOneByOne) {
   const AlignmentCase state(2248);
