@@ -21,6 +21,7 @@ using File = std::unique_ptr<FILE, FileCloser>;
 constexpr int kTimeDecimals = 3;
 constexpr std::size_t kTimeText = 64;
 constexpr double kTen = 10.0;
+constexpr double kPermille = 1000.0;
 
 void writeTimeLine(FILE* file, double time) {
   char text[kTimeText] = {};
@@ -91,6 +92,7 @@ int alignFiles(const std::string& roverPath, const std::string& truthPath, const
   LUMO_Init_NMEA_State(&pass->nmea);
   std::vector<char> block(blockSize > 0 ? blockSize : kAlignmentBlock);
   int64_t count = 0;
+  long reported = -1;
   auto call = [&](dv::nmea_truth_s* truth) {
     if (onEpoch) onEpoch(&pass->nav, &pass->rover, &pass->base, truth);
   };
@@ -152,8 +154,12 @@ int alignFiles(const std::string& roverPath, const std::string& truthPath, const
       pass->rover.time = 0;
     }
     const double fraction = roverSize > 0 ? static_cast<double>(count) / static_cast<double>(roverSize) : 1.0;
-    if (progress) progress(fraction);
-    std::printf("progress:%lf\r", fraction);
+    const long permille = std::lround(std::floor(fraction * kPermille));
+    if (permille != reported || std::feof(roverFile.get())) {  // steps of 0.1 %, and the end
+      reported = permille;
+      if (progress) progress(fraction);
+      std::printf("progress:%lf\r", fraction);
+    }
   }
   if (rtcmAlignment.ephWeek == 0) {
     qcLog(kQcError, "\r\n");
