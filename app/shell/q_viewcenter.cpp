@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "configuration_all.h"
+#include "rtcm_analysis_view.h"
 #include "dravo_com.h"
 #include "signal_level_main_window.h"
 #include "sky_view_widget.h"
@@ -33,6 +34,8 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new SignalLevelMainWindowClass;
     case view::DRAVO_CONFIGVIEW:
       return new configurationAll;
+    case view::DRAVO_RTCM_Analysis:
+      return new QRTCM_Analysis;
     default:
       return nullptr;
   }
