@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "configuration_all.h"
+#include "rtcm_analysis_view.h"
 #include "dravo_com.h"
 #include "logplot_mainwindow.h"
 #include "signal_level_main_window.h"
@@ -37,6 +38,8 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
     case view::DRAVO_DVLOG:
     case view::DRAVO_DVLOG_2:
       return new logPlot_MainWindow;
+    case view::DRAVO_RTCM_Analysis:
+      return new QRTCM_Analysis;
     default:
       return nullptr;
   }
