@@ -49,6 +49,19 @@ constexpr SignalBoxGroup kMovedGroups[] = {
 };
 }  // namespace
 
+template <typename Sample, typename Value>
+void logPlot_MainWindow::drawSeries(const std::vector<Sample>& series, int graph, Value value) {
+  QVector<double>& keys = graphKeys[graph];
+  QVector<double>& values = graphValues[graph];
+  keys.clear();
+  values.clear();
+  for (const Sample& sample : series) {
+    if (sample.epoch == 0) continue;
+    keys.append(sample.epoch);
+    values.append(value(sample));
+  }
+}
+
 double logPlot_MainWindow::modeThreshold() const {
   if (ui->radioButton_CNo->isChecked()) return kCn0Threshold;
   if (ui->radioButton_Used->isChecked()) return kCountThreshold;
@@ -138,17 +151,7 @@ void logPlot_MainWindow::refreshGraphs() {
       const double d = std::trunc(min - series.front().epoch);
       if (d >= 1 && d < static_cast<double>(series.size())) dropFront(series, static_cast<std::size_t>(d));
     }
-    QVector<double> keys;
-    QVector<double> values;
-    for (const UsedSample& sample : series) {
-      if (sample.epoch == 0) continue;
-      keys.append(sample.epoch);
-      values.append(sample.usedCount);
-    }
-    if (usedMode) {
-      graphKeys[slot] = keys;
-      graphValues[slot] = values;
-    }
+    if (usedMode) drawSeries(series, slot, [](const UsedSample& sample) { return sample.usedCount; });
   }
 
   const bool cepMode = ui->radioButton_FBCEP->isChecked();
@@ -157,17 +160,7 @@ void logPlot_MainWindow::refreshGraphs() {
     if (!analysisMode && series.size() > static_cast<std::size_t>(kLiveWindow)) {
       dropFront(series, series.size() - kLiveWindow);
     }
-    QVector<double> keys;
-    QVector<double> values;
-    for (const CepSample& sample : series) {
-      if (sample.epoch == 0) continue;
-      keys.append(sample.epoch);
-      values.append(sample.value);
-    }
-    if (cepMode) {
-      graphKeys[k] = keys;
-      graphValues[k] = values;
-    }
+    if (cepMode) drawSeries(series, k, [](const CepSample& sample) { return sample.value; });
   }
 
   buildTotalAverage(min);

@@ -208,6 +208,9 @@ class logPlot_MainWindow : public QMainWindow {
   // Signal curves in Specialized Analysis Mode keep their history: each epoch once, the newest value.
   void mergeIntoGraph(int graph, const QVector<double>& keys, const QVector<double>& values);
   void buildTotalAverage(double min);
+  // A per-system or per-band series as graph `graph`'s points, epoch 0 left out.
+  template <typename Sample, typename Value>
+  void drawSeries(const std::vector<Sample>& series, int graph, Value value);
   // The Used and FBCEP modes gather the first curves' boxes, renamed, in one grid of their container.
   void moveBoxesInto(QGridLayout* container, QGridLayout*& grid, const QStringList& texts, int columns);
   double modeThreshold() const;

@@ -10,18 +10,12 @@
 
 #include "dv_global.h"
 #include "filter_options_dialog.h"
+#include "log_plot_fixture.h"
 
 namespace {
 
 class FilterOptionsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(folder.isValid());
-    previousConfig = dv_global::instance()->configPath();
-    dv_global::instance()->setConfigPath(folder.filePath(QStringLiteral("Config.ini")));
-  }
-  void TearDown() override { dv_global::instance()->setConfigPath(previousConfig); }
-
   static QSpinBox* spin(FilterOptionsDialog& dialog, const char* name) {
     return dialog.findChild<QSpinBox*>(QString::fromLatin1(name));
   }
@@ -37,8 +31,7 @@ class FilterOptionsTest : public ::testing::Test {
     return {file.value("SatElev").toString(), file.value("SatCN0").toString()};
   }
 
-  QTemporaryDir folder;
-  QString previousConfig;
+  logplot_test::ConfigInFolder folder;
 };
 
 TEST_F(FilterOptionsTest, EveryRunStartsWithoutThresholds) {

@@ -39,18 +39,25 @@ inline std::vector<std::pair<int, int>> counts(const logPlot_MainWindow& window,
   return result;
 }
 
+// The settings file, and the filter's file beside it, in a folder of the test's own while it lives.
+class ConfigInFolder {
+ public:
+  ConfigInFolder() : previous(dv_global::instance()->configPath()) {
+    dv_global::instance()->setConfigPath(folder.filePath(QStringLiteral("Config.ini")));
+  }
+  ~ConfigInFolder() { dv_global::instance()->setConfigPath(previous); }
+  QString path() const { return folder.path(); }
+  QString filePath(const QString& name) const { return folder.filePath(name); }
+
+ private:
+  QTemporaryDir folder;
+  QString previous;
+};
+
 class LogPlotTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(folder.isValid());
-    previousConfig = dv_global::instance()->configPath();
-    dv_global::instance()->setConfigPath(folder.filePath(QStringLiteral("Config.ini")));
-    window = std::make_unique<logPlot_MainWindow>();
-  }
-  void TearDown() override {
-    window.reset();
-    dv_global::instance()->setConfigPath(previousConfig);
-  }
+  void SetUp() override { window = std::make_unique<logPlot_MainWindow>(); }
+  void TearDown() override { window.reset(); }
 
   template <typename Widget>
   Widget* widget(const char* name) const {
@@ -75,8 +82,7 @@ class LogPlotTest : public ::testing::Test {
   QVector<double> keys(int index) const { return window->keysOfGraphs()[index]; }
   QVector<double> values(int index) const { return window->valuesOfGraphs()[index]; }
 
-  QTemporaryDir folder;
-  QString previousConfig;
+  ConfigInFolder config;
   std::unique_ptr<logPlot_MainWindow> window;
 };
 

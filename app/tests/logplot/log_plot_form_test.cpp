@@ -193,11 +193,10 @@ TEST(LogPlotForm, BuildsWithoutUnboundSlots) {
       [](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type != QtDebugMsg) warnings << text;
       });
-  QTemporaryDir folder;
-  const QString previousConfig = dv_global::instance()->configPath();
-  dv_global::instance()->setConfigPath(folder.filePath(QStringLiteral("Config.ini")));
-  { logPlot_MainWindow window; }
-  dv_global::instance()->setConfigPath(previousConfig);
+  {
+    ConfigInFolder config;
+    logPlot_MainWindow window;
+  }
   qInstallMessageHandler(previous);
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
