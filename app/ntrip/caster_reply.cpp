@@ -1,0 +1,81 @@
+#include "caster_reply.h"
+
+#include <QVector>
+
+namespace ntrip {
+
+namespace {
+
+const QByteArray kStreamStart = QByteArrayLiteral("ICY 200 OK");
+const QByteArray kTableStart = QByteArrayLiteral("SOURCETABLE 200 OK");
+const QByteArray kStationRecord = QByteArrayLiteral("STR");
+const QByteArray kTableEnd = QByteArrayLiteral("ENDSOURCETABLE");
+const QByteArray kUnauthorized = QByteArrayLiteral("Unauthorized");
+const QByteArray kOtherTerminal = QByteArrayLiteral("LoginOnOtherTerminal");
+const QByteArray kEmptyLine = QByteArrayLiteral("\r\n");
+const QString kStationTag = QStringLiteral("STR");
+
+// Positions, counted after the tag, of the fields the table leaves out.
+constexpr int kGeneratorField = 12;
+constexpr int kAuthenticationField = 13;
+
+}  // namespace
+
+void CasterReply::restart() { reply.clear(); }
+
+CasterReply::Verdict CasterReply::add(const QByteArray& chunk) {
+  reply.append(chunk);
+  Verdict verdict = classify();
+  if (verdict.kind == Kind::Pending && reply.size() > kMaxReplyBytes) verdict.kind = Kind::TooLong;
+  return verdict;
+}
+
+CasterReply::Verdict CasterReply::closed() const {
+  Verdict verdict = classify();
+  if (verdict.kind == Kind::SourceTablePart) {
+    verdict.kind = Kind::SourceTable;
+    verdict.data = reply;
+  }
+  return verdict;
+}
+
+CasterReply::Verdict CasterReply::classify() const {
+  const int status = reply.indexOf(kStreamStart);
+  if (status >= 0) {
+    const int lineEnd = reply.indexOf('\n', status + kStreamStart.size());
+    if (lineEnd < 0) return {};
+    int dataStart = lineEnd + 1;
+    // One empty line may close the status line's header.
+    if (reply.mid(dataStart, kEmptyLine.size()) == kEmptyLine) dataStart += kEmptyLine.size();
+    return {Kind::Streaming, reply.mid(dataStart), false};
+  }
+  if (reply.contains(kTableStart) || reply.contains(kStationRecord)) {
+    if (!reply.contains(kTableEnd)) return {Kind::SourceTablePart, {}, false};
+    return {Kind::SourceTable, reply, true};
+  }
+  if (reply.contains(kUnauthorized)) return {Kind::Unauthorized, {}, false};
+  if (reply.contains(kOtherTerminal)) return {Kind::LoginOnOtherTerminal, {}, false};
+  return {};
+}
+
+QStringList mountPoints(const QString& sourceTable) {
+  QStringList points;
+  for (const QString& line : sourceTable.split(QLatin1Char('\n'))) {
+    const QVector<QStringRef> fields = line.splitRef(QLatin1Char(';'));
+    if (fields.size() >= 2 && fields[0] == kStationTag) points.append(fields[1].toString());
+  }
+  return points;
+}
+
+std::optional<QStringList> mountTableRow(const QString& line) {
+  QStringList fields = line.split(QLatin1Char(';'));
+  if (fields.size() < 2 || fields.takeFirst() != kStationTag) return std::nullopt;
+  if (fields.size() > kAuthenticationField) {
+    fields.removeAt(kGeneratorField);
+    if (fields.size() > kAuthenticationField) fields.removeAt(kAuthenticationField);
+  }
+  fields.removeLast();
+  return fields;
+}
+
+}  // namespace ntrip
