@@ -60,9 +60,11 @@ CasterReply::Verdict CasterReply::classify() const {
 
 QStringList mountPoints(const QString& sourceTable) {
   QStringList points;
-  for (const QString& line : sourceTable.split(QLatin1Char('\n'))) {
+  for (QString line : sourceTable.split(QLatin1Char('\n'))) {
+    // A short record's mount point would otherwise carry the line's CR into the mount request.
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     const QVector<QStringRef> fields = line.splitRef(QLatin1Char(';'));
-    if (fields.size() >= 2 && fields[0] == kStationTag) points.append(fields[1].toString());
+    if (fields.size() >= 2 && fields[0] == kStationTag && !fields[1].isEmpty()) points.append(fields[1].toString());
   }
   return points;
 }
