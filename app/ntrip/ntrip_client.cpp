@@ -242,7 +242,7 @@ void NTRIP_Client::readSocketData() { handleChunk(socket->readAll()); }
 void NTRIP_Client::handleChunk(const QByteArray& chunk) {
   if (chunk.isEmpty()) return;
   appendToPrivateFile(connectionLogPath, chunk);
-  qDebug().noquote() << "normal_Read_Data:" << chunk;
+  qDebug() << "normal_Read_Data:" << chunk;  // escaped: the program log stays text
   if (streaming) emit send2Model(chunk);
   appendLog(tr("Received (%1)bytes from server : ").arg(chunk.size()));
   ui->clientLogEdit->appendPlainText(textOf(chunk));
