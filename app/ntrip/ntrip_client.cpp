@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "dv_global.h"
+#include "pane_writer.h"
 #include "private_files.h"
 #include "table_of_ntrip_mount_dialog.h"
 #include "ui_ntrip_client.h"
@@ -89,6 +90,7 @@ NTRIP_Client::NTRIP_Client(QWidget* parent)
   ui->requestInterval->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9]\\d*")), ui->requestInterval));
   ui->clientLogEdit->setMaximumBlockCount(kLogPaneLines);
+  paneWriter = new PaneWriter(ui->clientLogEdit);
   ui->connectSwitch->setChecked(false);
   ui->connectSwitch->setFixedSize(kSwitchWidth, kSwitchHeight);
   ui->connectSwitch->setButtonStyle(ImageSwitch::ButtonStyle_3);
@@ -116,7 +118,7 @@ NTRIP_Client::NTRIP_Client(QWidget* parent)
   logMenu->setParent(this, logMenu->windowFlags());
   ui->clientLogEdit->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(logMenu->addAction(tr("Clear")), &QAction::triggered, this, [this] {
-    ui->clientLogEdit->clear();
+    paneWriter->clear();
     qDebug("clientLogEdit clear");
   });
 }
@@ -136,9 +138,11 @@ void NTRIP_Client::updateGGA(const char* text) {
 }
 
 void NTRIP_Client::appendLog(const QString& message) {
-  ui->clientLogEdit->appendPlainText(kLogLinePattern.arg(QTime::currentTime().toString(kLogTime), message));
+  paneWriter->append(kLogLinePattern.arg(QTime::currentTime().toString(kLogTime), message));
   qDebug().noquote() << message;
 }
+
+void NTRIP_Client::flushLog() { paneWriter->flush(); }
 
 void NTRIP_Client::syncSettings(bool save) {
   QSettings settings;
@@ -241,11 +245,12 @@ void NTRIP_Client::readSocketData() { handleChunk(socket->readAll()); }
 
 void NTRIP_Client::handleChunk(const QByteArray& chunk) {
   if (chunk.isEmpty()) return;
+  // The module's bytes go out first: the records below change nothing of them and only add to their delay.
+  if (streaming) emit send2Model(chunk);
   appendToPrivateFile(connectionLogPath, chunk);
   qDebug() << "normal_Read_Data:" << chunk;  // escaped: the program log stays text
-  if (streaming) emit send2Model(chunk);
   appendLog(tr("Received (%1)bytes from server : ").arg(chunk.size()));
-  ui->clientLogEdit->appendPlainText(textOf(chunk));
+  paneWriter->append(textOf(chunk));
   if (streaming || pending == Request::None) return;
   // A source table may be long in coming: each piece of it gives the caster more time.
   if (pending == Request::SourceTable) replyTimer->start();
@@ -378,6 +383,6 @@ void NTRIP_Client::on_manualPosCheckBox_clicked(bool checked) {
     return;
   }
   const QByteArray sentence = manualDialog.currentGga();
-  ui->clientLogEdit->appendPlainText(tr("GGA_INFO: %1").arg(QString::fromLocal8Bit(sentence)));
+  paneWriter->append(tr("GGA_INFO: %1").arg(QString::fromLocal8Bit(sentence)));
   qDebug().noquote() << sentence;
 }

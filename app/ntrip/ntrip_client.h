@@ -10,6 +10,7 @@
 #include "caster_reply.h"
 #include "manual_position_dialog.h"
 
+class PaneWriter;
 class QMenu;
 class QTcpSocket;
 class QTimer;
@@ -36,6 +37,8 @@ class NTRIP_Client : public QWidget {
   void ConnectToCaster(bool on);
   void fillMountPoints();
   void appendLog(const QString& message);
+  // The log pane's lines that wait to be written go there now.
+  void flushLog();
   // Loads the caster's address, port and user name (false) or stores them (true).
   void syncSettings(bool save);
 
@@ -81,6 +84,7 @@ class NTRIP_Client : public QWidget {
   QTimer* reconnectTimer;
   QTimer* replyTimer;
   QMenu* logMenu = nullptr;
+  PaneWriter* paneWriter = nullptr;
   Manual_Position_Dialog manualDialog;
   ntrip::CasterReply reply;
   Request pending = Request::None;

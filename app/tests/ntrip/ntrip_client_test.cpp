@@ -90,7 +90,10 @@ class NtripClientTest : public ::testing::Test {
   }
   // The user's press on the switch.
   void pressSwitch() { QTest::mouseClick(form()->connectSwitch, Qt::LeftButton); }
-  QString pane() const { return form()->clientLogEdit->toPlainText(); }
+  QString pane() const {
+    client->flushLog();
+    return form()->clientLogEdit->toPlainText();
+  }
   bool waitForLine(const QString& line) {
     return waitFor([&] { return pane().contains(line); });
   }
@@ -353,6 +356,7 @@ TEST_F(NtripClientTest, DroppedStreamIsReconnectedAndTheBytesFlowAgain) {
 
 TEST_F(NtripClientTest, LogPaneKeepsTheLastTenThousandLines) {
   for (int i = 0; i < 10005; ++i) client->appendLog(QString::number(i));
+  client->flushLog();
   EXPECT_EQ(form()->clientLogEdit->blockCount(), 10000);
   EXPECT_TRUE(form()->clientLogEdit->toPlainText().endsWith(QStringLiteral("   10004")));
   EXPECT_TRUE(form()->clientLogEdit->document()->firstBlock().text().endsWith(QStringLiteral("   5")));
