@@ -20,6 +20,8 @@
 #include "dv_global.h"
 #include "fake_caster.h"
 #include "image_switch.h"
+#include "modal_answer.h"
+#include "pane_writer.h"
 #include "ntrip_client.h"
 #include "screens.h"
 #include "sim_receiver.h"
@@ -360,6 +362,46 @@ TEST_F(NtripClientTest, LogPaneKeepsTheLastTenThousandLines) {
   EXPECT_EQ(form()->clientLogEdit->blockCount(), 10000);
   EXPECT_TRUE(form()->clientLogEdit->toPlainText().endsWith(QStringLiteral("   10004")));
   EXPECT_TRUE(form()->clientLogEdit->document()->firstBlock().text().endsWith(QStringLiteral("   5")));
+}
+
+TEST_F(NtripClientTest, ManualPositionBoxStaysCheckedOnlyWhenTheDialogIsAccepted) {
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept ? "accepted" : "cancelled");
+    ModalAnswer answer([accept](QWidget* modal) {
+      auto* dialog = qobject_cast<Manual_Position_Dialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Set Manual Position"));
+      accept ? dialog->accept() : dialog->reject();
+    });
+    QTest::mouseClick(form()->manualPosCheckBox, Qt::LeftButton);
+    EXPECT_EQ(answer.answered, 1);
+    EXPECT_EQ(form()->manualPosCheckBox->isChecked(), accept);
+    EXPECT_EQ(pane().contains(QStringLiteral("GGA_INFO: $GNGGA,")), accept);
+  }
+  // Unchecking asks nothing.
+  QTest::mouseClick(form()->manualPosCheckBox, Qt::LeftButton);
+  EXPECT_FALSE(form()->manualPosCheckBox->isChecked());
+}
+
+TEST(PaneWriter, FloodOfLinesArrivesWholeAndInOrderTheFirstAtOnce) {
+  QPlainTextEdit pane;
+  PaneWriter writer(&pane);
+  writer.append(QStringLiteral("first"));
+  EXPECT_EQ(pane.toPlainText(), QStringLiteral("first"));
+  QStringList lines{QStringLiteral("first")};
+  for (int i = 0; i < 100; ++i) {
+    lines << QString::number(i);
+    writer.append(lines.last());
+  }
+  EXPECT_EQ(pane.toPlainText(), QStringLiteral("first"));
+  ASSERT_TRUE(waitFor([&] { return pane.blockCount() == lines.size(); }));
+  EXPECT_EQ(pane.toPlainText(), lines.join(QLatin1Char('\n')));
+  // Lines still gathering when the pane is cleared go with it.
+  writer.append(QStringLiteral("shown"));
+  writer.append(QStringLiteral("gathering"));
+  writer.clear();
+  QTest::qWait(PaneWriter::kGatherMs * 2);
+  EXPECT_TRUE(pane.toPlainText().isEmpty());
 }
 
 TEST_F(NtripClientTest, FirstStartShowsTheDefaults) {
