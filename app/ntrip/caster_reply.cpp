@@ -26,7 +26,8 @@ void CasterReply::restart() { reply.clear(); }
 CasterReply::Verdict CasterReply::add(const QByteArray& chunk) {
   reply.append(chunk);
   Verdict verdict = classify();
-  if (verdict.kind == Kind::Pending && reply.size() > kMaxReplyBytes) verdict.kind = Kind::TooLong;
+  const bool unfinished = verdict.kind == Kind::Pending || verdict.kind == Kind::SourceTablePart;
+  if (unfinished && reply.size() > kMaxReplyBytes) verdict.kind = Kind::TooLong;
   return verdict;
 }
 

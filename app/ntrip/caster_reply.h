@@ -22,7 +22,7 @@ class CasterReply {
     SourceTable,           // a source table: `data` holds it whole, `ended` whether "ENDSOURCETABLE" came
     Unauthorized,          // the caster refused the credentials
     LoginOnOtherTerminal,  // the account is in use elsewhere
-    TooLong,               // more than kMaxReplyBytes without anything recognised
+    TooLong,               // more than kMaxReplyBytes before the answer was complete
   };
   struct Verdict {
     Kind kind = Kind::Pending;

@@ -37,6 +37,7 @@ const ReplyCase kReplies[] = {
      Kind::Pending, ""},
     {"garbage", {"\x01\x02garbage\xff"}, Kind::Pending, ""},
     {"more than the bound without meaning", {QByteArray(ntrip::kMaxReplyBytes + 1, 'x')}, Kind::TooLong, ""},
+    {"table beyond the bound without its end", {"STR;A;" + QByteArray(ntrip::kMaxReplyBytes, 'x')}, Kind::TooLong, ""},
 };
 
 TEST(CasterReply, ClassifiesWhatTheCasterSentSoFar) {
