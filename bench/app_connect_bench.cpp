@@ -107,12 +107,7 @@ void ConnectedNmeaStream(benchmark::State& state) {
     return;
   }
   QTemporaryDir folder;
-  const QString previousFolder = QDir::currentPath();
-  QDir::setCurrent(folder.path());
-  QDir().mkpath("Config");
-  QDir().mkpath("database");
-  dv_global::instance()->setConfigPath(folder.filePath("Config/Config.ini"));
-  dv_global::instance()->setDatabasePath(folder.filePath("database/ DRAVO2-bench"));
+  const QString previousFolder = enterBenchFolder(folder);
 
   SimReceiver receiver(QString::fromLatin1(kCapture), {"--fast", "--loop"});
   if (receiver.portName.isEmpty()) {

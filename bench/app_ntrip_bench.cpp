@@ -200,13 +200,8 @@ void CasterToModule(benchmark::State& state) {
     return;
   }
   QTemporaryDir folder;
-  const QString previousFolder = QDir::currentPath();
-  QDir::setCurrent(folder.path());
-  QDir().mkpath("Config");
-  QDir().mkpath("database");
+  const QString previousFolder = enterBenchFolder(folder);
   QDir().mkpath("logFile");
-  dv_global::instance()->setConfigPath(folder.filePath("Config/Config.ini"));
-  dv_global::instance()->setDatabasePath(folder.filePath("database/ DRAVO2-bench"));
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.filePath("settings"));
   // The program's log, at the program's level: the client's lines cost what they cost in the program.
   const std::shared_ptr<spdlog::logger> previousLog = spdlog::default_logger();

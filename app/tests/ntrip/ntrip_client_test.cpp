@@ -56,6 +56,18 @@ QByteArray readFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What the client handed to the module, once at least `size` bytes came or nothing more came.
+QByteArray forwardedUntil(QSignalSpy& toModule, int size) {
+  QByteArray forwarded;
+  waitForSteps(
+      [&] {
+        for (; !toModule.isEmpty(); toModule.removeFirst()) forwarded += toModule.first().first().toByteArray();
+        return forwarded.size() >= size;
+      },
+      [&] { return forwarded.size(); });
+  return forwarded;
+}
+
 // Program log lines, as the shell's message handler would write them.
 QStringList* capturedMessages = nullptr;
 void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
@@ -150,14 +162,7 @@ TEST_F(NtripClientTest, StreamReachesTheModuleUnchangedAndInOrder) {
   QSignalSpy toModule(client.get(), &NTRIP_Client::send2Model);
   pressSwitch();
   const QByteArray expected = script.firstBytes + script.stream;
-  QByteArray forwarded;
-  ASSERT_TRUE(waitForSteps(
-      [&] {
-        for (; !toModule.isEmpty(); toModule.removeFirst()) forwarded += toModule.first().first().toByteArray();
-        return forwarded.size() >= expected.size();
-      },
-      [&] { return forwarded.size(); }));
-  EXPECT_EQ(forwarded, expected);
+  EXPECT_EQ(forwardedUntil(toModule, expected.size()), expected);
   EXPECT_TRUE(form()->connectSwitch->isChecked());
 
   const QByteArray credentials = QByteArrayLiteral("rover:s3cret").toBase64();
@@ -341,15 +346,8 @@ TEST_F(NtripClientTest, DroppedStreamIsReconnectedAndTheBytesFlowAgain) {
   ASSERT_TRUE(waitForLine(QStringLiteral("Reconnection......")));
   EXPECT_TRUE(pane().contains(QStringLiteral("Disconnection.")));
   EXPECT_FALSE(form()->connectSwitch->isChecked());
-  QByteArray forwarded;
   const QByteArray expected = script.stream.left(1000) + script.stream;
-  ASSERT_TRUE(waitForSteps(
-      [&] {
-        for (; !toModule.isEmpty(); toModule.removeFirst()) forwarded += toModule.first().first().toByteArray();
-        return forwarded.size() >= expected.size();
-      },
-      [&] { return forwarded.size(); }));
-  EXPECT_EQ(forwarded, expected);
+  EXPECT_EQ(forwardedUntil(toModule, expected.size()), expected);
   EXPECT_EQ(caster.streamsBegun(), 2);
   EXPECT_TRUE(pane().contains(QStringLiteral("......")));
   // One cycle writes one connection log.
