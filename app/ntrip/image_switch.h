@@ -11,7 +11,8 @@ class ImageSwitch : public QWidget {
   Q_PROPERTY(ButtonStyle buttonStyle READ buttonStyle WRITE setButtonStyle)
 
  public:
-  enum ButtonStyle { ButtonStyle_1 = 0, ButtonStyle_2 = 1, ButtonStyle_3 = 2 };
+  // Of a fixed type: a value outside the three is kept as it is given.
+  enum ButtonStyle : int { ButtonStyle_1 = 0, ButtonStyle_2 = 1, ButtonStyle_3 = 2 };
   Q_ENUM(ButtonStyle)
 
   explicit ImageSwitch(QWidget* parent = nullptr);

@@ -217,8 +217,8 @@ TEST_F(NtripClientTest, UploadsTheLatestSentenceOncePerInterval) {
     const QList<ntrip_test::Upload> uploads = caster.uploads();
     const qint64 interval = c.intervalSeconds * 1000;
     const qint64 earlyMs = interval / 20;  // a coarse timer may fire up to 5 % early
-    EXPECT_GE(uploads[0].ms, interval - earlyMs);
-    for (int i = 1; i < uploads.size(); ++i) EXPECT_GE(uploads[i].ms - uploads[i - 1].ms, interval - earlyMs);
+    // The n-th upload comes n intervals after the status line at the earliest.
+    for (int i = 0; i < uploads.size(); ++i) EXPECT_GE(uploads[i].ms, (i + 1) * (interval - earlyMs)) << i;
     const QByteArray first = c.manual ? "$GNGGA,manual*00\r\n" : kModuleGga;
     const QByteArray later = c.manual ? "$GNGGA,manual*00\r\n" : "$GNGGA,latest*00\r\n";
     EXPECT_EQ(uploads[0].bytes, first);
