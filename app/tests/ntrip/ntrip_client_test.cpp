@@ -141,15 +141,22 @@ TEST_F(NtripClientTest, SourceTableInThreeWritesGivesOneTableAndTheMountList) {
                             QByteArray::number(caster.listeningPort()) + "-------------------------------\r\n";
   EXPECT_EQ(readFile(QStringLiteral("logFile/NTRIP_SourceTable.txt")), header + kTable);
 
-  Table_Of_NTRIP_Mount_Dialog table(client.get());
-  table.addStations(client->sourceTableText());
-  ASSERT_EQ(table.model()->rowCount(), 2);
-  EXPECT_EQ(table.model()->columnCount(), 15);
-  EXPECT_EQ(table.model()->item(1, 0)->text(), QStringLiteral("MOUNT2"));
-  EXPECT_EQ(table.model()->item(1, 12)->text(), QStringLiteral("none"));
-  EXPECT_EQ(table.model()->item(1, 14)->text(), QStringLiteral("2400"));
-  table.resize(800, 300);
-  EXPECT_TRUE(saveScreen(&table, QStringLiteral("ntrip_mount_table")));
+  // "Mount Point Details" shows the stations of that table, one row each.
+  ModalAnswer answer([](QWidget* modal) {
+    auto* table = qobject_cast<Table_Of_NTRIP_Mount_Dialog*>(modal);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->size(), QSize(800, 300));
+    ASSERT_EQ(table->model()->rowCount(), 2);
+    EXPECT_EQ(table->model()->columnCount(), 15);
+    EXPECT_EQ(table->model()->headerData(12, Qt::Horizontal).toString(), QStringLiteral("Comperssion"));
+    EXPECT_EQ(table->model()->item(1, 0)->text(), QStringLiteral("MOUNT2"));
+    EXPECT_EQ(table->model()->item(1, 12)->text(), QStringLiteral("none"));
+    EXPECT_EQ(table->model()->item(1, 14)->text(), QStringLiteral("2400"));
+    EXPECT_TRUE(saveScreen(table, QStringLiteral("ntrip_mount_table")));
+    table->accept();
+  });
+  form()->pushButton_point_details->click();
+  EXPECT_EQ(answer.answered, 1);
 }
 
 TEST_F(NtripClientTest, StreamReachesTheModuleUnchangedAndInOrder) {
