@@ -114,7 +114,8 @@ class PacedCaster {
       QByteArray piece;
       while (piece.size() < due - sent) {
         const int offset = static_cast<int>((sent + piece.size()) % capture.size());
-        piece += capture.mid(offset, static_cast<int>(std::min<qint64>(capture.size() - offset, due - sent - piece.size())));
+        piece +=
+            capture.mid(offset, static_cast<int>(std::min<qint64>(capture.size() - offset, due - sent - piece.size())));
       }
       const ssize_t written = ::send(client, piece.constData(), static_cast<size_t>(piece.size()), MSG_NOSIGNAL);
       if (written <= 0) break;

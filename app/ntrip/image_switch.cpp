@@ -62,8 +62,7 @@ void ImageSwitch::mousePressEvent(QMouseEvent*) {
 void ImageSwitch::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  const QPixmap image =
-      QPixmap(current).scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  const QPixmap image = QPixmap(current).scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
   const QPoint centre = rect().center();
   painter.drawPixmap(QPointF(centre.x() - image.width() / 2, centre.y() - image.height() / 2), image);
 }

@@ -69,9 +69,9 @@ QByteArray positionGga(const QDateTime& utc, double latitude, double longitude, 
   const NmeaAngle lat = latitudeOf(latitude);
   const NmeaAngle lon = longitudeOf(longitude);
   std::array<char, kSentenceCapacity> body{};
-  std::snprintf(body.data(), body.size(), "$GNGGA,%s,%02d%09.6f,%s,%03d%09.6f,%s,,,,%.1f,M,%.1f,M,,",
-                time.constData(), lat.degrees, lat.minutes, lat.hemisphere, lon.degrees, lon.minutes,
-                lon.hemisphere, clamped(altitude, kMaxHeight), clamped(geoidSeparation, kMaxHeight));
+  std::snprintf(body.data(), body.size(), "$GNGGA,%s,%02d%09.6f,%s,%03d%09.6f,%s,,,,%.1f,M,%.1f,M,,", time.constData(),
+                lat.degrees, lat.minutes, lat.hemisphere, lon.degrees, lon.minutes, lon.hemisphere,
+                clamped(altitude, kMaxHeight), clamped(geoidSeparation, kMaxHeight));
   return finished(body.data());
 }
 
@@ -89,8 +89,7 @@ QByteArray crawlerRmc(const CrawlerPoint& point) {
   const NmeaAngle lat = latitudeOf(point.latitude);
   const NmeaAngle lon = longitudeOf(point.longitude);
   std::array<char, kSentenceCapacity> body{};
-  std::snprintf(body.data(), body.size(),
-                "$GPRMC,0230%06.3f,A,%02d%09.6f,%s,%03d%09.6f,%s,3768.1,180.8,071023,000.0,W",
+  std::snprintf(body.data(), body.size(), "$GPRMC,0230%06.3f,A,%02d%09.6f,%s,%03d%09.6f,%s,3768.1,180.8,071023,000.0,W",
                 crawlerSeconds(point.seconds), lat.degrees, lat.minutes, lat.hemisphere, lon.degrees, lon.minutes,
                 lon.hemisphere);
   return finished(body.data());

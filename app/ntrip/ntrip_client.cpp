@@ -33,7 +33,8 @@ const QString kMountRequest = QStringLiteral(
     "%2\r\n\r\n");
 const QByteArray kSourceTableRequest =
     QByteArrayLiteral("GET / HTTP/1.0\r\nUser-Agent: NTRIP DRAVO\r\nAccept: */*\r\nConnection: close\r\n\r\n");
-const QString kSourceTableHeader = QStringLiteral("-----------------------------%1: %2-------------------------------\r\n");
+const QString kSourceTableHeader =
+    QStringLiteral("-----------------------------%1: %2-------------------------------\r\n");
 
 const QString kAddressKey = QStringLiteral("Ntrip/IP");
 const QString kPortKey = QStringLiteral("Ntrip/Port");
@@ -72,7 +73,9 @@ void appendToPrivateFile(const QString& path, const QByteArray& bytes) {
 }
 
 // Text up to the first zero byte, as the log pane and the source table take it.
-QString textOf(const QByteArray& bytes) { return QString::fromUtf8(bytes.constData(), qstrnlen(bytes.constData(), bytes.size())); }
+QString textOf(const QByteArray& bytes) {
+  return QString::fromUtf8(bytes.constData(), qstrnlen(bytes.constData(), bytes.size()));
+}
 
 }  // namespace
 
@@ -312,10 +315,10 @@ void NTRIP_Client::takeSourceTable(const QByteArray& table, bool ended) {
   pending = Request::None;
   replyTimer->stop();
   sourceTable = textOf(table);
-  appendToPrivateFile(kSourceTableCopy,
-                      kSourceTableHeader.arg(ui->caster_address_LineEdit->text(), ui->caster_port_LineEdit->text())
-                              .toLocal8Bit() +
-                          table);
+  appendToPrivateFile(
+      kSourceTableCopy,
+      kSourceTableHeader.arg(ui->caster_address_LineEdit->text(), ui->caster_port_LineEdit->text()).toLocal8Bit() +
+          table);
   if (!ended) return;
   appendLog(tr("Get sourcetable success."));
   fillMountPoints();

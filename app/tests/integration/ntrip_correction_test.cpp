@@ -37,8 +37,8 @@ TEST_F(ConnectionTest, CasterStreamReachesTheModuleAndTheModulesGgaGoesUp) {
   const QByteArray ownQueries = fileContent(captured);
 
   ntrip_test::CasterScript script;
-  script.stream = SimReceiver::played(QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9t-rtcm3.log"))
-                      .left(kStreamBytes);
+  script.stream =
+      SimReceiver::played(QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9t-rtcm3.log")).left(kStreamBytes);
   script.dropAfter = kDropAfterBytes;
   script.endStream = false;
   ntrip_test::FakeCaster caster(script);

@@ -25,7 +25,9 @@ const ReplyCase kReplies[] = {
     {"status line alone", {"ICY 200 OK\r\n"}, Kind::Streaming, ""},
     {"status line split across reads", {"ICY 2", "00 OK", "\r\n"}, Kind::Streaming, ""},
     {"status line without its end waits", {"ICY 200 OK"}, Kind::Pending, ""},
-    {"bytes after the status line and one empty line", {QByteArray("ICY 200 OK\r\n\r\n\xd3\x00\x13", 17)}, Kind::Streaming,
+    {"bytes after the status line and one empty line",
+     {QByteArray("ICY 200 OK\r\n\r\n\xd3\x00\x13", 17)},
+     Kind::Streaming,
      QByteArray("\xd3\x00\x13", 3)},
     {"a second empty line is data", {"ICY 200 OK\r\n\r\n\r\nX"}, Kind::Streaming, "\r\nX"},
     {"table in three reads", {kTable.left(20), kTable.mid(20, 100), kTable.mid(120)}, Kind::SourceTable, kTable},
@@ -33,8 +35,10 @@ const ReplyCase kReplies[] = {
     {"status line of a table alone waits", {"SOURCETABLE 200 OK\r\n"}, Kind::SourceTablePart, ""},
     {"refused credentials", {"HTTP/1.0 401 Unauthorized\r\n\r\n"}, Kind::Unauthorized, ""},
     {"account in use", {"ERROR - LoginOnOtherTerminal\r\n"}, Kind::LoginOnOtherTerminal, ""},
-    {"second version answer is not understood", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"},
-     Kind::Pending, ""},
+    {"second version answer is not understood",
+     {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"},
+     Kind::Pending,
+     ""},
     {"garbage", {"\x01\x02garbage\xff"}, Kind::Pending, ""},
     {"more than the bound without meaning", {QByteArray(ntrip::kMaxReplyBytes + 1, 'x')}, Kind::TooLong, ""},
     {"table beyond the bound without its end", {"STR;A;" + QByteArray(ntrip::kMaxReplyBytes, 'x')}, Kind::TooLong, ""},
@@ -68,10 +72,9 @@ TEST(CasterReply, RestartForgetsTheEarlierAnswer) {
 }
 
 TEST(MountPoints, SecondFieldOfEveryStationRecordThatHasOne) {
-  const QString table = QString::fromLatin1(kTable) +
-                        QStringLiteral("STR\r\nSTR;\r\nSTRX;NOPE;1\r\nNET;STR;x\r\nSTR;SHORT\r\n");
-  EXPECT_EQ(ntrip::mountPoints(table),
-            (QStringList{"MOUNT1", "MOUNT2", "SHORT"}));
+  const QString table =
+      QString::fromLatin1(kTable) + QStringLiteral("STR\r\nSTR;\r\nSTRX;NOPE;1\r\nNET;STR;x\r\nSTR;SHORT\r\n");
+  EXPECT_EQ(ntrip::mountPoints(table), (QStringList{"MOUNT1", "MOUNT2", "SHORT"}));
 }
 
 struct RowCase {

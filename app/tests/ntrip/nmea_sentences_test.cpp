@@ -46,8 +46,7 @@ TEST(NmeaSentences, PositionGgaBringsEveryNumberIntoRange) {
 
 TEST(NmeaSentences, CrawlerSentencesOfTheFirstPointOfTheDefaultWalk) {
   const CrawlerPoint first{47.460421, 6.426911, 1};
-  EXPECT_EQ(ntrip::crawlerGga(first),
-            "$GPGGA,023001.000,4727.625260,N,00625.614660,E,1,12,1.0,0.0,M,0.0,M,,*6F\r\n");
+  EXPECT_EQ(ntrip::crawlerGga(first), "$GPGGA,023001.000,4727.625260,N,00625.614660,E,1,12,1.0,0.0,M,0.0,M,,*6F\r\n");
   EXPECT_EQ(ntrip::crawlerRmc(first),
             "$GPRMC,023001.000,A,4727.625260,N,00625.614660,E,3768.1,180.8,071023,000.0,W*46\r\n");
 }

@@ -137,8 +137,8 @@ TEST_F(NtripClientTest, SourceTableInThreeWritesGivesOneTableAndTheMountList) {
   for (int i = 0; i < form()->mountPointsComboBox->count(); ++i) items << form()->mountPointsComboBox->itemText(i);
   EXPECT_EQ(items, (QStringList{"MOUNT1", "MOUNT2"}));
   EXPECT_EQ(pane().count(QStringLiteral("Get sourcetable success.")), 1);
-  const QByteArray header = "-----------------------------127.0.0.1: " +
-                            QByteArray::number(caster.listeningPort()) + "-------------------------------\r\n";
+  const QByteArray header = "-----------------------------127.0.0.1: " + QByteArray::number(caster.listeningPort()) +
+                            "-------------------------------\r\n";
   EXPECT_EQ(readFile(QStringLiteral("logFile/NTRIP_SourceTable.txt")), header + kTable);
 
   // "Mount Point Details" shows the stations of that table, one row each.
@@ -173,9 +173,10 @@ TEST_F(NtripClientTest, StreamReachesTheModuleUnchangedAndInOrder) {
   EXPECT_TRUE(form()->connectSwitch->isChecked());
 
   const QByteArray credentials = QByteArrayLiteral("rover:s3cret").toBase64();
-  EXPECT_EQ(caster.requests().value(0), "GET /MOUNT1 HTTP/1.0\r\nUser-Agent: NTRIP DRAVO\r\nAccept: */*\r\n"
-                                        "Connection: close\r\nAuthorization: Basic " +
-                                            credentials + "\r\n\r\n");
+  EXPECT_EQ(caster.requests().value(0),
+            "GET /MOUNT1 HTTP/1.0\r\nUser-Agent: NTRIP DRAVO\r\nAccept: */*\r\n"
+            "Connection: close\r\nAuthorization: Basic " +
+                credentials + "\r\n\r\n");
   // The caster that streamed is remembered; the password never is, nor shown or logged anywhere.
   const QSettings settings;
   EXPECT_EQ(settings.value("Ntrip/IP").toString(), QStringLiteral("127.0.0.1"));
@@ -198,8 +199,7 @@ struct UploadCase {
 };
 
 TEST_F(NtripClientTest, UploadsTheLatestSentenceOncePerInterval) {
-  const UploadCase cases[] = {{"module's GGA every second", 1, false},
-                              {"manual position every two seconds", 2, true}};
+  const UploadCase cases[] = {{"module's GGA every second", 1, false}, {"manual position every two seconds", 2, true}};
   for (const UploadCase& c : cases) {
     SCOPED_TRACE(c.name);
     CasterScript script;
