@@ -17,7 +17,7 @@ using namespace dv::test;
 
 const QString kModel = QStringLiteral("HX8T(AA)");
 const QString kRecording = QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log");
-constexpr int kQuietMs = 1500;  // longer than the model's query delay
+constexpr int kQuietMs = 500;  // the model's queries go out together
 constexpr int kStreamBytes = 6000;
 constexpr int kDropAfterBytes = 2000;
 
@@ -33,8 +33,12 @@ TEST_F(ConnectionTest, CasterStreamReachesTheModuleAndTheModulesGgaGoesUp) {
   openWindow(onePort(receiver.portName));
   connectWith(kModel);
   // What the window writes of its own (the model's queries) comes first and alone.
-  QTest::qWait(kQuietMs);
-  const QByteArray ownQueries = fileContent(captured);
+  ASSERT_TRUE(waitFor([&] { return !fileContent(captured).isEmpty(); }));
+  QByteArray ownQueries;
+  while (ownQueries != fileContent(captured)) {
+    ownQueries = fileContent(captured);
+    QTest::qWait(kQuietMs);
+  }
 
   ntrip_test::CasterScript script;
   script.stream =
