@@ -15,7 +15,6 @@ constexpr double kMaxLongitude = 180;
 constexpr double kMaxHeight = 99999.9;  // altitude and geoid separation, metres
 constexpr double kMinutesScale = 1e6;   // minutes are written with six decimals
 constexpr double kMaxSeconds = 59.999;
-constexpr double kCrawlerHeight = 0.0;
 
 double finiteOrZero(double value) { return std::isfinite(value) ? value : 0.0; }
 
@@ -54,6 +53,16 @@ QByteArray finished(const char* body) {
   return text + QByteArray(tail.data());
 }
 
+// A crawler sentence: `format` takes the point's seconds, then its latitude and longitude as written.
+QByteArray crawlerSentence(const char* format, const CrawlerPoint& point) {
+  const NmeaAngle lat = latitudeOf(point.latitude);
+  const NmeaAngle lon = longitudeOf(point.longitude);
+  std::array<char, kSentenceCapacity> body{};
+  std::snprintf(body.data(), body.size(), format, crawlerSeconds(point.seconds), lat.degrees, lat.minutes,
+                lat.hemisphere, lon.degrees, lon.minutes, lon.hemisphere);
+  return finished(body.data());
+}
+
 }  // namespace
 
 quint8 nmeaChecksum(const QByteArray& body) {
@@ -76,23 +85,11 @@ QByteArray positionGga(const QDateTime& utc, double latitude, double longitude, 
 }
 
 QByteArray crawlerGga(const CrawlerPoint& point) {
-  const NmeaAngle lat = latitudeOf(point.latitude);
-  const NmeaAngle lon = longitudeOf(point.longitude);
-  std::array<char, kSentenceCapacity> body{};
-  std::snprintf(body.data(), body.size(), "$GPGGA,0230%06.3f,%02d%09.6f,%s,%03d%09.6f,%s,1,12,1.0,%.1f,M,%.1f,M,,",
-                crawlerSeconds(point.seconds), lat.degrees, lat.minutes, lat.hemisphere, lon.degrees, lon.minutes,
-                lon.hemisphere, kCrawlerHeight, kCrawlerHeight);
-  return finished(body.data());
+  return crawlerSentence("$GPGGA,0230%06.3f,%02d%09.6f,%s,%03d%09.6f,%s,1,12,1.0,0.0,M,0.0,M,,", point);
 }
 
 QByteArray crawlerRmc(const CrawlerPoint& point) {
-  const NmeaAngle lat = latitudeOf(point.latitude);
-  const NmeaAngle lon = longitudeOf(point.longitude);
-  std::array<char, kSentenceCapacity> body{};
-  std::snprintf(body.data(), body.size(), "$GPRMC,0230%06.3f,A,%02d%09.6f,%s,%03d%09.6f,%s,3768.1,180.8,071023,000.0,W",
-                crawlerSeconds(point.seconds), lat.degrees, lat.minutes, lat.hemisphere, lon.degrees, lon.minutes,
-                lon.hemisphere);
-  return finished(body.data());
+  return crawlerSentence("$GPRMC,0230%06.3f,A,%02d%09.6f,%s,%03d%09.6f,%s,3768.1,180.8,071023,000.0,W", point);
 }
 
 }  // namespace ntrip
