@@ -1,8 +1,5 @@
 #include "ntrip_client.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QAction>
 #include <QCursor>
 #include <QDateTime>
@@ -16,13 +13,12 @@
 
 #include "dv_global.h"
 #include "pane_writer.h"
-#include "private_files.h"
+#include "private_append_file.h"
 #include "table_of_ntrip_mount_dialog.h"
 #include "ui_ntrip_client.h"
 
 namespace {
 
-const QString kLogFolder = QStringLiteral("./logFile");
 const QString kConnectionLogPattern = QStringLiteral("./logFile/NTRIP_Server%1.log");
 const QString kConnectionLogTime = QStringLiteral("MMdd_hhmmss");
 const QString kSourceTableCopy = QStringLiteral("./logFile/NTRIP_SourceTable.txt");
@@ -56,22 +52,6 @@ constexpr uint kMaxPort = 65535;
 constexpr int kMountTableWidth = 800;
 constexpr int kMountTableHeight = 300;
 
-// Appends to one of the program's own files; a file that cannot be written loses the bytes silently.
-void appendToPrivateFile(const QString& path, const QByteArray& bytes) {
-  dv::makePrivateFolder(kLogFolder);
-  const int fd = dv::openPrivateFile(path, O_WRONLY | O_CREAT | O_APPEND);
-  if (fd < 0) return;
-  const char* data = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-    if (written <= 0) break;
-    data += written;
-    left -= written;
-  }
-  ::close(fd);
-}
-
 // Text up to the first zero byte, as the log pane and the source table take it.
 QString textOf(const QByteArray& bytes) {
   return QString::fromUtf8(bytes.constData(), qstrnlen(bytes.constData(), bytes.size()));
@@ -85,7 +65,8 @@ NTRIP_Client::NTRIP_Client(QWidget* parent)
       socket(new QTcpSocket),
       requestTimer(new QTimer(this)),
       reconnectTimer(new QTimer(this)),
-      replyTimer(new QTimer(this)) {
+      replyTimer(new QTimer(this)),
+      connectionLog(std::make_unique<PrivateAppendFile>()) {
   ui->setupUi(this);
   setWindowIcon(QIcon(QStringLiteral(":/images/NtripClient.png")));
   // The cloud service's tab comes with its login; until then only the caster tab is reachable.
@@ -161,7 +142,7 @@ void NTRIP_Client::syncSettings(bool save) {
 }
 
 void NTRIP_Client::newConnectionLog() {
-  connectionLogPath = kConnectionLogPattern.arg(QDateTime::currentDateTime().toString(kConnectionLogTime));
+  connectionLog->setPath(kConnectionLogPattern.arg(QDateTime::currentDateTime().toString(kConnectionLogTime)));
 }
 
 void NTRIP_Client::SwitchStatusChanged(bool checked) {
@@ -250,7 +231,7 @@ void NTRIP_Client::handleChunk(const QByteArray& chunk) {
   if (chunk.isEmpty()) return;
   // The module's bytes go out first: the records below change nothing of them and only add to their delay.
   if (streaming) emit send2Model(chunk);
-  appendToPrivateFile(connectionLogPath, chunk);
+  connectionLog->append(chunk);
   qDebug() << "normal_Read_Data:" << chunk;  // escaped: the program log stays text
   appendLog(tr("Received (%1)bytes from server : ").arg(chunk.size()));
   paneWriter->append(textOf(chunk));
@@ -315,10 +296,8 @@ void NTRIP_Client::takeSourceTable(const QByteArray& table, bool ended) {
   pending = Request::None;
   replyTimer->stop();
   sourceTable = textOf(table);
-  appendToPrivateFile(
-      kSourceTableCopy,
-      kSourceTableHeader.arg(ui->caster_address_LineEdit->text(), ui->caster_port_LineEdit->text()).toLocal8Bit() +
-          table);
+  const QString caster = kSourceTableHeader.arg(ui->caster_address_LineEdit->text(), ui->caster_port_LineEdit->text());
+  PrivateAppendFile(kSourceTableCopy).append(caster.toLocal8Bit() + table);
   if (!ended) return;
   appendLog(tr("Get sourcetable success."));
   fillMountPoints();

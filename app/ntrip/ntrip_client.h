@@ -6,11 +6,13 @@
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "caster_reply.h"
 #include "manual_position_dialog.h"
 
 class PaneWriter;
+class PrivateAppendFile;
 class QMenu;
 class QTcpSocket;
 class QTimer;
@@ -92,5 +94,6 @@ class NTRIP_Client : public QWidget {
   int reconnectCount = 0;
   char gga[kGgaCapacity] = {};
   QString sourceTable;
-  QString connectionLogPath;
+  // Every byte read from the caster, one file per switch-on (a reconnection cycle goes on writing it).
+  std::unique_ptr<PrivateAppendFile> connectionLog;
 };
