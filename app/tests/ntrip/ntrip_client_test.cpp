@@ -159,6 +159,20 @@ TEST_F(NtripClientTest, SourceTableInThreeWritesGivesOneTableAndTheMountList) {
   EXPECT_EQ(answer.answered, 1);
 }
 
+TEST_F(NtripClientTest, SourceTableCutOffByTheCloseIsKeptWithoutTheMountList) {
+  CasterScript script;
+  const QByteArray cut = kTable.left(kTable.indexOf("ENDSOURCETABLE"));
+  script.tablePieces = {cut};
+  FakeCaster caster(script);
+  pointAt(caster);
+  form()->update_NTRIP_souretable_PushButton->click();
+  ASSERT_TRUE(waitFor([&] { return client->sourceTableText().size() == cut.size(); }));
+  EXPECT_EQ(client->sourceTableText().toLatin1(), cut);
+  EXPECT_FALSE(pane().contains(QStringLiteral("Get sourcetable success.")));
+  EXPECT_EQ(form()->mountPointsComboBox->count(), 0);
+  EXPECT_TRUE(readFile(QStringLiteral("logFile/NTRIP_SourceTable.txt")).endsWith(cut));
+}
+
 TEST_F(NtripClientTest, StreamReachesTheModuleUnchangedAndInOrder) {
   CasterScript script;
   script.firstBytes = realRtcm().left(100);
