@@ -1,6 +1,7 @@
 #include "caster_reply.h"
 
 #include <QVector>
+#include <algorithm>
 
 namespace ntrip {
 
@@ -21,10 +22,15 @@ constexpr int kAuthenticationField = 13;
 
 }  // namespace
 
-void CasterReply::restart() { reply.clear(); }
+void CasterReply::restart() {
+  reply.clear();
+  scanned = 0;
+  seen = Seen{};
+}
 
 CasterReply::Verdict CasterReply::add(const QByteArray& chunk) {
   reply.append(chunk);
+  scan();
   Verdict verdict = classify();
   const bool unfinished = verdict.kind == Kind::Pending || verdict.kind == Kind::SourceTablePart;
   if (unfinished && reply.size() > kMaxReplyBytes) verdict.kind = Kind::TooLong;
@@ -40,22 +46,36 @@ CasterReply::Verdict CasterReply::closed() const {
   return verdict;
 }
 
+void CasterReply::scan() {
+  // Each search starts where the last one could not have seen the whole text yet.
+  const auto found = [this](const QByteArray& text) {
+    return reply.indexOf(text, std::max(0, scanned - static_cast<int>(text.size()) + 1));
+  };
+  if (seen.status < 0) seen.status = found(kStreamStart);
+  if (seen.status >= 0 && seen.statusEnd < 0) {
+    seen.statusEnd = reply.indexOf('\n', std::max(scanned, seen.status + static_cast<int>(kStreamStart.size())));
+  }
+  seen.table = seen.table || found(kTableStart) >= 0 || found(kStationRecord) >= 0;
+  seen.tableEnd = seen.tableEnd || found(kTableEnd) >= 0;
+  seen.unauthorized = seen.unauthorized || found(kUnauthorized) >= 0;
+  seen.otherTerminal = seen.otherTerminal || found(kOtherTerminal) >= 0;
+  scanned = reply.size();
+}
+
 CasterReply::Verdict CasterReply::classify() const {
-  const int status = reply.indexOf(kStreamStart);
-  if (status >= 0) {
-    const int lineEnd = reply.indexOf('\n', status + kStreamStart.size());
-    if (lineEnd < 0) return {};
-    int dataStart = lineEnd + 1;
+  if (seen.status >= 0) {
+    if (seen.statusEnd < 0) return {};
+    int dataStart = seen.statusEnd + 1;
     // One empty line may close the status line's header.
     if (reply.mid(dataStart, kEmptyLine.size()) == kEmptyLine) dataStart += kEmptyLine.size();
     return {Kind::Streaming, reply.mid(dataStart), false};
   }
-  if (reply.contains(kTableStart) || reply.contains(kStationRecord)) {
-    if (!reply.contains(kTableEnd)) return {Kind::SourceTablePart, {}, false};
+  if (seen.table) {
+    if (!seen.tableEnd) return {Kind::SourceTablePart, {}, false};
     return {Kind::SourceTable, reply, true};
   }
-  if (reply.contains(kUnauthorized)) return {Kind::Unauthorized, {}, false};
-  if (reply.contains(kOtherTerminal)) return {Kind::LoginOnOtherTerminal, {}, false};
+  if (seen.unauthorized) return {Kind::Unauthorized, {}, false};
+  if (seen.otherTerminal) return {Kind::LoginOnOtherTerminal, {}, false};
   return {};
 }
 

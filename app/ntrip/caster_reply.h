@@ -38,9 +38,23 @@ class CasterReply {
   Verdict closed() const;
 
  private:
+  // Looks for the answers' marks in what the last chunk added.
+  void scan();
   Verdict classify() const;
 
+  // Where the marks were found in the reply; -1 or false while not.
+  struct Seen {
+    int status = -1;     // "ICY 200 OK"
+    int statusEnd = -1;  // its line end
+    bool table = false;
+    bool tableEnd = false;
+    bool unauthorized = false;
+    bool otherTerminal = false;
+  };
+
   QByteArray reply;
+  int scanned = 0;  // bytes of the reply searched so far
+  Seen seen;
 };
 
 // The mount points of a source table, in order: the second field of every "STR" record that has one.

@@ -14,6 +14,13 @@ const QByteArray kTable = QByteArrayLiteral(
     "STR;MOUNT2;Berlin;RTCM 3.3;1006(10);2;GPS;EXNET;DEU;52.52;13.40;0;0;sNTRIP;none;B;N;2400;misc\r\n"
     "ENDSOURCETABLE\r\n");
 
+// The bytes in reads of `size` bytes: every mark of an answer falls across reads somewhere.
+QList<QByteArray> piecesOf(const QByteArray& bytes, int size) {
+  QList<QByteArray> pieces;
+  for (int offset = 0; offset < bytes.size(); offset += size) pieces << bytes.mid(offset, size);
+  return pieces;
+}
+
 struct ReplyCase {
   const char* name;
   QList<QByteArray> chunks;
@@ -31,6 +38,9 @@ const ReplyCase kReplies[] = {
      QByteArray("\xd3\x00\x13", 3)},
     {"a second empty line is data", {"ICY 200 OK\r\n\r\n\r\nX"}, Kind::Streaming, "\r\nX"},
     {"table in three reads", {kTable.left(20), kTable.mid(20, 100), kTable.mid(120)}, Kind::SourceTable, kTable},
+    {"table in reads of seven bytes", piecesOf(kTable, 7), Kind::SourceTable, kTable},
+    {"refusal in reads of five bytes", piecesOf("HTTP/1.0 401 Unauthorized\r\n", 5), Kind::Unauthorized, ""},
+    {"stream start in reads of three bytes", piecesOf("ICY 200 OK\r\nabc", 3), Kind::Streaming, "abc"},
     {"table without its end waits", {kTable.left(200)}, Kind::SourceTablePart, ""},
     {"status line of a table alone waits", {"SOURCETABLE 200 OK\r\n"}, Kind::SourceTablePart, ""},
     {"refused credentials", {"HTTP/1.0 401 Unauthorized\r\n\r\n"}, Kind::Unauthorized, ""},
