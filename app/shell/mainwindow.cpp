@@ -20,6 +20,7 @@
 #include "dravo_com.h"
 #include "dv_global.h"
 #include "modeinfo_writer.h"
+#include "ntrip_client.h"
 #include "protocol_mask.h"
 #include "serial_lines.h"
 #include "status_bar_set.h"
@@ -237,6 +238,13 @@ void MainWindow::wireViewMenu() {
     connect(ui->*entry.action, &QAction::triggered, this, [this, view = entry.view] { toggle(viewCenter->get(view)); });
   }
   if (DRAVO_COM* view = console()) connect(view, &DRAVO_COM::writeChanged, this, &MainWindow::sendConsoleData);
+  if (auto* client = viewWidget<NTRIP_Client>(View::DRAVO_NTRIPCLIENT)) {
+    connect(client, &NTRIP_Client::send2Model, this, &MainWindow::writeToPort, Qt::DirectConnection);
+    connect(ui->actionNTRIP_Client, &QAction::triggered, this, [this, client] {
+      toggle(viewCenter->get(View::DRAVO_NTRIPCLIENT));
+      client->updateGGA(latestGga);
+    });
+  }
   connect(ui->actionConfigureration_View, &QAction::triggered, this, [this] {
     QMdiSubWindow* subWindow = viewCenter->get(View::DRAVO_CONFIGVIEW, true);
     if (auto* window = viewWidget<configurationAll>(View::DRAVO_CONFIGVIEW)) connectConfigurationWindow(window);

@@ -10,6 +10,7 @@
 #include "configuration_all.h"
 #include "rtcm_analysis_view.h"
 #include "dravo_com.h"
+#include "ntrip_client.h"
 #include "signal_level_main_window.h"
 #include "sky_view_widget.h"
 #include "view_table.h"
@@ -36,6 +37,8 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new configurationAll;
     case view::DRAVO_RTCM_Analysis:
       return new QRTCM_Analysis;
+    case view::DRAVO_NTRIPCLIENT:
+      return new NTRIP_Client;
     default:
       return nullptr;
   }
