@@ -7,8 +7,12 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include "advanced_info.h"
 #include "configuration_all.h"
+#include "data_view.h"
+#include "deviation_form.h"
 #include "dravo_com.h"
+#include "instrument_panel_dialog.h"
 #include "signal_level_main_window.h"
 #include "sky_view_widget.h"
 #include "view_table.h"
@@ -33,6 +37,15 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new SignalLevelMainWindowClass;
     case view::DRAVO_CONFIGVIEW:
       return new configurationAll;
+    case view::DRAVO_Deviation:
+      return new Deviation_Form;
+    case view::DRAVO_Data_view:
+      return new Data;
+    case view::DRAVO_Dashboard:
+    case view::DRAVO_Dashboard_2:
+      return new InstrumentPanelDialog;
+    case view::DRAVO_ModInfo:
+      return new AdvancedInfo;
     default:
       return nullptr;
   }
