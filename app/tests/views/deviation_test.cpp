@@ -308,7 +308,7 @@ TEST_F(DeviationTest, AShownMapKeepsItsMetresPerPixelOnResize) {
 TEST_F(DeviationTest, PictureWithTheCepCircles) {
   cepOn();
   for (int i = 0; i < 400; ++i) {
-    const double bearing = i * 2.399963, r = 0.02 * i;
+    const double bearing = i * 2.399963, r = 0.05 * i;
     form.addEpoch(fixAt(offset(kReference, r * std::sin(bearing), r * std::cos(bearing)), 1 + (i / 40) % 6));
   }
   QTest::qWait(Deviation_Form::kRefreshMs + 200);

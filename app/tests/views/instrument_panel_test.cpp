@@ -66,7 +66,7 @@ TEST(InstrumentPanel, ImagesHaveTheSizesTheDrawingExpects) {
 class InstrumentPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    panel.resize(847, 235);
+    panel.resize(1000, 235);
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
   }
