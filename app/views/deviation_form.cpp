@@ -84,7 +84,10 @@ void Deviation_Form::timerEvent(QTimerEvent* event) {
     QWidget::timerEvent(event);
     return;
   }
-  if (!isVisible()) return;
+  if (isVisible()) refresh();
+}
+
+void Deviation_Form::refresh() {
   ui->label_1->setText(legend());
   ui->customPlot->replot(QCustomPlot::rpQueuedReplot);
 }

@@ -33,6 +33,8 @@ class Deviation_Form : public QWidget {
   // The legend as the next refresh shows it.
   QString legend();
   int fixCount() const { return positions.size(); }
+  // The timer's work while the view is shown: the legend, then a queued replot of the map.
+  void refresh();
 
  protected:
   void timerEvent(QTimerEvent* event) override;

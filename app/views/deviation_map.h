@@ -35,6 +35,8 @@ class Deviation_Map : public QCustomPlot {
   // Mode 0: the mean of the fixes; mode 1: the point `llh` (radians, radians, metres).
   void SetReference(int mode, const double llh[3]);
   void SetCEPVisible(bool visible);
+  // Hands the fixes added since the last replot to the graphs in one batch; every replot does it first.
+  void takePending();
 
   double tickStep() const { return tickSteps()[tickIndex]; }
   int fixCount() const;
@@ -62,7 +64,6 @@ class Deviation_Map : public QCustomPlot {
   void InitMap();
   void OnAfterReplot();
   void OnMousePress(QMouseEvent* event);
-  void takePending();
   void UpdateCEP();
   int CalcMeanPoint();
   void CalcDistances();

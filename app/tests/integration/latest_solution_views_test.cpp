@@ -15,6 +15,7 @@
 #include "dispatch_fixture.h"
 #include "instrument_panel_dialog.h"
 #include "nmea_sentence.hpp"
+#include "pseudo_terminal.h"
 #include "pms_model.h"
 #include "screens.h"
 #include "sim_receiver.h"
@@ -166,6 +167,32 @@ TEST_F(LatestSolutionViewsTest, ClearingAllDataStartsTheViewsAgain) {
   EXPECT_EQ(dashboard->valueTexts(), (QStringList{"0.0", "0.0", "0", "0.0°"}));
   // The replay is still current: the next refresh writes the texts the window holds again.
   EXPECT_TRUE(waitUntil([&] { return firmware->text() == "HX4T <b>1.0.3</b> 2026-11-20 10:20:30"; }));
+}
+
+// The dual-antenna model's second dashboard turns its card by the module's heading sentence; while connected the
+// card returns to north unless another sentence comes before the next refresh.
+TEST_F(LatestSolutionViewsTest, TheSecondDashboardShowsTheDualAntennaModelsHeading) {
+  PseudoTerminal module;
+  openWindow(onePort(module.path));
+  connectWith(QStringLiteral("HX1T(03)"));
+  ASSERT_TRUE(action("actionConnect")->isChecked());
+  ASSERT_TRUE(action("actionDashboard_View_2")->isVisible());
+  action("actionDashboard_View_2")->trigger();
+  InstrumentPanelDialog* second = nullptr;
+  for (auto* dashboard : window->findChildren<InstrumentPanelDialog*>()) {
+    if (dashboard->windowTitle() == "Dashboard View 2") second = dashboard;
+  }
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(second->isVisible());
+  QTest::qWait(2 * MainWindow::kRefreshMs);  // the first refresh of a connection switches the parsers on
+  // version, time, quality, reserved, length, pitch, roll, heading, their accuracies, satellites used
+  ASSERT_TRUE(module.send(
+      QByteArray::fromStdString(nmea_sentence("PRVLTAR,1,1,4,0,1.2,0.5,0.3,123.4,0.1,0.1,0.2,12") + "\r\n")));
+  ASSERT_TRUE(waitUntil([&] { return second->valueTexts().last() == "123.4°"; })) << second->valueTexts().last().toStdString();
+  EXPECT_EQ(second->angles().headingAngle, -123);
+  EXPECT_TRUE(saveScreen(second, QStringLiteral("dashboard-second-antenna")));
+  EXPECT_TRUE(waitUntil([&] { return second->valueTexts().last() == "0.0°"; }));
+  EXPECT_EQ(second->angles().headingAngle, 0);
 }
 
 }  // namespace

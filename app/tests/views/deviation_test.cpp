@@ -286,9 +286,12 @@ TEST_F(DeviationTest, ADayOfFixesZoomsAlongTheGridTableAndTheScaleFollows) {
   for (int i = 0; i < 10; ++i) wheel(centre, -120 * 4);
   EXPECT_GT(map()->tickStep(), step);
 
+  QTest::qWait(Deviation_Form::kRefreshMs + 200);
+  ASSERT_FALSE(legendLabel()->text().isEmpty());
   clearAction()->trigger();
   EXPECT_EQ(map()->fixCount(), 0);
   EXPECT_EQ(form.fixCount(), 0);
+  EXPECT_EQ(legendLabel()->text(), "");
 }
 
 TEST_F(DeviationTest, AShownMapKeepsItsMetresPerPixelOnResize) {
