@@ -17,6 +17,12 @@ const char* const kFontFamily = "Microsoft YaHei UI";
 const QColor kLabelColor(QStringLiteral("#9B9B9B"));
 const QColor kSpeedValueColor(QStringLiteral("#161414"));
 const QString kDegreeSign = QStringLiteral("\u00B0");
+// Text places about the middle of an instrument's square, in units: how far below (+) or above (-) the middle
+// a text sits, how far a label shifts left, and how much wider than the text its rectangle is.
+constexpr int kSpeedValueDrop = 55, kAltitudeValueDrop = 45, kHeadingValueDrop = 40;
+constexpr int kSpeedLabelDrop = -30, kAltitudeLabelDrop = -50, kAltitudeUnitDrop = -28;
+constexpr int kLabelShift = 4;
+constexpr int kTextPadding = 10, kKnotsLabelPadding = 12, kAltitudeLabelPadding = 17;
 
 // A value with `decimals` fixed decimals; a value that is not a number shows nothing.
 QString valueText(double value, int decimals) {
@@ -118,35 +124,36 @@ void InstrumentPanelDialog::paintEvent(QPaintEvent*) {
   const int speedX = kInstrumentX[0];
   face(SpeedFace, speedX);
   fixed(SpeedHub, speedX);
-  text(valueFont, kSpeedValueColor, values[0], 0, 55, 10);
-  text(labelFont, kLabelColor, QStringLiteral("kph"), -4, -30, 10);
+  text(valueFont, kSpeedValueColor, values[0], speedX, kSpeedValueDrop, kTextPadding);
+  text(labelFont, kLabelColor, QStringLiteral("kph"), speedX - kLabelShift, kSpeedLabelDrop, kTextPadding);
   turned(SpeedNeedle, speedX, needles.speedAngle, size(SpeedFace).height());
 
   const int knotsX = kInstrumentX[1];
   face(SpeedFace, knotsX);
   fixed(SpeedHub, knotsX);
-  text(valueFont, plain, values[1], knotsX, 55, 10);
-  text(labelFont, kLabelColor, QStringLiteral("knots"), knotsX - 4, -30, 12);
+  text(valueFont, plain, values[1], knotsX, kSpeedValueDrop, kTextPadding);
+  text(labelFont, kLabelColor, QStringLiteral("knots"), knotsX - kLabelShift, kSpeedLabelDrop, kKnotsLabelPadding);
   turned(SpeedNeedle, knotsX, needles.knotsAngle, size(SpeedFace).height());
 
   const int altitudeX = kInstrumentX[2];
   face(AltitudeFace, altitudeX);
   fixed(AltitudeHub, altitudeX);
-  text(valueFont, plain, values[2], altitudeX, 45, 10);
+  text(valueFont, plain, values[2], altitudeX, kAltitudeValueDrop, kTextPadding);
   // Both labels share the place and width of "Altitude".
   painter.setFont(labelFont);
   painter.setPen(kLabelColor);
   const QString altitudeLabel = QStringLiteral("Altitude");
   const QFontMetrics labelMetrics = painter.fontMetrics();
   const int w = labelMetrics.horizontalAdvance(altitudeLabel), t = labelMetrics.height();
-  const int labelX = (kSquare - w) / 2 + altitudeX - 4;
-  drawCentred(painter, labelX, (t + kSquare) / 2 - t - 50, w + 17, t, altitudeLabel);
-  drawCentred(painter, labelX, (t + kSquare) / 2 - t - 28, w + 17, t, QStringLiteral("x1000m"));
+  const int labelX = (kSquare - w) / 2 + altitudeX - kLabelShift;
+  drawCentred(painter, labelX, (t + kSquare) / 2 - t + kAltitudeLabelDrop, w + kAltitudeLabelPadding, t, altitudeLabel);
+  drawCentred(painter, labelX, (t + kSquare) / 2 - t + kAltitudeUnitDrop, w + kAltitudeLabelPadding, t,
+              QStringLiteral("x1000m"));
   turned(LongPointer, altitudeX, needles.longPointerAngle, size(AltitudeFace).height());
   turned(ShortPointer, altitudeX, needles.shortPointerAngle, size(AltitudeFace).height());
 
   const int headingX = kInstrumentX[3];
   fixed(Car, headingX);
-  text(valueFont, plain, values[3], headingX, 40, 10);
+  text(valueFont, plain, values[3], headingX, kHeadingValueDrop, kTextPadding);
   turned(HeadingCard, headingX, needles.headingAngle, size(AltitudeFace).height());
 }

@@ -46,14 +46,6 @@ class LatestSolutionViewsTest : public DispatchTest {
     setting(QStringLiteral("Geometry/non-goal"), true);  // the views stay where the test shows them
     openWindow({});
   }
-  template <typename View>
-  View* shown(const char* showAction) {
-    action(showAction)->trigger();
-    for (View* view : window->findChildren<View*>()) {
-      if (view->isVisible()) return view;
-    }
-    return nullptr;
-  }
   // Replays the capture and returns the epochs the store read back, oldest first.
   QList<nmea_s> replayCapture() {
     auto* store = window->findChild<QNMEAAPISender*>();
