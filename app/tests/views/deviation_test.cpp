@@ -246,6 +246,18 @@ TEST_F(DeviationTest, ReferenceFieldsAcceptOnlyCoordinatesInRange) {
   }
 }
 
+TEST_F(DeviationTest, APointAtTheFieldsLimitsGivesFiniteFigures) {
+  cepOn();
+  chooseReference(1, "-90", "180", "-9999999999.9999999999");
+  const Place nearPole{-89.9999, 179.9999};
+  for (int i = 0; i < 5; ++i) form.addEpoch(fixAt(offset(nearPole, i, -i), 1));
+  map()->replot();
+  ASSERT_TRUE(map()->cepShown());
+  EXPECT_TRUE(std::isfinite(map()->cep().cep50));
+  EXPECT_NEAR(map()->cep().cep95, 11.1, 0.2);  // the fixes lie about 11 m from the pole
+  EXPECT_FALSE(map()->cepText(1).contains("nan"));
+}
+
 TEST_F(DeviationTest, ADayOfFixesZoomsAlongTheGridTableAndTheScaleFollows) {
   constexpr int kDay = 86400;
   for (int i = 0; i < kDay; ++i) {
