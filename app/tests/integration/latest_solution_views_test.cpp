@@ -102,9 +102,13 @@ TEST_F(LatestSolutionViewsTest, TheRefreshShowsTheCapturesNewestSolution) {
   ASSERT_GT(fixes, 0);
   ASSERT_TRUE(waitUntil([&] { return deviation->findChild<QLabel*>("label_1")->text() == deviationLegend(counts, fixes); },
                         2 * Deviation_Form::kRefreshMs));
-  int plotted = 0;
-  for (int q = 0; q < kDeviationQualityCount; ++q) plotted += deviation->map()->seriesOf(q).graph->dataCount();
-  EXPECT_EQ(plotted, fixes);
+  // The queued replot that follows the legend hands the fixes to the graphs.
+  const auto plotted = [&] {
+    int points = 0;
+    for (int q = 0; q < kDeviationQualityCount; ++q) points += deviation->map()->seriesOf(q).graph->dataCount();
+    return points;
+  };
+  EXPECT_TRUE(waitUntil([&] { return plotted() == fixes; })) << plotted();
 
   // The dashboard: speed, height above the ellipsoid and course of the newest epoch.
   const double height = last.altitude.value + last.sep.value;

@@ -102,6 +102,11 @@ class DeviationTest : public ::testing::Test {
     return nullptr;
   }
   QLabel* legendLabel() { return form.findChild<QLabel*>("label_1"); }
+  // The legend is shown by the one-second refresh.
+  static constexpr int kLegendWaitMs = 5 * Deviation_Form::kRefreshMs;
+  bool legendShows(const QString& text) {
+    return QTest::qWaitFor([&] { return legendLabel()->text() == text; }, kLegendWaitMs);
+  }
   // Types the user's point on the setup tab and returns to the track, which hands it to the map.
   void chooseReference(int mode, const QString& latitude, const QString& longitude, const QString& altitude) {
     auto* tabs = form.findChild<QTabWidget*>("tabWidget");
@@ -207,14 +212,12 @@ TEST_F(DeviationTest, FixesArePlacedFromTheFirstAndCountedByQuality) {
   EXPECT_NEAR(sps.north[2], 4, 1e-3);
   EXPECT_EQ(map()->seriesOf(3).graph->dataCount(), 1);
   EXPECT_EQ(form.fixCount(), 4);
-  QTest::qWait(Deviation_Form::kRefreshMs + 200);
-  EXPECT_EQ(legendLabel()->text(), deviationLegend({3, 0, 0, 1, 0, 0}, 4));
+  EXPECT_TRUE(legendShows(deviationLegend({3, 0, 0, 1, 0, 0}, 4))) << legendLabel()->text().toStdString();
 }
 
 TEST_F(DeviationTest, ClearFromTheMenuEmptiesPlotCountsAndLegend) {
   ringOfFixes(12);
-  QTest::qWait(Deviation_Form::kRefreshMs + 200);
-  ASSERT_FALSE(legendLabel()->text().isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !legendLabel()->text().isEmpty(); }, kLegendWaitMs));
   ASSERT_NE(clearAction(), nullptr);
   clearAction()->trigger();
   EXPECT_EQ(legendLabel()->text(), "");
@@ -225,8 +228,7 @@ TEST_F(DeviationTest, ClearFromTheMenuEmptiesPlotCountsAndLegend) {
   form.addEpoch(fixAt(offset(kReference, 50, 50), 2));
   map()->replot();
   EXPECT_NEAR(map()->seriesOf(1).east[0], 0, 1e-6);
-  QTest::qWait(Deviation_Form::kRefreshMs + 200);
-  EXPECT_EQ(legendLabel()->text(), deviationLegend({0, 1, 0, 0, 0, 0}, 1));
+  EXPECT_TRUE(legendShows(deviationLegend({0, 1, 0, 0, 0, 0}, 1))) << legendLabel()->text().toStdString();
 }
 
 TEST_F(DeviationTest, ReferenceFieldsAcceptOnlyCoordinatesInRange) {
@@ -298,8 +300,7 @@ TEST_F(DeviationTest, ADayOfFixesZoomsAlongTheGridTableAndTheScaleFollows) {
   for (int i = 0; i < 10; ++i) wheel(centre, -120 * 4);
   EXPECT_GT(map()->tickStep(), step);
 
-  QTest::qWait(Deviation_Form::kRefreshMs + 200);
-  ASSERT_FALSE(legendLabel()->text().isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !legendLabel()->text().isEmpty(); }, kLegendWaitMs));
   clearAction()->trigger();
   EXPECT_EQ(map()->fixCount(), 0);
   EXPECT_EQ(form.fixCount(), 0);
@@ -326,7 +327,7 @@ TEST_F(DeviationTest, PictureWithTheCepCircles) {
     const double bearing = i * 2.399963, r = 0.05 * i;
     form.addEpoch(fixAt(offset(kReference, r * std::sin(bearing), r * std::cos(bearing)), 1 + (i / 40) % 6));
   }
-  QTest::qWait(Deviation_Form::kRefreshMs + 200);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !legendLabel()->text().isEmpty(); }, kLegendWaitMs));
   map()->replot();
   EXPECT_TRUE(map()->cepShown());
   EXPECT_TRUE(saveScreen(&form, QStringLiteral("deviation-map")));
