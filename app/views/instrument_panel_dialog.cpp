@@ -121,19 +121,17 @@ void InstrumentPanelDialog::paintEvent(QPaintEvent*) {
   const QColor plain = defaultPen.color();
   const QStringList values = valueTexts();
 
-  const int speedX = kInstrumentX[0];
-  face(SpeedFace, speedX);
-  fixed(SpeedHub, speedX);
-  text(valueFont, kSpeedValueColor, values[0], speedX, kSpeedValueDrop, kTextPadding);
-  text(labelFont, kLabelColor, QStringLiteral("kph"), speedX - kLabelShift, kSpeedLabelDrop, kTextPadding);
-  turned(SpeedNeedle, speedX, needles.speedAngle, size(SpeedFace).height());
-
-  const int knotsX = kInstrumentX[1];
-  face(SpeedFace, knotsX);
-  fixed(SpeedHub, knotsX);
-  text(valueFont, plain, values[1], knotsX, kSpeedValueDrop, kTextPadding);
-  text(labelFont, kLabelColor, QStringLiteral("knots"), knotsX - kLabelShift, kSpeedLabelDrop, kKnotsLabelPadding);
-  turned(SpeedNeedle, knotsX, needles.knotsAngle, size(SpeedFace).height());
+  // The km/h and the knots dial share the speed face and needle.
+  const auto speedDial = [&](int x0, const QColor& valueColor, const QString& value, const QString& label,
+                             int labelPadding, int angle) {
+    face(SpeedFace, x0);
+    fixed(SpeedHub, x0);
+    text(valueFont, valueColor, value, x0, kSpeedValueDrop, kTextPadding);
+    text(labelFont, kLabelColor, label, x0 - kLabelShift, kSpeedLabelDrop, labelPadding);
+    turned(SpeedNeedle, x0, angle, size(SpeedFace).height());
+  };
+  speedDial(kInstrumentX[0], kSpeedValueColor, values[0], QStringLiteral("kph"), kTextPadding, needles.speedAngle);
+  speedDial(kInstrumentX[1], plain, values[1], QStringLiteral("knots"), kKnotsLabelPadding, needles.knotsAngle);
 
   const int altitudeX = kInstrumentX[2];
   face(AltitudeFace, altitudeX);
