@@ -217,7 +217,7 @@ TEST_F(DeviationTest, FixesArePlacedFromTheFirstAndCountedByQuality) {
 
 TEST_F(DeviationTest, ClearFromTheMenuEmptiesPlotCountsAndLegend) {
   ringOfFixes(12);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !legendLabel()->text().isEmpty(); }, kLegendWaitMs));
+  ASSERT_TRUE(legendShows(form.legend()));
   ASSERT_NE(clearAction(), nullptr);
   clearAction()->trigger();
   EXPECT_EQ(legendLabel()->text(), "");
@@ -300,7 +300,7 @@ TEST_F(DeviationTest, ADayOfFixesZoomsAlongTheGridTableAndTheScaleFollows) {
   for (int i = 0; i < 10; ++i) wheel(centre, -120 * 4);
   EXPECT_GT(map()->tickStep(), step);
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !legendLabel()->text().isEmpty(); }, kLegendWaitMs));
+  ASSERT_TRUE(legendShows(form.legend()));
   clearAction()->trigger();
   EXPECT_EQ(map()->fixCount(), 0);
   EXPECT_EQ(form.fixCount(), 0);
@@ -322,14 +322,17 @@ TEST_F(DeviationTest, AShownMapKeepsItsMetresPerPixelOnResize) {
 }
 
 TEST_F(DeviationTest, PictureWithTheCepCircles) {
+  form.resize(800, 600);
   cepOn();
   for (int i = 0; i < 400; ++i) {
-    const double bearing = i * 2.399963, r = 0.05 * i;
+    const double bearing = i * 2.399963, r = 25.0 * i * i / (400.0 * 400.0);  // CEP50 6 m, CEP95 23 m
     form.addEpoch(fixAt(offset(kReference, r * std::sin(bearing), r * std::cos(bearing)), 1 + (i / 40) % 6));
   }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !legendLabel()->text().isEmpty(); }, kLegendWaitMs));
+  ASSERT_TRUE(legendShows(form.legend()));
   map()->replot();
   EXPECT_TRUE(map()->cepShown());
+  map()->replot();  // the circles drawn after the last replot appear at the next
+  QApplication::processEvents();  // the legend's new width
   EXPECT_TRUE(saveScreen(&form, QStringLiteral("deviation-map")));
 }
 
