@@ -13,6 +13,7 @@
 #include "deviation_form.h"
 #include "dravo_com.h"
 #include "instrument_panel_dialog.h"
+#include "rtcm_analysis_view.h"
 #include "signal_level_main_window.h"
 #include "sky_view_widget.h"
 #include "view_table.h"
@@ -37,6 +38,8 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new SignalLevelMainWindowClass;
     case view::DRAVO_CONFIGVIEW:
       return new configurationAll;
+    case view::DRAVO_RTCM_Analysis:
+      return new QRTCM_Analysis;
     case view::DRAVO_Deviation:
       return new Deviation_Form;
     case view::DRAVO_Data_view:
