@@ -237,6 +237,7 @@ void MainWindow::wireViewMenu() {
     connect(ui->*entry.action, &QAction::triggered, this, [this, view = entry.view] { toggle(viewCenter->get(view)); });
   }
   if (DRAVO_COM* view = console()) connect(view, &DRAVO_COM::writeChanged, this, &MainWindow::sendConsoleData);
+  wireFirmwareView();
   connect(ui->actionConfigureration_View, &QAction::triggered, this, [this] {
     QMdiSubWindow* subWindow = viewCenter->get(View::DRAVO_CONFIGVIEW, true);
     if (auto* window = viewWidget<configurationAll>(View::DRAVO_CONFIGVIEW)) connectConfigurationWindow(window);

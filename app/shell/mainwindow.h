@@ -192,6 +192,10 @@ class MainWindow : public QMainWindow {
   // time it is shown and never again; the command tree of the connected model.
   void connectConfigurationWindow(configurationAll* window);
   void showModelCommandsOfConnection();
+  // The firmware view: its menu action, its page for the connected model, and the version query after a run.
+  void wireFirmwareView();
+  void offerFirmwarePage();
+  void toggleFirmwareView();
 
   // Received and sent data.
   void onReadyRead();
