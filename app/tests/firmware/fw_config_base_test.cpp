@@ -43,50 +43,64 @@ TEST(ChipsetPageBase, APageThatOverridesNothingPassesNoOptions) {
   EXPECT_EQ(static_cast<int>(page.downloadRate()), -1);
 }
 
-TEST(CheckableHeader, ClicksOnTheFirstSectionInvertItsCheckBox) {
-  QTableView table;
-  QStandardItemModel model(2, 3);
-  table.setModel(&model);
-  auto* header = new QCheckableHeaderView(Qt::Horizontal, &table);
-  table.setHorizontalHeader(header);
-  // A page's own handler runs after the header's and reads the new state.
-  QList<bool> seenByPage;
-  QObject::connect(header, &QHeaderView::sectionClicked, [&](int) { seenByPage << header->getFirstCheckState(); });
-  table.resize(600, 200);
-  table.show();
-  EXPECT_FALSE(header->getFirstCheckState());
-  const auto click = [&](int section) {
+// A table of three columns under the checkable header, shown.
+class CheckableHeaderTest : public ::testing::Test {
+ protected:
+  CheckableHeaderTest() : model(2, 3), header(new QCheckableHeaderView(Qt::Horizontal, &table)) {
+    table.setModel(&model);
+    table.setHorizontalHeader(header);
+    table.resize(600, 200);
+    table.show();
+  }
+
+  void click(int section) {
     QTest::qWait(QApplication::doubleClickInterval() + 50);  // one click each, never a double click
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                              header->height() / 2));
-  };
+  }
+  QImage checkBox() const { return header->grab().toImage().copy(0, 3, 20, 20); }
+
+  QTableView table;
+  QStandardItemModel model;
+  QCheckableHeaderView* header;  // owned by the table
+};
+
+TEST_F(CheckableHeaderTest, ClicksOnTheFirstSectionInvertItsCheckBox) {
+  // A page's own handler runs after the header's and reads the new state.
+  QList<bool> seenByPage;
+  QObject::connect(header, &QHeaderView::sectionClicked, [&](int) { seenByPage << header->getFirstCheckState(); });
+  EXPECT_FALSE(header->getFirstCheckState());
+  const QImage unchecked = checkBox();
   click(0);
   EXPECT_TRUE(header->getFirstCheckState());
+  EXPECT_NE(checkBox(), unchecked);
   click(2);
   EXPECT_TRUE(header->getFirstCheckState());
   click(0);
   EXPECT_FALSE(header->getFirstCheckState());
+  EXPECT_EQ(checkBox(), unchecked);
   EXPECT_EQ(seenByPage, (QList<bool>{true, true, false}));
-
-  header->setFirstCheckState(true);
-  EXPECT_TRUE(header->getFirstCheckState());
-  header->setFirstCheckState(true);
-  EXPECT_TRUE(header->getFirstCheckState());
 }
 
-TEST(CheckableHeader, TheCheckBoxIsDrawnCheckedOrNot) {
-  QTableView table;
-  QStandardItemModel model(1, 2);
-  table.setModel(&model);
-  auto* header = new QCheckableHeaderView(Qt::Horizontal, &table);
-  table.setHorizontalHeader(header);
-  table.resize(200, 100);
-  table.show();
-  const QImage unchecked = header->grab().toImage().copy(0, 3, 20, 20);
+TEST_F(CheckableHeaderTest, SettingTheStateItHasAlreadyPaintsNothing) {
+  int paints = 0;
+  struct PaintCounter : QObject {
+    int& count;
+    explicit PaintCounter(int& count) : count(count) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  } counter(paints);
+  QTest::qWait(50);
+  header->viewport()->installEventFilter(&counter);
+  header->setFirstCheckState(false);
+  QTest::qWait(50);
+  EXPECT_EQ(paints, 0);
   header->setFirstCheckState(true);
-  const QImage checked = header->grab().toImage().copy(0, 3, 20, 20);
-  EXPECT_NE(unchecked, checked);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 1000));
+  EXPECT_TRUE(header->getFirstCheckState());
 }
 
 TEST(MessageBox, ShowsTheTextAsAHeadingWithTranslatedButtonsAndReturnsTheChoice) {
