@@ -16,6 +16,7 @@
 #include "file_name_component.h"
 #include "firmware_download_info.h"
 #include "fw_config_gnssevb.h"
+#include "module_name.h"
 #include "private_files.h"
 #include "quart.h"
 #include "ui_QFirmwareDownload.h"
@@ -128,9 +129,7 @@ void QFirmwareDownload::clearUIData() { info->clearData(); }
 
 bool QFirmwareDownload::enableShow() { return pageAvailable; }
 
-QString QFirmwareDownload::RemoveModuleTransform(QString Module) {
-  return Module.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-}
+QString QFirmwareDownload::RemoveModuleTransform(QString Module) { return moduleWithoutParentheses(Module); }
 
 void QFirmwareDownload::startDownload(bool start) {
   if (!start) {
@@ -163,8 +162,7 @@ void QFirmwareDownload::startDownload(bool start) {
   arguments << page->arguments(mode, RemoveModuleTransform(module), portName,
                                static_cast<unsigned>(serialPort->baudRate()));
   writeLog((QStringLiteral(" ") + arguments.join(QLatin1Char(' '))).toLocal8Bit());
-  outputLines.flush();
-  errorLines.flush();
+  output.flush();
   process->start(flasherPath, arguments, QIODevice::ReadWrite);
 }
 
@@ -172,21 +170,21 @@ void QFirmwareDownload::killFlashTool() {
   if (process->state() != QProcess::NotRunning) process->kill();
 }
 
-void QFirmwareDownload::readFlashToolOutput() { showOutput(outputLines, process->readAllStandardOutput()); }
+void QFirmwareDownload::readFlashToolOutput() {
+  showOutput(QProcess::StandardOutput, process->readAllStandardOutput());
+}
 
-void QFirmwareDownload::readFlashToolError() { showOutput(errorLines, process->readAllStandardError()); }
+void QFirmwareDownload::readFlashToolError() { showOutput(QProcess::StandardError, process->readAllStandardError()); }
 
-void QFirmwareDownload::showOutput(LineJoiner& joiner, const QByteArray& chunk) {
+void QFirmwareDownload::showOutput(QProcess::ProcessChannel channel, const QByteArray& chunk) {
   writeLog(chunk);
-  const QByteArray lines = joiner.take(chunk);
-  if (!lines.isEmpty()) info->append(QString::fromLocal8Bit(lines));
+  const QString lines = output.take(channel, chunk);
+  if (!lines.isEmpty()) info->append(lines);
 }
 
 void QFirmwareDownload::flushOutput() {
-  for (LineJoiner* joiner : {&outputLines, &errorLines}) {
-    const QByteArray rest = joiner->flush();
-    if (!rest.isEmpty()) info->append(QString::fromLocal8Bit(rest));
-  }
+  const QString rest = output.flush();
+  if (!rest.isEmpty()) info->append(rest);
 }
 
 void QFirmwareDownload::onFlashToolStateChanged(QProcess::ProcessState state) {

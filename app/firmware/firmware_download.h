@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "line_joiner.h"
+#include "child_output.h"
 
 class QFirmwareDownloadInfo;
 class QFWConfigBase;
@@ -50,7 +50,7 @@ class QFirmwareDownload : public QWidget {
  private:
   void readFlashToolOutput();
   void readFlashToolError();
-  void showOutput(LineJoiner& joiner, const QByteArray& chunk);
+  void showOutput(QProcess::ProcessChannel channel, const QByteArray& chunk);
   void flushOutput();
   void onFlashToolError(QProcess::ProcessError error);
   void onFlashToolFinished(int exitCode, QProcess::ExitStatus exitStatus);
@@ -75,6 +75,5 @@ class QFirmwareDownload : public QWidget {
   bool portWasOpen = false;
   bool handBackDue = false;  // the run started and has not handed the port back yet
   QString loggerName;
-  LineJoiner outputLines;
-  LineJoiner errorLines;
+  ChildOutput output;
 };

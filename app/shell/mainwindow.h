@@ -167,6 +167,9 @@ class MainWindow : public QMainWindow {
   void on_actionHotStart_triggered();
   void on_actionFullColdStart_triggered();
   void on_actionReboot_triggered();
+  // A new assistance window for the connected model, offline or online.
+  void on_actionOffline_triggered();
+  void on_actionOnline_triggered();
   void on_actionTianDi_map_triggered();
   void on_actionOSM_map_triggered();
   void on_actionCascade_triggered();
@@ -196,6 +199,7 @@ class MainWindow : public QMainWindow {
   void wireFirmwareView();
   void offerFirmwarePage();
   void toggleFirmwareView();
+  void openAgnssWindow(bool online);
 
   // Received and sent data.
   void onReadyRead();

@@ -141,7 +141,7 @@ TEST_F(FirmwareUpdateTest, TheBoardIsLoadedThroughTheFlasherAndThePortComesBack)
   EXPECT_FALSE(text.contains("Exit"));
   // The bar moved up through the run to the end.
   ASSERT_GE(barValues.size(), 2);
-  EXPECT_TRUE(std::is_sorted(barValues.begin(), barValues.end())) << ::testing::PrintToString(barValues.toStdList());
+  EXPECT_TRUE(std::is_sorted(barValues.begin(), barValues.end())) << ::testing::PrintToString(std::vector<int>(barValues.begin(), barValues.end()));
   EXPECT_EQ(barValues.last(), 100);
 
   // The port is back with its lines; the module was asked its version once more.
