@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QtDebug>
 
 namespace {
@@ -31,12 +32,19 @@ void FTP_Manager::setEndpoint(const FtpEndpoint& endpoint) {
 QNetworkReply* FTP_Manager::download(QString remotePath, QString localPath) {
   // A path relative to the login folder leaves the URL "invalid" to QUrl; the manager fetches it all the same.
   url.setPath(remotePath, QUrl::DecodedMode);
-  QNetworkRequest request(url);
-  request.setTransferTimeout(timeoutMs);
-  QNetworkReply* reply = manager.get(request);
+  QNetworkReply* reply = manager.get(QNetworkRequest(url));
   reply->setProperty(kLocalPath, localPath);
   connect(reply, &QNetworkReply::finished, this, &FTP_Manager::downloadFinished);
   connect(reply, &QNetworkReply::errorOccurred, this, &FTP_Manager::error);
+  // The manager's own transfer time limit does not reach FTP replies: a server that goes quiet for the limit
+  // cancels the download here.
+  if (timeoutMs > 0) {
+    auto* quiet = new QTimer(reply);
+    quiet->setSingleShot(true);
+    connect(quiet, &QTimer::timeout, reply, &QNetworkReply::abort);
+    connect(reply, &QNetworkReply::downloadProgress, quiet, [quiet] { quiet->start(); });
+    quiet->start(timeoutMs);
+  }
   return reply;
 }
 
