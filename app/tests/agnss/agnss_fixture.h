@@ -80,17 +80,18 @@ class StalledServer {
   QTcpServer server;
 };
 
-// The [AGNSS] keys of both families pointed at one server.
-inline void pointAt(const SettingsFolder& settings, const QString& host, int port,
-                    const QString& password = QString::fromLatin1(kFtpPassword), int timeoutMs = 10000) {
+// The [AGNSS] keys of both families in the program's settings pointed at one server.
+inline void pointAt(const QString& host, int port, const QString& password = QString::fromLatin1(kFtpPassword),
+                    int timeoutMs = 10000) {
+  QSettings settings(dv_global::instance()->configPath(), QSettings::IniFormat);
   for (const char* family : {"Epo", "Hd"}) {
     const QString prefix = QStringLiteral("AGNSS/") + QLatin1String(family);
-    settings.store(prefix + "Host", host);
-    settings.store(prefix + "Port", port);
-    settings.store(prefix + "User", QString::fromLatin1(kFtpUser));
-    settings.store(prefix + "Password", password);
+    settings.setValue(prefix + "Host", host);
+    settings.setValue(prefix + "Port", port);
+    settings.setValue(prefix + "User", QString::fromLatin1(kFtpUser));
+    settings.setValue(prefix + "Password", password);
   }
-  settings.store("AGNSS/FtpTimeoutMs", timeoutMs);
+  settings.setValue("AGNSS/FtpTimeoutMs", timeoutMs);
 }
 
 // Where the pages put the files.

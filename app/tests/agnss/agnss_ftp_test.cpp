@@ -40,7 +40,7 @@ class FtpFetchTest : public ::testing::Test {
 TEST_F(FtpFetchTest, TheEpoFilesOfAllSystemsArriveWholeAndAreNamedToTheHelper) {
   FtpServer server(kEpoOffline);
   ASSERT_NE(server.port, 0);
-  pointAt(settings, "127.0.0.1", server.port);
+  pointAt("127.0.0.1", server.port);
   AGNSS_EPH_AG33XX page(nullptr, false);
   EXPECT_FALSE(page.fetchEphemeris());
   QStringList paths;
@@ -54,7 +54,7 @@ TEST_F(FtpFetchTest, TheEpoFilesOfAllSystemsArriveWholeAndAreNamedToTheHelper) {
 TEST_F(FtpFetchTest, TheHdFilesComeFromTheirFolders) {
   FtpServer server({"ephemeris/HD_GPS.hdb", "ephemeris/LTEPH/LTEPH_GPS_4h_1-2.rtcm"});
   ASSERT_NE(server.port, 0);
-  pointAt(settings, "127.0.0.1", server.port);
+  pointAt("127.0.0.1", server.port);
   settings.setModel("HX10T(AA)", dv::module_Info(49));
   {
     AGNSS_EPH_HD online(nullptr, true);
@@ -93,7 +93,7 @@ TEST_F(FtpFetchTest, EveryFailureFailsTheFetchAndNamesOnlyTheErrorAndThePath) {
     SCOPED_TRACE(row.legend);
     SetUp();
     capture.messages.clear();
-    pointAt(settings, row.host, row.port, row.password, row.timeoutMs);
+    pointAt(row.host, row.port, row.password, row.timeoutMs);
     AGNSS_EPH_AG33XX page(nullptr, false);
     QElapsedTimer took;
     took.start();
@@ -106,7 +106,7 @@ TEST_F(FtpFetchTest, EveryFailureFailsTheFetchAndNamesOnlyTheErrorAndThePath) {
   }
   // The missing file: the first stays written, the third is never asked for.
   SetUp();
-  pointAt(settings, "127.0.0.1", server.port);
+  pointAt("127.0.0.1", server.port);
   AGNSS_EPH_AG33XX page(nullptr, false);
   EXPECT_TRUE(page.fetchEphemeris());
   EXPECT_EQ(fetched("EPO_GR_3_1.DAT"), FtpServer::content("EPO_GR_3_1.DAT"));
@@ -116,7 +116,7 @@ TEST_F(FtpFetchTest, EveryFailureFailsTheFetchAndNamesOnlyTheErrorAndThePath) {
 TEST_F(FtpFetchTest, AFileThatCannotBeWrittenFailsTheFetch) {
   FtpServer server(kEpoOffline);
   ASSERT_NE(server.port, 0);
-  pointAt(settings, "127.0.0.1", server.port);
+  pointAt("127.0.0.1", server.port);
   const QString blocked = agnssFolder() + "/EPO_BDS_3.DAT";
   ASSERT_TRUE(QDir().mkpath(blocked));  // a folder where the file should go
   AGNSS_EPH_AG33XX page(nullptr, false);
