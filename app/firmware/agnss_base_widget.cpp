@@ -140,7 +140,7 @@ void AGNSS_BaseWidget::startDownload(bool start) {
   if (!alive) return;  // closed during the wait: its destructor reopened the port
   const QStringList arguments = helperArguments();
   if (ui->comboBox_restart->currentText() != kNoRestart && startRestartMeasurement) startRestartMeasurement();
-  output.flush();
+  output.clear();
   process->start(helperPath, arguments, QIODevice::ReadWrite);
 }
 
@@ -158,19 +158,12 @@ QStringList AGNSS_BaseWidget::helperArguments() const {
 }
 
 void AGNSS_BaseWidget::showHelperOutput(QProcess::ProcessChannel channel) {
-  const QByteArray chunk =
-      channel == QProcess::StandardOutput ? process->readAllStandardOutput() : process->readAllStandardError();
-  const QString lines = output.take(channel, chunk);
-  if (!lines.isEmpty()) info->append(lines);
-}
-
-void AGNSS_BaseWidget::flushHelperOutput() {
-  const QString rest = output.flush();
-  if (!rest.isEmpty()) info->append(rest);
+  process->setReadChannel(channel);
+  output.show(info, channel, process->readAll());
 }
 
 void AGNSS_BaseWidget::onHelperError(QProcess::ProcessError error) {
-  flushHelperOutput();
+  output.showRest(info);
   info->append(QStringLiteral("[ERROR]") +
                QString::fromLatin1(QMetaEnum::fromType<QProcess::ProcessError>().valueToKey(error)));
   // No end follows a helper that never started: the run ends here.
@@ -184,7 +177,7 @@ void AGNSS_BaseWidget::onHelperError(QProcess::ProcessError error) {
 }
 
 void AGNSS_BaseWidget::onHelperFinished(int, QProcess::ExitStatus exitStatus) {
-  flushHelperOutput();
+  output.showRest(info);
   if (exitStatus == QProcess::CrashExit) info->append(QStringLiteral("[ERROR]CrashExit"));
   info->changedStartStatus(false);
   handBackPort();

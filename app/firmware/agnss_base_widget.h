@@ -46,7 +46,6 @@ class AGNSS_BaseWidget : public QWidget {
   void showHelperOutput(QProcess::ProcessChannel channel);
   void onHelperError(QProcess::ProcessError error);
   void onHelperFinished(int exitCode, QProcess::ExitStatus exitStatus);
-  void flushHelperOutput();
   void handBackPort();
 
   bool online;

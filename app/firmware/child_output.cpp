@@ -1,16 +1,20 @@
 #include "child_output.h"
 
-#include <QStringList>
+#include "firmware_download_info.h"
 
-QString ChildOutput::take(QProcess::ProcessChannel channel, const QByteArray& chunk) {
-  return QString::fromLocal8Bit((channel == QProcess::StandardOutput ? output : error).take(chunk));
+void ChildOutput::show(QFirmwareDownloadInfo* view, QProcess::ProcessChannel channel, const QByteArray& chunk) {
+  const QByteArray lines = (channel == QProcess::StandardOutput ? output : error).take(chunk);
+  if (!lines.isEmpty()) view->append(QString::fromLocal8Bit(lines));
 }
 
-QString ChildOutput::flush() {
-  QStringList rests;
+void ChildOutput::showRest(QFirmwareDownloadInfo* view) {
   for (LineJoiner* channel : {&output, &error}) {
     const QByteArray rest = channel->flush();
-    if (!rest.isEmpty()) rests << QString::fromLocal8Bit(rest);
+    if (!rest.isEmpty()) view->append(QString::fromLocal8Bit(rest));
   }
-  return rests.join(QLatin1Char('\n'));
+}
+
+void ChildOutput::clear() {
+  output.flush();
+  error.flush();
 }

@@ -162,7 +162,7 @@ void QFirmwareDownload::startDownload(bool start) {
   arguments << page->arguments(mode, RemoveModuleTransform(module), portName,
                                static_cast<unsigned>(serialPort->baudRate()));
   writeLog((QStringLiteral(" ") + arguments.join(QLatin1Char(' '))).toLocal8Bit());
-  output.flush();
+  output.clear();
   process->start(flasherPath, arguments, QIODevice::ReadWrite);
 }
 
@@ -170,21 +170,15 @@ void QFirmwareDownload::killFlashTool() {
   if (process->state() != QProcess::NotRunning) process->kill();
 }
 
-void QFirmwareDownload::readFlashToolOutput() {
-  showOutput(QProcess::StandardOutput, process->readAllStandardOutput());
-}
+void QFirmwareDownload::readFlashToolOutput() { showOutput(QProcess::StandardOutput); }
 
-void QFirmwareDownload::readFlashToolError() { showOutput(QProcess::StandardError, process->readAllStandardError()); }
+void QFirmwareDownload::readFlashToolError() { showOutput(QProcess::StandardError); }
 
-void QFirmwareDownload::showOutput(QProcess::ProcessChannel channel, const QByteArray& chunk) {
+void QFirmwareDownload::showOutput(QProcess::ProcessChannel channel) {
+  process->setReadChannel(channel);
+  const QByteArray chunk = process->readAll();
   writeLog(chunk);
-  const QString lines = output.take(channel, chunk);
-  if (!lines.isEmpty()) info->append(lines);
-}
-
-void QFirmwareDownload::flushOutput() {
-  const QString rest = output.flush();
-  if (!rest.isEmpty()) info->append(rest);
+  output.show(info, channel, chunk);
 }
 
 void QFirmwareDownload::onFlashToolStateChanged(QProcess::ProcessState state) {
@@ -196,7 +190,7 @@ void QFirmwareDownload::onFlashToolStateChanged(QProcess::ProcessState state) {
 }
 
 void QFirmwareDownload::onFlashToolFinished(int, QProcess::ExitStatus exitStatus) {
-  flushOutput();
+  output.showRest(info);
   if (exitStatus == QProcess::CrashExit) showAndLog(QStringLiteral("[ERROR]Exit"));
   info->changedStartStatus(false);
   if (!page.isNull()) page->setConfigEnabled(true);
@@ -204,7 +198,7 @@ void QFirmwareDownload::onFlashToolFinished(int, QProcess::ExitStatus exitStatus
 }
 
 void QFirmwareDownload::onFlashToolError(QProcess::ProcessError error) {
-  flushOutput();
+  output.showRest(info);
   // No end follows a flasher that never started: the run ends here.
   if (error == QProcess::FailedToStart) {
     showAndLog(QStringLiteral("[ERROR]") + QString::fromLatin1(QMetaEnum::fromType<QProcess::ProcessError>().valueToKey(error)));

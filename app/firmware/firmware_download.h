@@ -50,8 +50,7 @@ class QFirmwareDownload : public QWidget {
  private:
   void readFlashToolOutput();
   void readFlashToolError();
-  void showOutput(QProcess::ProcessChannel channel, const QByteArray& chunk);
-  void flushOutput();
+  void showOutput(QProcess::ProcessChannel channel);
   void onFlashToolError(QProcess::ProcessError error);
   void onFlashToolFinished(int exitCode, QProcess::ExitStatus exitStatus);
   void onFlashToolStateChanged(QProcess::ProcessState state);

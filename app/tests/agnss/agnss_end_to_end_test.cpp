@@ -15,15 +15,6 @@ namespace {
 
 using namespace dv::test;
 
-const QStringList kEpoOffline = {"EPO_GR_3_1.DAT", "EPO_BDS_3.DAT", "EPO_GAL_3.DAT"};
-const QStringList kEpoOnline = {"NG_R.DAT", "NBD2.DAT", "NGA.DAT"};
-
-QString epoPaths(const QStringList& names) {
-  QStringList paths;
-  for (const QString& name : names) paths << agnssFolder() + "/" + name;
-  return paths.join(',');
-}
-
 class AgnssEndToEndTest : public ConnectionTest {
  protected:
   void connectAs(const QString& model) {
@@ -33,6 +24,13 @@ class AgnssEndToEndTest : public ConnectionTest {
     connectWith(model);
     uart = window->findChild<QUart*>();
     ASSERT_TRUE(uart->isOpen());
+  }
+
+  // Connected as a model of the EPO family, whose first words the console shows.
+  void connectAsTheModuleSpeaks() {
+    connectAs("HX2T(BS)");
+    ASSERT_TRUE(module.send("$GPTXT,01,01,02,hello*00\r\n"));
+    ASSERT_TRUE(waitFor([&] { return !shownChunks().isEmpty(); }));
   }
 
   // The assistance window the action opens, with a stand-in helper.
@@ -67,9 +65,7 @@ class AgnssEndToEndTest : public ConnectionTest {
 };
 
 TEST_F(AgnssEndToEndTest, OfflineTheHelperGetsThePortAndTheThreeFiles) {
-  connectAs("HX2T(BS)");
-  ASSERT_TRUE(module.send("$GPTXT,01,01,02,hello*00\r\n"));
-  ASSERT_TRUE(waitFor([&] { return !shownChunks().isEmpty(); }));
+  connectAsTheModuleSpeaks();
   AGNSS_BaseWidget* agnss = open("actionOffline");
   ASSERT_NE(agnss, nullptr);
   EXPECT_EQ(agnss->parentWidget()->windowTitle(), "Offline AGNSS");
@@ -96,9 +92,7 @@ TEST_F(AgnssEndToEndTest, OfflineTheHelperGetsThePortAndTheThreeFiles) {
 }
 
 TEST_F(AgnssEndToEndTest, OnlineWithAColdRestartPassesTimeAndPositionAndStartsTheMeasurement) {
-  connectAs("HX2T(BS)");
-  ASSERT_TRUE(module.send("$GPTXT,01,01,02,hello*00\r\n"));
-  ASSERT_TRUE(waitFor([&] { return !shownChunks().isEmpty(); }));
+  connectAsTheModuleSpeaks();
   AGNSS_BaseWidget* agnss = open("actionOnline");
   ASSERT_NE(agnss, nullptr);
   EXPECT_EQ(agnss->parentWidget()->windowTitle(), "Online AGNSS");

@@ -121,6 +121,16 @@ class MessageCapture {
   QtMessageHandler previous = nullptr;
 };
 
+// The EPO files of all systems, offline and online, and their local paths as the helper gets them.
+const QStringList kEpoOffline = {QStringLiteral("EPO_GR_3_1.DAT"), QStringLiteral("EPO_BDS_3.DAT"),
+                                 QStringLiteral("EPO_GAL_3.DAT")};
+const QStringList kEpoOnline = {QStringLiteral("NG_R.DAT"), QStringLiteral("NBD2.DAT"), QStringLiteral("NGA.DAT")};
+inline QString epoPaths(const QStringList& names) {
+  QStringList paths;
+  for (const QString& name : names) paths << agnssFolder() + QLatin1Char('/') + name;
+  return paths.join(QLatin1Char(','));
+}
+
 // A helper that records its arguments (one a line) in `argumentsFile` and then runs `body`.
 inline QString writeHelper(const QString& path, const QString& argumentsFile, const QString& body) {
   QDir().mkpath(QFileInfo(path).path());

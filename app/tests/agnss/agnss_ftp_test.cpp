@@ -13,8 +13,6 @@ namespace {
 
 using namespace dv::test;
 
-const QStringList kEpoOffline = {"EPO_GR_3_1.DAT", "EPO_BDS_3.DAT", "EPO_GAL_3.DAT"};
-
 QByteArray fetched(const QString& name) {
   QFile file(agnssFolder() + "/" + name);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");

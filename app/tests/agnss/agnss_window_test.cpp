@@ -19,15 +19,6 @@ namespace {
 
 using namespace dv::test;
 
-const QStringList kEpoOffline = {"EPO_GR_3_1.DAT", "EPO_BDS_3.DAT", "EPO_GAL_3.DAT"};
-const QStringList kEpoOnline = {"NG_R.DAT", "NBD2.DAT", "NGA.DAT"};
-
-QString epoPaths(const QStringList& names) {
-  QStringList paths;
-  for (const QString& name : names) paths << agnssFolder() + "/" + name;
-  return paths.join(',');
-}
-
 class AgnssWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
