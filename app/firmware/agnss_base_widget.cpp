@@ -114,8 +114,7 @@ void AGNSS_BaseWidget::startDownload(bool start) {
     return;
   }
   if (port == nullptr || !port->isOpen()) {
-    info->append(QStringLiteral("[ERROR]The serial port is disconnected! connect the serial port first"));
-    info->changedStartStatus(false);
+    info->refuseClosedPort();
     return;
   }
   const QPointer<AGNSS_BaseWidget> alive(this);
@@ -130,8 +129,7 @@ void AGNSS_BaseWidget::startDownload(bool start) {
   }
   // The port may have been disconnected meanwhile: it is not this window's to open again.
   if (port == nullptr || !port->isOpen()) {
-    info->append(QStringLiteral("[ERROR]The serial port is disconnected! connect the serial port first"));
-    info->changedStartStatus(false);
+    info->refuseClosedPort();
     return;
   }
   handBackDue = true;

@@ -141,8 +141,7 @@ void QFirmwareDownload::startDownload(bool start) {
     return;
   }
   if (serialPort == nullptr || !serialPort->isOpen()) {
-    info->append(QStringLiteral("[ERROR]The serial port is disconnected! connect the serial port first"));
-    info->changedStartStatus(false);
+    info->refuseClosedPort();
     return;
   }
   portWasOpen = true;

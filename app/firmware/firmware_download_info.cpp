@@ -49,8 +49,6 @@ QFirmwareDownloadInfo::QFirmwareDownloadInfo(QWidget* parent) : QWidget(parent),
 
 QFirmwareDownloadInfo::~QFirmwareDownloadInfo() { delete ui; }
 
-QString QFirmwareDownloadInfo::tag(DownloadStatus status) { return QString::fromLatin1(kStatusLooks[status].tag); }
-
 void QFirmwareDownloadInfo::append(QString printStr) {
   for (const QString& piece : printStr.split(QLatin1Char('\n'))) {
     for (int status = Ready; status <= Speed; ++status) {
@@ -101,6 +99,11 @@ void QFirmwareDownloadInfo::showProgress(const QString& text) {
 
 void QFirmwareDownloadInfo::showSpeed(const QString& text) {
   if (ui->label_speed->text() != text) ui->label_speed->setText(text);
+}
+
+void QFirmwareDownloadInfo::refuseClosedPort() {
+  append(QStringLiteral("[ERROR]The serial port is disconnected! connect the serial port first"));
+  changedStartStatus(false);
 }
 
 void QFirmwareDownloadInfo::changedStartStatus(bool checked) { ui->pushButton_start->setChecked(checked); }

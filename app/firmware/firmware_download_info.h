@@ -24,8 +24,8 @@ class QFirmwareDownloadInfo : public QWidget {
   explicit QFirmwareDownloadInfo(QWidget* parent = nullptr);
   ~QFirmwareDownloadInfo() override;
 
-  // The tag of a status, such as "[INFO]".
-  static QString tag(DownloadStatus status);
+  // A run cannot start on a closed port: says so and releases the start button.
+  void refuseClosedPort();
 
  signals:
   void startChanged(bool start);
