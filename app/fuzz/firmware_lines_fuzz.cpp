@@ -1,5 +1,5 @@
-// Any output of the flasher, cut into chunks of any sizes (chosen by the first byte), through the line joiner
-// into the status view. Whatever the cuts, the view shows exactly the lines it shows for the output in one
+// Any output of the flasher, cut into chunks of any sizes (chosen by the first byte), joined into lines as the
+// windows join them and shown by the status view. Whatever the cuts, the view shows exactly the lines it shows for the output in one
 // piece.
 #include <QApplication>
 #include <QList>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "firmware_download_info.h"
-#include "line_joiner.h"
+#include "child_output.h"
 
 namespace {
 
@@ -44,21 +44,19 @@ Offscreen& offscreen() {
 Shown showWhole(Offscreen& o, const QByteArray& output) {
   o.view.clearData();
   o.shown.clear();
-  o.view.append(QString::fromLocal8Bit(output));
+  o.view.append(QString::fromLocal8Bit(output.constData(), output.size()));
   return o.shown;
 }
 
 Shown showInChunks(Offscreen& o, const QByteArray& output, unsigned seed) {
   o.view.clearData();
   o.shown.clear();
-  LineJoiner joiner;
+  ChildOutput joined;
   int step = static_cast<int>(seed % 64) + 1;
   for (int at = 0; at < output.size(); at += step, step = step * 7 % 61 + 1) {
-    const QByteArray lines = joiner.take(output.mid(at, step));
-    if (!lines.isEmpty()) o.view.append(QString::fromLocal8Bit(lines));
+    joined.show(&o.view, QProcess::StandardOutput, output.mid(at, step));
   }
-  const QByteArray rest = joiner.flush();
-  if (!rest.isEmpty()) o.view.append(QString::fromLocal8Bit(rest));
+  joined.showRest(&o.view);
   return o.shown;
 }
 

@@ -15,6 +15,7 @@
 #include "firmware_download.h"
 #include "firmware_download_info.h"
 #include "fw_config_base.h"
+#include "child_output.h"
 #include "line_joiner.h"
 #include "pseudo_terminal.h"
 #include "quart.h"
@@ -237,6 +238,20 @@ TEST_F(FirmwareWindowTest, WithoutALogFileTheRunGoesOn) {
   runToTheEnd(finished);
   EXPECT_TRUE(shownText().endsWith("dravo_flash upgrade success"));
   EXPECT_TRUE(uart.isOpen());
+}
+
+TEST(ChildOutput, EveryLineShowsOnceWhateverTheChannelsAndTheBytesInIt) {
+  QFirmwareDownloadInfo view;
+  QSignalSpy shown(&view, &QFirmwareDownloadInfo::downloadInfoChanged);
+  ChildOutput output;
+  output.show(&view, QProcess::StandardOutput, QByteArray("[INFO]a\0b\n[SUC", 14));
+  output.show(&view, QProcess::StandardError, "[ERR");
+  output.show(&view, QProcess::StandardOutput, "CESS] ok\n[FAIL] cut");
+  output.show(&view, QProcess::StandardError, "OR] e\n");
+  output.showRest(&view);
+  QStringList texts;
+  for (const QList<QVariant>& signal : shown) texts << signal.at(1).toString();
+  EXPECT_EQ(texts, (QStringList{QString::fromUtf8("a\0b", 3), " ok", " e", " cut"}));
 }
 
 TEST(LineJoiner, HandsOnOnlyWholeLinesWhateverTheChunks) {
