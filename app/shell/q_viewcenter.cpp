@@ -7,9 +7,15 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include "advanced_info.h"
 #include "configuration_all.h"
+#include "data_view.h"
+#include "deviation_form.h"
 #include "dravo_com.h"
 #include "firmware_download.h"
+#include "instrument_panel_dialog.h"
+#include "ntrip_client.h"
+#include "rtcm_analysis_view.h"
 #include "signal_level_main_window.h"
 #include "sky_view_widget.h"
 #include "view_table.h"
@@ -36,6 +42,19 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new configurationAll;
     case view::DRAVO_FLASHTOOL:
       return new QFirmwareDownload;
+    case view::DRAVO_RTCM_Analysis:
+      return new QRTCM_Analysis;
+    case view::DRAVO_NTRIPCLIENT:
+      return new NTRIP_Client;
+    case view::DRAVO_Deviation:
+      return new Deviation_Form;
+    case view::DRAVO_Data_view:
+      return new Data;
+    case view::DRAVO_Dashboard:
+    case view::DRAVO_Dashboard_2:
+      return new InstrumentPanelDialog;
+    case view::DRAVO_ModInfo:
+      return new AdvancedInfo;
     default:
       return nullptr;
   }
