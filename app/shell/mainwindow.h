@@ -173,6 +173,9 @@ class MainWindow : public QMainWindow {
   void on_actionHotStart_triggered();
   void on_actionFullColdStart_triggered();
   void on_actionReboot_triggered();
+  // A new assistance window for the connected model, offline or online.
+  void on_actionOffline_triggered();
+  void on_actionOnline_triggered();
   void on_actionTianDi_map_triggered();
   void on_actionOSM_map_triggered();
   void on_actionCascade_triggered();
@@ -210,6 +213,11 @@ class MainWindow : public QMainWindow {
   void releaseLogPlot();
   void clearLogPlots();
   void showModelCommandsOfConnection();
+  // The firmware view: its menu action, its page for the connected model, and the version query after a run.
+  void wireFirmwareView();
+  void offerFirmwarePage();
+  void toggleFirmwareView();
+  void openAgnssWindow(bool online);
 
   // Received and sent data.
   void onReadyRead();

@@ -12,6 +12,7 @@
 #include "data_view.h"
 #include "deviation_form.h"
 #include "dravo_com.h"
+#include "firmware_download.h"
 #include "instrument_panel_dialog.h"
 #include "logplot_mainwindow.h"
 #include "ntrip_client.h"
@@ -43,6 +44,8 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
     case view::DRAVO_DVLOG:
     case view::DRAVO_DVLOG_2:
       return new logPlot_MainWindow;
+    case view::DRAVO_FLASHTOOL:
+      return new QFirmwareDownload;
     case view::DRAVO_RTCM_Analysis:
       return new QRTCM_Analysis;
     case view::DRAVO_NTRIPCLIENT:
