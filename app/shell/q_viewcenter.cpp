@@ -9,6 +9,7 @@
 
 #include "configuration_all.h"
 #include "dravo_com.h"
+#include "preferences_dialog.h"
 #include "signal_level_main_window.h"
 #include "sky_view_widget.h"
 #include "view_table.h"
@@ -33,6 +34,8 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new SignalLevelMainWindowClass;
     case view::DRAVO_CONFIGVIEW:
       return new configurationAll;
+    case view::DRAVO_PREFERENCES:
+      return new Preferences_Dialog;
     default:
       return nullptr;
   }
