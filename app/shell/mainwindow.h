@@ -245,6 +245,9 @@ class MainWindow : public QMainWindow {
   void queueForConsole(dv_global::IOType io, dv_global::DataType type, const QByteArray& bytes);
   void queueForConsole(const QByteArray& received, const ConsoleChunks& cut);
   void showConsoleBacklog();
+  // Whether the console takes what a replay hands over: always in the default mode, in the analysis mode only
+  // while it is shown (the analysis layout hides it, and a day's file is then mostly text nobody sees).
+  bool consoleFollowsReplay() const;
   // Which per-protocol logs are written, decided when the source changes or the loggers are made.
   void updateProtocolLogs();
   // On the parser thread.
@@ -350,8 +353,8 @@ class MainWindow : public QMainWindow {
   int databaseEnable = kDatabaseEnabled;
   // Full GPS week of the last ephemeris or EPVT message; learnt on the parser thread, cleared on this one.
   std::atomic<int> gpsWeek{0};
-  // Rows are built only while the console exists; fixed before the first chunk is parsed.
-  bool rowsWanted = false;
+  // Rows are built only while the console exists and, in the analysis mode, is shown; read by the parser thread.
+  std::atomic<bool> rowsWanted{false};
   LocalClock rowClock;  // the parser thread's
   DispatchInbox inbox;
   QElapsedTimer sinceDelivery;

@@ -85,6 +85,7 @@ void MainWindow::connectPort() {
   }
   qInfo().noquote() << QStringLiteral("Connected to %1 at %2").arg(deviceParam.portName, deviceParam.baudText);
   dv_global::instance()->setCurrentIO(dv_global::Uart);
+  rowsWanted = console() != nullptr;
   // The module gets a moment after the open before its lines are set and it is asked anything.
   QTimer::singleShot(kQueryDelayMs, this, [this] {
     if (uart->isOpen()) uart->setDataTerminalReady(statusBarSet->dtrBox()->isChecked());

@@ -118,8 +118,15 @@ void MainWindow::ReadDataFromFile(const QByteArray& data) {
     return;
   }
   replayEnded = false;
-  queueForConsole(dv_global::File, dv_global::Read, data);
+  const bool shown = consoleFollowsReplay();
+  rowsWanted = shown;
+  if (shown) queueForConsole(dv_global::File, dv_global::Read, data);
   parserCenter.inputData(dv_global::Read, dv_global::File, data, dv_global::Protocols(protocolMask));
+}
+
+bool MainWindow::consoleFollowsReplay() const {
+  const DRAVO_COM* view = console();
+  return view != nullptr && (defaultMode || view->isVisible());
 }
 
 void MainWindow::sendConsoleData(const QByteArray& data) {

@@ -179,6 +179,9 @@ TEST_F(ReplayTest, TheAnalysisModeReadsEveryEpochBackInOneListAfterTheEnd) {
   QTest::qWait(kQuietMs);
   EXPECT_EQ(readBacks, QList<int>{epochs});
   EXPECT_EQ(window->findChild<statusBarSet*>()->progressBar()->value(), 100);
+  // The analysis layout hides the console, which then gets neither text nor rows.
+  EXPECT_TRUE(shownChunks().isEmpty());
+  EXPECT_EQ(window->deliveredRows(), 0u);
 }
 
 TEST_F(ReplayTest, AFileThatCannotBeOpenedIsReportedAndLeavesTheWindowIdle) {
