@@ -47,7 +47,7 @@ void MainWindow::restoreLayout(QSettings& settings) {
   const QString group = layoutGroup;
   const QByteArray mainGeometry = settings.value(group + QStringLiteral("/Mainwindow")).toByteArray();
   // A damaged entry counts as a missing one.
-  if (!mainGeometry.isEmpty() && restoreGeometry(mainGeometry)) {
+  if (isWholeGeometry(mainGeometry) && restoreGeometry(mainGeometry)) {
     QCoreApplication::processEvents();
   } else {
     const QRect available = QApplication::desktop()->availableGeometry(this);
@@ -61,7 +61,7 @@ void MainWindow::restoreLayout(QSettings& settings) {
     const QString title = view->windowTitle();
     if (number == View::DRAVO_COM) qDebug().noquote() << title;
     const QByteArray geometry = settings.value(viewKey(group, title)).toByteArray();
-    const bool restored = !geometry.isEmpty() && number != View::DRAVO_FLASHTOOL && subWindow->restoreGeometry(geometry);
+    const bool restored = isWholeGeometry(geometry) && number != View::DRAVO_FLASHTOOL && subWindow->restoreGeometry(geometry);
     if (restored) {
       const int y = settings.value(viewKey(group, title) + QStringLiteral("_y")).toByteArray().toInt();
       subWindow->move(subWindow->x(), y);

@@ -19,6 +19,11 @@ namespace {
 // Sizes and offsets are given for a device pixel ratio of 1; each quotient is truncated on its own.
 int scaled(int length, double ratio) { return static_cast<int>(length / ratio); }
 
+Q_ViewCenter::ViewMaker& standInMaker() {
+  static Q_ViewCenter::ViewMaker maker;
+  return maker;
+}
+
 }  // namespace
 
 QWidget* Q_ViewCenter::makeProgramView(view number) {
@@ -37,9 +42,11 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
     case view::DRAVO_PREFERENCES:
       return new Preferences_Dialog;
     default:
-      return nullptr;
+      return standInMaker() ? standInMaker()(number) : nullptr;
   }
 }
+
+void Q_ViewCenter::setStandInMaker(ViewMaker maker) { standInMaker() = std::move(maker); }
 
 Q_ViewCenter::Q_ViewCenter(QMdiArea* area, QObject* parent, ViewMaker maker)
     : QObject(parent), area(area), maker(std::move(maker)) {}

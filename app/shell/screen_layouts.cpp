@@ -1,6 +1,7 @@
 #include "screen_layouts.h"
 
 #include <cmath>
+#include <iterator>
 
 const char* const kLayoutFile = ":/Config/LayoutConfig.ini";
 const char* const kAnalysisLayoutGroup = "ModeGeometry";
@@ -39,7 +40,21 @@ const LayoutRow* rowFor(const ScreenConfig& screen) {
   return nullptr;
 }
 
+// A saved geometry: its mark, then its format version; the bytes each version holds.
+constexpr quint32 kGeometryMagic = 0x1D9D0CB;
+constexpr int kGeometryHeaderBytes = 6;
+constexpr int kGeometryBytes[] = {0, 46, 50, 66};
+
 }  // namespace
+
+bool isWholeGeometry(const QByteArray& geometry) {
+  if (geometry.size() < kGeometryHeaderBytes) return false;
+  const auto byte = [&geometry](int i) { return static_cast<quint32>(static_cast<quint8>(geometry[i])); };
+  const quint32 magic = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+  const quint32 major = byte(4) << 8 | byte(5);
+  if (magic != kGeometryMagic || major == 0 || major >= std::size(kGeometryBytes)) return false;
+  return geometry.size() >= kGeometryBytes[major];
+}
 
 int screenScalePercent(double logicalDpi) { return static_cast<int>(std::trunc(logicalDpi / kBaseDpi * kPercent)); }
 

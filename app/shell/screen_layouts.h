@@ -2,6 +2,7 @@
 // and Layout action reads, and the keys that remember the first start on a screen.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // A screen as the layouts see it: the primary screen's size and its scale in percent.
@@ -19,6 +20,8 @@ extern const char* const kAnalysisLayoutGroup;
 // The user's layout in the settings file.
 extern const char* const kUserLayoutGroup;
 
+// Whether a saved widget geometry is whole: the widgets restore a cut-off one without complaint.
+bool isWholeGeometry(const QByteArray& geometry);
 // Scale in percent from the screen's logical dots per inch, truncated.
 int screenScalePercent(double logicalDpi);
 bool isSupportedResolution(const ScreenConfig& screen);
