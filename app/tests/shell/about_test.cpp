@@ -14,26 +14,10 @@
 
 #include "child_program.h"
 #include "lumo_base.h"
+#include "message_record.h"
 #include "screens.h"
 
 namespace {
-
-// Program-log lines written while it lives.
-class WarningsRecord {
- public:
-  WarningsRecord() {
-    lines().clear();
-    previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { lines() << text; });
-  }
-  ~WarningsRecord() { qInstallMessageHandler(previous); }
-  static QStringList& lines() {
-    static QStringList recorded;
-    return recorded;
-  }
-
- private:
-  QtMessageHandler previous;
-};
 
 class AboutTest : public ::testing::Test {
  protected:
@@ -56,7 +40,7 @@ class AboutTest : public ::testing::Test {
 TEST_F(AboutTest, ShowsTheChildProgramsTheLibraryAndTheBuild) {
   program("firmware/dravo_flash",
           "echo '[2024-12-09 16:06:08] dravo_flash V1.0.8 Dec  9 2024 16:06:08'\necho 'second line V2'\n");
-  WarningsRecord warnings;
+  MessageRecord warnings;
   auto* about = new About;
   about->showVersions();
   const QString build = QLocale(QLocale::English).toString(About::buildDateTime(), "MMM dd yyyy HH:mm:ss");
@@ -103,7 +87,7 @@ TEST_F(AboutTest, AnswersWithoutAVersionOrAtLengthGiveWhatThePartsSay) {
   };
   for (const auto& c : cases) {
     program("child/program", c.script);
-    WarningsRecord warnings;
+    MessageRecord warnings;
     const QString version = About::readChildVersion(folder.filePath("child/program"), c.raw);
     if (c.expected.isEmpty()) {
       EXPECT_FALSE(version.contains("caster")) << c.script.toStdString();
