@@ -10,6 +10,7 @@
 #include "configuration_all.h"
 #include "dravo_com.h"
 #include "preferences_dialog.h"
+#include "rtcm_analysis_view.h"
 #include "signal_level_main_window.h"
 #include "sky_view_widget.h"
 #include "view_table.h"
@@ -41,6 +42,8 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new configurationAll;
     case view::DRAVO_PREFERENCES:
       return new Preferences_Dialog;
+    case view::DRAVO_RTCM_Analysis:
+      return new QRTCM_Analysis;
     default:
       return standInMaker() ? standInMaker()(number) : nullptr;
   }
