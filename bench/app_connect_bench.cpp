@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app_bench_application.h"
+#include "app_bench_probes.h"
 #include "database/qnmeaapisender.h"
 #include "device_info.h"
 #include "dravo_com.h"
@@ -37,7 +38,6 @@
 
 namespace {
 
-constexpr int kProbeMs = 10;
 // Resident memory is taken this far into the stream as its starting point.
 constexpr int kWarmUpMs = 10000;
 constexpr double kBytesPerMiB = 1024.0 * 1024.0;
@@ -79,25 +79,11 @@ bool holdsRepeatedPlays(const QString& path, const QByteArray& play) {
   return true;
 }
 
-// The process's resident memory, from the kernel's status of it.
-double residentMiB() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() * 1024 / kBytesPerMiB;
-  }
-  return 0;
-}
+double residentMiB() { return processStatusMiB("VmRSS:"); }
 
 // The database file with its write-ahead log.
 double databaseMiB(const QString& path) {
   return static_cast<double>(QFileInfo(path).size() + QFileInfo(path + QStringLiteral(".wal")).size()) / kBytesPerMiB;
-}
-
-void runEventLoopFor(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-  loop.exec();
 }
 
 // The raw log is the largest of the connection's logs.
@@ -115,37 +101,6 @@ void waitForLog(const QString& path) {
   }
 }
 
-
-// How late a repeating timer fires on the GUI thread.
-class LatencyProbe {
- public:
-  LatencyProbe() {
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(kProbeMs);
-    QObject::connect(&timer, &QTimer::timeout, [this] {
-      const qint64 now = clock.elapsed();
-      lateness.push_back(now - last - kProbeMs);
-      last = now;
-    });
-    clock.start();
-    timer.start();
-  }
-  void stop() { timer.stop(); }
-  qint64 worst() const { return lateness.empty() ? 0 : *std::max_element(lateness.begin(), lateness.end()); }
-  qint64 percentile(double share) {
-    if (lateness.empty()) return 0;
-    std::vector<qint64> sorted = lateness;
-    const auto at = sorted.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(sorted.size() - 1));
-    std::nth_element(sorted.begin(), at, sorted.end());
-    return *at;
-  }
-
- private:
-  QTimer timer;
-  QElapsedTimer clock;
-  qint64 last = 0;
-  std::vector<qint64> lateness;
-};
 
 void ConnectedNmeaStream(benchmark::State& state) {
   ensureApplication();

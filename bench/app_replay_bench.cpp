@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app_bench_application.h"
+#include "app_bench_probes.h"
 #include "database/qnmeaapisender.h"
 #include "device_info.h"
 #include "mainwindow.h"
@@ -38,7 +39,6 @@ namespace {
 constexpr int kDayEpochs = 86400;
 constexpr int kSecondsPerMinute = 60;
 constexpr int kSecondsPerHour = 3600;
-constexpr int kProbeMs = 10;
 constexpr int kPollMs = 5;
 constexpr int kGiveUpMs = 600000;
 constexpr int kDefaultModeMs = 10000;
@@ -86,49 +86,6 @@ QByteArray dayOfEpochs(const QByteArray& play) {
     }
   }
 }
-
-double peakResidentMiB() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() * 1024 / kBytesPerMiB;
-  }
-  return 0;
-}
-
-void runEventLoopFor(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-// How late a repeating timer fires on the GUI thread.
-class LatencyProbe {
- public:
-  LatencyProbe() {
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, [this] {
-      const qint64 now = clock.elapsed();
-      lateness.push_back(now - last - kProbeMs);
-      last = now;
-    });
-    clock.start();
-    timer.start(kProbeMs);
-  }
-  qint64 percentile(double share) {
-    timer.stop();
-    if (lateness.empty()) return 0;
-    const auto at = lateness.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(lateness.size() - 1));
-    std::nth_element(lateness.begin(), at, lateness.end());
-    return *at;
-  }
-
- private:
-  QTimer timer;
-  QElapsedTimer clock;
-  qint64 last = 0;
-  std::vector<qint64> lateness;
-};
 
 // The window in a folder of its own with the day's file written beside it.
 struct ReplayBench {
@@ -217,6 +174,7 @@ void ReplayOfADayInAnalysisMode(benchmark::State& state) {
       lastParsed = parsed.load();
     }
     listDone = clock.nsecsElapsed() / 1e9;
+    probe.stop();
     p99 = probe.percentile(0.99);
     state.SetIterationTime(listDone);
     bench.window->replay()->stopButton()->click();
@@ -231,7 +189,7 @@ void ReplayOfADayInAnalysisMode(benchmark::State& state) {
   state.counters["end_of_file_s"] = endOfFile;
   state.counters["parsed_s"] = parseDone;
   state.counters["written_and_read_back_s"] = listDone - parseDone;
-  state.counters["peak_rss_mib"] = peakResidentMiB();
+  state.counters["peak_rss_mib"] = processStatusMiB("VmHWM:");
   state.counters["gui_p99_ms"] = static_cast<double>(p99);
 }
 BENCHMARK(ReplayOfADayInAnalysisMode)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
@@ -250,12 +208,13 @@ void ReplayInDefaultMode(benchmark::State& state) {
     bench.start(true, kDefaultSpeedIndex);
     runEventLoopFor(kDefaultModeMs);
     seconds = clock.nsecsElapsed() / 1e9;
+    probe.stop();
     p99 = probe.percentile(0.99);
     state.SetIterationTime(seconds);
     bench.window->replay()->stopButton()->click();
   }
   state.counters["bytes_per_s"] = static_cast<double>(handedOver) / seconds;
-  state.counters["peak_rss_mib"] = peakResidentMiB();
+  state.counters["peak_rss_mib"] = processStatusMiB("VmHWM:");
   state.counters["gui_p99_ms"] = static_cast<double>(p99);
 }
 BENCHMARK(ReplayInDefaultMode)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);

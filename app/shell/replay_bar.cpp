@@ -77,6 +77,10 @@ void ReplayBar::setPlaying(bool on) {
     playing = true;
     return;
   }
+  endReplay();
+}
+
+void ReplayBar::endReplay() {
   positionSlider->setValue(0);
   timer->stop();
   file.close();
@@ -141,12 +145,7 @@ void ReplayBar::onPlayButtonClicked() {
 
 void ReplayBar::onStopButtonClicked() {
   emit dravologsignals(3);
-  positionSlider->setValue(0);
-  timer->stop();
-  file.close();
-  emit StopReplay();
-  showPauseFace(false);
-  playing = false;
+  endReplay();
 }
 
 void ReplayBar::onSliderValueChanged(int) {}

@@ -65,6 +65,8 @@ class ReplayBar : public QToolBar {
 
  private:
   void showPauseFace(bool pause);
+  // Back to the idle state: position 0, no tick, file closed, StopReplay.
+  void endReplay();
   void showPosition();
 
   bool playing = false;
