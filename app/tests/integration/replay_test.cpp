@@ -24,6 +24,7 @@ const QString kNmeaCapture = QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-
 const QString kRtcmStream = QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9t-rtcm3.log");
 // Long enough for several ticks of the store, which would read back anything that came late.
 constexpr int kQuietMs = 800;
+constexpr int kSlowMs = 10000;
 
 QByteArray content(const QString& path) {
   QFile file(path);
@@ -152,7 +153,8 @@ TEST_F(ReplayTest, TheConsoleShowsEachChunkWholeAndEveryEpochReachesTheStore) {
   EXPECT_TRUE(waitForSteps([&] { return stored >= epochs; }, [&] { return std::make_pair(store->isOpen(), stored); }))
       << stored << " of " << epochs;
   EXPECT_EQ(stored, epochs);
-  ASSERT_TRUE(waitUntil([&] { return shownChunks().size() >= chunks.size() - 1; }));
+  // Laying out a chunk of 50 KB takes its time on a slow machine.
+  ASSERT_TRUE(waitUntil([&] { return shownChunks().size() >= chunks.size() - 1; }, kSlowMs));
   QList<int> shown;
   for (const ShownChunk& chunk : shownChunks()) {
     EXPECT_EQ(chunk.io, "File");
