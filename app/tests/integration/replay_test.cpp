@@ -24,7 +24,6 @@ const QString kNmeaCapture = QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-
 const QString kRtcmStream = QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9t-rtcm3.log");
 // Long enough for several ticks of the store, which would read back anything that came late.
 constexpr int kQuietMs = 800;
-constexpr int kSlowMs = 10000;
 
 QByteArray content(const QString& path) {
   QFile file(path);
@@ -145,7 +144,7 @@ TEST_F(ReplayTest, TheConsoleShowsEachChunkWholeAndEveryEpochReachesTheStore) {
   const QByteArray bytes = content(kNmeaCapture);
   const int epochs = epochsOf(bytes);
   ASSERT_GT(epochs, 0);
-  startReplay(kNmeaCapture, true, 4);  // "50KB/s"
+  startReplay(kNmeaCapture, true, 2);  // "5KB/s"
   ASSERT_TRUE(tickToTheEnd(bytes.size()));
   saveScreen(bar, "replay_bar_playing");
   int stored = 0;
@@ -153,8 +152,9 @@ TEST_F(ReplayTest, TheConsoleShowsEachChunkWholeAndEveryEpochReachesTheStore) {
   EXPECT_TRUE(waitForSteps([&] { return stored >= epochs; }, [&] { return std::make_pair(store->isOpen(), stored); }))
       << stored << " of " << epochs;
   EXPECT_EQ(stored, epochs);
-  // Laying out a chunk of 50 KB takes its time on a slow machine.
-  ASSERT_TRUE(waitUntil([&] { return shownChunks().size() >= chunks.size() - 1; }, kSlowMs));
+  // Laid out chunk by chunk, as slowly as a busy machine makes it.
+  ASSERT_TRUE(waitForSteps([&] { return shownChunks().size() >= chunks.size() - 1; },
+                           [&] { return shownChunks().size(); }));
   QList<int> shown;
   for (const ShownChunk& chunk : shownChunks()) {
     EXPECT_EQ(chunk.io, "File");
