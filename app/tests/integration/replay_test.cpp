@@ -152,17 +152,17 @@ TEST_F(ReplayTest, TheConsoleShowsEachChunkWholeAndEveryEpochReachesTheStore) {
   EXPECT_TRUE(waitForSteps([&] { return stored >= epochs; }, [&] { return std::make_pair(store->isOpen(), stored); }))
       << stored << " of " << epochs;
   EXPECT_EQ(stored, epochs);
+  // The bar goes on ticking with empty chunks meanwhile.
+  QList<int> sent;
+  for (const QByteArray& chunk : chunks) {
+    if (!chunk.isEmpty()) sent << chunk.size();
+  }
   // Laid out chunk by chunk, as slowly as a busy machine makes it.
-  ASSERT_TRUE(waitForSteps([&] { return shownChunks().size() >= chunks.size() - 1; },
-                           [&] { return shownChunks().size(); }));
+  ASSERT_TRUE(waitForSteps([&] { return shownChunks().size() >= sent.size(); }, [&] { return shownChunks().size(); }));
   QList<int> shown;
   for (const ShownChunk& chunk : shownChunks()) {
     EXPECT_EQ(chunk.io, "File");
     shown << chunk.size;
-  }
-  QList<int> sent;
-  for (const QByteArray& chunk : chunks) {
-    if (!chunk.isEmpty()) sent << chunk.size();
   }
   EXPECT_EQ(shown, sent);
   EXPECT_EQ(window->droppedConsoleChunks(), 0u);
