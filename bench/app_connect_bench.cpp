@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "app_bench_application.h"
-#include "app_bench_probes.h"
+#include "app_bench_measures.h"
 #include "database/qnmeaapisender.h"
 #include "device_info.h"
 #include "dravo_com.h"
@@ -40,7 +40,6 @@ namespace {
 
 // Resident memory is taken this far into the stream as its starting point.
 constexpr int kWarmUpMs = 10000;
-constexpr double kBytesPerMiB = 1024.0 * 1024.0;
 // After the receiver is stopped: what it sent is taken in once nothing new arrived for this long.
 constexpr int kSettleMs = 1000;
 constexpr int kReadBackQuietMs = 5000;
@@ -79,8 +78,6 @@ bool holdsRepeatedPlays(const QString& path, const QByteArray& play) {
   return true;
 }
 
-double residentMiB() { return processStatusMiB("VmRSS:"); }
-
 // The database file with its write-ahead log.
 double databaseMiB(const QString& path) {
   return static_cast<double>(QFileInfo(path).size() + QFileInfo(path + QStringLiteral(".wal")).size()) / kBytesPerMiB;
@@ -101,7 +98,6 @@ void waitForLog(const QString& path) {
   }
 }
 
-
 void ConnectedNmeaStream(benchmark::State& state) {
   ensureApplication();
   registerMetaTypes();
@@ -111,12 +107,7 @@ void ConnectedNmeaStream(benchmark::State& state) {
     return;
   }
   QTemporaryDir folder;
-  const QString previousFolder = QDir::currentPath();
-  QDir::setCurrent(folder.path());
-  QDir().mkpath("Config");
-  QDir().mkpath("database");
-  dv_global::instance()->setConfigPath(folder.filePath("Config/Config.ini"));
-  dv_global::instance()->setDatabasePath(folder.filePath("database/ DRAVO2-bench"));
+  const QString previousFolder = enterBenchFolder(folder);
 
   SimReceiver receiver(QString::fromLatin1(kCapture), {"--fast", "--loop"});
   if (receiver.portName.isEmpty()) {

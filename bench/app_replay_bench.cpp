@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app_bench_application.h"
-#include "app_bench_probes.h"
+#include "app_bench_measures.h"
 #include "database/qnmeaapisender.h"
 #include "device_info.h"
 #include "mainwindow.h"
@@ -44,7 +44,6 @@ constexpr int kGiveUpMs = 600000;
 constexpr int kDefaultModeMs = 10000;
 constexpr int kMaxSpeedIndex = 6;
 constexpr int kDefaultSpeedIndex = 2;
-constexpr double kBytesPerMiB = 1024.0 * 1024.0;
 const char kCapture[] = LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log";
 
 // The sentence with its time field replaced and its checksum made again.
@@ -189,7 +188,7 @@ void ReplayOfADayInAnalysisMode(benchmark::State& state) {
   state.counters["end_of_file_s"] = endOfFile;
   state.counters["parsed_s"] = parseDone;
   state.counters["written_and_read_back_s"] = listDone - parseDone;
-  state.counters["peak_rss_mib"] = processStatusMiB("VmHWM:");
+  state.counters["peak_rss_mib"] = peakResidentMiB();
   state.counters["gui_p99_ms"] = static_cast<double>(p99);
 }
 BENCHMARK(ReplayOfADayInAnalysisMode)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
@@ -214,7 +213,7 @@ void ReplayInDefaultMode(benchmark::State& state) {
     bench.window->replay()->stopButton()->click();
   }
   state.counters["bytes_per_s"] = static_cast<double>(handedOver) / seconds;
-  state.counters["peak_rss_mib"] = processStatusMiB("VmHWM:");
+  state.counters["peak_rss_mib"] = peakResidentMiB();
   state.counters["gui_p99_ms"] = static_cast<double>(p99);
 }
 BENCHMARK(ReplayInDefaultMode)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);

@@ -39,6 +39,7 @@
 
 class DRAVO_COM;
 class configurationAll;
+class Data;
 class QNMEAAPISender;
 class QSettings;
 class QTimer;
@@ -181,6 +182,9 @@ class MainWindow : public QMainWindow {
   void on_actionHotStart_triggered();
   void on_actionFullColdStart_triggered();
   void on_actionReboot_triggered();
+  // A new assistance window for the connected model, offline or online.
+  void on_actionOffline_triggered();
+  void on_actionOnline_triggered();
   void on_actionTianDi_map_triggered();
   void on_actionOSM_map_triggered();
   void on_actionCascade_triggered();
@@ -234,6 +238,11 @@ class MainWindow : public QMainWindow {
   // time it is shown and never again; the command tree of the connected model.
   void connectConfigurationWindow(configurationAll* window);
   void showModelCommandsOfConnection();
+  // The firmware view: its menu action, its page for the connected model, and the version query after a run.
+  void wireFirmwareView();
+  void offerFirmwarePage();
+  void toggleFirmwareView();
+  void openAgnssWindow(bool online);
 
   // Received and sent data.
   void onReadyRead();
@@ -275,6 +284,10 @@ class MainWindow : public QMainWindow {
   // One antenna's satellites into its sky view and its signal view; the signal keys are NMEA signal ids or
   // MSM signal indexes as `nmeaSignalIds` says.
   void updateSatelliteViews(int antenna, const QVector<sig_satinfo_s>& table, bool nmeaSignalIds);
+  // The data view when its sub-window is shown; null otherwise.
+  Data* shownDataView() const;
+  // The connected model is the one with a second antenna and a heading of its own.
+  bool isSecondAntennaModel() const;
   bool createStreamLog(const StreamLogKind& kind, const QString& loggerName);
   void writeToPort(const QByteArray& bytes);
   void sendModelCommand(int index);

@@ -7,8 +7,14 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include "advanced_info.h"
 #include "configuration_all.h"
+#include "data_view.h"
+#include "deviation_form.h"
 #include "dravo_com.h"
+#include "firmware_download.h"
+#include "instrument_panel_dialog.h"
+#include "ntrip_client.h"
 #include "preferences_dialog.h"
 #include "rtcm_analysis_view.h"
 #include "signal_level_main_window.h"
@@ -42,8 +48,21 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new configurationAll;
     case view::DRAVO_PREFERENCES:
       return new Preferences_Dialog;
+    case view::DRAVO_FLASHTOOL:
+      return new QFirmwareDownload;
     case view::DRAVO_RTCM_Analysis:
       return new QRTCM_Analysis;
+    case view::DRAVO_NTRIPCLIENT:
+      return new NTRIP_Client;
+    case view::DRAVO_Deviation:
+      return new Deviation_Form;
+    case view::DRAVO_Data_view:
+      return new Data;
+    case view::DRAVO_Dashboard:
+    case view::DRAVO_Dashboard_2:
+      return new InstrumentPanelDialog;
+    case view::DRAVO_ModInfo:
+      return new AdvancedInfo;
     default:
       return standInMaker() ? standInMaker()(number) : nullptr;
   }
