@@ -15,6 +15,11 @@ namespace {
 constexpr int kAfterRestartMs = 100;
 constexpr int kProgressComplete = 100;
 constexpr int kLastProgressStep = 98;
+// What the replay bar tells the log plots.
+constexpr int kReplayResumed = 1;
+constexpr int kReplayPaused = 2;
+constexpr int kReplayStopped = 3;
+constexpr int kReplayStartRequested = 4;
 
 // The log plot views with the antenna each one shows.
 struct LogPlotView {
@@ -123,6 +128,35 @@ void MainWindow::afterRestart() {
   window->clearDataOrigin();
   window->resetSeries();
   window->startTimers();
+}
+
+void MainWindow::onReplaySignal(int sig) {
+  if (ui->actionConnect->isChecked() || !modeChanged) return;
+  modeChanged = false;
+  logPlot_MainWindow* window = firstLogPlot();
+  if (window == nullptr) return;
+  if (!defaultMode) connect(window, &logPlot_MainWindow::sigprogressBar, this, &MainWindow::onLogPlotProgress);
+  setLogPlotSource(window, true);
+  switch (sig) {
+    case kReplayResumed:
+      window->startTimers();
+      break;
+    case kReplayPaused:
+      window->stopTimers();
+      break;
+    case kReplayStopped:
+      window->stopTimers();
+      window->closeDatabase();
+      window->closed = false;
+      break;
+    case kReplayStartRequested:
+      window->clearDataOrigin();
+      window->resetSeries();
+      window->startTimers();
+      break;
+    default:
+      break;
+  }
 }
 
 void MainWindow::onLogPlotProgress(bool full) {

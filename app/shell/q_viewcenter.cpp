@@ -16,6 +16,7 @@
 #include "instrument_panel_dialog.h"
 #include "logplot_mainwindow.h"
 #include "ntrip_client.h"
+#include "preferences_dialog.h"
 #include "rtcm_analysis_view.h"
 #include "signal_level_main_window.h"
 #include "sky_view_widget.h"
@@ -25,6 +26,11 @@ namespace {
 
 // Sizes and offsets are given for a device pixel ratio of 1; each quotient is truncated on its own.
 int scaled(int length, double ratio) { return static_cast<int>(length / ratio); }
+
+Q_ViewCenter::ViewMaker& standInMaker() {
+  static Q_ViewCenter::ViewMaker maker;
+  return maker;
+}
 
 }  // namespace
 
@@ -44,6 +50,8 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
     case view::DRAVO_DVLOG:
     case view::DRAVO_DVLOG_2:
       return new logPlot_MainWindow;
+    case view::DRAVO_PREFERENCES:
+      return new Preferences_Dialog;
     case view::DRAVO_FLASHTOOL:
       return new QFirmwareDownload;
     case view::DRAVO_RTCM_Analysis:
@@ -60,9 +68,11 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
     case view::DRAVO_ModInfo:
       return new AdvancedInfo;
     default:
-      return nullptr;
+      return standInMaker() ? standInMaker()(number) : nullptr;
   }
 }
+
+void Q_ViewCenter::setStandInMaker(ViewMaker maker) { standInMaker() = std::move(maker); }
 
 Q_ViewCenter::Q_ViewCenter(QMdiArea* area, QObject* parent, ViewMaker maker)
     : QObject(parent), area(area), maker(std::move(maker)) {}
