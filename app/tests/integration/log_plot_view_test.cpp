@@ -6,7 +6,9 @@
 #include <QStatusBar>
 
 #include "database/qnmeaapisender.h"
+#include "device_info.h"
 #include "dispatch_fixture.h"
+#include "replay_bar.h"
 #include "logplot_mainwindow.h"
 #include "qcustomplot.h"
 #include "screens.h"
@@ -112,6 +114,41 @@ TEST_F(LogPlotViewTest, AConnectionFeedsBothLogPlotsAndADisconnectReleasesTheFir
   EXPECT_EQ(runningTimers(first), 0);
   EXPECT_TRUE(second->sourceActive);
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// The replay bar's news reach the first log plot once per mode choice; quitting the replay and the layouts
+// act on it too.
+TEST_F(LogPlotViewTest, TheReplayBarQuitAndLayoutsDriveTheFirstLogPlot) {
+  auto* bar = window->findChild<ReplayBar*>();
+  auto* dialog = window->findChild<device_info*>();
+  logPlot_MainWindow* first = plot("GNSS Log");
+  ASSERT_TRUE(bar && dialog && first);
+  first->sourceActive = false;
+  emit dialog->sigDefaultMode(true);
+  emit bar->dravologsignals(4);  // start requested
+  EXPECT_TRUE(first->sourceActive);
+  EXPECT_EQ(runningTimers(first), 2);
+  emit bar->dravologsignals(2);  // no new mode choice: nothing
+  EXPECT_EQ(runningTimers(first), 2);
+  emit dialog->sigDefaultMode(true);
+  first->closed = true;
+  emit bar->dravologsignals(3);  // stopped
+  EXPECT_EQ(runningTimers(first), 0);
+  EXPECT_FALSE(first->closed);
+  EXPECT_EQ(runningTimers(plot("GNSS Log 2")), 0);
+
+  first->startTimers();
+  first->closed = true;
+  emit bar->StopReplay();
+  EXPECT_EQ(runningTimers(first), 0);
+  EXPECT_FALSE(first->closed);
+  EXPECT_TRUE(first->sourceActive);
+
+  auto* panel = first->findChild<QWidget*>(QStringLiteral("tabWidget"));
+  action("actionR_d_Layout3")->trigger();
+  EXPECT_FALSE(panel->isHidden());
+  action("actionUser_Layout")->trigger();
+  EXPECT_TRUE(panel->isHidden());
 }
 
 TEST_F(LogPlotViewTest, ARestartStartsTheFirstLogPlotAgain) {
