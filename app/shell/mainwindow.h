@@ -254,7 +254,8 @@ class MainWindow : public QMainWindow {
   void setLogPlotSource(logPlot_MainWindow* window, bool fedByMainWindow);
   void feedLogPlots(const QList<nmea_s>& epochs);
   void prepareLogPlotsForConnection();
-  void releaseLogPlot();
+  // The first log plot stops at a disconnect (no longer fed) or at the end of a replay (still fed).
+  void releaseLogPlot(bool fedByMainWindow);
   void clearLogPlots();
   void showModelCommandsOfConnection();
   // The firmware view: its menu action, its page for the connected model, and the version query after a run.

@@ -115,7 +115,7 @@ void MainWindow::connectPort() {
 }
 
 void MainWindow::disconnectPort() {
-  releaseLogPlot();
+  releaseLogPlot(false);
   if (uart->isOpen()) qInfo().noquote() << QStringLiteral("Disconnected from %1").arg(uart->portName());
   resetAfterSource();
   uart->close();

@@ -105,10 +105,10 @@ logPlot_MainWindow* MainWindow::firstLogPlot() const {
   return windows.isEmpty() ? nullptr : windows.first();
 }
 
-void MainWindow::releaseLogPlot() {
+void MainWindow::releaseLogPlot(bool fedByMainWindow) {
   logPlot_MainWindow* window = firstLogPlot();
   if (window == nullptr) return;
-  setLogPlotSource(window, false);
+  setLogPlotSource(window, fedByMainWindow);
   window->stopTimers();
   window->closeDatabase();
   window->closed = false;

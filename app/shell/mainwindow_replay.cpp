@@ -6,7 +6,6 @@
 #include <QStatusBar>
 
 #include "device_info.h"
-#include "logplot_mainwindow.h"
 #include "mainwindow.h"
 #include "replay_bar.h"
 #include "status_bar_set.h"
@@ -36,14 +35,7 @@ void MainWindow::resetAfterSource() {
 
 void MainWindow::quitReplay() {
   emit ConnectState(dv_global::IOType_None);
-  if (!ui->actionConnect->isChecked()) {
-    if (logPlot_MainWindow* window = firstLogPlot()) {
-      setLogPlotSource(window, true);
-      window->stopTimers();
-      window->closeDatabase();
-      window->closed = false;
-    }
-  }
+  if (!ui->actionConnect->isChecked()) releaseLogPlot(true);
   resetAfterSource();
   replayEnded = false;
   statusBar()->showMessage(tr("Quit Replay."));
