@@ -12,6 +12,7 @@
 #include "data_view.h"
 #include "deviation_form.h"
 #include "dravo_com.h"
+#include "firmware_download.h"
 #include "instrument_panel_dialog.h"
 #include "ntrip_client.h"
 #include "rtcm_analysis_view.h"
@@ -39,6 +40,8 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new SignalLevelMainWindowClass;
     case view::DRAVO_CONFIGVIEW:
       return new configurationAll;
+    case view::DRAVO_FLASHTOOL:
+      return new QFirmwareDownload;
     case view::DRAVO_RTCM_Analysis:
       return new QRTCM_Analysis;
     case view::DRAVO_NTRIPCLIENT:
