@@ -143,6 +143,7 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
   createViews();
   wireFrontEnds();
   wireViewMenu();
+  wireLogPlots();
   refreshTimer = new QTimer(this);
   refreshTimer->start(kRefreshMs);
   deviceInfo = new device_info(this);
@@ -312,7 +313,8 @@ void MainWindow::clearAllData(const std::function<void()>& onParserThread) {
   for (int antenna = 0; antenna < nmea_s::kAntennaCount; ++antenna) {
     updateSatelliteViews(antenna, epoch.sat_tables[0], true);
   }
-  // The other views start again empty here as they join: the map without its marks, the log plots.
+  clearLogPlots();
+  // The map starts again without its marks here as it joins.
   for (View number : {View::DRAVO_Dashboard, View::DRAVO_Dashboard_2}) {
     if (auto* dashboard = viewWidget<InstrumentPanelDialog>(number)) dashboard->resetNeedles();
   }

@@ -40,6 +40,7 @@
 class DRAVO_COM;
 class configurationAll;
 class Data;
+class logPlot_MainWindow;
 class QNMEAAPISender;
 class QSettings;
 class QTimer;
@@ -173,6 +174,12 @@ class MainWindow : public QMainWindow {
   void updateViews(const nmea_s& e);
   // The epochs read back from the store, oldest first.
   void onDatabaseEpochs(const QList<nmea_s>& epochs);
+  // The replay bar's news for the first log plot: 1 playing resumed, 2 paused, 3 stopped, 4 start requested.
+  void onReplaySignal(int sig);
+  // A log plot's progress through a whole file's epochs: a step (false) or the end (true).
+  void onLogPlotProgress(bool full);
+  // The log plots start again a moment after a restart command, while no port is connected.
+  void afterRestart();
 
  private slots:
   void on_actionConnect_toggled(bool checked);
@@ -237,6 +244,19 @@ class MainWindow : public QMainWindow {
   // The configuration window: its commands go to the port and the module's replies to it, connected the first
   // time it is shown and never again; the command tree of the connected model.
   void connectConfigurationWindow(configurationAll* window);
+  // The log plot windows, in the order their sub-windows were made.
+  QList<logPlot_MainWindow*> logPlotWindows() const;
+  // The one a disconnect, a restart and the replay bar act on.
+  logPlot_MainWindow* firstLogPlot() const;
+  void wireLogPlots();
+  void toggleLogPlot(Q_ViewCenter::view view);
+  // Whether the window feeds a log plot, and in which of its modes.
+  void setLogPlotSource(logPlot_MainWindow* window, bool fedByMainWindow);
+  void feedLogPlots(const QList<nmea_s>& epochs);
+  void prepareLogPlotsForConnection();
+  // The first log plot stops at a disconnect (no longer fed) or at the end of a replay (still fed).
+  void releaseLogPlot(bool fedByMainWindow);
+  void clearLogPlots();
   void showModelCommandsOfConnection();
   // The firmware view: its menu action, its page for the connected model, and the version query after a run.
   void wireFirmwareView();

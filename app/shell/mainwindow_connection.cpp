@@ -115,6 +115,7 @@ void MainWindow::connectPort() {
 }
 
 void MainWindow::disconnectPort() {
+  releaseLogPlot(false);
   if (uart->isOpen()) qInfo().noquote() << QStringLiteral("Disconnected from %1").arg(uart->portName());
   resetAfterSource();
   uart->close();
@@ -183,6 +184,7 @@ void MainWindow::prepareViewsForConnection() {
   if (DRAVO_COM* view = console()) {
     view->setMonospaceFont(dv_global::instance()->currentModule() != kProportionalFontModule);
   }
+  prepareLogPlotsForConnection();
 }
 
 void MainWindow::sendQueryFirmwareVer() {

@@ -38,7 +38,7 @@ void MainWindow::onDatabaseEpochs(const QList<nmea_s>& epochs) {
   if (epochs.isEmpty()) return;
   if (!defaultMode) {
     statusBarSet->setProgress(kProgressComplete, true);
-    // The visible log plots take the whole list here.
+    feedLogPlots(epochs);
     return;
   }
   epoch = epochs.last();
@@ -56,10 +56,11 @@ void MainWindow::onDatabaseEpochs(const QList<nmea_s>& epochs) {
   global->latitude = epochs.last().latitude.value;
   global->longitude = epochs.last().longitude.value;
   global->altitude = epochs.last().altitude.value;
-  // Each epoch in order goes to the deviation map, and the NMEA ones to the visible log plots here.
+  // Each epoch in order goes to the deviation map, and the NMEA ones to the visible log plots.
   if (auto* deviation = viewWidget<Deviation_Form>(Q_ViewCenter::view::DRAVO_Deviation)) {
     for (const nmea_s& element : epochs) deviation->addEpoch(element);
   }
+  feedLogPlots(epochs);
 }
 
 // On the parser thread: the week at once, the epoch on the GUI thread.

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "database/qnmeaapisender.h"
+#include "logplot_mainwindow.h"
 #include "mainwindow.h"
 #include "replay_bar.h"
 #include "screen_layouts.h"
@@ -37,6 +38,7 @@ constexpr View kRestoreOrder[] = {
 
 constexpr int kUnsupportedScreenMs = 50;
 constexpr int kFirstLayoutMs = 100;
+constexpr int kPanelLayout = 3;  // the layout that shows the log plot's side panel
 const QString kNonGoalKey = QStringLiteral("Geometry/non-goal");
 
 QString viewKey(const QString& group, const QString& title) { return group + QStringLiteral("/MDI/") + title; }
@@ -142,7 +144,8 @@ void MainWindow::applyLayout(int layout) {
   on_actionClose_All_triggered();
   const QString group = layoutGroupFor(screen, layout);
   restoreBuiltInLayout(group.isEmpty() ? QString::fromLatin1(kUserLayoutGroup) : group);
-  // The log plot's side panel follows the layout here once the program has the log plot.
+  // The third layout shows the log plot's side panel, the others close it.
+  if (logPlot_MainWindow* window = firstLogPlot()) window->setSidePanelVisible(layout == kPanelLayout);
 }
 
 void MainWindow::on_actionUser_Layout_triggered() { applyLayout(1); }

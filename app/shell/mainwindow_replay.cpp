@@ -14,6 +14,7 @@
 void MainWindow::wireReplay() {
   connect(replayBar, &ReplayBar::StopReplay, replayBar, [this] { quitReplay(); }, Qt::DirectConnection);
   connect(replayBar, &ReplayBar::StartReplay, replayBar, [this] { startReplay(); }, Qt::DirectConnection);
+  connect(replayBar, &ReplayBar::dravologsignals, this, &MainWindow::onReplaySignal);
   connect(replayBar, &ReplayBar::sliderChanged, this, [this](int state) {
     if (state == 1) clearAllData();
   });
@@ -34,7 +35,7 @@ void MainWindow::resetAfterSource() {
 
 void MainWindow::quitReplay() {
   emit ConnectState(dv_global::IOType_None);
-  // The log plots leave the replay here once the program has them.
+  if (!ui->actionConnect->isChecked()) releaseLogPlot(true);
   resetAfterSource();
   replayEnded = false;
   statusBar()->showMessage(tr("Quit Replay."));

@@ -14,6 +14,7 @@
 #include "dravo_com.h"
 #include "firmware_download.h"
 #include "instrument_panel_dialog.h"
+#include "logplot_mainwindow.h"
 #include "ntrip_client.h"
 #include "preferences_dialog.h"
 #include "rtcm_analysis_view.h"
@@ -46,6 +47,9 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new SignalLevelMainWindowClass;
     case view::DRAVO_CONFIGVIEW:
       return new configurationAll;
+    case view::DRAVO_DVLOG:
+    case view::DRAVO_DVLOG_2:
+      return new logPlot_MainWindow;
     case view::DRAVO_PREFERENCES:
       return new Preferences_Dialog;
     case view::DRAVO_FLASHTOOL:

@@ -138,7 +138,8 @@ TEST_F(MainWindowTest, MenusHoldTheirEntriesInOrder) {
       {"menuHelp", "&Help", {"actionAbout"}},
   };
   for (const auto& m : menus) {
-    auto* menu = child<QMenu>(m.menu);
+    // The window's own menus: views such as the log plots carry menus of the same names.
+    auto* menu = window->menuBar()->findChild<QMenu*>(m.menu);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->title(), m.title);
     EXPECT_EQ(entries(menu->actions()), m.entries) << m.menu;
@@ -197,7 +198,8 @@ TEST_F(MainWindowTest, ActionsCarryTheirTextsStatesAndIcons) {
               t.toolTip != nullptr ? QString(t.toolTip) : QString(t.text).remove('&').trimmed());
   }
 
-  const QList<QAction*> all = window->findChildren<QAction*>(QRegularExpression("^action"));
+  const QList<QAction*> all =
+      window->findChildren<QAction*>(QRegularExpression("^action"), Qt::FindDirectChildrenOnly);
   EXPECT_EQ(all.size(), 45);
   for (QAction* each : all) {
     EXPECT_TRUE(drawn(each->icon())) << each->objectName().toStdString();

@@ -1,0 +1,307 @@
+// The window's construction, its fixed tables, the per-row styling and the window's own events.
+#include "logplot_mainwindow.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QTimer>
+#include <qcustomplot.h>
+
+#include "filter_options_dialog.h"
+#include "ui_logPlot_MainWindow.h"
+#include "url_drag.h"
+
+namespace {
+constexpr int kAxisLabelPixels = 16;
+constexpr int kBoldWeight = 75;
+constexpr double kStatusTickStep = 1.0;
+constexpr double kCurvePenWidth = 0.5;
+constexpr double kCurveScatterSize = 3;
+constexpr double kTotalScatterSize = 6;
+constexpr double kTracerSize = 6;
+const QString kPlotFontFamily = QStringLiteral("Microsoft YaHei UI");
+const QString kWhiteSwatch = QStringLiteral("background-color: #FFFFFF");
+const QString kDisabledBoxStyle = QStringLiteral("color: rgb(170, 170, 170)");
+// Menus of the menu bar that the window keeps hidden: File, View and Help.
+constexpr int kHiddenMenus[] = {0, 1, 3};
+}  // namespace
+
+logPlot_MainWindow::logPlot_MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_logPlot_MainWindow) {
+  ui->setupUi(this);
+  setWindowTitle(QStringLiteral("DRAVOLog"));
+
+  QFont axisFont = ui->customPlot->font();
+  axisFont.setPixelSize(kAxisLabelPixels);
+  axisFont.setWeight(kBoldWeight);
+  axisFont.setFamily(kPlotFontFamily);
+  ui->customPlot->xAxis->setLabelFont(axisFont);
+  ui->customPlot->yAxis->setLabelFont(axisFont);
+  ui->customPlot->yAxis2->setLabelFont(axisFont);
+  ui->customPlot->yAxis->setLabel(QStringLiteral("C/No(dB-Hz)"));
+  ui->customPlot->yAxis2->setLabel(QStringLiteral("Status(0=No Fix/1=Fix)"));
+  ui->customPlot->yAxis2->setVisible(true);
+  QSharedPointer<QCPAxisTickerFixed> statusTicker(new QCPAxisTickerFixed);
+  statusTicker->setTickStep(kStatusTickStep);
+  ui->customPlot->yAxis2->setTicker(statusTicker);
+  ui->customPlot->setNoAntialiasingOnDrag(true);
+
+  initCurveColours();
+  buildWidgetLists();
+  setupGraphs();
+
+  connect(ui->customPlot, &QCustomPlot::mouseMove, this, &logPlot_MainWindow::myMoveMouseEvent);
+  setAcceptDrops(true);
+
+  tracer = new QCPItemTracer(ui->customPlot);
+  tracer->setInterpolating(false);
+  tracer->setStyle(QCPItemTracer::tsCircle);
+  tracer->setPen(QPen(Qt::red));
+  tracer->setBrush(QBrush(Qt::red, Qt::SolidPattern));
+  tracer->setSize(kTracerSize);
+
+  contextMenu = new QMenu(this);
+  clearAction = new QAction(tr("Clear"), this);
+  refreshAction = new QAction(tr("Refresh"), this);
+  comparisonAction = new QAction(tr("Comparison"), this);
+  comparisonAction->setCheckable(true);
+  comparisonAction->setChecked(true);
+  connect(ui->customPlot, &QCustomPlot::mousePress, ui->customPlot,
+          [this](QMouseEvent* event) { onPlotMousePress(event); }, Qt::DirectConnection);
+
+  resetSeriesStores();
+  redrawTimer = new QTimer(this);
+  seriesTimer = new QTimer(this);
+  connect(redrawTimer, &QTimer::timeout, this, &logPlot_MainWindow::timeToRePlotShow);
+  connect(seriesTimer, &QTimer::timeout, this, &logPlot_MainWindow::timeToDataPress);
+
+  graphKeys = QVector<QVector<double>>(logplot::kGraphCount);
+  graphValues = QVector<QVector<double>>(logplot::kGraphCount);
+  curveStats = QVector<logplot::CurveStats>(logplot::kSignalCurves);
+  autoChecked = QVector<bool>(logplot::kAutoCheckedEntries, false);
+
+  filterDialog = new FilterOptionsDialog(this);
+
+  ui->groupBox_SystemID->hide();
+  ui->checkBox_GrandMean->hide();
+  ui->groupBox_FrequencyBands->hide();
+  ui->pushButton->setText(QStringLiteral(">"));
+  ui->tabWidget->hide();
+  const QList<QAction*> menus = ui->menubar->actions();
+  for (const int index : kHiddenMenus) menus.at(index)->setVisible(false);
+  ui->radioButton_FBCEP->hide();
+}
+
+logPlot_MainWindow::~logPlot_MainWindow() { delete ui; }
+
+QCustomPlot* logPlot_MainWindow::plot() const { return ui->customPlot; }
+
+void logPlot_MainWindow::initCurveColours() {
+  const logplot::CurveTables& tables = logplot::curveTables();
+  curveColours.clear();
+  for (const QString& name : tables.colourNames) curveColours.append(QColor(name));
+  curveNames = tables.names;
+  curveTextStyles = tables.textStyles;
+  systemNames = tables.systemNames;
+  cepNames = tables.cepNames;
+  signalShortNames = tables.signalShortNames;
+}
+
+void logPlot_MainWindow::buildWidgetLists() {
+  curveCheckBoxes = {
+      ui->checkBox_GPALL,
+      ui->checkBox_GPSL1CA,
+      ui->checkBox_GPSL1PY,
+      ui->checkBox_GPSL1M,
+      ui->checkBox_GPSL2PY,
+      ui->checkBox_GPSL2CM,
+      ui->checkBox_GPSL2CL,
+      ui->checkBox_GPSL5I,
+      ui->checkBox_GPSL5Q,
+      ui->checkBox_GLALL,
+      ui->checkBox_GLG1CA,
+      ui->checkBox_GLG1P,
+      ui->checkBox_GLG2CA,
+      ui->checkBox_GLG2P,
+      ui->checkBox_GAALL,
+      ui->checkBox_GaE5a,
+      ui->checkBox_GaE5b,
+      ui->checkBox_GaE5ab,
+      ui->checkBox_GaE6A,
+      ui->checkBox_GaE6BC,
+      ui->checkBox_GaL1A,
+      ui->checkBox_GaL1BC,
+      ui->checkBox_GBALL,
+      ui->checkBox_BDSB1I,
+      ui->checkBox_BDSB1Q,
+      ui->checkBox_BDSB1C,
+      ui->checkBox_BDSB1A,
+      ui->checkBox_BDSB2a,
+      ui->checkBox_BDSB2b,
+      ui->checkBox_BDSB2ab,
+      ui->checkBox_BDSB3I,
+      ui->checkBox_BDSB3Q,
+      ui->checkBox_BDSB3A,
+      ui->checkBox_BDSB2I,
+      ui->checkBox_BDSB2Q,
+      ui->checkBox_GQALL,
+      ui->checkBox_GQL1CA,
+      ui->checkBox_GQL1CD,
+      ui->checkBox_GQL1CP,
+      ui->checkBox_GQLIS,
+      ui->checkBox_GQL2CM,
+      ui->checkBox_GQL2CL,
+      ui->checkBox_GQL5I,
+      ui->checkBox_GQL5Q,
+      ui->checkBox_GQL6D,
+      ui->checkBox_GQL6E,
+      ui->checkBox_GIALL,
+      ui->checkBox_GIL5SPS,
+      ui->checkBox_GISSPS,
+      ui->checkBox_GIL5RS,
+      ui->checkBox_GISRS,
+      ui->checkBox_GIL1SPS,
+      ui->checkBox_WAAS,
+      ui->checkBox_SDCM,
+      ui->checkBox_EGNOS,
+      ui->checkBox_BDSBAS,
+      ui->checkBox_MSAS,
+      ui->checkBox_GAGAN
+  };
+  for (int i = 0; i < logplot::kSignalCurves; ++i) {
+    const QString number = QString::number(i);
+    cnoLabels.append(findChild<QLabel*>(QStringLiteral("label_CNo_") + number));
+    avgLabels.append(findChild<QLabel*>(QStringLiteral("label_AVG_") + number));
+    maxLabels.append(findChild<QLabel*>(QStringLiteral("label_MAX_") + number));
+    minLabels.append(findChild<QLabel*>(QStringLiteral("label_MIN_") + number));
+    swatchLabels.append(findChild<QLabel*>(QStringLiteral("label_C_") + QString::number(i + 1)));
+  }
+}
+
+void logPlot_MainWindow::setupGraphs() {
+  QCustomPlot* customPlot = ui->customPlot;
+  customPlot->addGraph();
+  for (int i = 0; i < curveColours.size() - 3; ++i) {
+    customPlot->addGraph();
+    QCPGraph* graph = customPlot->graph(i);
+    graph->setName(curveNames.at(i));
+    graph->setPen(QPen(QBrush(curveColours.at(i), Qt::SolidPattern), kCurvePenWidth, Qt::SolidLine, Qt::SquareCap,
+                       Qt::BevelJoin));
+    graph->setLineStyle(QCPGraph::lsLine);
+    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, kCurveScatterSize));
+  }
+  QCPGraph* threshold = customPlot->graph(logplot::kThresholdGraph);
+  threshold->setName(curveNames.at(logplot::kThresholdGraph));
+  QPen dashed(curveColours.at(logplot::kThresholdGraph));
+  dashed.setWidth(1);
+  dashed.setStyle(Qt::DashLine);
+  threshold->setPen(dashed);
+  ui->checkBox_BlackLine->setCheckState(Qt::Checked);
+
+  QCPGraph* status = customPlot->addGraph(customPlot->xAxis, customPlot->yAxis2);
+  status->setName(curveNames.at(logplot::kStatusGraph));
+  status->setPen(QPen(QBrush(curveColours.at(logplot::kStatusGraph)), 1, Qt::SolidLine));
+  ui->checkBox_Status->setCheckState(Qt::Checked);
+
+  QCPGraph* total = customPlot->addGraph(customPlot->xAxis, customPlot->yAxis);
+  total->setName(curveNames.at(logplot::kTotalGraph));
+  total->setPen(QPen(QBrush(curveColours.at(logplot::kTotalGraph)), 1, Qt::SolidLine));
+  total->setLineStyle(QCPGraph::lsLine);
+  total->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone, kTotalScatterSize));
+  ui->checkBox_GrandMean->setCheckState(Qt::Checked);
+
+  if (ui->radioButton_CNo->isChecked()) {
+    customPlot->yAxis->setLabel(QStringLiteral("C/No(dB-Hz)"));
+    total->setVisible(false);
+  } else if (ui->radioButton_View->isChecked()) {
+    customPlot->yAxis->setLabel(QStringLiteral("SVs"));
+    total->setVisible(true);
+  } else if (ui->radioButton_Used->isChecked()) {
+    customPlot->yAxis->setLabel(QStringLiteral("SUs"));
+    total->setVisible(false);
+  } else if (ui->radioButton_FBCEP->isChecked()) {
+    customPlot->yAxis->setLabel(QStringLiteral("CEP(dB-Hz)"));
+    total->setVisible(false);
+  }
+  const QList<QCPAxis*> axes = {customPlot->yAxis, customPlot->xAxis, customPlot->yAxis2};
+  customPlot->axisRect()->setRangeDragAxes(axes);
+  customPlot->axisRect()->setRangeZoomAxes(axes);
+}
+
+void logPlot_MainWindow::onPlotMousePress(QMouseEvent* event) {
+  qDebug("mousePress");
+  if (event->button() != Qt::RightButton) return;
+  clearAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Delete));
+  refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
+  const std::pair<QAction*, void (logPlot_MainWindow::*)()> entries[] = {
+      {clearAction, &logPlot_MainWindow::OnClearAction},
+      {refreshAction, &logPlot_MainWindow::OnResetAction},
+      {comparisonAction, &logPlot_MainWindow::OnDatarComparisonAction}};
+  for (const auto& [action, slot] : entries) {
+    if (contextMenu->actions().contains(action)) continue;
+    contextMenu->addAction(action);
+    connect(action, &QAction::triggered, this, slot, Qt::UniqueConnection);
+  }
+  contextMenu->popup(event->globalPos());
+}
+
+void logPlot_MainWindow::styleCurveCheckbox(QCheckBox* box, int index, QLabel* signal, QLabel* mean, QLabel* maximum,
+                                            QLabel* minimum, QLabel* swatch) {
+  const bool shown = box->isChecked();
+  for (QLabel* label : {signal, mean, maximum, minimum}) label->setVisible(shown);
+  swatch->setStyleSheet(shown ? QStringLiteral("background-color: %1").arg(curveColours.at(index).name())
+                              : kWhiteSwatch);
+  swatch->setVisible(shown);
+  ui->customPlot->graph(index)->setVisible(shown);
+  box->setStyleSheet(box->isEnabled() ? curveTextStyles.at(index) : kDisabledBoxStyle);
+}
+
+void logPlot_MainWindow::wheelEvent(QWheelEvent*) {}
+
+void logPlot_MainWindow::closeEvent(QCloseEvent* event) {
+  emit signalTimer(false);
+  redrawTimer->stop();
+  seriesTimer->stop();
+  emit sigCloseSQL();
+  closed = true;
+  hide();
+  event->accept();
+}
+
+void logPlot_MainWindow::dragEnterEvent(QDragEnterEvent* event) { acceptUrlDrag(event); }
+
+void logPlot_MainWindow::on_pushButton_clicked() { setSidePanelVisible(sidePanelToggle); }
+
+void logPlot_MainWindow::setSidePanelVisible(bool show) {
+  ui->pushButton->setText(show ? QStringLiteral("<") : QStringLiteral(">"));
+  ui->tabWidget->setVisible(show);
+  sidePanelToggle = !show;
+}
+
+void logPlot_MainWindow::on_actionFilter_options_triggered() { filterDialog->show(); }
+
+void logPlot_MainWindow::closeDatabase() { emit sigCloseSQL(); }
+
+void logPlot_MainWindow::clearDataOrigin() { clearAllData(); }
+
+// Menu entries without an action of their own.
+void logPlot_MainWindow::on_actionOpen_File_triggered() {}
+void logPlot_MainWindow::on_actionAbout_DRAVOLog_triggered() {}
+void logPlot_MainWindow::on_actionHelp_triggered() {}
+
+// The plot's interaction, the chart types and the exports are not built yet.
+void logPlot_MainWindow::buttonClicked(QAbstractButton*) {}
+void logPlot_MainWindow::mouseReleaseSlots() {}
+void logPlot_MainWindow::OnClearAction() {}
+void logPlot_MainWindow::OnResetAction() {}
+void logPlot_MainWindow::OnCopyAction() {}
+void logPlot_MainWindow::OnDatarComparisonAction() {}
+void logPlot_MainWindow::myMoveMouseEvent(QMouseEvent*) {}
+void logPlot_MainWindow::on_actionline_Chart_triggered() {}
+void logPlot_MainWindow::on_actionScatter_Plot_triggered() {}
+void logPlot_MainWindow::on_actionPDF_triggered() {}
+void logPlot_MainWindow::on_actionBMP_triggered() {}
+void logPlot_MainWindow::on_actionJPG_triggered() {}
+void logPlot_MainWindow::on_actionPNG_triggered() {}
+void logPlot_MainWindow::on_actionPDF_2_triggered() {}
+void logPlot_MainWindow::on_actionBMP_2_triggered() {}
+void logPlot_MainWindow::on_actionJPG_2_triggered() {}
+void logPlot_MainWindow::on_actionPNG_2_triggered() {}

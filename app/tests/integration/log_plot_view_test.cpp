@@ -1,0 +1,182 @@
+// The log plot views inside the real main window: their menu actions, the epochs read back from the store in
+// Default Mode (the last 100 kept however long the recording runs), a restart, the progress of a whole file,
+// and clearing all data.
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include "database/qnmeaapisender.h"
+#include "device_info.h"
+#include "dispatch_fixture.h"
+#include "replay_bar.h"
+#include "logplot_mainwindow.h"
+#include "qcustomplot.h"
+#include "screens.h"
+#include "sim_receiver.h"
+#include "view_tables.h"
+
+namespace dv::test {
+namespace {
+
+constexpr int kSlowMs = 20000;
+constexpr int kCaptureEpochs = 28;
+constexpr int kRounds = 5;  // 140 epochs: more than a live window
+
+class LogPlotViewTest : public DispatchTest {
+ protected:
+  void SetUp() override {
+    ConnectionTest::SetUp();
+    setting(QStringLiteral("Geometry/non-goal"), true);
+    openWindow({});
+  }
+  logPlot_MainWindow* plot(const QString& title) const {
+    for (logPlot_MainWindow* view : window->findChildren<logPlot_MainWindow*>()) {
+      if (view->windowTitle() == title) return view;
+    }
+    return nullptr;
+  }
+  static int runningTimers(const logPlot_MainWindow* view) {
+    int running = 0;
+    for (QTimer* t : view->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) running += t->isActive();
+    return running;
+  }
+};
+
+TEST_F(LogPlotViewTest, ALiveReplayKeepsTheLast100EpochsOfTheShownView) {
+  logPlot_MainWindow* first = plot("GNSS Log");
+  logPlot_MainWindow* second = plot("GNSS Log 2");
+  ASSERT_TRUE(first && second);
+
+  auto* store = window->findChild<QNMEAAPISender*>();
+  window->setSourceMode(1);  // a replay: the store opens
+  ASSERT_TRUE(waitUntil([&] { return store->isOpen(); }, kSlowMs));
+  dv_global::instance()->setCurrentIO(dv_global::File);
+  // Shown while the store is open, a closed log plot starts again.
+  action("actionNlog")->trigger();
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(runningTimers(first), 2);
+  EXPECT_EQ(runningTimers(second), 0);
+
+  const QByteArray capture = SimReceiver::played(QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log"));
+  int read = 0;
+  QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& list) { read += list.size(); });
+  for (int round = 1; round <= kRounds; ++round) {
+    play(capture);
+    // A round's last epoch ends with the next round's first sentence.
+    ASSERT_TRUE(waitUntil([&] { return read >= round * kCaptureEpochs - 1; }, kSlowMs)) << read;
+  }
+  ASSERT_TRUE(waitUntil([&] { return first->epochsComputed() == read; }, kSlowMs)) << first->epochsComputed();
+  ASSERT_GT(read, 100);
+  EXPECT_EQ(second->epochsComputed(), 0);  // hidden: it gets nothing
+  first->timeToRePlotShow();
+  EXPECT_EQ(first->fixStatus().size(), 100u);
+  EXPECT_EQ(first->fixStatus().begin()->first, read - 99);
+  for (const auto& series : first->signalSeries()) EXPECT_LE(series.size(), 100u);
+  const QVector<double> status = first->keysOfGraphs()[logplot::kStatusGraph];
+  ASSERT_EQ(status.size(), 100);
+  EXPECT_EQ(status.last(), read);
+  first->parentWidget()->setGeometry(0, 0, 1100, 450);
+  first->timeToRePlotShow();
+  first->plot()->replot();  // the redraw's own replot waits for the event loop
+  EXPECT_TRUE(saveScreen(first->parentWidget(), QStringLiteral("main-window-log-plot-live")));
+
+  // Clearing all data empties the log plots.
+  window->clearAllData();
+  EXPECT_EQ(first->epochsComputed(), 0);
+  EXPECT_TRUE(first->fixStatus().empty());
+
+  // Its action hides the view again and stops it.
+  action("actionNlog")->trigger();
+  EXPECT_FALSE(first->isVisible());
+  EXPECT_TRUE(first->closed);
+  EXPECT_EQ(runningTimers(first), 0);
+}
+
+// A connection feeds both log plots; a disconnect sets the first one aside.
+TEST_F(LogPlotViewTest, AConnectionFeedsBothLogPlotsAndADisconnectReleasesTheFirst) {
+  PseudoTerminal module;
+  window.reset();
+  openWindow(onePort(module.path));
+  logPlot_MainWindow* first = plot("GNSS Log");
+  logPlot_MainWindow* second = plot("GNSS Log 2");
+  ASSERT_TRUE(first && second);
+  for (logPlot_MainWindow* view : {first, second}) view->sourceActive = false;
+  connectWith(QStringLiteral("HX8T(AA)"));
+  ASSERT_TRUE(action("actionConnect")->isChecked());
+  for (logPlot_MainWindow* view : {first, second}) {
+    EXPECT_TRUE(view->sourceActive);
+    EXPECT_FALSE(view->analysisMode);
+    EXPECT_EQ(runningTimers(view), 2);
+  }
+  action("actionConnect")->setChecked(false);
+  EXPECT_FALSE(first->sourceActive);
+  EXPECT_FALSE(first->closed);
+  EXPECT_EQ(runningTimers(first), 0);
+  EXPECT_TRUE(second->sourceActive);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// The replay bar's news reach the first log plot once per mode choice; quitting the replay and the layouts
+// act on it too.
+TEST_F(LogPlotViewTest, TheReplayBarQuitAndLayoutsDriveTheFirstLogPlot) {
+  auto* bar = window->findChild<ReplayBar*>();
+  auto* dialog = window->findChild<device_info*>();
+  logPlot_MainWindow* first = plot("GNSS Log");
+  ASSERT_TRUE(bar && dialog && first);
+  first->sourceActive = false;
+  emit dialog->sigDefaultMode(true);
+  emit bar->dravologsignals(4);  // start requested
+  EXPECT_TRUE(first->sourceActive);
+  EXPECT_EQ(runningTimers(first), 2);
+  emit bar->dravologsignals(2);  // no new mode choice: nothing
+  EXPECT_EQ(runningTimers(first), 2);
+  emit dialog->sigDefaultMode(true);
+  first->closed = true;
+  emit bar->dravologsignals(3);  // stopped
+  EXPECT_EQ(runningTimers(first), 0);
+  EXPECT_FALSE(first->closed);
+  EXPECT_EQ(runningTimers(plot("GNSS Log 2")), 0);
+
+  first->startTimers();
+  first->closed = true;
+  emit bar->StopReplay();
+  EXPECT_EQ(runningTimers(first), 0);
+  EXPECT_FALSE(first->closed);
+  EXPECT_TRUE(first->sourceActive);
+
+  auto* panel = first->findChild<QWidget*>(QStringLiteral("tabWidget"));
+  action("actionR_d_Layout3")->trigger();
+  EXPECT_FALSE(panel->isHidden());
+  action("actionUser_Layout")->trigger();
+  EXPECT_TRUE(panel->isHidden());
+}
+
+TEST_F(LogPlotViewTest, ARestartStartsTheFirstLogPlotAgain) {
+  logPlot_MainWindow* first = plot("GNSS Log");
+  ASSERT_NE(first, nullptr);
+  first->sourceActive = false;
+  emit window->sigRealTimeTrend();
+  EXPECT_EQ(runningTimers(first), 0);
+  ASSERT_TRUE(waitUntil([&] { return runningTimers(first) == 2; }, kSlowMs));
+  EXPECT_TRUE(first->sourceActive);
+  EXPECT_EQ(runningTimers(plot("GNSS Log 2")), 0);
+}
+
+TEST_F(LogPlotViewTest, AWholeFilesProgressEndsAtTheLogPlot) {
+  QProgressBar* bar = window->statusBar()->findChild<QProgressBar*>();
+  ASSERT_NE(bar, nullptr);
+  struct Step {
+    int before;
+    bool full;
+    int after;
+  };
+  for (const Step& step : {Step{50, false, 51}, Step{98, false, 99}, Step{99, false, 99}, Step{99, true, 99},
+                           Step{100, true, 100}}) {
+    bar->setValue(step.before);
+    window->onLogPlotProgress(step.full);
+    EXPECT_EQ(bar->value(), step.after) << step.before << ' ' << step.full;
+  }
+}
+
+}  // namespace
+}  // namespace dv::test
