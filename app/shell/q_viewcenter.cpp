@@ -9,6 +9,8 @@
 
 #include "configuration_all.h"
 #include "dravo_com.h"
+#include "ntrip_caster_form.h"
+#include "ntrip_server_form.h"
 #include "signal_level_main_window.h"
 #include "sky_view_widget.h"
 #include "view_table.h"
@@ -33,6 +35,10 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new SignalLevelMainWindowClass;
     case view::DRAVO_CONFIGVIEW:
       return new configurationAll;
+    case view::DRAVO_Caster:
+      return new NTRIP_Caster_Form;
+    case view::DRAVO_Server:
+      return new NTRIP_Server_Form;
     default:
       return nullptr;
   }
