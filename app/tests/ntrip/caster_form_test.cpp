@@ -8,6 +8,8 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
+#include "qt_printers.h"
+
 #include "caster_peers.h"
 #include "ntrip_caster_form.h"
 #include "screens.h"

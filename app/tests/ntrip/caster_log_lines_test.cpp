@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qt_printers.h"
+
 namespace {
 
 TEST(CasterLogLines, JoinsLinesAcrossReadsAndStripsOnlyTheLineEnd) {

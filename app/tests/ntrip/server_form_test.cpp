@@ -4,6 +4,8 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
+#include "qt_printers.h"
+
 #include "caster_peers.h"
 #include "fake_caster.h"
 #include "ntrip_server_form.h"
