@@ -82,9 +82,15 @@ QString signalText(int system, const QString& entry, SignalForm form) {
   return QStringLiteral("%1(%2)").arg(entry).arg(LUMO_code2sig(system, code) + 1);
 }
 
+// A field's number; 0 for text that is none (also "nan" and "inf").
+double fieldNumber(const QString& field) {
+  const double value = field.toDouble();
+  return std::isfinite(value) ? value : 0;
+}
+
 // Degrees of an NMEA "ddmm.mmmm" (or "dddmm.mmmm") field.
 double nmeaDegrees(const QString& field, bool negative) {
-  const double value = field.toDouble();
+  const double value = fieldNumber(field);
   const double degrees = std::trunc(value / 100) + std::fmod(value, 100) / 60;
   return negative ? -degrees : degrees;
 }
@@ -134,7 +140,7 @@ bool parseGgaPosition(const QString& gga, GgaPosition* position) {
   if (fields.size() < kGgaFields || fields.at(FixQuality).toInt() == 0) return false;
   position->latitude = nmeaDegrees(fields.at(Latitude), fields.at(NorthSouth) == QLatin1String("S"));
   position->longitude = nmeaDegrees(fields.at(Longitude), fields.at(EastWest) == QLatin1String("W"));
-  position->height = fields.at(Altitude).toDouble();
+  position->height = fieldNumber(fields.at(Altitude));
   return true;
 }
 

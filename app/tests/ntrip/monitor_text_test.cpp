@@ -47,6 +47,7 @@ TEST(MonitorText, ReadsTheGgaPosition) {
       {"$GNGGA,120000.00,4500.0000,N,00130.0000,E,,12,0.8,1,M", false, 0, 0, 0},            // fix empty
       {"$GNGGA,120000.00,4500.0000,N,00130.0000,E,1,12,0.8", false, 0, 0, 0},               // 9 fields
       {"$GNGGA,1,abc,N,,E,1,12,0.8,x", true, 0, 0, 0},                                       // numbers read as 0
+      {"$GNGGA,1,nan,N,inf,E,1,12,0.8,-inf", true, 0, 0, 0},
       {"", false, 0, 0, 0},
   };
   for (const Case& c : cases) {
