@@ -62,6 +62,12 @@ TEST_F(ReferenceStationTest, TheModulesStreamReachesTheCastersClientsWhole) {
   connectWith(kModel);
   ASSERT_NE(caster(), nullptr);
   ASSERT_NE(server(), nullptr);
+  // Both views live hidden from the start; their menu rows show them.
+  EXPECT_FALSE(caster()->isVisible());
+  action("actionNTRIP_Caster")->trigger();
+  action("actionNTRIP_Server")->trigger();
+  EXPECT_TRUE(caster()->isVisible());
+  EXPECT_TRUE(server()->isVisible());
 
   const quint16 port = caster_test::freePort();
   fill(caster(), "lineEdit_port", QString::number(port));
