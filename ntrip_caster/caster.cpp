@@ -12,10 +12,9 @@ namespace caster {
 
 namespace {
 
-const QByteArray kSourceAccepted = QByteArrayLiteral("ICY 200 OK\r\n");
+const QByteArray kAccepted = QByteArrayLiteral("ICY 200 OK\r\n");
 const QByteArray kBadPassword = QByteArrayLiteral("ERROR - Bad Password\r\n");
 const QByteArray kMountTaken = QByteArrayLiteral("ERROR - Mount Point Taken or Invalid\r\n");
-const QByteArray kClientAccepted = QByteArrayLiteral("ICY 200 OK\r\n");
 const QByteArray kUnauthorized = QByteArrayLiteral("HTTP/1.0 401 Unauthorized\r\n\r\n");
 const QByteArray kBadRequest = QByteArrayLiteral("HTTP/1.0 400 Bad Request\r\n\r\n");
 
@@ -111,45 +110,40 @@ void Caster::answer(QTcpSocket* socket, const QByteArray& reply) {
 
 void Caster::acceptSource(QTcpSocket* socket, const QByteArray& mount, const QByteArray& password,
                           const QByteArray& streamBytes) {
-  Peer* peer = peers.value(socket);
   if (password != account.password) {
-    logWarning(QStringLiteral("Bad password for mount point %1 %2").arg(QString::fromUtf8(mount), peer->address));
-    answer(socket, kBadPassword);
-    return;
+    refuse(socket, "Bad password for mount point", mount, kBadPassword);
+  } else if (sources.contains(mount)) {
+    refuse(socket, "Mount point already open", mount, kMountTaken);
+  } else {
+    sources.insert(mount, socket);
+    admit(socket, Peer::Source, mount, "Add a mount point");
+    if (!streamBytes.isEmpty()) relay(mount, streamBytes);
   }
-  if (sources.contains(mount)) {
-    logWarning(QStringLiteral("Mount point already open %1 %2").arg(QString::fromUtf8(mount), peer->address));
-    answer(socket, kMountTaken);
-    return;
-  }
-  peer->role = Peer::Source;
-  peer->mount = mount;
-  peer->received.clear();
-  peer->received.squeeze();
-  sources.insert(mount, socket);
-  socket->write(kSourceAccepted);
-  logInfo(QStringLiteral("Add a mount point %1 %2").arg(QString::fromUtf8(mount), peer->address));
-  if (!streamBytes.isEmpty()) relay(mount, streamBytes);
 }
 
 void Caster::acceptClient(QTcpSocket* socket, const QByteArray& mount, bool credentialsMatch) {
-  Peer* peer = peers.value(socket);
   if (!sources.contains(mount)) {
-    logWarning(QStringLiteral("Unknown mount point %1 %2").arg(QString::fromUtf8(mount), peer->address));
-    answer(socket, sourceTable());
-    return;
+    refuse(socket, "Unknown mount point", mount, sourceTable());
+  } else if (!credentialsMatch) {
+    refuse(socket, "Unauthorized client", mount, kUnauthorized);
+  } else {
+    admit(socket, Peer::Client, mount, "Add a NTRIP Client");
   }
-  if (!credentialsMatch) {
-    logWarning(QStringLiteral("Unauthorized client %1 %2").arg(QString::fromUtf8(mount), peer->address));
-    answer(socket, kUnauthorized);
-    return;
-  }
-  peer->role = Peer::Client;
+}
+
+void Caster::refuse(QTcpSocket* socket, const char* event, const QByteArray& mount, const QByteArray& reply) {
+  logWarning(QStringLiteral("%1 %2 %3").arg(QLatin1String(event), QString::fromUtf8(mount), peers.value(socket)->address));
+  answer(socket, reply);
+}
+
+void Caster::admit(QTcpSocket* socket, int role, const QByteArray& mount, const char* event) {
+  Peer* peer = peers.value(socket);
+  peer->role = static_cast<Peer::Role>(role);
   peer->mount = mount;
   peer->received.clear();
   peer->received.squeeze();
-  socket->write(kClientAccepted);
-  logInfo(QStringLiteral("Add a NTRIP Client %1 %2").arg(QString::fromUtf8(mount), peer->address));
+  socket->write(kAccepted);
+  logInfo(QStringLiteral("%1 %2 %3").arg(QLatin1String(event), QString::fromUtf8(mount), peer->address));
 }
 
 void Caster::onSourceBytes(QTcpSocket* socket) { relay(peers.value(socket)->mount, socket->readAll()); }

@@ -45,6 +45,10 @@ class Caster : public QObject {
   void acceptSource(QTcpSocket* socket, const QByteArray& mount, const QByteArray& password,
                     const QByteArray& streamBytes);
   void acceptClient(QTcpSocket* socket, const QByteArray& mount, bool credentialsMatch);
+  // Logs the refusal with the mount point and the peer's address, answers and closes.
+  void refuse(QTcpSocket* socket, const char* event, const QByteArray& mount, const QByteArray& reply);
+  // Makes the peer a source or client (a Peer role) of the mount point and logs the event for the caster view.
+  void admit(QTcpSocket* socket, int role, const QByteArray& mount, const char* event);
   void relay(const QByteArray& mount, const QByteArray& bytes);
   QByteArray sourceTable() const;
 

@@ -71,10 +71,8 @@ void NTRIP_Server_Form::start() {
   socket->waitForConnected(kConnectWaitMs);
   if (socket->state() != QAbstractSocket::ConnectedState) {
     appendLog(QStringLiteral("Failed to connect to the Caster. Please check the parameters."));
-    connectState = Stopped;
+    settleStopped();
     socket->abort();
-    ui->checkBox->setChecked(false);
-    setInputsEnabled(true);
   }
   ui->checkBox->setEnabled(true);
 }
@@ -82,8 +80,13 @@ void NTRIP_Server_Form::start() {
 void NTRIP_Server_Form::stop() {
   appendLog(QStringLiteral("Disconnect"));
   qDebug("Stop");
-  connectState = Stopped;
+  settleStopped();
   socket->disconnectFromHost();
+}
+
+void NTRIP_Server_Form::settleStopped() {
+  // First: the socket's end that follows is then no lost connection.
+  connectState = Stopped;
   ui->checkBox->setChecked(false);
   setInputsEnabled(true);
   ui->checkBox->setEnabled(true);

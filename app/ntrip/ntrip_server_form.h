@@ -39,6 +39,7 @@ class NTRIP_Server_Form : public QWidget {
  private:
   void start();
   void stop();
+  void settleStopped();
 
   Ui::NTRIP_Server_Form* ui;
   QTcpSocket* socket;
