@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTcpSocket>
+#include <QTextBrowser>
 
 #include "caster_peers.h"
 #include "connection_fixture.h"
@@ -31,6 +32,7 @@ class ReferenceStationTest : public ConnectionTest {
  protected:
   void fill(QWidget* view, const char* name, const QString& text) { view->findChild<QLineEdit*>(name)->setText(text); }
   QCheckBox* box(QWidget* view) { return view->findChild<QCheckBox*>("checkBox"); }
+  QString log(QWidget* view) { return view->findChild<QTextBrowser*>("textBrowser")->toPlainText(); }
   QTableWidget* table(const char* name) { return caster()->findChild<QTableWidget*>(name); }
   QString cell(const char* name, int row, int column) {
     const QTableWidgetItem* item = table(name)->item(row, column);
@@ -74,6 +76,7 @@ TEST_F(ReferenceStationTest, TheModulesStreamReachesTheCastersClientsWhole) {
   fill(caster(), "lineEdit_pwd", "pw");
   box(caster())->click();
   ASSERT_TRUE(box(caster())->isChecked());
+  ASSERT_TRUE(waitFor([&] { return log(caster()).contains("Caster listening"); }));
 
   // A wrong password: the caster refuses the source, and its client gets no stream.
   fill(server(), "lineEdit_caster_addr", "127.0.0.1");
@@ -82,6 +85,8 @@ TEST_F(ReferenceStationTest, TheModulesStreamReachesTheCastersClientsWhole) {
   fill(server(), "lineEdit_mp", "BASE");
   box(server())->click();
   EXPECT_EQ(server()->state(), NTRIP_Server_Form::Stopped);
+  EXPECT_TRUE(log(server()).contains(" - ERROR - Bad Password\n"));
+  EXPECT_TRUE(log(server()).contains(" - Caster refused the request.\n"));
   {
     QTcpSocket client;
     QByteArray received;

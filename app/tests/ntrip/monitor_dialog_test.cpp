@@ -121,8 +121,9 @@ TEST_F(MonitorDialogTest, ShowsTheStationAndSignalsOfARealStream) {
   EXPECT_EQ(cell(0, 15), "49.4");
   saveScreen(&monitor, "rtcm_monitor_obs");
 
-  // A new connection empties the decoder and, on the shown view, the table at once; the headers stay.
-  monitor.init_Data();
+  // A new connection empties the decoder and, on the shown view, the table at once; the headers stay. Each
+  // initialisation frees the arrays of the one before.
+  for (int connection = 0; connection < 3; ++connection) monitor.init_Data();
   EXPECT_EQ(table()->rowCount(), 0);
   EXPECT_EQ(header(0), "Trcv (GPST)");
 }
