@@ -26,6 +26,8 @@ const QString kModel = QStringLiteral("HX8T(AA)");
 // RTCM 3 of a timing receiver with another protocol's frames mixed in.
 const char kBaseStation[] = LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9t-rtcm3.log";
 constexpr int kWanted = 40000;  // more than one pass of the capture
+const char kPassword[] = "s3cretPw";
+const char kWrongPassword[] = "wr0ngPw";
 const QRegularExpression kLogStamp(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2},\d{3}$)"));
 
 class ReferenceStationTest : public ConnectionTest {
@@ -45,7 +47,7 @@ class ReferenceStationTest : public ConnectionTest {
   void openClient(QTcpSocket& client, quint16 port, const QByteArray& mount) {
     client.connectToHost(QHostAddress::LocalHost, port);
     client.write("GET /" + mount + " HTTP/1.0\r\nUser-Agent: NTRIP test\r\nAuthorization: Basic " +
-                 QByteArray("admin:pw").toBase64() + "\r\n\r\n");
+                 (QByteArray("admin:") + kPassword).toBase64() + "\r\n\r\n");
   }
   bool read(QTcpSocket& client, QByteArray& received, int size) {
     return waitFor([&] {
@@ -55,7 +57,13 @@ class ReferenceStationTest : public ConnectionTest {
   }
 };
 
+// Every message the program logs while the test runs.
+QStringList programMessages;
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message) { programMessages.append(message); }
+
 TEST_F(ReferenceStationTest, TheModulesStreamReachesTheCastersClientsWhole) {
+  programMessages.clear();
+  const QtMessageHandler previousHandler = qInstallMessageHandler(keepMessage);
   const QByteArray played = SimReceiver::played(QString::fromLatin1(kBaseStation));
   ASSERT_FALSE(played.isEmpty());
   SimReceiver receiver(QString::fromLatin1(kBaseStation), {"--loop", "--rate", "40000"});
@@ -73,7 +81,7 @@ TEST_F(ReferenceStationTest, TheModulesStreamReachesTheCastersClientsWhole) {
 
   const quint16 port = caster_test::freePort();
   fill(caster(), "lineEdit_port", QString::number(port));
-  fill(caster(), "lineEdit_pwd", "pw");
+  fill(caster(), "lineEdit_pwd", kPassword);
   box(caster())->click();
   ASSERT_TRUE(box(caster())->isChecked());
   ASSERT_TRUE(waitFor([&] { return log(caster()).contains("Caster listening"); }));
@@ -81,7 +89,7 @@ TEST_F(ReferenceStationTest, TheModulesStreamReachesTheCastersClientsWhole) {
   // A wrong password: the caster refuses the source, and its client gets no stream.
   fill(server(), "lineEdit_caster_addr", "127.0.0.1");
   fill(server(), "lineEdit_port", QString::number(port));
-  fill(server(), "lineEdit_pwd", "wrong");
+  fill(server(), "lineEdit_pwd", kWrongPassword);
   fill(server(), "lineEdit_mp", "BASE");
   box(server())->click();
   EXPECT_EQ(server()->state(), NTRIP_Server_Form::Stopped);
@@ -96,7 +104,7 @@ TEST_F(ReferenceStationTest, TheModulesStreamReachesTheCastersClientsWhole) {
     EXPECT_TRUE(received.endsWith("ENDSOURCETABLE\r\n"));
   }
 
-  fill(server(), "lineEdit_pwd", "pw");
+  fill(server(), "lineEdit_pwd", kPassword);
   box(server())->click();
   ASSERT_EQ(server()->state(), NTRIP_Server_Form::Accepted);
   ASSERT_TRUE(waitFor([&] { return table("tableWidget_mp")->rowCount() == 1; }));
@@ -138,6 +146,14 @@ TEST_F(ReferenceStationTest, TheModulesStreamReachesTheCastersClientsWhole) {
 
   box(caster())->click();
   EXPECT_FALSE(box(caster())->isChecked());
+
+  qInstallMessageHandler(previousHandler);
+  // The caster's log lines came through the program log; no password ever did, nor reached a view's pane.
+  EXPECT_TRUE(programMessages.join('\n').contains("Add a NTRIP Client BASE"));
+  for (const QString& text : {programMessages.join('\n'), log(server()), log(caster())}) {
+    EXPECT_FALSE(text.contains(kPassword));
+    EXPECT_FALSE(text.contains(kWrongPassword));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The server view against a caster in another thread.
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
@@ -132,7 +133,15 @@ TEST_F(ServerFormTest, ALostConnectionIsTakenUpAgainAfterFiveSeconds) {
   ASSERT_TRUE(waitFor([&] { return form.state() == NTRIP_Server_Form::Accepted; }));
   EXPECT_TRUE(messages().contains("Reconnect to Caster."));
   EXPECT_EQ(caster.received().size(), 2);
+
+  // Stopped while waiting to reconnect: the timer may run on, but no attempt is made.
+  ASSERT_TRUE(waitFor([&] { return form.state() == NTRIP_Server_Form::Lost; }));
   click();
+  EXPECT_EQ(form.state(), NTRIP_Server_Form::Stopped);
+  QElapsedTimer waited;
+  waited.start();
+  ASSERT_TRUE(waitFor([&] { return waited.hasExpired(6000); }));  // more than one reconnect period
+  EXPECT_EQ(caster.received().size(), 2);
   EXPECT_EQ(form.state(), NTRIP_Server_Form::Stopped);
 }
 
