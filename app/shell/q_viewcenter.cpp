@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "configuration_all.h"
+#include "rtcm_analysis_view.h"
 #include "dravo_com.h"
 #include "ntrip_caster_form.h"
 #include "ntrip_server_form.h"
@@ -39,6 +40,8 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new NTRIP_Caster_Form;
     case view::DRAVO_Server:
       return new NTRIP_Server_Form;
+    case view::DRAVO_RTCM_Analysis:
+      return new QRTCM_Analysis;
     default:
       return nullptr;
   }

@@ -131,7 +131,8 @@ TEST_F(ViewRegistry, TheProgramsSkyAndSignalViews) {
   } views[] = {{View::DRAVO_SKY, "SkyViewWidget", "Sky View"},
                {View::DRAVO_SKY_2, "SkyViewWidget", "Sky View 2"},
                {View::DRAVO_SIG, "SignalLevelMainWindowClass", "GNSS Signal View"},
-               {View::DRAVO_SIG_2, "SignalLevelMainWindowClass", "GNSS Signal View 2"}};
+               {View::DRAVO_SIG_2, "SignalLevelMainWindowClass", "GNSS Signal View 2"},
+               {View::DRAVO_RTCM_Analysis, "QRTCM_Analysis", "RTCM Analysis"}};
   for (const auto& v : views) {
     const QWidget* view = programViews.get(v.number, true)->widget();
     EXPECT_STREQ(view->metaObject()->className(), v.className);
