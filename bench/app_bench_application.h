@@ -3,6 +3,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "dv_global.h"
 
 inline void ensureApplication() {
   static int argc = 1;
@@ -11,4 +15,16 @@ inline void ensureApplication() {
   if (QCoreApplication::instance() != nullptr) return;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   new QApplication(argc, argv);
+}
+
+// Makes `folder` the working folder, with the program's settings and database in it, as a benchmark of the
+// whole program wants; returns the folder it left.
+inline QString enterBenchFolder(const QTemporaryDir& folder) {
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(folder.path());
+  QDir().mkpath(QStringLiteral("Config"));
+  QDir().mkpath(QStringLiteral("database"));
+  dv_global::instance()->setConfigPath(folder.filePath(QStringLiteral("Config/Config.ini")));
+  dv_global::instance()->setDatabasePath(folder.filePath(QStringLiteral("database/ DRAVO2-bench")));
+  return previous;
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app_bench_application.h"
+#include "app_bench_measures.h"
 #include "database/qnmeaapisender.h"
 #include "device_info.h"
 #include "dravo_com.h"
@@ -37,10 +38,8 @@
 
 namespace {
 
-constexpr int kProbeMs = 10;
 // Resident memory is taken this far into the stream as its starting point.
 constexpr int kWarmUpMs = 10000;
-constexpr double kBytesPerMiB = 1024.0 * 1024.0;
 // After the receiver is stopped: what it sent is taken in once nothing new arrived for this long.
 constexpr int kSettleMs = 1000;
 constexpr int kReadBackQuietMs = 5000;
@@ -79,25 +78,9 @@ bool holdsRepeatedPlays(const QString& path, const QByteArray& play) {
   return true;
 }
 
-// The process's resident memory, from the kernel's status of it.
-double residentMiB() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() * 1024 / kBytesPerMiB;
-  }
-  return 0;
-}
-
 // The database file with its write-ahead log.
 double databaseMiB(const QString& path) {
   return static_cast<double>(QFileInfo(path).size() + QFileInfo(path + QStringLiteral(".wal")).size()) / kBytesPerMiB;
-}
-
-void runEventLoopFor(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-  loop.exec();
 }
 
 // The raw log is the largest of the connection's logs.
@@ -115,38 +98,6 @@ void waitForLog(const QString& path) {
   }
 }
 
-
-// How late a repeating timer fires on the GUI thread.
-class LatencyProbe {
- public:
-  LatencyProbe() {
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(kProbeMs);
-    QObject::connect(&timer, &QTimer::timeout, [this] {
-      const qint64 now = clock.elapsed();
-      lateness.push_back(now - last - kProbeMs);
-      last = now;
-    });
-    clock.start();
-    timer.start();
-  }
-  void stop() { timer.stop(); }
-  qint64 worst() const { return lateness.empty() ? 0 : *std::max_element(lateness.begin(), lateness.end()); }
-  qint64 percentile(double share) {
-    if (lateness.empty()) return 0;
-    std::vector<qint64> sorted = lateness;
-    const auto at = sorted.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(sorted.size() - 1));
-    std::nth_element(sorted.begin(), at, sorted.end());
-    return *at;
-  }
-
- private:
-  QTimer timer;
-  QElapsedTimer clock;
-  qint64 last = 0;
-  std::vector<qint64> lateness;
-};
-
 void ConnectedNmeaStream(benchmark::State& state) {
   ensureApplication();
   registerMetaTypes();
@@ -156,12 +107,7 @@ void ConnectedNmeaStream(benchmark::State& state) {
     return;
   }
   QTemporaryDir folder;
-  const QString previousFolder = QDir::currentPath();
-  QDir::setCurrent(folder.path());
-  QDir().mkpath("Config");
-  QDir().mkpath("database");
-  dv_global::instance()->setConfigPath(folder.filePath("Config/Config.ini"));
-  dv_global::instance()->setDatabasePath(folder.filePath("database/ DRAVO2-bench"));
+  const QString previousFolder = enterBenchFolder(folder);
 
   SimReceiver receiver(QString::fromLatin1(kCapture), {"--fast", "--loop"});
   if (receiver.portName.isEmpty()) {

@@ -14,12 +14,17 @@
 #include <QUrl>
 #include <cstring>
 
+#include "advanced_info.h"
 #include "configuration_all.h"
+#include "data_view.h"
 #include "database/qnmeaapisender.h"
 #include "device_info.h"
+#include "deviation_form.h"
 #include "dravo_com.h"
 #include "dv_global.h"
+#include "instrument_panel_dialog.h"
 #include "modeinfo_writer.h"
+#include "ntrip_client.h"
 #include "protocol_mask.h"
 #include "serial_lines.h"
 #include "status_bar_set.h"
@@ -237,6 +242,13 @@ void MainWindow::wireViewMenu() {
     connect(ui->*entry.action, &QAction::triggered, this, [this, view = entry.view] { toggle(viewCenter->get(view)); });
   }
   if (DRAVO_COM* view = console()) connect(view, &DRAVO_COM::writeChanged, this, &MainWindow::sendConsoleData);
+  if (auto* client = viewWidget<NTRIP_Client>(View::DRAVO_NTRIPCLIENT)) {
+    connect(client, &NTRIP_Client::send2Model, this, &MainWindow::writeToPort, Qt::DirectConnection);
+    connect(ui->actionNTRIP_Client, &QAction::triggered, this, [this, client] {
+      toggle(viewCenter->get(View::DRAVO_NTRIPCLIENT));
+      client->updateGGA(latestGga);
+    });
+  }
   connect(ui->actionConfigureration_View, &QAction::triggered, this, [this] {
     QMdiSubWindow* subWindow = viewCenter->get(View::DRAVO_CONFIGVIEW, true);
     if (auto* window = viewWidget<configurationAll>(View::DRAVO_CONFIGVIEW)) connectConfigurationWindow(window);
@@ -287,8 +299,18 @@ void MainWindow::clearAllData(const std::function<void()>& onParserThread) {
   for (int antenna = 0; antenna < nmea_s::kAntennaCount; ++antenna) {
     updateSatelliteViews(antenna, epoch.sat_tables[0], true);
   }
-  // The other views start again empty here as they join: the map without its marks, the log plots, the
-  // dashboards' needles, the data view (when shown), the deviation map and the module information (when shown).
+  // The other views start again empty here as they join: the map without its marks, the log plots.
+  for (View number : {View::DRAVO_Dashboard, View::DRAVO_Dashboard_2}) {
+    if (auto* dashboard = viewWidget<InstrumentPanelDialog>(number)) dashboard->resetNeedles();
+  }
+  if (Data* data = shownDataView()) {
+    data->updateData(epoch);
+    data->updatePRVLData(prvl);
+  }
+  if (auto* deviation = viewWidget<Deviation_Form>(View::DRAVO_Deviation)) deviation->clearData();
+  if (!viewCenter->isHide(View::DRAVO_ModInfo)) {
+    if (auto* info = viewWidget<AdvancedInfo>(View::DRAVO_ModInfo)) info->setVersionInfo({});
+  }
 }
 
 void MainWindow::startTTFFMeasurement() {
@@ -296,8 +318,10 @@ void MainWindow::startTTFFMeasurement() {
   clearAllData([this, sent] { nmea.nmeaRecord()->update_ttff(sent, nmea_s::send_time); });
 }
 
+bool MainWindow::isSecondAntennaModel() const { return deviceParam.modelName == kSecondAntennaModel; }
+
 void MainWindow::setModelActionsVisible(bool connected) {
-  const bool visible = connected && deviceParam.modelName == kSecondAntennaModel;
+  const bool visible = connected && isSecondAntennaModel();
   for (QAction* action :
        {ui->actionSky_View_2, ui->actionDashboard_View_2, ui->actionGNSS_Signal_View_2, ui->actionDRAVOLog_2}) {
     action->setVisible(visible);

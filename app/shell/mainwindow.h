@@ -38,6 +38,7 @@
 
 class DRAVO_COM;
 class configurationAll;
+class Data;
 class QNMEAAPISender;
 class QTimer;
 class device_info;
@@ -230,6 +231,10 @@ class MainWindow : public QMainWindow {
   // One antenna's satellites into its sky view and its signal view; the signal keys are NMEA signal ids or
   // MSM signal indexes as `nmeaSignalIds` says.
   void updateSatelliteViews(int antenna, const QVector<sig_satinfo_s>& table, bool nmeaSignalIds);
+  // The data view when its sub-window is shown; null otherwise.
+  Data* shownDataView() const;
+  // The connected model is the one with a second antenna and a heading of its own.
+  bool isSecondAntennaModel() const;
   bool createStreamLog(const StreamLogKind& kind, const QString& loggerName);
   void writeToPort(const QByteArray& bytes);
   void sendModelCommand(int index);

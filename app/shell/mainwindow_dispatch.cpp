@@ -11,6 +11,7 @@
 
 #include "dravo_com.h"
 #include "mainwindow.h"
+#include "ntrip_client.h"
 #include "packet_rows.h"
 #include "status_bar_set.h"
 
@@ -74,7 +75,7 @@ void MainWindow::onNmeaSentence(LUMO_NMEA_Base_T* sentence) {
     std::memcpy(gga.data(), sentence->text, length);
     inbox.replaceTask(DispatchInbox::LatestGga, [this, gga] {
       std::memcpy(latestGga, gga.data(), kGgaCapacity);
-      // The NTRIP client takes the text here for its next upload, once the program has it.
+      if (auto* client = viewWidget<NTRIP_Client>(Q_ViewCenter::view::DRAVO_NTRIPCLIENT)) client->updateGGA(latestGga);
     });
   }
   if (rowsWanted) addRow(makeNmeaRow(*sentence, rowClock.now()));

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "deviation_form.h"
 #include "gps_time.h"
 #include "lumo_rtk_geometry.h"
 #include "lumo_rtk_time.h"
@@ -55,7 +56,10 @@ void MainWindow::onDatabaseEpochs(const QList<nmea_s>& epochs) {
   global->latitude = epochs.last().latitude.value;
   global->longitude = epochs.last().longitude.value;
   global->altitude = epochs.last().altitude.value;
-  // Each epoch in order goes to the deviation map here, and the NMEA ones to the visible log plots.
+  // Each epoch in order goes to the deviation map, and the NMEA ones to the visible log plots here.
+  if (auto* deviation = viewWidget<Deviation_Form>(Q_ViewCenter::view::DRAVO_Deviation)) {
+    for (const nmea_s& element : epochs) deviation->addEpoch(element);
+  }
 }
 
 // On the parser thread: the week at once, the epoch on the GUI thread.
@@ -70,7 +74,7 @@ void MainWindow::onEpvt(const LUMO_RTCM3_MSG_999_EPVT_T& epvt) {
     if (epoch.gnss_quality != 0) ++epoch.fixed_epochs;
     if (epoch.gnss_quality == kQualityRtkFixed) ++epoch.rtk_fixed;
     if (epoch.gnss_quality == kQualityRtkFloat) ++epoch.rtk_float;
-    // The deviation map takes the epoch here.
+    if (auto* deviation = viewWidget<Deviation_Form>(Q_ViewCenter::view::DRAVO_Deviation)) deviation->addEpoch(epoch);
   });
 }
 
@@ -108,7 +112,10 @@ void MainWindow::onRtcmUpdate(int result, LUMO_RTCM_S* decoder) {
         setValid(epoch.longitude, position[kLongitude] * kDegreesPerRadian);
         setValid(epoch.altitude, position[kHeight]);
       }
-      // The deviation map takes the epoch here, whether or not it holds a position.
+      // The deviation map takes the epoch whether or not it holds a position.
+      if (auto* deviation = viewWidget<Deviation_Form>(Q_ViewCenter::view::DRAVO_Deviation)) {
+        deviation->addEpoch(epoch);
+      }
     });
   }
 }

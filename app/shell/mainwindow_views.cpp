@@ -3,11 +3,15 @@
 #include <QProgressBar>
 #include <QSettings>
 
+#include "advanced_info.h"
+#include "data_view.h"
+#include "instrument_panel_dialog.h"
 #include "mainwindow.h"
 #include "protocol_mask.h"
 #include "signal_level_main_window.h"
 #include "sky_view_widget.h"
 #include "status_bar_set.h"
+#include "ui_mainwindow.h"
 
 namespace {
 // The progress bar creeps towards this while a replay is parsed; the read-back completes it.
@@ -29,7 +33,11 @@ void MainWindow::refresh() {
   if (global->currentIO() == dv_global::IOType_None) return;
   protocolMask = readProtocolMask(QSettings(global->configPath(), QSettings::IniFormat), protocolMask);
   updateViews(epoch);
-  // The data view (when shown) takes `prvl` and `pstm` here, the module information the two version texts.
+  if (Data* data = shownDataView()) data->updatePRVLData(prvl);
+  if (Data* data = shownDataView()) data->updatePSTMData(pstm);
+  if (auto* info = viewWidget<AdvancedInfo>(Q_ViewCenter::view::DRAVO_ModInfo)) {
+    info->setVersionInfo({firmwareVersionText, subVersionText});
+  }
   if (!defaultMode) {
     const int progress = statusBarSet->progressBar()->value();
     if (progress < kProgressCreepLimit) statusBarSet->setProgress(progress + 1, true);
@@ -42,8 +50,24 @@ void MainWindow::updateViews(const nmea_s& e) {
   for (int antenna = 0; antenna < nmea_s::kAntennaCount; ++antenna) {
     if (!e.sat_tables[antenna].isEmpty()) updateSatelliteViews(antenna, e.sat_tables[antenna], nmeaSignalIds);
   }
-  // Each further view takes its share of the epoch here: the map the position (only when valid), the data view
-  // the whole epoch, the dashboards speed, height and course.
+  // Each further view takes its share of the epoch here: the map the position (only when valid).
+  if (Data* data = shownDataView()) data->updateData(e);
+  const double ellipsoidHeight = e.altitude.value + e.sep.value;
+  if (auto* dashboard = viewWidget<InstrumentPanelDialog>(Q_ViewCenter::view::DRAVO_Dashboard)) {
+    dashboard->setData(e.speed.value, ellipsoidHeight, e.cog.value);
+  }
+  // The second dashboard shows the heading of the dual-antenna model's last heading sentence; while connected
+  // it falls back to north unless a new one comes before the next refresh.
+  if (!isSecondAntennaModel()) return;
+  if (auto* dashboard = viewWidget<InstrumentPanelDialog>(Q_ViewCenter::view::DRAVO_Dashboard_2)) {
+    dashboard->setData(e.speed.value, ellipsoidHeight, dashboardHeading);
+    if (dashboardHeading > 0 && ui->actionConnect->isChecked()) dashboardHeading = 0;
+  }
+}
+
+Data* MainWindow::shownDataView() const {
+  if (viewCenter->isHide(Q_ViewCenter::view::DRAVO_Data_view)) return nullptr;
+  return viewWidget<Data>(Q_ViewCenter::view::DRAVO_Data_view);
 }
 
 void MainWindow::updateSatelliteViews(int antenna, const QVector<sig_satinfo_s>& table, bool nmeaSignalIds) {

@@ -7,11 +7,16 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include "advanced_info.h"
 #include "configuration_all.h"
-#include "rtcm_analysis_view.h"
+#include "data_view.h"
+#include "deviation_form.h"
 #include "dravo_com.h"
 #include "ntrip_caster_form.h"
 #include "ntrip_server_form.h"
+#include "ntrip_client.h"
+#include "instrument_panel_dialog.h"
+#include "rtcm_analysis_view.h"
 #include "signal_level_main_window.h"
 #include "sky_view_widget.h"
 #include "view_table.h"
@@ -42,6 +47,17 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new NTRIP_Server_Form;
     case view::DRAVO_RTCM_Analysis:
       return new QRTCM_Analysis;
+    case view::DRAVO_NTRIPCLIENT:
+      return new NTRIP_Client;
+    case view::DRAVO_Deviation:
+      return new Deviation_Form;
+    case view::DRAVO_Data_view:
+      return new Data;
+    case view::DRAVO_Dashboard:
+    case view::DRAVO_Dashboard_2:
+      return new InstrumentPanelDialog;
+    case view::DRAVO_ModInfo:
+      return new AdvancedInfo;
     default:
       return nullptr;
   }

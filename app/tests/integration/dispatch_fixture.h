@@ -49,6 +49,16 @@ class DispatchTest : public ConnectionTest {
     return waitUntil([&] { return window->deliveredRows() >= static_cast<quint64>(rows); });
   }
 
+  // Triggers a view's menu action and returns the first view of the class that is then shown.
+  template <typename View>
+  View* shown(const char* showAction) {
+    action(showAction)->trigger();
+    for (View* view : window->findChildren<View*>()) {
+      if (view->isVisible()) return view;
+    }
+    return nullptr;
+  }
+
   statusBarSet* status() const { return window->findChild<statusBarSet*>(); }
   QString fw() const { return status()->fwLabel()->text(); }
   QString sn() const { return status()->snLabel()->text(); }

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "database/qnmeaapisender.h"
+#include "deviation_figures.h"
+#include "deviation_form.h"
 #include "dispatch_fixture.h"
 #include "e2e_frames.h"
 #include "lumo_rtcm3_ephemeris.h"
@@ -406,6 +408,11 @@ TEST_F(DispatchTest, EpvtMessagesGiveTheEpochItsFixAndCounters) {
   EXPECT_TRUE(epoch.hdop.valid);
   EXPECT_FALSE(epoch.diffage.valid);  // sent as "no data"
   EXPECT_EQ(window->currentGpsWeek(), 2348);
+  // The deviation map places the fixed and the float epoch, not the one without a fix.
+  auto* deviation = window->findChild<Deviation_Form*>();
+  ASSERT_NE(deviation, nullptr);
+  EXPECT_EQ(deviation->fixCount(), 2);
+  EXPECT_EQ(deviation->legend(), deviationLegend({0, 0, 0, 1, 1, 0}, 2));
 }
 
 TEST_F(DispatchTest, DecoderUpdatesGiveTheEpochSatellitesTimeAndPositionUntilNmeaComes) {

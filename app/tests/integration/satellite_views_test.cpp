@@ -24,15 +24,6 @@ class SatelliteViewsTest : public DispatchTest {
     setting(QStringLiteral("Geometry/non-goal"), true);
     openWindow({});
   }
-  // The shown view of a class: the first antenna's, the only one the test shows.
-  template <typename View>
-  View* shown(const char* showAction) {
-    action(showAction)->trigger();
-    for (View* view : window->findChildren<View*>()) {
-      if (view->isVisible()) return view;
-    }
-    return nullptr;
-  }
 };
 
 TEST_F(SatelliteViewsTest, TheRefreshShowsTheReplayedCapturesSatellites) {

@@ -1,132 +1,206 @@
-// A caster on a loopback port, in a thread of its own (the server view blocks the GUI thread while it waits for
-// the caster): it takes one connection after another, reads each request up to its empty line, answers by
-// script and records everything it received.
+// A loopback NTRIP caster for the client's tests: real TCP on 127.0.0.1 at a port of the system's choice,
+// served from a thread of its own (the client blocks the test's thread while it connects). It answers one
+// connection at a time by its script and records each request and every byte uploaded after it, with the
+// time it came. It stops with its test.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <atomic>
-#include <chrono>
-#include <cstring>
-#include <mutex>
-#include <thread>
 
-class FakeCaster {
+namespace ntrip_test {
+
+enum class Answer {
+  Stream,              // "ICY 200 OK", then the stream bytes
+  Unauthorized,        // "HTTP/1.0 401 Unauthorized"
+  OtherTerminal,       // "LoginOnOtherTerminal"
+  SourceTable,         // the source table, as for a mount point it does not have
+  Garbage,             // bytes that mean nothing
+  SecondVersion,       // "HTTP/1.1 200 OK" with chunked transfer
+  Silence,             // nothing, connection kept open
+  CloseWithoutAnswer,  // the connection closed at once
+};
+
+struct Upload {
+  qint64 ms;  // since the status line went out
+  QByteArray bytes;
+};
+
+struct CasterScript {
+  Answer answer = Answer::Stream;
+  QByteArray user = "rover";
+  QByteArray password = "s3cret";
+  QList<QByteArray> tablePieces;  // the source table, written in this many pieces
+  QByteArray firstBytes;          // sent with the status line in one write
+  QByteArray stream;              // sent after the status line, chunk by chunk
+  int chunkBytes = 64;
+  int chunkMs = 5;
+  qint64 dropAfter = -1;  // the first stream ends after this many bytes of `stream`, then streams go on whole
+  bool endStream = true;  // close once `stream` is sent; otherwise keep listening for uploads
+};
+
+class FakeCaster : public QThread {
  public:
-  enum Script { Accept, AcceptInTwoPieces, Refuse, Markup, Silence, AcceptThenClose };
-
-  explicit FakeCaster(Script script) : script(script) {
-    listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener, 4);
-    socklen_t length = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    worker = std::thread([this] { run(); });
+  explicit FakeCaster(CasterScript script) : script(std::move(script)) {
+    clock.start();
+    start();
+    while (port.load() == 0) QThread::msleep(kPollMs);
   }
-  ~FakeCaster() {
+  ~FakeCaster() override {
     stopping = true;
-    worker.join();
-    ::close(listener);
+    wait();
   }
 
-  // What each connection brought, in order of the connections.
-  QList<QByteArray> received() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return connections;
+  quint16 listeningPort() const { return static_cast<quint16>(port.load()); }
+  QList<QByteArray> requests() const {
+    QMutexLocker lock(&mutex);
+    return received;
   }
-  int closedConnections() const { return closed; }
+  QList<Upload> uploads() const {
+    QMutexLocker lock(&mutex);
+    return uploaded;
+  }
+  // Every byte of the streams sent after their status lines, in order.
+  QByteArray streamed() const {
+    QMutexLocker lock(&mutex);
+    return sent;
+  }
+  int streamsBegun() const { return streams.load(); }
 
-  quint16 port = 0;
+ protected:
+  void run() override {
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) {
+      port = -1;
+      return;
+    }
+    port = server.serverPort();
+    while (!stopping) {
+      if (!server.waitForNewConnection(kPollMs)) continue;
+      QTcpSocket* client = server.nextPendingConnection();
+      serve(client);
+      client->abort();
+      delete client;
+    }
+  }
 
  private:
   static constexpr int kPollMs = 20;
-  static constexpr int kCloseAfterMs = 300;
+  static constexpr int kHeaderWaitMs = 3000;
 
-  bool readable(int fd) {
-    pollfd entry{fd, POLLIN, 0};
-    return ::poll(&entry, 1, kPollMs) > 0;
+  QByteArray readHeader(QTcpSocket* client) {
+    QByteArray header;
+    QElapsedTimer waited;
+    waited.start();
+    while (!stopping && !header.contains("\r\n\r\n") && waited.elapsed() < kHeaderWaitMs) {
+      if (client->waitForReadyRead(kPollMs)) header += client->readAll();
+    }
+    return header;
   }
-  void send(int fd, const char* text) { (void)::send(fd, text, std::strlen(text), MSG_NOSIGNAL); }
 
-  void run() {
-    while (!stopping) {
-      if (!readable(listener)) continue;
-      const int fd = ::accept(listener, nullptr, nullptr);
-      if (fd < 0) continue;
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        connections.append(QByteArray());
-      }
-      serve(fd);
-      ::close(fd);
-      ++closed;
+  void writeNow(QTcpSocket* client, const QByteArray& bytes) {
+    client->write(bytes);
+    while (client->bytesToWrite() > 0 && client->state() == QAbstractSocket::ConnectedState) {
+      client->waitForBytesWritten(kPollMs);
     }
   }
 
-  void serve(int fd) {
-    bool answered = false;
-    const auto start = std::chrono::steady_clock::now();
-    while (!stopping) {
-      if (readable(fd)) {
-        char buffer[4096];
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) return;
-        std::lock_guard<std::mutex> lock(mutex);
-        connections.last().append(buffer, static_cast<int>(n));
+  void serve(QTcpSocket* client) {
+    const QByteArray header = readHeader(client);
+    {
+      QMutexLocker lock(&mutex);
+      received << header;
+    }
+    if (header.startsWith("GET / ")) {
+      for (const QByteArray& piece : script.tablePieces) {
+        writeNow(client, piece);
+        QThread::msleep(kPollMs);
       }
-      if (!answered && requestComplete()) {
-        answered = true;
-        answer(fd);
-      }
-      if (answered && script == AcceptThenClose &&
-          std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kCloseAfterMs)) {
+      return;
+    }
+    const QByteArray expected = "Authorization: Basic " + (script.user + ':' + script.password).toBase64() + "\r\n";
+    if (!header.contains(expected) && script.answer == Answer::Stream) {
+      writeNow(client, "HTTP/1.0 401 Unauthorized\r\n\r\n");
+      return;
+    }
+    switch (script.answer) {
+      case Answer::Stream:
+        return stream(client);
+      case Answer::Unauthorized:
+        return writeNow(client, "HTTP/1.0 401 Unauthorized\r\n\r\n");
+      case Answer::OtherTerminal:
+        return writeNow(client, "ERROR - LoginOnOtherTerminal\r\n");
+      case Answer::SourceTable:
+        for (const QByteArray& piece : script.tablePieces) writeNow(client, piece);
         return;
+      case Answer::Garbage:
+        writeNow(client, QByteArray("\x01\xfe garbage \x7f", 12));
+        return linger(client);
+      case Answer::SecondVersion:
+        writeNow(client, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n\xd3\x00\x01\x02\r\n");
+        return linger(client);
+      case Answer::Silence:
+        return linger(client);
+      case Answer::CloseWithoutAnswer:
+        return;
+    }
+  }
+
+  // Keeps the connection open, recording uploads, until the client goes or the test ends.
+  void linger(QTcpSocket* client) {
+    while (!stopping && client->state() == QAbstractSocket::ConnectedState) record(client);
+  }
+
+  void record(QTcpSocket* client, int waitMs = kPollMs) {
+    if (!client->waitForReadyRead(waitMs)) return;
+    const QByteArray bytes = client->readAll();
+    QMutexLocker lock(&mutex);
+    uploaded << Upload{clock.elapsed() - statusMs, bytes};
+  }
+
+  void stream(QTcpSocket* client) {
+    {
+      QMutexLocker lock(&mutex);
+      statusMs = clock.elapsed();
+      sent += script.firstBytes;
+    }
+    const bool drops = streams.fetch_add(1) == 0 && script.dropAfter >= 0;
+    writeNow(client, "ICY 200 OK\r\n" + script.firstBytes);
+    const qint64 end = drops ? std::min<qint64>(script.dropAfter, script.stream.size()) : script.stream.size();
+    qint64 offset = 0;
+    QElapsedTimer pace;
+    pace.start();
+    while (!stopping && client->state() == QAbstractSocket::ConnectedState) {
+      if (offset < end && pace.elapsed() >= script.chunkMs) {
+        const QByteArray chunk = script.stream.mid(offset, std::min<qint64>(script.chunkBytes, end - offset));
+        writeNow(client, chunk);
+        offset += chunk.size();
+        pace.restart();
+        QMutexLocker lock(&mutex);
+        sent += chunk;
       }
+      if (offset >= end && (drops || script.endStream)) return;
+      record(client, offset < end ? 1 : kPollMs);
     }
   }
 
-  bool requestComplete() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return connections.last().contains("\r\n\r\n");
-  }
-
-  void answer(int fd) {
-    switch (script) {
-      case Accept:
-      case AcceptThenClose:
-        send(fd, "ICY 200 OK\r\n");
-        break;
-      case AcceptInTwoPieces:
-        send(fd, "ICY 200 ");
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        send(fd, "OK\r\n");
-        break;
-      case Refuse:
-        send(fd, "ERROR - Bad Password\r\n");
-        break;
-      case Markup:
-        send(fd, "<b>busy</b> <a href='x'>link</a>\r\n");
-        break;
-      case Silence:
-        break;
-    }
-  }
-
-  Script script;
-  int listener = -1;
-  std::thread worker;
+  const CasterScript script;
+  QElapsedTimer clock;
+  std::atomic<int> port{0};
   std::atomic<bool> stopping{false};
-  std::atomic<int> closed{0};
-  std::mutex mutex;
-  QList<QByteArray> connections;
+  std::atomic<int> streams{0};
+  mutable QMutex mutex;
+  QList<QByteArray> received;
+  QList<Upload> uploaded;
+  QByteArray sent;
+  qint64 statusMs = 0;
 };
+
+}  // namespace ntrip_test

@@ -8,7 +8,7 @@
 #include "qt_printers.h"
 
 #include "caster_peers.h"
-#include "fake_caster.h"
+#include "source_caster.h"
 #include "ntrip_server_form.h"
 #include "screens.h"
 #include "source_request.h"
@@ -57,7 +57,7 @@ class ServerFormTest : public ::testing::Test {
 };
 
 TEST_F(ServerFormTest, AnAcceptedLoginForwardsModuleBytesAndAStopEndsIt) {
-  FakeCaster caster(FakeCaster::AcceptInTwoPieces);
+  SourceCaster caster(SourceCaster::AcceptInTwoPieces);
   aim(caster.port);
   EXPECT_EQ(form.pushData("early"), 0);
   click();
@@ -85,28 +85,28 @@ TEST_F(ServerFormTest, AnAcceptedLoginForwardsModuleBytesAndAStopEndsIt) {
 TEST_F(ServerFormTest, AStartThatFailsEndsStoppedWithTheFieldsFree) {
   struct Case {
     const char* name;
-    FakeCaster::Script script;
+    SourceCaster::Script script;
     QString port;  // empty: the fake caster's
     QStringList messages;
   };
   const QString refused = QString::number(caster_test::freePort());
   const Case cases[] = {
-      {"refused", FakeCaster::Refuse, "",
+      {"refused", SourceCaster::Refuse, "",
        {"Connect to Caster.", "ERROR - Bad Password", "Caster refused the request.", "Disconnected from the server.",
         "Failed to connect to the Caster. Please check the parameters."}},
-      {"markup", FakeCaster::Markup, "",
+      {"markup", SourceCaster::Markup, "",
        {"Connect to Caster.", "<b>busy</b> <a href='x'>link</a>", "Caster refused the request.",
         "Disconnected from the server.", "Failed to connect to the Caster. Please check the parameters."}},
-      {"silent", FakeCaster::Silence, "",
+      {"silent", SourceCaster::Silence, "",
        {"Connect to Caster.", "No reply received.", "Disconnected from the server.",
         "Failed to connect to the Caster. Please check the parameters."}},
-      {"unreachable", FakeCaster::Accept, refused,
+      {"unreachable", SourceCaster::Accept, refused,
        {"Connect to Caster.", "Failed to connect to the Caster. Please check the parameters."}},
-      {"port out of range", FakeCaster::Accept, "70000", {"Invalid port."}},
-      {"port not a number", FakeCaster::Accept, "79x", {"Invalid port."}},
+      {"port out of range", SourceCaster::Accept, "70000", {"Invalid port."}},
+      {"port not a number", SourceCaster::Accept, "79x", {"Invalid port."}},
   };
   for (const Case& c : cases) {
-    FakeCaster caster(c.script);
+    SourceCaster caster(c.script);
     form.findChild<QTextBrowser*>("textBrowser")->clear();
     aim(c.port.isEmpty() ? caster.port : 0);
     if (!c.port.isEmpty()) field("lineEdit_port")->setText(c.port);
@@ -123,7 +123,7 @@ TEST_F(ServerFormTest, AStartThatFailsEndsStoppedWithTheFieldsFree) {
 }
 
 TEST_F(ServerFormTest, ALostConnectionIsTakenUpAgainAfterFiveSeconds) {
-  FakeCaster caster(FakeCaster::AcceptThenClose);
+  SourceCaster caster(SourceCaster::AcceptThenClose);
   aim(caster.port);
   click();
   ASSERT_EQ(form.state(), NTRIP_Server_Form::Accepted);

@@ -1,0 +1,99 @@
+// The NTRIP 1.0 client: fetches a caster's source table, opens a mount point, hands every correction byte to
+// the module through send2Model, uploads a GGA sentence every N seconds and reconnects every 5 s after a
+// dropped stream. Everything runs on the GUI thread; a connection attempt blocks it for at most 2 s.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "caster_reply.h"
+#include "manual_position_dialog.h"
+
+class PaneWriter;
+class PrivateAppendFile;
+class QMenu;
+class QTcpSocket;
+class QTimer;
+
+namespace Ui {
+class NTRIP_Client;
+}
+
+class NTRIP_Client : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kGgaCapacity = 1024;
+  static constexpr int kConnectWaitMs = 2000;
+  static constexpr int kReconnectMs = 5000;
+  // How long a request may go without an answer this client understands.
+  static constexpr int kReplyWaitMs = 10000;
+
+  explicit NTRIP_Client(QWidget* parent = nullptr);
+  ~NTRIP_Client() override;
+
+  // Keeps the module's latest GGA sentence for the next upload; longer text is cut.
+  void updateGGA(const char* gga);
+  void ConnectToCaster(bool on);
+  void fillMountPoints();
+  void appendLog(const QString& message);
+  // The log pane's lines that wait to be written go there now.
+  void flushLog();
+  // Loads the caster's address, port and user name (false) or stores them (true).
+  void syncSettings(bool save);
+
+  QString sourceTableText() const { return sourceTable; }
+  Manual_Position_Dialog& manualPositionDialog() { return manualDialog; }
+  Ui::NTRIP_Client* form() const { return ui; }
+  // Tests wait less for an answer that never comes.
+  void setReplyWait(int milliseconds);
+
+ signals:
+  void send2Model(QByteArray data);
+
+ public slots:
+  void requestCasterTimer();
+  void readSocketData();
+  void socket_Disconnected();
+  void Reconnect();
+  void on_update_NTRIP_souretable_PushButton_clicked();
+  void on_pushButton_point_details_clicked();
+  void SwitchStatusChanged(bool checked);
+  void on_clientLogEdit_customContextMenuRequested(const QPoint& pos);
+  void on_manualPosCheckBox_clicked(bool checked);
+
+ private:
+  enum class Request { None, SourceTable, Mount };
+
+  // Every chunk the caster sends passes here, headers and source tables included.
+  void handleChunk(const QByteArray& chunk);
+  void classify(const ntrip::CasterReply::Verdict& verdict);
+  void startStream(const QByteArray& firstBytes);
+  void takeSourceTable(const QByteArray& table, bool ended);
+  // Switches off after a refusal or a fault, with its log line.
+  void fail(const QString& message);
+  // Opens a fresh connection for one request; false (with its log line) when there is none.
+  bool connectForRequest();
+  bool readPort(quint16* port);
+  void onReplyTimeout();
+  void newConnectionLog();
+
+  Ui::NTRIP_Client* ui;
+  QTcpSocket* socket;
+  QTimer* requestTimer;
+  QTimer* reconnectTimer;
+  QTimer* replyTimer;
+  QMenu* logMenu = nullptr;
+  PaneWriter* paneWriter = nullptr;
+  Manual_Position_Dialog manualDialog;
+  ntrip::CasterReply reply;
+  Request pending = Request::None;
+  bool streaming = false;
+  int reconnectCount = 0;
+  char gga[kGgaCapacity] = {};
+  QString sourceTable;
+  // Every byte read from the caster, one file per switch-on (a reconnection cycle goes on writing it).
+  std::unique_ptr<PrivateAppendFile> connectionLog;
+};

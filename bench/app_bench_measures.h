@@ -1,0 +1,63 @@
+// What the desktop program's long benchmarks measure besides their own figures: how late the GUI thread runs
+// its events (a repeating 10 ms timer) and the process's resident memory; and a wait that keeps the event
+// loop running.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QObject>
+#include <QTimer>
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+constexpr int kProbeMs = 10;
+constexpr double kBytesPerMiB = 1024.0 * 1024.0;
+
+// How late a repeating timer fires on the GUI thread.
+class LatencyProbe {
+ public:
+  LatencyProbe() {
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(kProbeMs);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      const qint64 now = clock.elapsed();
+      lateness.push_back(now - last - kProbeMs);
+      last = now;
+    });
+    clock.start();
+    timer.start();
+  }
+  void stop() { timer.stop(); }
+  qint64 worst() const { return lateness.empty() ? 0 : *std::max_element(lateness.begin(), lateness.end()); }
+  qint64 percentile(double share) {
+    if (lateness.empty()) return 0;
+    std::vector<qint64> sorted = lateness;
+    const auto at = sorted.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(sorted.size() - 1));
+    std::nth_element(sorted.begin(), at, sorted.end());
+    return *at;
+  }
+
+ private:
+  QTimer timer;
+  QElapsedTimer clock;
+  qint64 last = 0;
+  std::vector<qint64> lateness;
+};
+
+// The process's resident memory, from the kernel's status of it.
+inline double residentMiB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() * 1024 / kBytesPerMiB;
+  }
+  return 0;
+}
+
+inline void runEventLoopFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
+}
