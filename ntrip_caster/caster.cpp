@@ -1,8 +1,8 @@
 #include "caster.h"
 
 #include <QTcpSocket>
-#include <algorithm>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 #include "caster_log.h"
