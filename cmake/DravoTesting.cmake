@@ -2,10 +2,10 @@
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
-# dravo_add_gtest(<target> SOURCES <files...> [LIBS <targets...>])
+# dravo_add_gtest(<target> SOURCES <files...> [LIBS <targets...>] [PROPERTIES <CTest properties...>])
 # One GoogleTest program; each test case becomes its own CTest entry.
 function(dravo_add_gtest target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(NOT ARG_SOURCES MATCHES "main\\.cpp")
@@ -14,7 +14,7 @@ function(dravo_add_gtest target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DRAVO_TEST_OUTPUT_DIRECTORY})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${DRAVO_TEST_OUTPUT_DIRECTORY}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${ARG_PROPERTIES})
 endfunction()
 
 # dravo_add_fuzzer(<name> SOURCE <file> CORPUS <dir> [LIBS <targets...>])

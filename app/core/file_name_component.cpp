@@ -13,3 +13,9 @@ QString fileNameComponent(const QString& text, const QString& replacement) {
   }
   return safe;
 }
+
+QString portFileNameComponent(const QString& port) {
+  static const QString devicePrefix = QStringLiteral("/dev/");
+  const QString device = port.startsWith(devicePrefix) ? port.mid(devicePrefix.size()) : port;
+  return fileNameComponent(device, QString(kSubstitute));
+}

@@ -152,7 +152,10 @@ bool QUart::open() {
   }
   if (failure == 0) {
     // RTS stays up only for hardware flow control; a device without modem lines does not fail the open.
-    if (line.flowControl != kHardwareFlowControl) lines->set(fd, TIOCM_RTS, false);
+    if (line.flowControl != kHardwareFlowControl) {
+      lines->set(fd, TIOCM_RTS, false);
+      rememberOutputLine(TIOCM_RTS, false);
+    }
     boost::system::error_code assigned;
     runOnIoThread([&] {
       discardQueuedWrites();
@@ -258,12 +261,21 @@ bool QUart::setLine(int dv::LineSettings::*field, int value) {
   return applied && failure == 0;
 }
 
+void QUart::rememberOutputLine(int lineBit, bool set) {
+  if (set) {
+    levelsSet.fetch_or(lineBit);
+  } else {
+    levelsSet.fetch_and(~lineBit);
+  }
+}
+
 bool QUart::setOutputLine(int lineBit, bool set) {
   int failure = 0;
   if (!withDevice([&](int fd) { failure = lines->set(fd, lineBit, set); })) {
     setError(NotOpenError, {});
     return false;
   }
+  rememberOutputLine(lineBit, set);
   if (failure != 0) setError(errorFromSystemCode(failure));
   return failure == 0;
 }
@@ -281,8 +293,11 @@ QUart::PinoutSignals QUart::pinoutSignals() {
     return NoSignal;
   }
   if (failure != 0) {
-    setError(errorFromSystemCode(failure));
-    return NoSignal;
+    const ErrorInfo info = errorFromSystemCode(failure);
+    setError(info);
+    // A device without modem lines (a pseudo-terminal) has the output levels last asked of it.
+    if (info.error != UnsupportedOperationError) return NoSignal;
+    state = levelsSet.load();
   }
   PinoutSignals pins = NoSignal;
   for (const PinoutBit& bit : kPinoutBits) {

@@ -132,6 +132,7 @@ class QUart : public QObject {
   bool withDevice(Use&& use);  // runs use(fd) unless closed; false when closed
   bool setLine(int dv::LineSettings::*field, int value);
   bool setOutputLine(int lineBit, bool set);
+  void rememberOutputLine(int lineBit, bool set);
 
   // What closing does with the bytes still in the receive ring.
   enum class Received { Discard, Keep };
@@ -194,6 +195,7 @@ class QUart : public QObject {
   boost::asio::executor_work_guard<boost::asio::io_context::executor_type> ioWork;
   boost::asio::serial_port port;
   std::unique_ptr<dv::SerialLines> lines;
+  std::atomic<int> levelsSet{0};  // the output lines (TIOCM bits) last raised through this object
   dv::TerminalSettings savedSettings;
 
   QString name;

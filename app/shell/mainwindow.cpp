@@ -242,6 +242,7 @@ void MainWindow::wireViewMenu() {
     connect(ui->*entry.action, &QAction::triggered, this, [this, view = entry.view] { toggle(viewCenter->get(view)); });
   }
   if (DRAVO_COM* view = console()) connect(view, &DRAVO_COM::writeChanged, this, &MainWindow::sendConsoleData);
+  wireFirmwareView();
   if (auto* client = viewWidget<NTRIP_Client>(View::DRAVO_NTRIPCLIENT)) {
     connect(client, &NTRIP_Client::send2Model, this, &MainWindow::writeToPort, Qt::DirectConnection);
     connect(ui->actionNTRIP_Client, &QAction::triggered, this, [this, client] {

@@ -168,6 +168,9 @@ class MainWindow : public QMainWindow {
   void on_actionHotStart_triggered();
   void on_actionFullColdStart_triggered();
   void on_actionReboot_triggered();
+  // A new assistance window for the connected model, offline or online.
+  void on_actionOffline_triggered();
+  void on_actionOnline_triggered();
   void on_actionTianDi_map_triggered();
   void on_actionOSM_map_triggered();
   void on_actionCascade_triggered();
@@ -193,6 +196,11 @@ class MainWindow : public QMainWindow {
   // time it is shown and never again; the command tree of the connected model.
   void connectConfigurationWindow(configurationAll* window);
   void showModelCommandsOfConnection();
+  // The firmware view: its menu action, its page for the connected model, and the version query after a run.
+  void wireFirmwareView();
+  void offerFirmwarePage();
+  void toggleFirmwareView();
+  void openAgnssWindow(bool online);
 
   // Received and sent data.
   void onReadyRead();

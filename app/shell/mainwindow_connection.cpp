@@ -158,6 +158,7 @@ void MainWindow::onConnectState(dv_global::IOType state) {
   if (state == dv_global::Uart) {
     global->setCurrnetModule(moduleInfoFromName(deviceParam.modelName));
     global->setCurrnetModuleStr(deviceParam.modelName);
+    offerFirmwarePage();
   }
   // Before the first chunk of the new source is handed over, so that it reaches the front ends switched on.
   protocolMask = readProtocolMask(QSettings(global->configPath(), QSettings::IniFormat), protocolMask);

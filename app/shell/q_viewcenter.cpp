@@ -12,6 +12,7 @@
 #include "data_view.h"
 #include "deviation_form.h"
 #include "dravo_com.h"
+#include "firmware_download.h"
 #include "instrument_panel_dialog.h"
 #include "ntrip_caster_form.h"
 #include "ntrip_client.h"
@@ -45,6 +46,8 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new NTRIP_Caster_Form;
     case view::DRAVO_Server:
       return new NTRIP_Server_Form;
+    case view::DRAVO_FLASHTOOL:
+      return new QFirmwareDownload;
     case view::DRAVO_RTCM_Analysis:
       return new QRTCM_Analysis;
     case view::DRAVO_NTRIPCLIENT:

@@ -10,7 +10,7 @@
 #include <QSettings>
 #include <QtDebug>
 
-#include "background_thread.h"
+#include "async_log_pool.h"
 #include "file_name_component.h"
 #include "private_files.h"
 
@@ -27,16 +27,11 @@ const QString kDailyTimeFormat = QStringLiteral("hh:mm");
 const QString kLogFolder = QStringLiteral("./logFile/");
 const QString kFileTimeFormat = QStringLiteral("MMdd_hhmmss_");
 const QString kCommonModule = QStringLiteral("CommonModule");
-const QString kDevicePrefix = QStringLiteral("/dev/");
-const QString kUnsafePort = QStringLiteral("_");
 
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 constexpr std::uint64_t kMiBPerGiB = 1024;
 constexpr std::uint64_t kFirstMiBCount = 100;  // smaller numbers count gigabytes
 constexpr std::size_t kMaxRotatedFiles = 100;
-// The library's shared queue of all stream logs and its one writer thread.
-constexpr std::size_t kQueuedRecords = 8192;
-constexpr std::size_t kWriterThreads = 1;
 constexpr std::uint16_t kUnlimitedDailyFiles = 0;
 
 constexpr char kPlainPattern[] = "%v";
@@ -64,8 +59,7 @@ StreamLogSettings readStreamLogSettings(const QSettings& settings) {
 }
 
 QString streamLogFileName(const StreamLogKind& kind, const QString& model, const QString& port, const QDateTime& now) {
-  QString device = port.startsWith(kDevicePrefix) ? port.mid(kDevicePrefix.size()) : port;
-  device = fileNameComponent(device.replace(QLatin1Char('/'), QLatin1Char('_')), kUnsafePort);
+  const QString device = portFileNameComponent(port);
   // A model name of "." or ".." counts as no model.
   const QString safeModel = fileNameComponent(model, QString());
   const QString time = now.toString(kFileTimeFormat);
@@ -86,9 +80,7 @@ bool createStreamLogger(const QString& name, const QString& fileName, const Stre
     spdlog::drop(loggerName);
   }
   try {
-    // The first asynchronous logger of the process makes the library's shared queue, whose writer thread is
-    // one of the program's; writers wait when it is full. The later ones share it.
-    if (!spdlog::thread_pool()) spdlog::init_thread_pool(kQueuedRecords, kWriterThreads, prepareProgramThread);
+    prepareAsyncLogging();
     std::shared_ptr<spdlog::logger> logger;
     if (settings.rotateBySize) {
       logger = spdlog::create_async<spdlog::sinks::rotating_file_sink_mt>(

@@ -335,6 +335,32 @@ TEST_F(QUartTest, RealControlLinesReportWhatTheDeviceRefuses) {
   ASSERT_EQ(errors.count(), 1);
 }
 
+TEST_F(QUartTest, APseudoTerminalKeepsTheLevelsLastSetAcrossAHandOver) {
+  ASSERT_TRUE(uart.open());
+  EXPECT_FALSE(uart.isRequestToSend());  // lowered by the open
+  EXPECT_FALSE(uart.isDataTerminalReady());  // never set
+  EXPECT_EQ(uart.error(), QUart::UnsupportedOperationError);
+  uart.setRequestToSend(true);
+  uart.setDataTerminalReady(true);
+  EXPECT_TRUE(uart.isRequestToSend());
+  EXPECT_TRUE(uart.isDataTerminalReady());
+  uart.setDataTerminalReady(false);
+  EXPECT_FALSE(uart.isDataTerminalReady());
+  EXPECT_TRUE(uart.isRequestToSend());
+
+  // Closed, the device is free for another program; reopened, RTS is lowered again and DTR kept.
+  uart.close();
+  {
+    QUart other;
+    other.setPortName(pty.path);
+    EXPECT_TRUE(other.open());
+  }
+  ASSERT_TRUE(uart.open());
+  EXPECT_FALSE(uart.isRequestToSend());
+  uart.setDataTerminalReady(true);
+  EXPECT_TRUE(uart.isDataTerminalReady());
+}
+
 // ---- control lines through a stand-in for the hardware
 
 class QUartLinesTest : public ::testing::Test {
@@ -397,7 +423,10 @@ TEST_F(QUartLinesTest, DeviceFailuresAreMappedAndSignalled) {
     QSignalSpy errors(&uart, &QUart::errorOccurred);
     fake->failure = row.failure;
     EXPECT_FALSE(uart.setRequestToSend(true));
-    EXPECT_EQ(uart.pinoutSignals(), QUart::NoSignal);
+    // A device without modem lines reports the level asked of it; other failures report none.
+    EXPECT_EQ(uart.pinoutSignals(), row.expected == QUart::UnsupportedOperationError
+                                        ? QUart::PinoutSignals(QUart::RequestToSendSignal)
+                                        : QUart::PinoutSignals(QUart::NoSignal));
     EXPECT_EQ(uart.error(), row.expected);
     EXPECT_EQ(uart.errorString(), qt_error_string(row.failure));
     ASSERT_EQ(errors.count(), 1);  // the same error twice in a row is signalled once

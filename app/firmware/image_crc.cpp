@@ -1,0 +1,12 @@
+#include "image_crc.h"
+
+#include "lumo_base.h"
+
+#include <QtEndian>
+
+std::uint32_t imageCrc(const QByteArray& image) {
+  const auto size = static_cast<std::uint32_t>(image.size());
+  const quint32 littleEndianSize = qToLittleEndian<quint32>(size);
+  std::uint32_t crc = LUMO_CRC32(0, reinterpret_cast<const std::uint8_t*>(&littleEndianSize), sizeof littleEndianSize);
+  return LUMO_CRC32(crc, reinterpret_cast<const std::uint8_t*>(image.constData()), size);
+}

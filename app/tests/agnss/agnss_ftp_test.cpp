@@ -1,0 +1,126 @@
+// Ephemeris files from a real FTP server on 127.0.0.1, configured only through the [AGNSS] settings, and the
+// ways a fetch fails.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QRadioButton>
+
+#include "agnss_eph_ag33xx.h"
+#include "agnss_eph_hd.h"
+#include "agnss_fixture.h"
+
+namespace {
+
+using namespace dv::test;
+
+QByteArray fetched(const QString& name) {
+  QFile file(agnssFolder() + "/" + name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class FtpFetchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QDir().mkpath(agnssFolder());
+    for (const QString& name : QDir(agnssFolder()).entryList(QDir::Files)) QFile::remove(agnssFolder() + "/" + name);
+  }
+  void TearDown() override {
+    // Nothing the tests logged may hold the password.
+    for (const QString& message : capture.messages) {
+      EXPECT_FALSE(message.contains(QLatin1String(kFtpPassword))) << message.toStdString();
+    }
+  }
+
+  SettingsFolder settings{"HX2T(BS)", dv::module_Info(31)};
+  MessageCapture capture;
+};
+
+TEST_F(FtpFetchTest, TheEpoFilesOfAllSystemsArriveWholeAndAreNamedToTheHelper) {
+  FtpServer server(kEpoOffline);
+  ASSERT_NE(server.port, 0);
+  pointAt("127.0.0.1", server.port);
+  AGNSS_EPH_AG33XX page(nullptr, false);
+  EXPECT_FALSE(page.fetchEphemeris());
+  QStringList paths;
+  for (const QString& name : kEpoOffline) {
+    EXPECT_EQ(fetched(name), FtpServer::content(name)) << name.toStdString();
+    paths << agnssFolder() + "/" + name;
+  }
+  EXPECT_EQ(page.ephemerisArguments(), QStringList{"-f" + paths.join(',')});
+}
+
+TEST_F(FtpFetchTest, TheHdFilesComeFromTheirFolders) {
+  FtpServer server({"ephemeris/HD_GPS.hdb", "ephemeris/LTEPH/LTEPH_GPS_4h_1-2.rtcm"});
+  ASSERT_NE(server.port, 0);
+  pointAt("127.0.0.1", server.port);
+  settings.setModel("HX10T(AA)", dv::module_Info(49));
+  {
+    AGNSS_EPH_HD online(nullptr, true);
+    online.findChild<QRadioButton*>("radioButton_GPS")->setChecked(true);
+    EXPECT_FALSE(online.fetchEphemeris());
+    EXPECT_EQ(fetched("HD_GPS.hdb"), FtpServer::content("ephemeris/HD_GPS.hdb"));
+    EXPECT_EQ(online.ephemerisArguments(), QStringList{"-f" + agnssFolder() + "/HD_GPS.hdb"});
+  }
+  AGNSS_EPH_HD offline(nullptr, false);
+  offline.findChild<QRadioButton*>("radioButton_GPS")->setChecked(true);
+  offline.findChild<QComboBox*>("comboBox_day")->setCurrentIndex(1);
+  EXPECT_FALSE(offline.fetchEphemeris());
+  EXPECT_EQ(fetched("LTEPH_GPS_4h_1-2.rtcm"), FtpServer::content("ephemeris/LTEPH/LTEPH_GPS_4h_1-2.rtcm"));
+  EXPECT_EQ(offline.ephemerisArguments(), (QStringList{"-f" + agnssFolder() + "/LTEPH_GPS_4h_1-2.rtcm", "-c"}));
+}
+
+TEST_F(FtpFetchTest, EveryFailureFailsTheFetchAndNamesOnlyTheErrorAndThePath) {
+  FtpServer server({"EPO_GR_3_1.DAT", "EPO_GAL_3.DAT"});  // the second of the three is missing
+  ASSERT_NE(server.port, 0);
+  StalledServer stalled;
+  const struct {
+    const char* legend;
+    QString host;
+    int port;
+    QString password;
+    int timeoutMs;
+    const char* logged;  // in the message of the failure
+  } cases[] = {
+      {"missing remote file", "127.0.0.1", server.port, kFtpPassword, 10000, "ContentNotFoundError"},
+      {"login refused", "127.0.0.1", server.port, "wrong password", 10000, "AuthenticationRequiredError"},
+      {"no host set", "", 21, kFtpPassword, 10000, "Cannot get ./EPO_GR_3_1.DAT"},
+      {"unknown host", "no-such-host.invalid", 21, kFtpPassword, 10000, "Cannot get ./EPO_GR_3_1.DAT"},
+      {"server that never answers", "127.0.0.1", stalled.port(), kFtpPassword, 500, "OperationCanceledError"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.legend);
+    SetUp();
+    capture.messages.clear();
+    pointAt(row.host, row.port, row.password, row.timeoutMs);
+    AGNSS_EPH_AG33XX page(nullptr, false);
+    QElapsedTimer took;
+    took.start();
+    EXPECT_TRUE(page.fetchEphemeris());
+    EXPECT_LT(took.elapsed(), 8000);
+    EXPECT_TRUE(capture.messages.join('\n').contains(row.logged)) << capture.messages.join('\n').toStdString();
+    for (const QString& message : capture.messages) {
+      EXPECT_FALSE(message.contains(QLatin1String(kFtpPassword))) << message.toStdString();
+    }
+  }
+  // The missing file: the first stays written, the third is never asked for.
+  SetUp();
+  pointAt("127.0.0.1", server.port);
+  AGNSS_EPH_AG33XX page(nullptr, false);
+  EXPECT_TRUE(page.fetchEphemeris());
+  EXPECT_EQ(fetched("EPO_GR_3_1.DAT"), FtpServer::content("EPO_GR_3_1.DAT"));
+  EXPECT_FALSE(QFile::exists(agnssFolder() + "/EPO_GAL_3.DAT"));
+}
+
+TEST_F(FtpFetchTest, AFileThatCannotBeWrittenFailsTheFetch) {
+  FtpServer server(kEpoOffline);
+  ASSERT_NE(server.port, 0);
+  pointAt("127.0.0.1", server.port);
+  const QString blocked = agnssFolder() + "/EPO_BDS_3.DAT";
+  ASSERT_TRUE(QDir().mkpath(blocked));  // a folder where the file should go
+  AGNSS_EPH_AG33XX page(nullptr, false);
+  EXPECT_TRUE(page.fetchEphemeris());
+  QDir(blocked).removeRecursively();
+  EXPECT_FALSE(QFile::exists(agnssFolder() + "/EPO_GAL_3.DAT"));
+}
+
+}  // namespace
