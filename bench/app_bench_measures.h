@@ -46,15 +46,19 @@ class LatencyProbe {
   std::vector<qint64> lateness;
 };
 
-// The process's resident memory, from the kernel's status of it.
-inline double residentMiB() {
+// A memory figure of the kernel's status of this process ("VmRSS:", "VmHWM:"), in MiB.
+inline double processStatusMiB(const QByteArray& field) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return 0;
   for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() * 1024 / kBytesPerMiB;
+    if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').first().toDouble() * 1024 / kBytesPerMiB;
   }
   return 0;
 }
+
+// The process's resident memory now, and the most it has held.
+inline double residentMiB() { return processStatusMiB("VmRSS:"); }
+inline double peakResidentMiB() { return processStatusMiB("VmHWM:"); }
 
 inline void runEventLoopFor(int ms) {
   QEventLoop loop;

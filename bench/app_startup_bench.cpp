@@ -18,6 +18,12 @@ constexpr int kStartTimeoutMs = 30000;
 constexpr int kExitTimeoutMs = 30000;
 constexpr unsigned long kPollUs = 500;
 
+// The copy's own program log. Its number counts the copies running on the whole machine, so it is whichever
+// "DRAVO(n).log" appears in the copy's own folder.
+QStringList ownLogs(const QDir& programFolder) {
+  return QDir(programFolder.filePath("logFile")).entryList({"DRAVO(*).log"}, QDir::Files);
+}
+
 QString copyProgram(const QDir& target) {
   const QFileInfo program(DRAVO_PROGRAM);
   for (const QString& library : program.dir().entryList({"*.so", "*.so.*"}, QDir::Files)) {
@@ -40,22 +46,22 @@ void BM_StartToShownWindow(benchmark::State& state) {
     copy.setWorkingDirectory(folder.path());
     copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     copy.setStandardOutputFile(QProcess::nullDevice());
-    const QString log = programFolder.filePath("logFile/DRAVO(1).log");
 
     QElapsedTimer clock;
     clock.start();
     copy.start(program, QStringList());
-    while (!QFile::exists(log) && clock.elapsed() < kStartTimeoutMs) QThread::usleep(kPollUs);
+    while (ownLogs(programFolder).isEmpty() && clock.elapsed() < kStartTimeoutMs) QThread::usleep(kPollUs);
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
 
     copy.terminate();
-    if (!copy.waitForFinished(kExitTimeoutMs) || !QFile::exists(log)) {
+    const QStringList logs = ownLogs(programFolder);
+    if (!copy.waitForFinished(kExitTimeoutMs) || logs.isEmpty()) {
       copy.kill();
       copy.waitForFinished();
       state.SkipWithError("the program did not start and close as expected");
       break;
     }
-    QFile::remove(log);
+    for (const QString& log : logs) QFile::remove(programFolder.filePath("logFile/" + log));
   }
 }
 BENCHMARK(BM_StartToShownWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

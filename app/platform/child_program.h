@@ -9,5 +9,7 @@ namespace dv {
 
 // "<program folder>/<folder>/<name>", the program folder being QCoreApplication::applicationDirPath().
 QString childProgramPath(const QString& folder, const QString& name);
+// Tests put stand-in programs in a folder of their own; an empty folder restores the program folder.
+void setChildProgramFolder(const QString& folder);
 
 }  // namespace dv

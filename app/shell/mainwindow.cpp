@@ -10,10 +10,12 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <cstring>
 
+#include "about.h"
 #include "advanced_info.h"
 #include "configuration_all.h"
 #include "data_view.h"
@@ -26,6 +28,7 @@
 #include "modeinfo_writer.h"
 #include "ntrip_client.h"
 #include "protocol_mask.h"
+#include "replay_bar.h"
 #include "serial_lines.h"
 #include "status_bar_set.h"
 #include "table_view_ui.h"
@@ -128,7 +131,7 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
   uart = new QUart(std::move(lines), this);
   // A flood the parser cannot keep up with stays with the driver instead of piling up in memory: reading
   // waits, and the sender with it where the line has flow control.
-  uart->setReceiveGate([this] { return parserCenter.pendingBytes() < kMaxParserBacklogBytes; });
+  uart->setReceiveGate([this] { return parserHasRoom(); });
   rbx = new Q_RBX(this, &imuRecord, &rbxDeviceInfo);
   connect(statusBarSet->dtrBox(), &QCheckBox::clicked, this, &MainWindow::clickDTR);
   connect(statusBarSet->rtsBox(), &QCheckBox::clicked, this, &MainWindow::clickRTS);
@@ -146,6 +149,9 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
   QCoreApplication::instance()->installNativeEventFilter(deviceInfo);
   deviceParam = deviceInfo->param();
   connect(refreshTimer, &QTimer::timeout, this, &MainWindow::refresh);
+  replayBar = new ReplayBar(this);
+  addToolBar(replayBar);
+  wireReplay();
   connect(rbx, &Q_RBX::obtained_RBX_INF_VER, this, &MainWindow::onRbxVersion, Qt::DirectConnection);
 
   ui->actionModuleInfomation->setVisible(false);
@@ -153,12 +159,14 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
   setModelActionsVisible(ui->actionConnect->isChecked());
   pendingLine.clear();
   for (QWidget* widget :
-       {static_cast<QWidget*>(ui->mainToolBar), static_cast<QWidget*>(ui->menuBar), static_cast<QWidget*>(this)}) {
+       {static_cast<QWidget*>(ui->mainToolBar), static_cast<QWidget*>(ui->menuBar), static_cast<QWidget*>(replayBar),
+        static_cast<QWidget*>(this)}) {
     widget->setContextMenuPolicy(Qt::PreventContextMenu);
   }
   lineFlushTimer = new QTimer(this);
   lineFlushTimer->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 15 ms early
   connect(lineFlushTimer, &QTimer::timeout, this, &MainWindow::flushPendingLine);
+  checkScreens();
 }
 
 MainWindow::~MainWindow() {
@@ -167,6 +175,8 @@ MainWindow::~MainWindow() {
   delete ui;
   qInfo("Quit DRAVO.");
 }
+
+bool MainWindow::parserHasRoom() const { return parserCenter.pendingBytes() < kMaxParserBacklogBytes; }
 
 QVector<Q_ViewCenter::view> MainWindow::viewCreationOrder(int databaseEnable) {
   QVector<View> order = {View::DRAVO_COM,           View::DRAVO_SKY,    View::DRAVO_SKY_2,
@@ -182,6 +192,7 @@ QVector<Q_ViewCenter::view> MainWindow::viewCreationOrder(int databaseEnable) {
 
 void MainWindow::createViews() {
   for (View number : viewCreationOrder(databaseEnable)) viewCenter->create(number);
+  restoreUserLayout();
 }
 
 void MainWindow::wireFrontEnds() {
@@ -295,6 +306,7 @@ void MainWindow::clearAllData(const std::function<void()>& onParserThread) {
     if (onParserThread) onParserThread();
   });
   consoleBacklog.clear();
+  consoleBacklogBytes = 0;
   if (DRAVO_COM* view = console()) view->clearAll();
   // Both antennas' sky and signal views are emptied with the first antenna's (now empty) satellites.
   for (int antenna = 0; antenna < nmea_s::kAntennaCount; ++antenna) {
@@ -344,6 +356,7 @@ void MainWindow::shutdown() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (dbSender != nullptr) emit dbSender->close();
+  saveLayout();
   ui->mdiArea->closeAllSubWindows();
   event->accept();
 }
@@ -357,7 +370,11 @@ void MainWindow::onHorizontalScrollBarValueChanged(int value) {
 }
 
 void MainWindow::ShowLogFilesInExplorer() {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(kLogFolder).absolutePath()));
+  const QString folder = QDir(kLogFolder).absolutePath();
+  // Without a file manager the system cannot open the folder: the user still learns where the logs are.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+    statusBar()->showMessage(tr("No file manager could open the log folder %1").arg(folder));
+  }
 }
 
 void MainWindow::on_actionTianDi_map_triggered() { ui->actionOSM_map->setChecked(false); }
@@ -371,3 +388,9 @@ void MainWindow::on_actionClose_All_triggered() {
 }
 
 void MainWindow::on_actionQuit_triggered() { close(); }
+
+void MainWindow::on_actionAbout_triggered() {
+  auto* about = new About(this);
+  about->showVersions();
+  about->exec();
+}

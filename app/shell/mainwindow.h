@@ -34,13 +34,16 @@
 #include "rbx_records.h"
 #include "reply_meta_types.h"
 #include "rtcm3_records.h"
+#include "screen_layouts.h"
 #include "table_view_s.h"
 
 class DRAVO_COM;
 class configurationAll;
 class Data;
 class QNMEAAPISender;
+class QSettings;
 class QTimer;
+class ReplayBar;
 class device_info;
 class statusBarSet;
 struct StreamLogKind;
@@ -60,6 +63,9 @@ class MainWindow : public QMainWindow {
   static constexpr int kDatabaseEnabled = 1;
   static constexpr int kRefreshMs = 300;
   static constexpr std::size_t kGgaCapacity = 512;
+  // Sources of `setSourceMode`.
+  static constexpr int kSerialSource = 0;
+  static constexpr int kReplaySource = 1;
 
   explicit MainWindow(QWidget* parent = nullptr);
   // `lines`: how the serial port reaches its control lines (tests pass a stand-in).
@@ -109,6 +115,12 @@ class MainWindow : public QMainWindow {
   // Packet rows handed to the console so far, and rows that gave way before the GUI thread took them.
   quint64 deliveredRows() const { return rowsDelivered; }
   quint64 droppedRows() const { return inbox.droppedRows(); }
+  ReplayBar* replay() const { return replayBar; }
+  bool isDefaultMode() const { return defaultMode; }
+  // Whether the parser centre takes more received bytes now; a source that finds no room waits.
+  bool parserHasRoom() const;
+  // Console chunks that gave way before the console took them.
+  quint64 droppedConsoleChunks() const { return consoleDrops.total(); }
 
  signals:
   void ConnectState(dv_global::IOType state);
@@ -153,6 +165,8 @@ class MainWindow : public QMainWindow {
   // The current model's restart commands from the module catalogue.
   void loadModelConfig();
   void ShowLogFilesInExplorer();
+  // Runs the connection dialog on its File page.
+  void replayFromFile();
   // Every 300 ms while a connection or a replay is current: the protocol switches again, then the views.
   void refresh();
   // One epoch into the views.
@@ -176,14 +190,42 @@ class MainWindow : public QMainWindow {
   void on_actionCascade_triggered();
   void on_actionClose_All_triggered();
   void on_actionQuit_triggered();
+  void on_actionLogging_toggled(bool on);
+  void on_actionAbout_triggered();
+  void on_actionUser_Layout_triggered();
+  void on_actionR_d_Layout_triggered();
+  void on_actionR_d_Layout3_triggered();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Keeps the recording screen over the whole workspace with its text centred.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void wireFrontEnds();
+  // The replay bar and the connection dialog's replay choices.
+  void wireReplay();
+  void quitReplay();
+  void startReplay();
+  void onModeChoice(bool defaultModeChosen);
+  void onModeFlag(bool defaultModeChosen);
+  // Back to idle after a source ended or failed: replay bar and actions usable, week and parser queue cleared.
+  void resetAfterSource();
+  // Opens the chosen file for replay, or reports that it cannot.
+  void openReplayFile();
+  // Normal layout (default mode) or the analysis layout.
+  void switchAnalysisLayout(bool defaultModeChosen);
+  // Layouts: `restoreLayout` reads group `layoutGroup` of `settings`; `saveLayout` writes the visible views
+  // to the user's layout.
+  void restoreLayout(QSettings& settings);
+  void saveLayout();
+  void restoreUserLayout();
+  void restoreBuiltInLayout(const QString& group);
+  void checkScreens();
+  void applyLayout(int layout);
   void wireViewMenu();
   void buildRecordingOverlay();
+  void placeRecordingLabel();
   void setIdleActions();
   // The widget of view `number` when the view exists and is a `Widget`; null otherwise.
   template <typename Widget>
@@ -212,6 +254,9 @@ class MainWindow : public QMainWindow {
   void queueForConsole(dv_global::IOType io, dv_global::DataType type, const QByteArray& bytes);
   void queueForConsole(const QByteArray& received, const ConsoleChunks& cut);
   void showConsoleBacklog();
+  // Whether the console takes what a replay hands over: always in the default mode, in the analysis mode only
+  // while it is shown (the analysis layout hides it, and a day's file is then mostly text nobody sees).
+  bool consoleFollowsReplay() const;
   // Which per-protocol logs are written, decided when the source changes or the loggers are made.
   void updateProtocolLogs();
   // On the parser thread.
@@ -249,6 +294,9 @@ class MainWindow : public QMainWindow {
   // Sends the model's command and lets the views know that the module restarts.
   void restart(ModelCommand command);
 
+  QString layoutGroup = QStringLiteral("Geometry");
+  ScreenConfig screen;  // the primary screen, as the screen check found it
+  bool analysisLayoutActive = false;
   bool configurationConnected = false;
   QString firmwareVersion;      // the module's version text alone
   QString firmwareVersionText;  // its full version text
@@ -261,7 +309,11 @@ class MainWindow : public QMainWindow {
   double dashboardHeading = 0;
   QWidget* overlayWidget = nullptr;
   QMdiSubWindow* overlayWindow = nullptr;
+  bool modeChanged = false;
   bool defaultMode = true;
+  bool modeAnnounced = false;
+  // The end of the replayed file has been announced to the store; the next chunk of data clears it.
+  bool replayEnded = false;
   QByteArray pendingLine;
   QTimer* lineFlushTimer = nullptr;
   Ui::MainWindow* ui;
@@ -276,6 +328,7 @@ class MainWindow : public QMainWindow {
   QParserCenter parserCenter;  // after the front ends: it must stop before they go
   QNMEAAPISender* dbSender = nullptr;
   Q_ViewCenter* viewCenter = nullptr;
+  ReplayBar* replayBar = nullptr;
   QString rawLoggerName = QStringLiteral("stroespdlog");
   QString rtcm2nmeaLoggerName = QStringLiteral("rtcm2nmea_spdlogname");
   QString nmeaLoggerName = QStringLiteral("nmea_stroespdlog");
@@ -301,6 +354,7 @@ class MainWindow : public QMainWindow {
   };
   void queueForConsole(WaitingChunk chunk);
   std::deque<WaitingChunk> consoleBacklog;
+  qint64 consoleBacklogBytes = 0;
   bool consoleShowPending = false;
   DropCounter consoleDrops{"console backlog", "chunks"};
   int protocolMask = 0;
@@ -312,8 +366,8 @@ class MainWindow : public QMainWindow {
   int databaseEnable = kDatabaseEnabled;
   // Full GPS week of the last ephemeris or EPVT message; learnt on the parser thread, cleared on this one.
   std::atomic<int> gpsWeek{0};
-  // Rows are built only while the console exists; fixed before the first chunk is parsed.
-  bool rowsWanted = false;
+  // Rows are built only while the console exists and, in the analysis mode, is shown; read by the parser thread.
+  std::atomic<bool> rowsWanted{false};
   LocalClock rowClock;  // the parser thread's
   DispatchInbox inbox;
   QElapsedTimer sinceDelivery;

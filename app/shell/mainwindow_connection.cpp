@@ -20,14 +20,13 @@
 #include "modeinfo_path.h"
 #include "module_info.h"
 #include "protocol_mask.h"
+#include "replay_bar.h"
 #include "status_bar_set.h"
 #include "stream_log.h"
 #include "ui_mainwindow.h"
 
 namespace {
 
-constexpr int kSerialMode = 0;
-constexpr int kReplayMode = 1;
 constexpr int kWriteTimeoutMs = 1000;
 constexpr int kQueryDelayMs = 500;
 constexpr int kCommandTreeDelayMs = 1500;
@@ -51,12 +50,13 @@ void MainWindow::runConnectionDialog() {
   if (deviceInfo->exec() != QDialog::Accepted) return;
   clearAllData();
   deviceParam = deviceInfo->param();
-  // A recorded file is replayed by the replay bar, which the program does not have yet.
   if (deviceParam.streamType == kStreamSerial) ui->actionConnect->setChecked(true);
+  if (deviceParam.streamType == kStreamFile) openReplayFile();
 }
 
 void MainWindow::on_actionConnect_toggled(bool checked) {
   statusBar()->clearMessage();
+  modeAnnounced = false;
   if (checked) {
     connectPort();
   } else {
@@ -76,15 +76,16 @@ void MainWindow::connectPort() {
   uart->setFlowControl(deviceParam.flowControl);
   deviceInfo->selectDefaultMode();  // a serial connection always runs in the default mode
   if (!uart->open()) {
+    qWarning().noquote() << QStringLiteral("Serial opening failed: %1: %2").arg(deviceParam.portName, uart->errorString());
     QMessageBox::critical(this, tr("Error"), tr("Serial opening failed."), QMessageBox::Ok);
-    setIdleActions();
-    gpsWeek = 0;
-    parserCenter.clear_cache();
+    resetAfterSource();
     ui->actionConnect->setChecked(false);  // disconnects at once
     statusBarSet->setStatusText(tr("Open error"));
     return;
   }
+  qInfo().noquote() << QStringLiteral("Connected to %1 at %2").arg(deviceParam.portName, deviceParam.baudText);
   dv_global::instance()->setCurrentIO(dv_global::Uart);
+  rowsWanted = console() != nullptr;
   // The module gets a moment after the open before its lines are set and it is asked anything.
   QTimer::singleShot(kQueryDelayMs, this, [this] {
     if (uart->isOpen()) uart->setDataTerminalReady(statusBarSet->dtrBox()->isChecked());
@@ -99,7 +100,7 @@ void MainWindow::connectPort() {
   setModelActionsVisible(ui->actionConnect->isChecked());
   statusBarSet->setStatusText(tr("Connected to %1 : %2 | Module: %3")
                                   .arg(deviceParam.portName, deviceParam.baudText, deviceParam.modelName));
-  setSourceMode(kSerialMode);
+  setSourceMode(kSerialSource);
   loadModelConfig();
   clearAllData();
   ui->actionModuleInfomation->setVisible(true);
@@ -114,9 +115,8 @@ void MainWindow::connectPort() {
 }
 
 void MainWindow::disconnectPort() {
-  setIdleActions();
-  gpsWeek = 0;
-  parserCenter.clear_cache();  // what is still queued for the parser thread is dropped
+  if (uart->isOpen()) qInfo().noquote() << QStringLiteral("Disconnected from %1").arg(uart->portName());
+  resetAfterSource();
   uart->close();
   statusBarSet->setStatusText(tr("Disconnected"));
   statusBarSet->setFW(QString());
@@ -137,11 +137,13 @@ void MainWindow::setIdleActions() {
 void MainWindow::setSourceMode(int mode) {
   setIdleActions();
   const QString database = dv_global::instance()->databasePath();
-  if (mode == kSerialMode) {
+  setChildWidgetsDisabled(replayBar, false);
+  if (mode == kSerialSource) {
     emit dbSender->close();
+    setChildWidgetsDisabled(replayBar, true);  // no replay while a module is connected
     ui->actionDeviceInfo->setEnabled(false);
     emit dbSender->open(database);
-  } else if (mode == kReplayMode) {
+  } else if (mode == kReplaySource) {
     ui->actionConnect->setEnabled(false);
     ui->actionDeviceInfo->setEnabled(false);
     ui->actionLogging->setEnabled(false);
@@ -167,7 +169,9 @@ void MainWindow::onConnectState(dv_global::IOType state) {
 
 void MainWindow::onPortError(QUart::SerialPortError error) {
   // The device went away; every other error is the business of whoever caused it.
-  if (error == QUart::ResourceError) handleErrorShow(QString());
+  if (error != QUart::ResourceError) return;
+  qWarning().noquote() << QStringLiteral("The serial port %1 is disconnected: %2").arg(uart->portName(), uart->errorString());
+  handleErrorShow(QString());
 }
 
 void MainWindow::handleErrorShow(const QString&) {

@@ -19,6 +19,10 @@ namespace {
 constexpr int kLineFlushMs = 300;
 // The console's display keeps no more lines than this; older waiting chunks would never be seen.
 constexpr std::size_t kMaxConsoleBacklog = 30000;
+// Bytes that may wait for the console: a replay hands over chunks far faster than any display shows them.
+constexpr qint64 kMaxConsoleBacklogBytes = qint64{8} << 20;
+// Bytes handed to the console at once (at least one chunk), so that one hand-over stays short.
+constexpr qint64 kConsoleBatchBytes = qint64{256} << 10;
 constexpr qint64 kConsoleSliceMs = 10;
 // After a full slice the console waits this long, so that a flood never takes more than about half of the
 // GUI thread.
@@ -46,10 +50,14 @@ void MainWindow::queueForConsole(const QByteArray& received, const ConsoleChunks
 }
 
 void MainWindow::queueForConsole(WaitingChunk chunk) {
+  consoleBacklogBytes += chunk.part.size;
   consoleBacklog.push_back(std::move(chunk));
-  if (consoleBacklog.size() > kMaxConsoleBacklog) {
-    consoleDrops.drop(consoleBacklog.size() - kMaxConsoleBacklog);
-    consoleBacklog.erase(consoleBacklog.begin(), consoleBacklog.end() - kMaxConsoleBacklog);
+  // The oldest give way, the newest chunk always stays.
+  while (consoleBacklog.size() > 1 &&
+         (consoleBacklog.size() > kMaxConsoleBacklog || consoleBacklogBytes > kMaxConsoleBacklogBytes)) {
+    consoleBacklogBytes -= consoleBacklog.front().part.size;
+    consoleBacklog.pop_front();
+    consoleDrops.drop();
   }
   if (consoleShowPending) return;
   consoleShowPending = true;
@@ -69,11 +77,13 @@ void MainWindow::showConsoleBacklog() {
       return;
     }
     QList<DataStruct> batch;
-    const std::size_t count = std::min(consoleBacklog.size(), kConsoleBatchChunks);
-    batch.reserve(static_cast<int>(count));
-    for (std::size_t i = 0; i < count; ++i) {
+    qint64 batchBytes = 0;
+    while (!consoleBacklog.empty() && static_cast<std::size_t>(batch.size()) < kConsoleBatchChunks &&
+           (batch.isEmpty() || batchBytes + consoleBacklog.front().part.size <= kConsoleBatchBytes)) {
       const WaitingChunk& next = consoleBacklog.front();
       batch.append(DataStruct{next.type, next.io, next.time, next.bytes.mid(next.part.from, next.part.size)});
+      batchBytes += next.part.size;
+      consoleBacklogBytes -= next.part.size;
       consoleBacklog.pop_front();
     }
     view->appendDatas(batch);
@@ -103,12 +113,22 @@ void MainWindow::flushPendingLine() {
 
 void MainWindow::ReadDataFromFile(const QByteArray& data) {
   if (data.isEmpty()) {
-    // The end of a replay: in the analysis mode the stored epochs are read back now.
-    if (!defaultMode) emit dbSender->changeGet(true);
+    // The end of a replay: in the analysis mode the stored epochs are read back now. The bar goes on ticking
+    // with empty chunks; the store hears of the end once.
+    if (!defaultMode && !replayEnded) emit dbSender->changeGet(true);
+    replayEnded = true;
     return;
   }
-  queueForConsole(dv_global::File, dv_global::Read, data);
+  replayEnded = false;
+  const bool shown = consoleFollowsReplay();
+  rowsWanted = shown;
+  if (shown) queueForConsole(dv_global::File, dv_global::Read, data);
   parserCenter.inputData(dv_global::Read, dv_global::File, data, dv_global::Protocols(protocolMask));
+}
+
+bool MainWindow::consoleFollowsReplay() const {
+  const DRAVO_COM* view = console();
+  return view != nullptr && (defaultMode || view->isVisible());
 }
 
 void MainWindow::sendConsoleData(const QByteArray& data) {

@@ -17,6 +17,7 @@
 #include "ntrip_caster_form.h"
 #include "ntrip_client.h"
 #include "ntrip_server_form.h"
+#include "preferences_dialog.h"
 #include "rtcm_analysis_view.h"
 #include "signal_level_main_window.h"
 #include "sky_view_widget.h"
@@ -26,6 +27,11 @@ namespace {
 
 // Sizes and offsets are given for a device pixel ratio of 1; each quotient is truncated on its own.
 int scaled(int length, double ratio) { return static_cast<int>(length / ratio); }
+
+Q_ViewCenter::ViewMaker& standInMaker() {
+  static Q_ViewCenter::ViewMaker maker;
+  return maker;
+}
 
 }  // namespace
 
@@ -46,6 +52,8 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new NTRIP_Caster_Form;
     case view::DRAVO_Server:
       return new NTRIP_Server_Form;
+    case view::DRAVO_PREFERENCES:
+      return new Preferences_Dialog;
     case view::DRAVO_FLASHTOOL:
       return new QFirmwareDownload;
     case view::DRAVO_RTCM_Analysis:
@@ -62,9 +70,11 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
     case view::DRAVO_ModInfo:
       return new AdvancedInfo;
     default:
-      return nullptr;
+      return standInMaker() ? standInMaker()(number) : nullptr;
   }
 }
+
+void Q_ViewCenter::setStandInMaker(ViewMaker maker) { standInMaker() = std::move(maker); }
 
 Q_ViewCenter::Q_ViewCenter(QMdiArea* area, QObject* parent, ViewMaker maker)
     : QObject(parent), area(area), maker(std::move(maker)) {}

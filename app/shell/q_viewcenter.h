@@ -49,6 +49,8 @@ class Q_ViewCenter : public QObject {
   using ViewMaker = std::function<QWidget*(view)>;
   // The windows of this program, by number.
   static QWidget* makeProgramView(view number);
+  // Builds the views the program has no window class for yet (tests give titled stand-ins); none by default.
+  static void setStandInMaker(ViewMaker maker);
 
   Q_ViewCenter(QMdiArea* area, QObject* parent, ViewMaker maker = makeProgramView);
   ~Q_ViewCenter() override;

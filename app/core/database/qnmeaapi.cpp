@@ -105,6 +105,11 @@ void QNMEAAPI::releaseRoom(std::size_t epochs) {
   roomFreed.notify_all();
 }
 
+bool QNMEAAPI::epochsOnTheirWay() {
+  std::lock_guard lock(roomMutex);
+  return reserved > 0;
+}
+
 std::size_t QNMEAAPI::discardWaiting() {
   const std::size_t discarded = ring->consume_all([](const nmea_s&) {});
   releaseRoom(discarded);
@@ -237,7 +242,9 @@ bool QNMEAAPI::appendSatellites(qint64 epochRowId, const nmea_s& epoch) {
 
 void QNMEAAPI::readBackPhase() {
   if (!getEnabled) return;
-  if (getMode == getCatchUp && dv_global::instance()->isParserBusy()) return;
+  // The catch-up reads the whole replay at once: it waits until the parser is done and every epoch it made has
+  // been written, so that nothing arrives after the one list.
+  if (getMode == getCatchUp && (dv_global::instance()->isParserBusy() || epochsOnTheirWay())) return;
   QList<nmea_s> list;
   if (getMode == getCatchUp) {
     // A read that finds nothing ends the catch-up, so rows that never arrive cannot hold the tick.

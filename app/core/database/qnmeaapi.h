@@ -84,6 +84,8 @@ class QNMEAAPI : public QObject {
   void readBackPhase();
   // `epochs` reserved places are free again: taken from the ring, or dropped.
   void releaseRoom(std::size_t epochs);
+  // Epochs reserved by a producer and not yet written.
+  bool epochsOnTheirWay();
   // Empties the ring without writing it; returns how many epochs it held.
   std::size_t discardWaiting();
 

@@ -59,6 +59,8 @@ class ConnectionTest : public ::testing::Test {
     ASSERT_TRUE(QDir().mkpath("Config") && QDir().mkpath("database") && QDir().mkpath("logFile"));
     global->setConfigPath(folder.filePath("Config/Config.ini"));
     global->setDatabasePath(folder.filePath("database/ DRAVO2-test"));
+    // The offscreen screen is no supported resolution: without this the first start hides every view.
+    setting(QStringLiteral("Geometry/non-goal"), true);
     QObject::connect(&modalPoll, &QTimer::timeout, [this] { answerModal(); });
     modalPoll.start(kModalPollMs);
   }
@@ -112,7 +114,9 @@ class ConnectionTest : public ::testing::Test {
       box->close();
       return;
     }
-    auto* models = modal->findChild<QComboBox*>("modelBox");
+    // The connection dialog only: the main window itself is window-modal and holds other views' buttons.
+    auto* dialog = qobject_cast<device_info*>(modal);
+    auto* models = dialog == nullptr ? nullptr : modal->findChild<QComboBox*>("modelBox");
     if (models == nullptr) return;
     models->setCurrentIndex(models->findText(chosenModel));
     modal->findChild<QComboBox*>("comboBox_Port")->setCurrentIndex(0);

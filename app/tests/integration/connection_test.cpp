@@ -17,6 +17,7 @@
 #include "fake_lines.h"
 #include "nmea_sentence.hpp"
 #include "private_data.h"
+#include "message_record.h"
 #include "program_log.h"
 #include "pseudo_terminal.h"
 #include "quart.h"
@@ -319,9 +320,12 @@ TEST_F(ConnectionTest, AModuleThatGoesAwayIsReportedAndDisconnected) {
   ASSERT_TRUE(action("actionConnect")->isChecked());
   ASSERT_FALSE(action("actionDeviceInfo")->isEnabled());
 
+  MessageRecord log;
   receiver.stop();
   ASSERT_TRUE(waitUntil([&] { return !action("actionConnect")->isChecked(); }));
   EXPECT_EQ(messages, QStringList{"Critical Error: The serial port is disconnected."});
+  EXPECT_TRUE(log.has(QStringLiteral("The serial port %1 is disconnected: ").arg(receiver.portName)))
+      << log.lines().join('\n').toStdString();
   EXPECT_EQ(dv_global::instance()->currentIO(), dv_global::IOType_None);
   auto* status = window->findChild<statusBarSet*>();
   EXPECT_EQ(status->statusLabel()->text(), "Disconnected");
@@ -397,8 +401,12 @@ TEST_F(ConnectionTest, APortThatCannotBeOpenedIsRefused) {
   for (const SerialPortList& ports : {onePort(folder.filePath("no-such-port")), SerialPortList{}}) {
     messages.clear();
     openWindow(ports);
+    MessageRecord log;
     connectWith(kModel);
     EXPECT_EQ(messages, QStringList{"Error: Serial opening failed."});
+    // The program log names the port and the system's reason.
+    const QString port = ports.isEmpty() ? QString() : ports.first().name;
+    EXPECT_TRUE(log.has(QStringLiteral("Serial opening failed: %1: ").arg(port))) << log.lines().join('\n').toStdString();
     EXPECT_EQ(statusText(*window), "Open error");
     EXPECT_FALSE(action("actionConnect")->isChecked());
     EXPECT_TRUE(action("actionDeviceInfo")->isEnabled());

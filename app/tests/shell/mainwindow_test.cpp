@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDesktopWidget>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -83,7 +85,11 @@ TEST_F(MainWindowTest, FormHasTheWindowPropertiesAndCentralArea) {
   EXPECT_EQ(window->objectName(), "MainWindow");
   EXPECT_EQ(window->windowTitle(), "DRAVO-2.0");  // start-up replaces it with the versioned title
   EXPECT_EQ(window->windowModality(), Qt::WindowModal);
-  EXPECT_EQ(window->size(), QSize(905, 566));
+  // Without a saved layout the window takes a third of the screen's width (as far as its bars let it shrink)
+  // and half its height.
+  const QRect available = QApplication::desktop()->availableGeometry(window.get());
+  EXPECT_EQ(window->height(), available.height() / 2);
+  EXPECT_GE(window->width(), available.width() / 3);
   EXPECT_EQ(window->font().family(), "Microsoft YaHei UI");
   EXPECT_TRUE(drawn(window->windowIcon()));
   EXPECT_EQ(g_mainWindow, window.get());

@@ -1,0 +1,223 @@
+// Recordings replayed through the real main window, started from the connection dialog's File page and driven
+// tick by tick through the replay bar's timer slot.
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include "connection_fixture.h"
+#include "database/qnmeaapisender.h"
+#include "pseudo_terminal.h"
+#include "replay_bar.h"
+#include "screens.h"
+#include "status_bar_set.h"
+#include "wait_for.h"
+
+namespace dv::test {
+namespace {
+
+const QString kNmeaCapture = QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log");
+const QString kRtcmStream = QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9t-rtcm3.log");
+// Long enough for several ticks of the store, which would read back anything that came late.
+constexpr int kQuietMs = 800;
+
+QByteArray content(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Epochs the NMEA front end makes of `bytes` on its own.
+int epochsOf(const QByteArray& bytes) {
+  int epochs = 0;
+  Q_NMEA reference;
+  QObject::connect(&reference, &Q_NMEA::nmeaFrameGet, [&](nmea_s&) { ++epochs; });
+  for (const char byte : bytes) reference.input(byte);
+  return epochs;
+}
+
+class ReplayTest : public ConnectionTest {
+ protected:
+  void SetUp() override {
+    ConnectionTest::SetUp();
+    openWindow({});
+    bar = window->replay();
+    QObject::connect(bar, &ReplayBar::sendData2Parser, [this](const QByteArray& chunk) { chunks << chunk; });
+    QObject::connect(bar, &ReplayBar::sendData2Parser, [this] { positions << bar->slider()->value(); });
+    QObject::disconnect(&modalPoll, nullptr, nullptr, nullptr);
+    QObject::connect(&modalPoll, &QTimer::timeout, [this] { answerFileDialog(); });
+    store = window->findChild<QNMEAAPISender*>();
+    QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [this](const QList<nmea_s>& list) {
+      if (!list.isEmpty()) readBacks << list.size();
+    });
+  }
+
+  // The connection dialog gets the File page with `path` and the mode; a message box is recorded and closed.
+  void answerFileDialog() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      messages << box->windowTitle() + QStringLiteral(": ") + box->text();
+      box->close();
+      return;
+    }
+    auto* dialog = qobject_cast<device_info*>(modal);
+    if (dialog == nullptr) return;
+    dialog->findChild<QLineEdit*>("lineEdit_FilePath")->setText(path);
+    dialog->findChild<QRadioButton*>(defaultMode ? "radioButton_DefaultMode" : "radioButton_SpecializedMode")
+        ->setChecked(true);
+    dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+  }
+
+  // Starts the replay of `file` from the bar's play button, at speed item `speed`.
+  void startReplay(const QString& file, bool defaultModeChosen, int speed) {
+    path = file;
+    defaultMode = defaultModeChosen;
+    bar->speedBox()->setCurrentIndex(speed);
+    chunks.clear();
+    positions.clear();
+    bar->playButton()->click();
+  }
+
+  // Ticks until the file has been read and one empty chunk followed; false when it never ends.
+  bool tickToTheEnd(int size) {
+    const int chunkSize = bar->speedBox()->currentData().toInt();
+    for (int ticks = 0; ticks <= size / chunkSize + 2; ++ticks) {
+      if (!bar->isPlaying()) return false;
+      // A full parser centre holds the tick back: let it work.
+      if (!window->parserHasRoom()) QTest::qWait(1);
+      bar->onTick();
+      if (!chunks.isEmpty() && chunks.last().isEmpty()) return true;
+    }
+    return false;
+  }
+
+  QByteArray joined() const {
+    QByteArray all;
+    for (const QByteArray& chunk : chunks) all += chunk;
+    return all;
+  }
+
+  ReplayBar* bar = nullptr;
+  QNMEAAPISender* store = nullptr;
+  QString path;
+  bool defaultMode = true;
+  QList<QByteArray> chunks;
+  QList<int> positions;
+  QList<int> readBacks;
+};
+
+TEST_F(ReplayTest, EverySpeedAndModeHandsOnTheWholeFileInOrder) {
+  for (const QString& file : {kNmeaCapture, kRtcmStream}) {
+    const QByteArray bytes = content(file);
+    ASSERT_FALSE(bytes.isEmpty());
+    for (const bool defaultModeChosen : {true, false}) {
+      for (int speed = 0; speed < bar->speedBox()->count(); ++speed) {
+        const std::string name = QFileInfo(file).fileName().toStdString() + (defaultModeChosen ? " default " : " analysis ") +
+                                 bar->speedBox()->itemText(speed).toStdString();
+        startReplay(file, defaultModeChosen, speed);
+        ASSERT_TRUE(bar->isPlaying()) << name;
+        EXPECT_EQ(window->isDefaultMode(), defaultModeChosen) << name;
+        EXPECT_EQ(bar->tickTimer()->interval(), defaultModeChosen ? ReplayBar::kTickMs : 0) << name;
+        ASSERT_TRUE(tickToTheEnd(bytes.size())) << name;
+        EXPECT_TRUE(joined() == bytes) << name;
+        // Whole chunks of the chosen size but the last; the slider shows the position before each read.
+        const int chunkSize = bar->speedBox()->currentData().toInt();
+        for (int i = 0; i + 2 < chunks.size(); ++i) EXPECT_EQ(chunks[i].size(), chunkSize) << name;
+        for (int i = 0; i < chunks.size(); ++i) {
+          const qint64 before = std::min<qint64>(qint64{i} * chunkSize, bytes.size());
+          EXPECT_EQ(positions[i], before * 100 / bytes.size()) << name << " chunk " << i;
+        }
+        bar->stopButton()->click();
+        EXPECT_FALSE(bar->isPlaying());
+        EXPECT_EQ(window->statusBar()->currentMessage(), "Quit Replay.");
+        EXPECT_TRUE(action("actionConnect")->isEnabled());
+      }
+    }
+  }
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(ReplayTest, TheConsoleShowsEachChunkWholeAndEveryEpochReachesTheStore) {
+  const QByteArray bytes = content(kNmeaCapture);
+  const int epochs = epochsOf(bytes);
+  ASSERT_GT(epochs, 0);
+  startReplay(kNmeaCapture, true, 2);  // "5KB/s"
+  ASSERT_TRUE(tickToTheEnd(bytes.size()));
+  saveScreen(bar, "replay_bar_playing");
+  int stored = 0;
+  QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& list) { stored += list.size(); });
+  EXPECT_TRUE(waitForSteps([&] { return stored >= epochs; }, [&] { return std::make_pair(store->isOpen(), stored); }))
+      << stored << " of " << epochs;
+  EXPECT_EQ(stored, epochs);
+  // The bar goes on ticking with empty chunks meanwhile.
+  QList<int> sent;
+  for (const QByteArray& chunk : chunks) {
+    if (!chunk.isEmpty()) sent << chunk.size();
+  }
+  // Laid out chunk by chunk, as slowly as a busy machine makes it.
+  ASSERT_TRUE(waitForSteps([&] { return shownChunks().size() >= sent.size(); }, [&] { return shownChunks().size(); }));
+  QList<int> shown;
+  for (const ShownChunk& chunk : shownChunks()) {
+    EXPECT_EQ(chunk.io, "File");
+    shown << chunk.size;
+  }
+  EXPECT_EQ(shown, sent);
+  EXPECT_EQ(window->droppedConsoleChunks(), 0u);
+}
+
+TEST_F(ReplayTest, TheAnalysisModeReadsEveryEpochBackInOneListAfterTheEnd) {
+  const QByteArray bytes = content(kNmeaCapture);
+  const int epochs = epochsOf(bytes);
+  startReplay(kNmeaCapture, false, 6);  // "Max"
+  EXPECT_TRUE(window->findChild<statusBarSet*>()->progressBar()->isVisibleTo(window.get()));
+  EXPECT_EQ(window->statusBar()->currentMessage(), "Specialized Analysis Mode.");
+  ASSERT_TRUE(tickToTheEnd(bytes.size()));
+  // Further empty chunks tell the store nothing new.
+  for (int i = 0; i < 5; ++i) bar->onTick();
+  EXPECT_TRUE(waitForSteps([&] { return !readBacks.isEmpty(); }, [&] { return readBacks.size(); }));
+  QTest::qWait(kQuietMs);
+  EXPECT_EQ(readBacks, QList<int>{epochs});
+  EXPECT_EQ(window->findChild<statusBarSet*>()->progressBar()->value(), 100);
+  // The analysis layout hides the console, which then gets neither text nor rows.
+  EXPECT_TRUE(shownChunks().isEmpty());
+  EXPECT_EQ(window->deliveredRows(), 0u);
+}
+
+TEST_F(ReplayTest, AFileThatCannotBeOpenedIsReportedAndLeavesTheWindowIdle) {
+  startReplay(folder.filePath("missing.log"), true, 2);
+  EXPECT_EQ(messages, QStringList{"Warning: Failed to open the replay file."});
+  EXPECT_FALSE(bar->isPlaying());
+  EXPECT_FALSE(bar->tickTimer()->isActive());
+  EXPECT_TRUE(action("actionConnect")->isEnabled());
+  EXPECT_TRUE(action("actionDeviceInfo")->isEnabled());
+  EXPECT_TRUE(bar->playButton()->isEnabled());
+}
+
+TEST_F(ReplayTest, AnEmptyFileEndsAtOnce) {
+  startReplay(writeFile("empty.log", {}), false, 6);
+  ASSERT_TRUE(bar->isPlaying());
+  bar->onTick();
+  EXPECT_EQ(chunks, QList<QByteArray>{QByteArray()});
+  EXPECT_EQ(bar->slider()->value(), 100);
+}
+
+TEST_F(ReplayTest, ReleasingTheSliderClearsTheViewsAndTheAnalysisModeAndBackRestoreTheViews) {
+  action("actionDavovo")->trigger();  // the console
+  ASSERT_TRUE(console()->isVisible());
+  startReplay(kNmeaCapture, false, 2);
+  EXPECT_FALSE(console()->isVisible());  // the analysis layout has no console
+  bar->stopButton()->click();
+  startReplay(kNmeaCapture, true, 2);
+  EXPECT_TRUE(console()->isVisible());
+  bar->onTick();
+  ASSERT_TRUE(waitUntil([&] { return !shownChunks().isEmpty(); }));
+  bar->onSliderPressed();
+  bar->onSliderReleased();
+  EXPECT_TRUE(waitUntil([&] { return shownChunks().isEmpty(); }));
+}
+
+}  // namespace
+}  // namespace dv::test
