@@ -45,7 +45,7 @@ LUMO_EXPORT int LUMO_Get_PSTM_Base(LUMO_PSTM_Base_T* base, const char* text, uin
   X(DOUBLE, gyro_z_bias_sd) X(DOUBLE, acc_x_bias_sd) X(DOUBLE, acc_y_bias_sd) X(DOUBLE, acc_z_bias_sd)
 #define LUMO_PSTMDRCAL_FIELDS(X)                                                                       \
   X(U8, dr_is_calib) X(U8, odo_is_calib) X(U8, gyro_sensitivity_is_calib) X(U8, gyro_bias_is_calib)     \
-  X(U8, imu_flag) X(U8, gyro_integrity_flag) X(U8, acc_integrity) X(CHAR, dr_calib_status)
+  X(HEX_U8, imu_flag) X(U8, gyro_integrity_flag) X(U8, acc_integrity) X(CHAR, dr_calib_status)
 #define LUMO_PSTMDRCONFID_FIELDS(X)                                                                    \
   X(DOUBLE, lat_std_dev) X(DOUBLE, lon_std_dev) X(DOUBLE, heading_std_dev) X(DOUBLE, reserved1)        \
   X(DOUBLE, gyro_bias_std_dev) X(DOUBLE, odo_scale_std_dev) X(DOUBLE, reserved2)                       \

@@ -67,6 +67,12 @@ TEST(PstmParsers, OneSentenceEach) {
     EXPECT_FIELD(r->dr_calib_status, 'C');
     EXPECT_EQ(r->dr_calib_status.type, LUMO_TYPE_CHAR);
   }
+  {  // the IMU flag comes in hexadecimal
+    auto r = pstm(LUMO_Parser_PSTMDRCAL, "PSTMDRCAL,1,1,1,1,FE,1,1,C", 6);
+    EXPECT_FIELD(r->imu_flag, 0xFE);
+    EXPECT_EQ(r->imu_flag.type, LUMO_TYPE_U8);
+    EXPECT_FIELD(r->gyro_integrity_flag, 1);
+  }
   {
     auto r = pstm(LUMO_Parser_PSTMDRCONFID, "PSTMDRCONFID,1,2,3,4,5,6,7,8,9,10,11,12,13", 0);
     EXPECT_FIELD(r->lat_std_dev, 1.0);

@@ -442,20 +442,25 @@ TEST_F(DeviceInfoTest, FilePickerPutsTheChosenPathOrNothing) {
 
   QString caption;
   QStringList filters;
-  const ModalAnswer pick([&](QWidget* modal) {
-    auto* picker = qobject_cast<QFileDialog*>(modal);
-    ASSERT_NE(picker, nullptr);
-    caption = picker->windowTitle();
-    filters = picker->nameFilters();
-    picker->selectFile(chosen);
-    QMetaObject::invokeMethod(picker, "accept");
-  });
+  const ModalAnswer pick(
+      [&](QWidget* modal) {
+        auto* picker = qobject_cast<QFileDialog*>(modal);
+        caption = picker->windowTitle();
+        filters = picker->nameFilters();
+        // selectFile() leaves a focused name field alone, and the field takes focus as soon as the dialog is
+        // activated: type the path into the field itself, as a user does.
+        auto* name = picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(chosen);
+        QMetaObject::invokeMethod(picker, "accept");
+      },
+      "QFileDialog");
   child<QPushButton>(*dialog, "pushButton_FileSelect")->click();
   EXPECT_EQ(caption, "Input File");
   EXPECT_EQ(filters, QStringList({"Text Files (*.log *.txt *.nma)", "All Files (*)"}));
   EXPECT_EQ(pathEdit->text(), chosen);
 
-  const ModalAnswer cancel([](QWidget* modal) { modal->close(); });
+  const ModalAnswer cancel([](QWidget* modal) { modal->close(); }, "QFileDialog");
   child<QPushButton>(*dialog, "pushButton_FileSelect")->click();
   EXPECT_EQ(pathEdit->text(), "");
 }
