@@ -231,6 +231,8 @@ void CasterToModule(benchmark::State& state) {
     client->findChild<QComboBox*>("mountPointsComboBox")->setEditText(QStringLiteral("BENCH"));
     client->findChild<ImageSwitch*>("connectSwitch")->setChecked(true);
     client->SwitchStatusChanged(true);
+    // The RTCM monitor decodes every chunk either way; shown, it also rebuilds its Basic Data view each second.
+    if (state.range(2) != 0) client->on_pushButton_monitor_clicked();
     for (auto _ : state) {
       LatencyProbe probe;
       runEventLoopFor(kWarmUpMs);
@@ -272,11 +274,13 @@ void CasterToModule(benchmark::State& state) {
   state.counters["rss_end_mib"] = rssEnd;
 }
 
-// All a 921600-baud line carries, and ten times that; 30 s each.
+// All a 921600-baud line carries, and ten times that; 30 s each; the RTCM monitor hidden, then shown.
 BENCHMARK(CasterToModule)
-    ->ArgNames({"bytes_per_s", "seconds"})
-    ->Args({92160, 30})
-    ->Args({1000000, 30})
+    ->ArgNames({"bytes_per_s", "seconds", "monitor_shown"})
+    ->Args({92160, 30, 0})
+    ->Args({1000000, 30, 0})
+    ->Args({92160, 30, 1})
+    ->Args({1000000, 30, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "dv_global.h"
+#include "monitor_dialog.h"
 #include "pane_writer.h"
 #include "private_append_file.h"
 #include "table_of_ntrip_mount_dialog.h"
@@ -79,8 +80,6 @@ NTRIP_Client::NTRIP_Client(QWidget* parent)
   ui->connectSwitch->setFixedSize(kSwitchWidth, kSwitchHeight);
   ui->connectSwitch->setButtonStyle(ImageSwitch::ButtonStyle_3);
   connect(ui->connectSwitch, &ImageSwitch::statusChanged, this, &NTRIP_Client::SwitchStatusChanged);
-  // The data monitor joins with its window.
-  ui->pushButton_monitor->hide();
   syncSettings(false);
   const QSettings config(dv_global::instance()->configPath(), QSettings::IniFormat);
   ui->caster_password_LineEdit->setText(config.value(kPasswordKey, kDefaultPassword).toString());
@@ -105,6 +104,8 @@ NTRIP_Client::NTRIP_Client(QWidget* parent)
     paneWriter->clear();
     qDebug("clientLogEdit clear");
   });
+  monitor = new Monitor_Dialog(this);
+  connect(logMenu->addAction(tr("Monitor")), &QAction::triggered, this, &NTRIP_Client::on_pushButton_monitor_clicked);
 }
 
 NTRIP_Client::~NTRIP_Client() {
@@ -209,6 +210,8 @@ void NTRIP_Client::ConnectToCaster(bool on) {
   const QByteArray request = kMountRequest.arg(mountPoint, QString::fromLatin1(credentials)).toLocal8Bit();
   if (!connectForRequest()) return;
   socket->write(request);
+  // A new stream: the monitor starts afresh.
+  monitor->init_Data();
   pending = Request::Mount;
   replyTimer->start();
 }
@@ -231,6 +234,8 @@ void NTRIP_Client::handleChunk(const QByteArray& chunk) {
   if (chunk.isEmpty()) return;
   // The module's bytes go out first: the records below change nothing of them and only add to their delay.
   if (streaming) emit send2Model(chunk);
+  // The monitor sees everything, whatever the state: its decoder skips what is not RTCM 3.
+  monitor->parseData(chunk);
   connectionLog->append(chunk);
   qDebug() << "normal_Read_Data:" << chunk;  // escaped: the program log stays text
   appendLog(tr("Received (%1)bytes from server : ").arg(chunk.size()));
@@ -342,6 +347,7 @@ void NTRIP_Client::Reconnect() {
 void NTRIP_Client::requestCasterTimer() {
   if (!socket->isOpen()) return;
   const QByteArray sentence = ui->manualPosCheckBox->isChecked() ? manualDialog.currentGga() : QByteArray(gga);
+  monitor->setGGA(QString::fromLocal8Bit(sentence));
   appendLog(tr("Send %1").arg(QString::fromLocal8Bit(sentence)));
   socket->write(sentence);
 }
@@ -367,4 +373,9 @@ void NTRIP_Client::on_manualPosCheckBox_clicked(bool checked) {
   const QByteArray sentence = manualDialog.currentGga();
   paneWriter->append(tr("GGA_INFO: %1").arg(QString::fromLocal8Bit(sentence)));
   qDebug().noquote() << sentence;
+}
+
+void NTRIP_Client::on_pushButton_monitor_clicked() {
+  monitor->setWindowTitle(windowTitle() + QStringLiteral(": Data Monitor"));
+  monitor->show();
 }

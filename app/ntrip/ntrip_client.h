@@ -11,6 +11,7 @@
 #include "caster_reply.h"
 #include "manual_position_dialog.h"
 
+class Monitor_Dialog;
 class PaneWriter;
 class PrivateAppendFile;
 class QMenu;
@@ -46,6 +47,7 @@ class NTRIP_Client : public QWidget {
 
   QString sourceTableText() const { return sourceTable; }
   Manual_Position_Dialog& manualPositionDialog() { return manualDialog; }
+  Monitor_Dialog* dataMonitor() const { return monitor; }
   Ui::NTRIP_Client* form() const { return ui; }
   // Tests wait less for an answer that never comes.
   void setReplyWait(int milliseconds);
@@ -63,6 +65,8 @@ class NTRIP_Client : public QWidget {
   void SwitchStatusChanged(bool checked);
   void on_clientLogEdit_customContextMenuRequested(const QPoint& pos);
   void on_manualPosCheckBox_clicked(bool checked);
+  // Shows the RTCM monitor, titled after this window.
+  void on_pushButton_monitor_clicked();
 
  private:
   enum class Request { None, SourceTable, Mount };
@@ -88,6 +92,8 @@ class NTRIP_Client : public QWidget {
   QMenu* logMenu = nullptr;
   PaneWriter* paneWriter = nullptr;
   Manual_Position_Dialog manualDialog;
+  // Decodes everything the caster sends; a child of this window.
+  Monitor_Dialog* monitor = nullptr;
   ntrip::CasterReply reply;
   Request pending = Request::None;
   bool streaming = false;

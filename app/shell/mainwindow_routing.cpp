@@ -12,6 +12,7 @@
 #include "database/qnmeaapisender.h"
 #include "dravo_com.h"
 #include "mainwindow.h"
+#include "ntrip_server_form.h"
 #include "stream_log.h"
 
 namespace {
@@ -94,7 +95,8 @@ void MainWindow::onReadyRead() {
   if (bytes.isEmpty()) return;
   if (rawLogging) writeStreamRecord(rawLoggerName, bytes.constData(), static_cast<std::size_t>(bytes.size()));
   parserCenter.inputData(dv_global::Read, dv_global::Uart, bytes, dv_global::Protocols(protocolMask));
-  // The NTRIP server view joins here once the program has it.
+  // Only bytes read from the port go to the caster; replayed ones never do.
+  if (auto* server = viewWidget<NTRIP_Server_Form>(Q_ViewCenter::view::DRAVO_Server)) server->pushData(bytes);
 
   const QByteArray lines = pendingLine + bytes;
   const ConsoleChunks cut = cutConsoleChunks(lines, static_cast<int>(kMaxConsoleBacklog));

@@ -15,7 +15,9 @@
 #include "firmware_download.h"
 #include "instrument_panel_dialog.h"
 #include "logplot_mainwindow.h"
+#include "ntrip_caster_form.h"
 #include "ntrip_client.h"
+#include "ntrip_server_form.h"
 #include "preferences_dialog.h"
 #include "rtcm_analysis_view.h"
 #include "signal_level_main_window.h"
@@ -50,6 +52,10 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
     case view::DRAVO_DVLOG:
     case view::DRAVO_DVLOG_2:
       return new logPlot_MainWindow;
+    case view::DRAVO_Caster:
+      return new NTRIP_Caster_Form;
+    case view::DRAVO_Server:
+      return new NTRIP_Server_Form;
     case view::DRAVO_PREFERENCES:
       return new Preferences_Dialog;
     case view::DRAVO_FLASHTOOL:

@@ -2,6 +2,7 @@
 // test's own.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTest>
@@ -21,6 +23,7 @@
 #include "fake_caster.h"
 #include "image_switch.h"
 #include "modal_answer.h"
+#include "monitor_dialog.h"
 #include "pane_writer.h"
 #include "ntrip_client.h"
 #include "screens.h"
@@ -434,6 +437,66 @@ TEST_F(NtripClientTest, FirstStartShowsTheDefaults) {
   EXPECT_EQ(form()->connectSwitch->size(), QSize(87, 28));
   client->show();
   EXPECT_TRUE(saveScreen(client.get(), QStringLiteral("ntrip_client")));
+}
+
+// The monitor's row of a title in its Basic Data view, once refreshed.
+QString monitorValue(Monitor_Dialog* monitor, const QString& title) {
+  monitor->refresh_UI();
+  auto* table = monitor->findChild<QTableWidget*>(QStringLiteral("Console"));
+  for (int row = 0; row < table->rowCount(); ++row) {
+    if (table->item(row, 0)->text() == title) return table->item(row, 1)->text();
+  }
+  return QStringLiteral("<no row>");
+}
+
+TEST_F(NtripClientTest, TheMonitorDecodesWhatTheCasterSendsAndMeasuresToTheUploadedPosition) {
+  // A reference station's frames; the uploaded position lies about 185 m from it.
+  const QByteArray station = readFile(QStringLiteral(LUMO_TEST_DATA_DIR "/pyrtcm/pygpsdata-NTRIP-USCL00CHL0.log"));
+  ASSERT_FALSE(station.isEmpty());
+  CasterScript script;
+  script.stream = station;
+  script.chunkBytes = 512;
+  script.endStream = false;
+  FakeCaster caster(script);
+  pointAt(caster);
+  client->updateGGA("$GPGGA,120000.00,3327.0000,S,07041.0000,W,1,12,0.8,570.000,M,0.0,M,,*00\r\n");
+  QSignalSpy toModule(client.get(), &NTRIP_Client::send2Model);
+  pressSwitch();
+  ASSERT_EQ(forwardedUntil(toModule, station.size()).size(), station.size());
+  ASSERT_TRUE(waitFor([&] { return caster.uploads().size() >= 1; }));
+
+  Monitor_Dialog* monitor = client->dataMonitor();
+  ASSERT_NE(monitor, nullptr);
+  EXPECT_FALSE(monitor->isVisible());
+  QTest::mouseClick(form()->pushButton_monitor, Qt::LeftButton);
+  EXPECT_TRUE(monitor->isVisible());
+  EXPECT_EQ(monitor->windowTitle(), QStringLiteral("NTRIP Client: Data Monitor"));
+  EXPECT_EQ(monitorValue(monitor, "Station Pos X/Y/Z (m)"), QStringLiteral("1762489.619,-5027633.844,-3496008.844"));
+  EXPECT_EQ(monitorValue(monitor, "Baseline Distance(km)"), QStringLiteral("0.18508796"));
+  EXPECT_TRUE(saveScreen(monitor, QStringLiteral("ntrip_client_monitor")));
+
+  // The log menu opens it too.
+  monitor->hide();
+  client->setWindowTitle(QStringLiteral("Rover"));
+  QAction* action = nullptr;
+  for (QAction* candidate : client->findChildren<QAction*>()) {
+    if (candidate->text() == QStringLiteral("Monitor")) action = candidate;
+  }
+  ASSERT_NE(action, nullptr);
+  action->trigger();
+  EXPECT_TRUE(monitor->isVisible());
+  EXPECT_EQ(monitor->windowTitle(), QStringLiteral("Rover: Data Monitor"));
+
+  // A new mount request starts the monitor afresh.
+  client->SwitchStatusChanged(false);
+  CasterScript silent;
+  silent.answer = ntrip_test::Answer::Silence;
+  FakeCaster quiet(silent);
+  pointAt(quiet);
+  pressSwitch();
+  ASSERT_TRUE(waitFor([&] { return quiet.requests().size() == 1; }));
+  EXPECT_EQ(monitorValue(monitor, "Station Pos X/Y/Z (m)"), QStringLiteral("0.000,0.000,0.000"));
+  client->SwitchStatusChanged(false);
 }
 
 }  // namespace

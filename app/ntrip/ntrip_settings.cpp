@@ -1,0 +1,23 @@
+#include "ntrip_settings.h"
+
+#include <QSettings>
+
+#include "dv_global.h"
+
+namespace {
+
+constexpr uint kMaxPort = 65535;
+const char kDefaultPassword[] = "804719";
+
+}  // namespace
+
+QString ntripPasswordSetting(const QString& key) {
+  const QSettings settings(dv_global::instance()->configPath(), QSettings::IniFormat);
+  return settings.value(QStringLiteral("NTRIP/") + key, QString::fromLatin1(kDefaultPassword)).toString();
+}
+
+quint16 readPortText(const QString& text) {
+  bool isNumber = false;
+  const uint port = text.toUInt(&isNumber);
+  return isNumber && port <= kMaxPort ? static_cast<quint16>(port) : 0;
+}

@@ -1,0 +1,63 @@
+// An NTRIP 1.0 caster on one address: sources log in with the caster's password and open one mount point each;
+// clients read a mount point with the caster's user name and password as Basic credentials, or ask for the
+// source table of the open mount points. Every byte a source sends goes to each of its clients in order.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+namespace caster {
+
+// How long a peer may take to send its whole request.
+constexpr int kRequestTimeoutMs = 10000;
+// A client this many bytes behind its source is dropped.
+constexpr qint64 kMaxClientBacklog = 1024 * 1024;
+
+struct Account {
+  QByteArray user;
+  QByteArray password;
+};
+
+class Caster : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Caster(Account account, QObject* parent = nullptr);
+
+  bool listen(const QHostAddress& address, quint16 port);
+  QString errorString() const;
+  quint16 port() const;
+
+ private:
+  struct Peer;
+
+  void onNewConnection();
+  void onRequestBytes(QTcpSocket* socket);
+  void onSourceBytes(QTcpSocket* socket);
+  void onDisconnected(QTcpSocket* socket);
+  void answer(QTcpSocket* socket, const QByteArray& reply);
+  void acceptSource(QTcpSocket* socket, const QByteArray& mount, const QByteArray& password,
+                    const QByteArray& streamBytes);
+  void acceptClient(QTcpSocket* socket, const QByteArray& mount, bool credentialsMatch);
+  // Logs the refusal with the mount point and the peer's address, answers and closes.
+  void refuse(QTcpSocket* socket, const char* event, const QByteArray& mount, const QByteArray& reply);
+  // Makes the peer a source or client (a Peer role) of the mount point and logs the event for the caster view.
+  void admit(QTcpSocket* socket, int role, const QByteArray& mount, const char* event);
+  void relay(const QByteArray& mount, const QByteArray& bytes);
+  QByteArray sourceTable() const;
+
+  Account account;
+  QTcpServer server;
+  // Every open connection and what it is.
+  QHash<QTcpSocket*, Peer*> peers;
+  // The source of each open mount point.
+  QHash<QByteArray, QTcpSocket*> sources;
+};
+
+}  // namespace caster

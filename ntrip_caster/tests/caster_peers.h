@@ -1,0 +1,99 @@
+// The built caster program on a free loopback port, and the sources and clients that talk to it.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <functional>
+
+namespace caster_test {
+
+constexpr int kPeerWaitMs = 5000;
+
+inline quint16 freePort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+// Waits on the socket until `done` holds or the time is over; the socket's bytes gather in `received`.
+inline bool readUntil(QTcpSocket& socket, QByteArray& received, const std::function<bool()>& done,
+                      int timeoutMs = kPeerWaitMs) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (!done()) {
+    if (elapsed.hasExpired(timeoutMs)) return false;
+    if (socket.bytesAvailable() == 0 && socket.state() != QAbstractSocket::ConnectedState) return done();
+    socket.waitForReadyRead(50);
+    received += socket.readAll();
+  }
+  return true;
+}
+
+// Writes and waits until the socket has handed every byte to the system.
+inline bool writeAll(QTcpSocket& socket, const QByteArray& bytes) {
+  socket.write(bytes);
+  while (socket.bytesToWrite() > 0) {
+    if (!socket.waitForBytesWritten(kPeerWaitMs)) return false;
+  }
+  return true;
+}
+
+inline bool waitForClose(QTcpSocket& socket, QByteArray& received, int timeoutMs = kPeerWaitMs) {
+  return readUntil(socket, received, [&] { return socket.state() == QAbstractSocket::UnconnectedState; },
+                   timeoutMs);
+}
+
+class CasterProgram {
+ public:
+  CasterProgram(const QString& user = "admin", const QString& password = "804719") : port(freePort()) {
+    process.start(NTRIP_CASTER_PROGRAM, {"-host", "127.0.0.1", "-port", QString::number(port), "-u", user, "-p",
+                                         password});
+    process.waitForStarted(kPeerWaitMs);
+    waitForLog("Caster listening");
+  }
+  ~CasterProgram() {
+    process.kill();
+    process.waitForFinished(kPeerWaitMs);
+  }
+
+  // Everything the caster logged so far.
+  QByteArray log() {
+    process.waitForReadyRead(0);
+    logText += process.readAllStandardError();
+    return logText;
+  }
+  bool waitForLog(const QByteArray& phrase) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!log().contains(phrase)) {
+      if (elapsed.hasExpired(kPeerWaitMs)) return false;
+      process.waitForReadyRead(50);
+    }
+    return true;
+  }
+
+  // A connection that has sent `request` and holds the answer's first line in `reply` (or the whole answer
+  // when the caster closes first).
+  bool open(QTcpSocket& socket, const QByteArray& request, QByteArray& reply) {
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(kPeerWaitMs)) return false;
+    return writeAll(socket, request) && readUntil(socket, reply, [&] { return reply.contains('\n'); });
+  }
+
+  quint16 port;
+  QProcess process;
+  QByteArray logText;
+};
+
+inline QByteArray sourceLogin(const QByteArray& password, const QByteArray& mount) {
+  return "SOURCE " + password + " " + mount + "\r\nSource-Agent: NTRIP test\r\n\r\n";
+}
+
+inline QByteArray mountRequest(const QByteArray& mount, const QByteArray& userColonPassword) {
+  return "GET /" + mount + " HTTP/1.0\r\nUser-Agent: NTRIP test\r\nAuthorization: Basic " +
+         userColonPassword.toBase64() + "\r\n\r\n";
+}
+
+}  // namespace caster_test
