@@ -1,6 +1,6 @@
 // The log plot views inside the real main window: their menu actions, the epochs read back from the store in
 // Default Mode (the last 100 kept however long the recording runs), a restart, the progress of a whole file,
-// and clearing all data.
+// and clearing all data; a replay in the Specialized Analysis Mode read back whole.
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -11,9 +11,11 @@
 #include "replay_bar.h"
 #include "logplot_mainwindow.h"
 #include "qcustomplot.h"
+#include "replay_fixture.h"
 #include "screens.h"
 #include "sim_receiver.h"
 #include "view_tables.h"
+#include "wait_for.h"
 
 namespace dv::test {
 namespace {
@@ -22,6 +24,13 @@ constexpr int kSlowMs = 20000;
 constexpr int kCaptureEpochs = 28;
 constexpr int kRounds = 5;  // 140 epochs: more than a live window
 
+logPlot_MainWindow* logPlotTitled(const MainWindow& window, const QString& title) {
+  for (logPlot_MainWindow* view : window.findChildren<logPlot_MainWindow*>()) {
+    if (view->windowTitle() == title) return view;
+  }
+  return nullptr;
+}
+
 class LogPlotViewTest : public DispatchTest {
  protected:
   void SetUp() override {
@@ -29,12 +38,7 @@ class LogPlotViewTest : public DispatchTest {
     setting(QStringLiteral("Geometry/non-goal"), true);
     openWindow({});
   }
-  logPlot_MainWindow* plot(const QString& title) const {
-    for (logPlot_MainWindow* view : window->findChildren<logPlot_MainWindow*>()) {
-      if (view->windowTitle() == title) return view;
-    }
-    return nullptr;
-  }
+  logPlot_MainWindow* plot(const QString& title) const { return logPlotTitled(*window, title); }
   static int runningTimers(const logPlot_MainWindow* view) {
     int running = 0;
     for (QTimer* t : view->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) running += t->isActive();
@@ -178,5 +182,46 @@ TEST_F(LogPlotViewTest, AWholeFilesProgressEndsAtTheLogPlot) {
   }
 }
 
+using LogPlotReplayTest = ReplayTest;
+
+// The whole recording, read back once after the end, reaches the shown first log plot as one list: every epoch
+// of the file is drawn, not only the last ones a live stream keeps.
+TEST_F(LogPlotReplayTest, TheAnalysisModeDrawsEveryEpochOfTheRecordingInTheFirstLogPlot) {
+  const QByteArray capture = content(kNmeaCapture);
+  QByteArray bytes;
+  for (int round = 0; round < kRounds; ++round) bytes += capture;
+  const int epochs = epochsOf(bytes);
+  ASSERT_GT(epochs, logPlot_MainWindow::kLiveWindow);
+  logPlot_MainWindow* first = logPlotTitled(*window, "GNSS Log");
+  logPlot_MainWindow* second = logPlotTitled(*window, "GNSS Log 2");
+  ASSERT_TRUE(first && second);
+  int wholeLists = 0;
+  QObject::connect(first, &logPlot_MainWindow::sigprogressBar, [&](bool full) { wholeLists += full; });
+
+  startReplay(writeFile("rounds.log", bytes), false, 6);  // "Max"
+  // Opened from its menu once the replay has started.
+  if (first->parentWidget()->isHidden()) action("actionNlog")->trigger();
+  ASSERT_TRUE(first->isVisible());
+  ASSERT_TRUE(tickToTheEnd(bytes.size()));
+  ASSERT_TRUE(waitForSteps([&] { return !readBacks.isEmpty(); }, [&] { return readBacks.size(); }));
+  QTest::qWait(kQuietMs);
+  EXPECT_EQ(readBacks, QList<int>{epochs});
+  EXPECT_EQ(wholeLists, 1);
+  EXPECT_EQ(first->epochsComputed(), epochs);
+  ASSERT_EQ(first->fixStatus().size(), static_cast<std::size_t>(epochs));
+  EXPECT_EQ(first->fixStatus().rbegin()->first, epochs);
+  const QVector<double> status = first->keysOfGraphs()[logplot::kStatusGraph];
+  ASSERT_EQ(status.size(), epochs);
+  EXPECT_EQ(status.first(), 1);
+  EXPECT_EQ(status.last(), epochs);
+  EXPECT_EQ(first->plot()->graph(logplot::kStatusGraph)->dataCount(), epochs);
+  EXPECT_EQ(second->epochsComputed(), 0);
+  first->parentWidget()->setGeometry(0, 0, 1100, 450);
+  first->plot()->replot();
+  EXPECT_TRUE(saveScreen(first->parentWidget(), QStringLiteral("main-window-log-plot-analysis")));
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
 }  // namespace
 }  // namespace dv::test
+
