@@ -7,12 +7,14 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 
 #include "app_bench_application.h"
+#include "child_program.h"
 #include "dv_global.h"
 #include "firmware_download.h"
 #include "firmware_download_info.h"
@@ -116,8 +118,11 @@ void FirmwareWindowEvaluationBoardAt921600(benchmark::State& state) {
     double secondsToSuccess = -1;
     bool finished = false;
     {
+      // The flasher of this build, where the window looks for it: "<folder>/firmware/dravo_flash".
+      QDir programs = QFileInfo(QStringLiteral(FLASH_PROGRAM)).absoluteDir();
+      programs.cdUp();
+      dv::setChildProgramFolder(programs.path());
       QFirmwareDownload window;
-      window.setFlasherPath(QStringLiteral(FLASH_PROGRAM));
       window.setSerialPort(&port);
       window.setPortName(port.portName());
       window.showFlashTool();

@@ -44,7 +44,6 @@ Family familyOf(int id) {
 AGNSS_BaseWidget::AGNSS_BaseWidget(QWidget* parent, QUart* port, bool online)
     : QWidget(parent),
       online(online),
-      helperPath(dv::childProgramPath(kHelperFolder, kHelperName)),
       port(port),
       ui(new Ui::AGNSS_BaseWidget),
       process(new QProcess(this)),
@@ -101,8 +100,6 @@ bool AGNSS_BaseWidget::isSupported() const { return supported; }
 
 void AGNSS_BaseWidget::setRestartMeasurement(std::function<void()> start) { startRestartMeasurement = std::move(start); }
 
-void AGNSS_BaseWidget::setHelperPath(const QString& path) { helperPath = path; }
-
 void AGNSS_BaseWidget::startDownload(bool start) {
   if (!start) {
     if (process->state() == QProcess::Running) process->kill();
@@ -139,7 +136,7 @@ void AGNSS_BaseWidget::startDownload(bool start) {
   const QStringList arguments = helperArguments();
   if (ui->comboBox_restart->currentText() != kNoRestart && startRestartMeasurement) startRestartMeasurement();
   output.clear();
-  process->start(helperPath, arguments, QIODevice::ReadWrite);
+  process->start(dv::childProgramPath(kHelperFolder, kHelperName), arguments, QIODevice::ReadWrite);
 }
 
 QStringList AGNSS_BaseWidget::helperArguments() const {
@@ -166,7 +163,7 @@ void AGNSS_BaseWidget::onHelperError(QProcess::ProcessError error) {
                QString::fromLatin1(QMetaEnum::fromType<QProcess::ProcessError>().valueToKey(error)));
   // No end follows a helper that never started: the run ends here.
   if (error == QProcess::FailedToStart) {
-    const QString cannot = QStringLiteral("Cannot start the assistance helper: ") + helperPath;
+    const QString cannot = QStringLiteral("Cannot start the assistance helper: ") + process->program();
     info->append(QStringLiteral("[ERROR]") + cannot);
     qWarning().noquote() << cannot + QStringLiteral(" (") + process->errorString() + QLatin1Char(')');
     info->changedStartStatus(false);

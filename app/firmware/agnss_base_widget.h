@@ -34,8 +34,6 @@ class AGNSS_BaseWidget : public QWidget {
   bool isSupported() const;
   // Starts the time-to-first-fix measurement when a run asks the module to restart (the main window's).
   void setRestartMeasurement(std::function<void()> start);
-  // The helper started by each run: "<program folder>/nv_agnss/zagnss" unless a test says otherwise.
-  void setHelperPath(const QString& path);
   QFirmwareDownloadInfo* statusView() const { return info; }
 
  public slots:
@@ -49,7 +47,6 @@ class AGNSS_BaseWidget : public QWidget {
   void handBackPort();
 
   bool online;
-  QString helperPath;
   QPointer<QUart> port;
   Ui::AGNSS_BaseWidget* ui;
   QProcess* process;

@@ -51,7 +51,6 @@ QString level(bool set) { return set ? QStringLiteral("1") : QStringLiteral("0")
 QFirmwareDownload::QFirmwareDownload(QWidget* parent)
     : QWidget(parent),
       ui(new Ui::QFirmwareDownload),
-      flasherPath(dv::childProgramPath(kFlasherFolder, kFlasherName)),
       process(new QProcess(this)),
       info(new QFirmwareDownloadInfo) {
   ui->setupUi(this);
@@ -80,8 +79,6 @@ void QFirmwareDownload::setPortName(QString name) {
   portName = name;
   info->setPortName(name);
 }
-
-void QFirmwareDownload::setFlasherPath(const QString& path) { flasherPath = path; }
 
 bool QFirmwareDownload::showFlashTool() {
   const int id = dv_global::instance()->currentModule();
@@ -162,7 +159,7 @@ void QFirmwareDownload::startDownload(bool start) {
                                static_cast<unsigned>(serialPort->baudRate()));
   writeLog((QStringLiteral(" ") + arguments.join(QLatin1Char(' '))).toLocal8Bit());
   output.clear();
-  process->start(flasherPath, arguments, QIODevice::ReadWrite);
+  process->start(dv::childProgramPath(kFlasherFolder, kFlasherName), arguments, QIODevice::ReadWrite);
 }
 
 void QFirmwareDownload::killFlashTool() {

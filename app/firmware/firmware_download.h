@@ -29,8 +29,6 @@ class QFirmwareDownload : public QWidget {
 
   void setSerialPort(QUart* port);
   void setPortName(QString name);
-  // The flasher started by each run: "<program folder>/firmware/dravo_flash" unless a test says otherwise.
-  void setFlasherPath(const QString& path);
   QFirmwareDownloadInfo* statusView() const { return info; }
 
  signals:
@@ -66,7 +64,6 @@ class QFirmwareDownload : public QWidget {
   bool savedDtr = false;
   QString portName;
   int mode = 0;
-  QString flasherPath;
   QProcess* process;
   QFirmwareDownloadInfo* info;
   QPointer<QFWConfigBase> page;

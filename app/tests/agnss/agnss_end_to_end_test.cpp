@@ -17,6 +17,8 @@ using namespace dv::test;
 
 class AgnssEndToEndTest : public ConnectionTest {
  protected:
+  ChildProgramFolder programs{folder.path()};
+
   void connectAs(const QString& model) {
     ASSERT_NE(server.port, 0);
     pointAt("127.0.0.1", server.port);
@@ -39,9 +41,8 @@ class AgnssEndToEndTest : public ConnectionTest {
     const QList<AGNSS_BaseWidget*> windows = window->findChildren<AGNSS_BaseWidget*>();
     if (windows.isEmpty()) return nullptr;
     AGNSS_BaseWidget* agnss = windows.last();
-    agnss->setHelperPath(writeHelper(folder.filePath("zagnss"), folder.filePath("arguments.txt"),
-                                     "echo '[INFO] writing ephemeris'\nprintf '[SUCC'\nsleep 0.2\n"
-                                     "printf 'ESS] assisted\\n'\n"));
+    writeHelper(helperPathIn(folder), folder.filePath("arguments.txt"),
+                "echo '[INFO] writing ephemeris'\nprintf '[SUCC'\nsleep 0.2\nprintf 'ESS] assisted\\n'\n");
     return agnss;
   }
 

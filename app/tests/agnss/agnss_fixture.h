@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "child_program.h"
 #include "settings_folder.h"
 #include "wait_for.h"
 
@@ -132,6 +133,17 @@ inline QString epoPaths(const QStringList& names) {
 }
 
 // A helper that records its arguments (one a line) in `argumentsFile` and then runs `body`.
+// Points the paths of the programs shipped beside DRAVO2 at a test's folder for as long as it lives.
+struct ChildProgramFolder {
+  explicit ChildProgramFolder(const QString& folder) { dv::setChildProgramFolder(folder); }
+  ~ChildProgramFolder() { dv::setChildProgramFolder({}); }
+  ChildProgramFolder(const ChildProgramFolder&) = delete;
+  ChildProgramFolder& operator=(const ChildProgramFolder&) = delete;
+};
+
+// The stand-in helper's path under a folder given to ChildProgramFolder.
+inline QString helperPathIn(const QTemporaryDir& folder) { return folder.filePath("nv_agnss/zagnss"); }
+
 inline QString writeHelper(const QString& path, const QString& argumentsFile, const QString& body) {
   QDir().mkpath(QFileInfo(path).path());
   QFile script(path);

@@ -35,7 +35,7 @@ class AgnssWindowTest : public ::testing::Test {
     window->show();
   }
   void useHelper(const QString& body) {
-    window->setHelperPath(writeHelper(folder.filePath("zagnss"), arguments(), body));
+    writeHelper(helperPathIn(folder), arguments(), body);
   }
   QString arguments() const { return folder.filePath("arguments.txt"); }
   QPushButton* startButton() const { return window->statusView()->findChild<QPushButton*>("pushButton_start"); }
@@ -51,6 +51,7 @@ class AgnssWindowTest : public ::testing::Test {
   MessageCapture capture;
   FtpServer server{kEpoOffline + kEpoOnline};
   QTemporaryDir folder;
+  ChildProgramFolder programs{folder.path()};
   PseudoTerminal pty;
   QUart uart;
   QList<QUart::SerialPortError> portErrors;
@@ -132,7 +133,7 @@ TEST_F(AgnssWindowTest, AStoppedOrMissingHelperShowsItsErrorsAndReopensThePortOn
     openWindow(false);
     portErrors.clear();
     if (row.missing) {
-      window->setHelperPath(folder.filePath("nv_agnss/zagnss"));
+      QFile::remove(helperPathIn(folder));
       ASSERT_TRUE(run());
     } else {
       useHelper("echo '[INFO]assisting'\nexec sleep 20\n");

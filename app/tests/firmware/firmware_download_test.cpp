@@ -16,6 +16,7 @@
 #include "firmware_download_info.h"
 #include "fw_config_base.h"
 #include "child_output.h"
+#include "child_program.h"
 #include "line_joiner.h"
 #include "pseudo_terminal.h"
 #include "quart.h"
@@ -37,6 +38,7 @@ class FirmwareWindowTest : public ::testing::Test {
     previousFolder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(settings.folder.path()));
     ASSERT_TRUE(QDir().mkpath("logFile"));
+    dv::setChildProgramFolder(settings.folder.path());
     ASSERT_FALSE(pty.path.isEmpty());
     uart.setPortName(pty.path);
     ASSERT_TRUE(uart.open());
@@ -47,13 +49,15 @@ class FirmwareWindowTest : public ::testing::Test {
 
   void TearDown() override {
     window.reset();
+    dv::setChildProgramFolder({});
     spdlog::drop_all();
     QDir::setCurrent(previousFolder);
   }
 
   // A flasher that records its arguments, one a line, and then runs `body`.
   void useStub(const QString& body) {
-    const QString path = settings.folder.filePath("stub_flash");
+    ASSERT_TRUE(QDir(settings.folder.path()).mkpath("firmware"));
+    const QString path = settings.folder.filePath("firmware/dravo_flash");
     QFile script(path);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n%2")
@@ -61,7 +65,6 @@ class FirmwareWindowTest : public ::testing::Test {
                      .toLocal8Bit());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    window->setFlasherPath(path);
   }
 
   QStringList stubArguments() const {
@@ -215,7 +218,6 @@ TEST_F(FirmwareWindowTest, StoppingTheFlasherShowsExitAndHandsThePortBackOnce) {
 
 TEST_F(FirmwareWindowTest, AFlasherThatCannotStartEndsTheRunAndHandsThePortBackOnce) {
   ASSERT_TRUE(window->showFlashTool());
-  window->setFlasherPath(settings.folder.filePath("firmware/dravo_flash"));
   QSignalSpy finished(window.get(), &QFirmwareDownload::finishedChanged);
   runToTheEnd(finished);
   QTest::qWait(200);
