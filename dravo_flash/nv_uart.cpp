@@ -6,6 +6,7 @@
 
 #include <asm/termbits.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -123,7 +124,15 @@ int read_bytes(int port, std::uint8_t* buffer, int count, int timeout_ms, bool g
 }  // namespace
 
 int serial_open(const char* name, int baud) {
-  if (name == nullptr || std::strlen(name) > kMaxPortNameLength || baud <= 0) return kSerialOpenFailed;
+  // Callers tell the failure with the system's text for errno.
+  if (name == nullptr || baud <= 0) {
+    errno = EINVAL;
+    return kSerialOpenFailed;
+  }
+  if (std::strlen(name) > kMaxPortNameLength) {
+    errno = ENAMETOOLONG;
+    return kSerialOpenFailed;
+  }
   const std::string path = name[0] == '/' ? std::string(name) : kDeviceFolder + std::string(name);
   const int port = backend().open_terminal(path.c_str());
   if (port < 0) return kSerialOpenFailed;
