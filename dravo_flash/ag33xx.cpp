@@ -322,22 +322,27 @@ bool parse_download_list(const std::string& text, std::vector<list_entry>& entri
   return std::all_of(entries.begin(), entries.end(), [](const list_entry& entry) { return !entry.file.empty(); });
 }
 
-std::string find_list_file(const std::string& directory, const std::string& name) {
+bool find_list_file(const std::string& directory, const std::string& name, std::string& found) {
   DIR* folder = ::opendir(directory.c_str());
-  if (folder == nullptr) return {};
+  if (folder == nullptr) return false;
   std::vector<std::string> names;
   while (const dirent* entry = ::readdir(folder)) {
-    const std::string found = entry->d_name;
-    if (found != "." && found != ".." && found.compare(0, name.size(), name) == 0) names.push_back(found);
+    const std::string listed = entry->d_name;
+    if (listed != "." && listed != ".." && listed.compare(0, name.size(), name) == 0) names.push_back(listed);
   }
   ::closedir(folder);
-  if (std::find(names.begin(), names.end(), name) != names.end()) return name;
-  return names.empty() ? std::string() : *std::min_element(names.begin(), names.end());
+  if (std::find(names.begin(), names.end(), name) != names.end()) {
+    found = name;
+  } else {
+    found = names.empty() ? std::string() : *std::min_element(names.begin(), names.end());
+  }
+  return true;
 }
 
 int auto_find_upgrade_file(const download_options& options, bool announce, std::vector<list_entry>& entries) {
   const std::string directory = image_directory(options);
-  const std::string found = find_list_file(directory, options.list_name);
+  std::string found;
+  if (!find_list_file(directory, options.list_name, found)) return -1;
   const std::string path = directory + (found.empty() ? options.list_name : found);
   if (!found.empty() && announce) log_line(" send fw file according to %s\n", path.c_str());
   if (found.empty() || ::access(path.c_str(), F_OK) != 0) {

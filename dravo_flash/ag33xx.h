@@ -77,8 +77,8 @@ struct chip {
 bool parse_download_list(const std::string& text, std::vector<list_entry>& entries);
 
 // The list file in `directory` for the -g name: the entry of exactly that name, else the first in name order
-// that begins with it; empty when there is none.
-std::string find_list_file(const std::string& directory, const std::string& name);
+// that begins with it; empty when there is none. False when the folder cannot be listed.
+bool find_list_file(const std::string& directory, const std::string& name, std::string& found);
 
 // Reads the list of the options' package: 0, or -1 after its error line. `announce`: print which file is used.
 int auto_find_upgrade_file(const download_options& options, bool announce, std::vector<list_entry>& entries);

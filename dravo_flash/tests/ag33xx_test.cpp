@@ -83,7 +83,9 @@ class ListFile : public ::testing::TestWithParam<list_file_case> {};
 TEST_P(ListFile, ExactNameFirstThenTheFirstInNameOrder) {
   flash_test::scratch_folder folder;
   for (const std::string& name : GetParam().files) folder.write(name, {});
-  EXPECT_EQ(ag33xx::find_list_file(folder.path(""), "flash_download.cfg"), GetParam().found) << GetParam().legend;
+  std::string found;
+  ASSERT_TRUE(ag33xx::find_list_file(folder.path(""), "flash_download.cfg", found));
+  EXPECT_EQ(found, GetParam().found) << GetParam().legend;
 }
 
 INSTANTIATE_TEST_SUITE_P(
