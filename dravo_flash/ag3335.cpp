@@ -83,7 +83,7 @@ bool switch_rate(int port, const ag33xx::download_options& options) {
   for (int probe = 0; probe < kRateProbes; ++probe) {
     if (!write_bytes(port, {kRateProbe})) return false;
     std::uint8_t answer = 0;
-    const int got = serial_read_until(port, &answer, 1, kAnswerMs);
+    const int got = ag33xx::read_answer(port, &answer, 1, kAnswerMs);
     ag33xx::pause_ms(kPauseMs);
     if (got == 0) continue;
     return answer == kRateProbe;
@@ -93,7 +93,7 @@ bool switch_rate(int port, const ag33xx::download_options& options) {
 
 bool report_read(int port) {
   std::uint8_t report[kReportSize];
-  const int got = serial_read_until(port, report, static_cast<int>(kReportSize), kAnswerMs);
+  const int got = ag33xx::read_answer(port, report, kReportSize, kAnswerMs);
   ag33xx::pause_ms(kPauseMs);
   return got == static_cast<int>(kReportSize) && std::all_of(std::begin(kReport), std::end(kReport), [&](const report_field& field) {
            return std::equal(field.value.begin(), field.value.end(), report + field.offset);
@@ -117,7 +117,7 @@ bool percent_reached(int port, int percent, std::uint64_t& last_heard_ms) {
   for (;;) {
     if (!write_bytes(port, {kAck})) return false;
     std::uint8_t answer[kPollAnswerSize];
-    const int got = serial_read_until(port, answer, kPollAnswerSize, kPollAnswerMs);
+    const int got = ag33xx::read_answer(port, answer, kPollAnswerSize, kPollAnswerMs);
     ag33xx::pause_ms(kPauseMs);
     if (got == 0) {
       if (nv_clock::now_ms() - last_heard_ms >= kPollSilenceLimitMs) return false;

@@ -55,7 +55,7 @@ bool accepted(int port, const std::uint8_t* frame, std::size_t size, std::size_t
   ag33xx::pause_ms(pause);
   if (!sent) return false;
   std::uint8_t answer[kAnswerSize];
-  const int got = serial_read_until(port, answer, static_cast<int>(answer_size), kAnswerMs);
+  const int got = ag33xx::read_answer(port, answer, answer_size, kAnswerMs);
   ag33xx::pause_ms(pause);
   return got == static_cast<int>(answer_size) && answer[kStatusOffset] == 0;
 }

@@ -445,9 +445,13 @@ bool write_all(int port, const std::uint8_t* bytes, std::size_t size) {
   return written;
 }
 
+int read_answer(int port, std::uint8_t* answer, std::size_t size, int timeout_ms) {
+  return serial_read_until(port, answer, static_cast<int>(size), timeout_ms + serial_sending_ms(port));
+}
+
 bool read_expected(int port, const std::uint8_t* expected, std::size_t size, int timeout_ms) {
   std::vector<std::uint8_t> answer(size);
-  return serial_read_until(port, answer.data(), static_cast<int>(size), timeout_ms) == static_cast<int>(size) &&
+  return read_answer(port, answer.data(), size, timeout_ms) == static_cast<int>(size) &&
          std::equal(answer.begin(), answer.end(), expected);
 }
 
@@ -488,7 +492,7 @@ int handshake(int port) {
     if (serial_write(port, &kHello, 1) != 1) continue;
     pause_ms(kHelloPauseMs);
     std::uint8_t answer = 0;
-    answered = serial_read_until(port, &answer, 1, kHelloAnswerMs) == 1 && answer == kHelloAnswer;
+    answered = read_answer(port, &answer, 1, kHelloAnswerMs) == 1 && answer == kHelloAnswer;
     if (!answered) pause_ms(kHelloPauseMs);
   }
   if (!answered) {
@@ -537,7 +541,7 @@ int send_Da_file(int port, const chip& chip, const download_options& options, st
   if (serial_write(port, agent.data() + sent, rest) != rest) return -1;
 
   std::uint8_t answer[kDaAnswerSize];
-  if (serial_read_until(port, answer, static_cast<int>(kDaAnswerSize), chip.answer_ms) != static_cast<int>(kDaAnswerSize)) {
+  if (read_answer(port, answer, kDaAnswerSize, chip.answer_ms) != static_cast<int>(kDaAnswerSize)) {
     return kShortDaAnswer;
   }
   const std::uint16_t checksum = DA_compute_checksum(agent.data(), agent.size());

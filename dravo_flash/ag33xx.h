@@ -107,6 +107,9 @@ std::uint32_t CRC_compute_simple_checksum(const std::uint8_t* bytes, std::size_t
 void pause_ms(int ms);
 // Writes every byte: false when the port took fewer.
 bool write_all(int port, const std::uint8_t* bytes, std::size_t size);
+// Reads an answer of up to `size` bytes; its time-out counts from when the request has crossed the line. The
+// number of bytes read.
+int read_answer(int port, std::uint8_t* answer, std::size_t size, int timeout_ms);
 // Reads `size` bytes within `timeout_ms`: true when exactly `expected` came.
 bool read_expected(int port, const std::uint8_t* expected, std::size_t size, int timeout_ms);
 

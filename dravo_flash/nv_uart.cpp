@@ -43,6 +43,11 @@ constexpr standard_rate kStandardRates[] = {
 
 serial_backend* installed_backend = nullptr;
 int open_port = kNoPort;
+// The line of the open port: its rate, and when the bytes written so far will have crossed it.
+int line_baud = 0;
+std::uint64_t line_busy_until_us = 0;
+constexpr std::uint64_t kMicrosPerSecond = 1000000;
+constexpr std::uint64_t kBitsPerByteOnLine = 10;  // start bit, 8 data bits, stop bit
 
 serial_backend& backend() { return installed_backend != nullptr ? *installed_backend : system_serial_backend(); }
 
@@ -153,6 +158,8 @@ int serial_open(const char* name, int baud) {
   static const bool release_registered = std::atexit(release_open_port) == 0;
   (void)release_registered;
   open_port = port;
+  line_baud = baud;
+  line_busy_until_us = 0;
   return port;
 }
 
@@ -176,12 +183,18 @@ int serial_write(int port, const std::uint8_t* data, int count) {
     if (moved == 0 && backend().wait(port, true, kWriteStallUs) != wait_result::ready) break;
     written += static_cast<int>(moved);
   }
+  if (port == open_port && line_baud > 0 && written > 0) {
+    const std::uint64_t start = std::max(nv_clock::now_us(), line_busy_until_us);
+    line_busy_until_us = start + static_cast<std::uint64_t>(written) * kBitsPerByteOnLine * kMicrosPerSecond /
+                                     static_cast<std::uint64_t>(line_baud);
+  }
   dump("[DEBUG] send to module -- < ", data, written, "%02x ", false);
   return written;
 }
 
 int serial_flush(int port) {
   backend().purge(port);
+  if (port == open_port) line_busy_until_us = 0;
   return 0;
 }
 
@@ -190,7 +203,9 @@ int serial_change_br(int port, int baud) {
   if (!backend().get_settings(port, settings)) return -1;
   if (baud <= 0) return -2;
   set_line_format(settings, baud);
-  return backend().set_settings(port, settings, apply_when::after_output) ? 0 : -2;
+  if (!backend().set_settings(port, settings, apply_when::after_output)) return -2;
+  if (port == open_port) line_baud = baud;
+  return 0;
 }
 
 int serial_CfgEvenParity(int port) {
@@ -209,6 +224,12 @@ int serial_CfgEvenParity(int port) {
 int serial_CfgRTS(int port, int level) { return configure_line(port, control_line::rts, level, rts_state); }
 
 int serial_CfgDTR(int port, int level) { return configure_line(port, control_line::dtr, level, dtr_state); }
+
+int serial_sending_ms(int port) {
+  const std::uint64_t now = nv_clock::now_us();
+  if (port != open_port || line_busy_until_us <= now) return 0;
+  return static_cast<int>((line_busy_until_us - now + kMicrosPerMilli - 1) / kMicrosPerMilli);
+}
 
 int serial_close(int port) {
   backend().close_terminal(port);

@@ -1,6 +1,7 @@
 // Whole AG3335 and AG3352 downloads against the device simulator, with DRAVO2's command line: every selected
 // image must arrive at its begin address byte for byte (the simulator checks every sum and CRC itself), the
 // DA as the file holds it. Then everything the flasher must refuse before it opens the port.
+#include "flash_checks.h"
 #include "package_session.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,9 @@
 // An AG3335 or AG3352 module that misbehaves, one way per row: the flasher must end with the failed step's
 // error line, "Flash upgrade failed" and the FAIL line, or get every image through where the protocol allows
-// it, and never hang. Single answers are awaited 0.5 s or 3 s, so the rows run on the system's clock; the one
-// that waits out a minute of silence runs on the fast clock.
+// it, and never hang. Single answers are awaited 0.5 s or 3 s from when the request has crossed the line (the
+// DA takes 2.4 s at 115200 baud), so the rows run on the system's clock; the one that waits out a minute of
+// silence runs on the fast clock.
+#include "flash_checks.h"
 #include "package_session.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +36,8 @@ const fault_case kFaults[] = {
      {R"(\[ERROR\] ag3335_upgrade send_Da_file error)"}, false, false},
     {"a wrong DA checksum", chip::ag3335, 115200, {"wrong@checksum"},
      {R"(\[ERROR\] check sum fail)", R"(\[ERROR\] ag3335_upgrade send_Da_file error)"}, false, false},
-    {"a late DA checksum", chip::ag3335, 115200, {"late@checksum:1500"},
-     {R"(\[ERROR\] ag3335_upgrade send_Da_file error)"}, false, false},
+    {"a late answer to the jump", chip::ag3335, 921600, {"late@jump#2:1500"},
+     {R"(\[ERROR\] ag3335_upgrade jump_to_Da error)"}, false, false},
     {"a short DA checksum answer at 115200", chip::ag3352, 115200, {"short@checksum"},
      {R"(\[ERROR\] ag3352_upgrade send_Da_file error -3)"}, false, false},
     {"a wrong DA checksum at 921600", chip::ag3352, 921600, {"wrong@checksum"},

@@ -3,7 +3,6 @@
 // chip on a pseudo-terminal, and the flasher as a child process with DRAVO2's command line for the chip.
 #pragma once
 
-#include "flash_checks.h"
 #include "flash_device.h"
 #include "flash_support.h"
 
