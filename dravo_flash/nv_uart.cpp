@@ -46,8 +46,8 @@ int open_port = kNoPort;
 // The line of the open port: its rate, and when the bytes written so far will have crossed it.
 int line_baud = 0;
 std::uint64_t line_busy_until_us = 0;
-constexpr std::uint64_t kMicrosPerSecond = 1000000;
 constexpr std::uint64_t kBitsPerByteOnLine = 10;  // start bit, 8 data bits, stop bit
+constexpr std::uint64_t kBitMicrosAtOneBaud = 1000000;
 
 serial_backend& backend() { return installed_backend != nullptr ? *installed_backend : system_serial_backend(); }
 
@@ -185,7 +185,7 @@ int serial_write(int port, const std::uint8_t* data, int count) {
   }
   if (port == open_port && line_baud > 0 && written > 0) {
     const std::uint64_t start = std::max(nv_clock::now_us(), line_busy_until_us);
-    line_busy_until_us = start + static_cast<std::uint64_t>(written) * kBitsPerByteOnLine * kMicrosPerSecond /
+    line_busy_until_us = start + static_cast<std::uint64_t>(written) * kBitsPerByteOnLine * kBitMicrosAtOneBaud /
                                      static_cast<std::uint64_t>(line_baud);
   }
   dump("[DEBUG] send to module -- < ", data, written, "%02x ", false);

@@ -14,12 +14,12 @@ namespace {
 
 using ag33xx::list_entry;
 
-struct list_case {
+struct download_list_case {
   const char* legend;
   std::string text;
   bool well_formed;
   std::vector<std::pair<std::string, std::uint32_t>> entries;
-  friend void PrintTo(const list_case& row, std::ostream* out) { *out << row.legend; }
+  friend void PrintTo(const download_list_case& row, std::ostream* out) { *out << row.legend; }
 };
 
 std::string roms(int count) {
@@ -28,7 +28,7 @@ std::string roms(int count) {
   return text;
 }
 
-const list_case kLists[] = {
+const download_list_case kLists[] = {
     {"a package's list",
      "general:\n  platform: AG3335\nmain_region:\n  address_type: physical\n  rom_list:\n"
      "    - rom:\n      file: bootloader.bin\n      name: BootLoader\n      begin_address: 0x08000000\n"
@@ -55,10 +55,10 @@ const list_case kLists[] = {
     {"text after the address", "rom:\nfile: a.bin\nbegin_address: 0x0800 0000\n", false, {}},
 };
 
-class DownloadList : public ::testing::TestWithParam<list_case> {};
+class DownloadList : public ::testing::TestWithParam<download_list_case> {};
 
 TEST_P(DownloadList, ReadsWhatAPackageHoldsAndNothingElse) {
-  const list_case& row = GetParam();
+  const download_list_case& row = GetParam();
   std::vector<list_entry> entries;
   ASSERT_EQ(ag33xx::parse_download_list(row.text, entries), row.well_formed) << row.legend;
   if (!row.well_formed || row.entries.empty()) return;
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         list_file_case{"only longer names", {"flash_download.cfg.zz", "flash_download.cfg.bak"}, "flash_download.cfg.bak"},
         list_file_case{"no list", {"other.cfg", "flash_download.cf"}, ""}));
 
-struct port_case {
+struct device_name_case {
   std::string value;
   bool known;
   std::string device;
@@ -103,12 +103,12 @@ struct port_case {
 
 TEST(PortName, RewrittenIntoADevicePathNeverCut) {
   const std::string long_name = "ttyUSB" + std::string(34, '7');
-  const port_case cases[] = {
+  const device_name_case cases[] = {
       {"ttyUSB0", true, "/dev/ttyUSB0"}, {"USB0", true, "/dev/ttyUSB0"},      {"/dev/ttyS1", true, "/dev/ttyS1"},
       {"COM6", true, "COM6"},            {long_name, true, "/dev/" + long_name}, {"x1", false, ""},
       {"", false, ""},
   };
-  for (const port_case& row : cases) {
+  for (const device_name_case& row : cases) {
     std::string device;
     EXPECT_EQ(ag33xx::rewrite_port(row.value, device), row.known) << row.value;
     if (row.known) {

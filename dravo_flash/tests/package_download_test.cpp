@@ -12,7 +12,7 @@ namespace {
 
 using namespace flash_test;
 
-struct download_case {
+struct package_download_case {
   const char* legend;
   chip which;
   int baud;
@@ -22,10 +22,10 @@ struct download_case {
   std::size_t erase_frames;
   std::size_t image_frames;  // AG3335 images, AG3352 write frames
   std::vector<std::string> lines;  // patterns of the flasher's lines, in this order
-  friend void PrintTo(const download_case& row, std::ostream* out) { *out << row.legend; }
+  friend void PrintTo(const package_download_case& row, std::ostream* out) { *out << row.legend; }
 };
 
-const download_case kDownloads[] = {
+const package_download_case kPackageDownloads[] = {
     {"AG3335, its DA at 921600",
      chip::ag3335,
      115200,
@@ -88,10 +88,10 @@ std::vector<std::string> progress_between(const std::string& output, const std::
   return percents;
 }
 
-class PackageDownload : public ::testing::TestWithParam<download_case> {};
+class PackageDownload : public ::testing::TestWithParam<package_download_case> {};
 
 TEST_P(PackageDownload, EveryImageArrivesAtItsAddress) {
-  const download_case& row = GetParam();
+  const package_download_case& row = GetParam();
   package_session session(row.which, row.baud, row.download_baud);
   ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
   auto arguments = session.arguments(session.device().port());
@@ -129,7 +129,7 @@ TEST_P(PackageDownload, EveryImageArrivesAtItsAddress) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Chips, PackageDownload, ::testing::ValuesIn(kDownloads));
+INSTANTIATE_TEST_SUITE_P(Chips, PackageDownload, ::testing::ValuesIn(kPackageDownloads));
 
 TEST(PackagePort, ALongLinkToTheTerminalWorks) {
   package_session session(chip::ag3352, 921600, 0);
@@ -144,7 +144,7 @@ TEST(PackagePort, ALongLinkToTheTerminalWorks) {
   EXPECT_EQ(session.device().events_starting("write ").size(), 7u);
 }
 
-struct refusal_case {
+struct package_refusal_case {
   const char* legend;
   chip which;
   std::vector<std::pair<std::string, std::string>> options;  // values in place of DRAVO2's
@@ -155,7 +155,7 @@ struct refusal_case {
   long extra_da_bytes;
   std::vector<std::string> lines;  // patterns of the flasher's lines after the time stamp, in this order
   bool failure_line;               // " Flash upgrade failed" follows
-  friend void PrintTo(const refusal_case& row, std::ostream* out) { *out << row.legend; }
+  friend void PrintTo(const package_refusal_case& row, std::ostream* out) { *out << row.legend; }
 };
 
 const std::string kParameters =
@@ -164,7 +164,7 @@ const std::string kInvalid = R"(\[ERROR\] Invalid parameter!)";
 const std::string kExample =
     R"(\[ERROR\] Ex: \.\\dravo_flash -m HX23T -p COM6 -b 115200 -d \.\\ -s \.\\da_uart_115200\.bin -f "bootloader\.bin,partition_table\.bin,HX23TLANR12A02S\.bin,gnss_config\.bin")";
 
-const refusal_case kRefusals[] = {
+const package_refusal_case kPackageRefusals[] = {
     {"a list naming a file outside the package", chip::ag3335, {}, {}, "rom:\nfile: ../gnss_config.bin\n", "", "", 0,
      {R"(\[ERROR\] download list .*/package/flash_download\.cfg is malformed)"}, true},
     {"a list with an address beyond 32 bits", chip::ag3352, {}, {}, "rom:\nfile: a.bin\nbegin_address: 0x108000000\n",
@@ -201,10 +201,10 @@ const refusal_case kRefusals[] = {
      {R"( will use device: COM6)", R"(\[ERROR\] Error opening COM6: No such file or directory)"}, true},
 };
 
-class PackageRefusal : public ::testing::TestWithParam<refusal_case> {};
+class PackageRefusal : public ::testing::TestWithParam<package_refusal_case> {};
 
 TEST_P(PackageRefusal, FailsBeforeAnyByteReachesTheModule) {
-  const refusal_case& row = GetParam();
+  const package_refusal_case& row = GetParam();
   package_session session(row.which, 115200, 921600, {}, row.extra_da_bytes);
   ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
   if (!row.list.empty()) session.write_list(row.list);
@@ -227,6 +227,6 @@ TEST_P(PackageRefusal, FailsBeforeAnyByteReachesTheModule) {
   EXPECT_TRUE(session.device().events().empty()) << row.legend << ": the module was spoken to";
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, PackageRefusal, ::testing::ValuesIn(kRefusals));
+INSTANTIATE_TEST_SUITE_P(Refusals, PackageRefusal, ::testing::ValuesIn(kPackageRefusals));
 
 }  // namespace

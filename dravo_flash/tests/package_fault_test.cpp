@@ -12,7 +12,7 @@ namespace {
 
 using namespace flash_test;
 
-struct fault_case {
+struct package_fault_case {
   const char* legend;
   chip which;
   int baud;
@@ -20,10 +20,10 @@ struct fault_case {
   std::vector<std::string> lines;  // patterns of the flasher's lines after the time stamp, in this order
   bool succeeds;
   bool fast_clock;
-  friend void PrintTo(const fault_case& row, std::ostream* out) { *out << row.legend; }
+  friend void PrintTo(const package_fault_case& row, std::ostream* out) { *out << row.legend; }
 };
 
-const fault_case kFaults[] = {
+const package_fault_case kPackageFaults[] = {
     {"a wrong handshake answer", chip::ag3335, 115200, {"wrong@handshake#2"},
      {R"(\[ERROR\] ag3335_upgrade handshake error)"}, false, false},
     {"a wrong echo of a word write", chip::ag3335, 115200, {"wrong@word#2"},
@@ -80,10 +80,10 @@ const fault_case kFaults[] = {
      true, false},
 };
 
-class PackageFault : public ::testing::TestWithParam<fault_case> {};
+class PackageFault : public ::testing::TestWithParam<package_fault_case> {};
 
 TEST_P(PackageFault, EndsWithItsLine) {
-  const fault_case& row = GetParam();
+  const package_fault_case& row = GetParam();
   package_session session(row.which, row.baud, 921600, row.faults);
   ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
   const run_result run = session.run(row.fast_clock ? FLASH_FAST_PROGRAM : FLASH_PROGRAM);
@@ -106,7 +106,7 @@ TEST_P(PackageFault, EndsWithItsLine) {
   EXPECT_EQ(run.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, PackageFault, ::testing::ValuesIn(kFaults));
+INSTANTIATE_TEST_SUITE_P(Faults, PackageFault, ::testing::ValuesIn(kPackageFaults));
 
 TEST(PackageHandshake, GivesUpAfter499Rounds) {
   // The ROM answers every round with another byte than 0x5F, so the rounds go by at the host's own pace.
