@@ -109,16 +109,23 @@ TEST_P(PackageFault, EndsWithItsLine) {
 INSTANTIATE_TEST_SUITE_P(Faults, PackageFault, ::testing::ValuesIn(kPackageFaults));
 
 TEST(PackageHandshake, GivesUpAfter499Rounds) {
-  // The ROM answers every round with another byte than 0x5F, so the rounds go by at the host's own pace.
+  // The ROM answers every round with another byte than 0x5F, so the rounds go by at the host's own pace. The
+  // host's dumps count its rounds: a purge may take a round's 0xA0 before the busy module has read it.
   package_session session(chip::ag3352, 115200, 0, {"wrong@hello"});
   ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
-  const run_result run = session.run(FLASH_PROGRAM);
+  auto arguments = session.arguments(session.device().port());
+  arguments.push_back("-D");
+  const run_result run = session.run(FLASH_PROGRAM, arguments);
   ASSERT_TRUE(run.finished) << run.out;
-  expect_events_in_order(lines_of(run.out), {std::string(kTimePrefix).substr(1) + R"(\[ERROR\] handshake loop:0)",
-                                             std::string(kTimePrefix).substr(1) + R"(\[ERROR\] ag3352_upgrade handshake error)",
-                                             std::string(kTimePrefix).substr(1) + R"(\[FAIL\] dravo_flash upgrade fail,ret:\[-1\])"});
+  const std::string prefix = std::string(kTimePrefix).substr(1);
+  expect_events_in_order(lines_of(run.out), {prefix + R"(\[ERROR\] handshake loop:0)",
+                                             prefix + R"(\[ERROR\] ag3352_upgrade handshake error)",
+                                             prefix + R"(\[FAIL\] dravo_flash upgrade fail,ret:\[-1\])"});
+  EXPECT_EQ(matching_lines(run.out, R"(\[DEBUG\] send to module -- < a0 $)").size(), 499u);
   session.device().stop();
-  EXPECT_EQ(session.device().events_starting("hello").size(), 499u);
+  const std::size_t answered = session.device().events_starting("hello").size();
+  EXPECT_GE(answered, 1u);
+  EXPECT_LE(answered, 499u);
 }
 
 }  // namespace
