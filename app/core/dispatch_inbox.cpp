@@ -15,11 +15,19 @@ void DispatchInbox::wakeIf(bool needed) {
   if (needed && m_wake) m_wake();
 }
 
+void DispatchInbox::giveBack(QVector<table_view_s>&& rows) {
+  if (rows.isEmpty() && rows.capacity() == 0) return;
+  const std::lock_guard<std::mutex> lock(m_mutex);
+  m_givenBack.push_back(std::move(rows));
+}
+
 void DispatchInbox::addRow(table_view_s row) {
+  std::vector<QVector<table_view_s>> givenBack;  // freed on the way out, after the lock
   bool wake = false;
   std::pair<quint64, quint64> dropped;
   {
     const std::lock_guard<std::mutex> lock(m_mutex);
+    givenBack.swap(m_givenBack);
     m_rows.append(std::move(row));
     ++m_rowsAdded;
     if (static_cast<std::size_t>(m_rows.size()) > 2 * m_maxRows) dropped = trim();
@@ -31,10 +39,12 @@ void DispatchInbox::addRow(table_view_s row) {
 
 // The adding thread alone changes the row count, so it reads it without the lock.
 void DispatchInbox::addTask(Task task) {
+  std::vector<QVector<table_view_s>> givenBack;  // freed on the way out, after the lock
   bool wake = false;
   std::pair<quint64, quint64> dropped;
   {
     const std::lock_guard<std::mutex> lock(m_mutex);
+    givenBack.swap(m_givenBack);
     m_tasks.push_back({m_rowsAdded, std::move(task)});
     if (m_tasks.size() > m_maxTasks) dropped = trim();
     wake = markWaiting();

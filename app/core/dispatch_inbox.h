@@ -3,7 +3,8 @@
 // thread never waits for the GUI thread: it appends under a lock that the GUI thread holds only to take
 // everything out at once, and it wakes the GUI thread once per batch, not once per frame. Under a flood the
 // oldest tasks give way beyond their bound, and the oldest rows beyond twice theirs (trimmed then to their
-// bound, so that a flood costs one trim per bound of rows); what gave way is counted in the program log.
+// bound, so that a flood costs one trim per bound of rows); what gave way is counted in the program log. Rows
+// the GUI thread is done with come back here and are freed by the adding thread, which made them.
 #pragma once
 
 #include <QVector>
@@ -49,6 +50,9 @@ class DispatchInbox {
   Batch take();
   // Any thread: drops everything waiting without counting it (the user cleared).
   void discard();
+  // Any thread: rows that were taken and are no longer needed. The adding thread frees them when it next adds
+  // something.
+  void giveBack(QVector<table_view_s>&& rows);
 
   quint64 droppedRows() const { return m_rowDrops.total(); }
   quint64 droppedTasks() const { return m_taskDrops.total(); }
@@ -72,6 +76,7 @@ class DispatchInbox {
   quint64 m_rowsAdded = 0;  // every row ever added; the oldest waiting one is m_rowsAdded - m_rows.size()
   std::deque<PendingTask> m_tasks;
   std::array<Task, kSlotCount> m_latest;
+  std::vector<QVector<table_view_s>> m_givenBack;
   bool m_waiting = false;
   DropCounter m_rowDrops{"parsed rows", "rows", "behind the console"};
   DropCounter m_taskDrops{"parsed results", "results", "behind the window"};

@@ -2,7 +2,6 @@
 // `write` queues in the transmit ring. Failures of the device become `SerialPortError`s, announced while open.
 #pragma once
 
-#include "drop_counter.h"
 #include "serial_lines.h"
 #include "serial_terminal.h"
 
@@ -103,8 +102,6 @@ class QUart : public QObject {
   // Before the first open: the device is not read while `mayRead` says no; the unread bytes stay with the
   // driver, and with flow control the sender waits too. Called on the receive thread.
   void setReceiveGate(std::function<bool()> mayRead) { receiveGate = std::move(mayRead); }
-  // Received bytes dropped so far because the receive ring was full.
-  std::uint64_t droppedBytes() const { return rxDrops.total(); }
 
  public slots:
   QByteArray readAll();
@@ -155,7 +152,6 @@ class QUart : public QObject {
   std::function<bool()> receiveGate;
   boost::lockfree::spsc_queue<char> rxRing{kReceiveRingSize};
   boost::lockfree::spsc_queue<char> txRing{kTransmitRingSize};
-  DropCounter rxDrops{"serial receive ring", "bytes"};
 
   mutable std::mutex errorMutex;
   SerialPortError currentError = NoError;
