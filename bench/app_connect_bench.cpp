@@ -5,8 +5,9 @@
 // that went through, whether the raw log holds every byte the receiver sent and the epoch store every epoch in
 // them, the packet rows per second that reached the table and those that gave way, how late the GUI thread ran
 // its events (a 10 ms probe timer), and the process's resident memory after the first 10 s of the stream, at
-// every whole minute and at its end beside the size the database file has grown to: memory must stay flat
-// while the file grows.
+// every whole minute and at its end beside the size the database file has grown to, with what the program's
+// allocations hold then: memory must stay flat while the file grows. The deviation view keeps every fix it is
+// given; their number is reported too.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spdlog/spdlog.h>
@@ -32,6 +33,7 @@
 #include "app_bench_measures.h"
 #include "database/qnmeaapisender.h"
 #include "device_info.h"
+#include "deviation_form.h"
 #include "dravo_com.h"
 #include "mainwindow.h"
 #include "q_nmea.h"
@@ -167,8 +169,8 @@ void connectedFlood(benchmark::State& state, Views views) {
   qint64 parsedInStream = 0;
   qint64 worstMs = 0, p99Ms = 0;
   quint64 rowsInStream = 0, rowsDroppedInStream = 0, rowsDroppedByTable = 0;
-  double rssStartMiB = 0, rssEndMiB = 0, databaseEndMiB = 0;
-  std::vector<double> rssEachMinuteMiB;
+  double rssStartMiB = 0, rssEndMiB = 0, databaseEndMiB = 0, heapStartMiB = 0, heapEndMiB = 0;
+  std::vector<double> rssEachMinuteMiB, heapEachMinuteMiB;
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
@@ -177,12 +179,15 @@ void connectedFlood(benchmark::State& state, Views views) {
     LatencyProbe probe;
     runEventLoopFor(kWarmUpMs);
     rssStartMiB = residentMiB();
+    heapStartMiB = heapInUseMiB();
     for (int minute = 1; minute * kMinuteMs <= seconds * 1000; ++minute) {
       runEventLoopFor(std::max(0, minute * kMinuteMs - static_cast<int>(clock.elapsed())));
       rssEachMinuteMiB.push_back(residentMiB());
+      heapEachMinuteMiB.push_back(heapInUseMiB());
     }
     runEventLoopFor(std::max(0, seconds * 1000 - static_cast<int>(clock.elapsed())));
     rssEndMiB = residentMiB();
+    heapEndMiB = heapInUseMiB();
     databaseEndMiB = databaseMiB(dv_global::instance()->databasePath());
     ::kill(static_cast<pid_t>(receiver.process.processId()), SIGSTOP);
     probe.stop();
@@ -230,9 +235,14 @@ void connectedFlood(benchmark::State& state, Views views) {
   state.counters["rows_dropped"] = static_cast<double>(rowsDroppedInStream);
   state.counters["rss_start_mib"] = rssStartMiB;
   state.counters["rss_end_mib"] = rssEndMiB;
+  state.counters["heap_start_mib"] = heapStartMiB;
+  state.counters["heap_end_mib"] = heapEndMiB;
   for (std::size_t minute = 0; minute < rssEachMinuteMiB.size(); ++minute) {
-    state.counters["rss_min" + std::to_string(minute + 1) + "_mib"] = rssEachMinuteMiB[minute];
+    const std::string at = "_min" + std::to_string(minute + 1) + "_mib";
+    state.counters["rss" + at] = rssEachMinuteMiB[minute];
+    state.counters["heap" + at] = heapEachMinuteMiB[minute];
   }
+  if (auto* deviation = window->findChild<Deviation_Form*>()) state.counters["deviation_fixes"] = deviation->fixCount();
   state.counters["database_end_mib"] = databaseEndMiB;
   window.reset();
   device_info::setPortLister({});

@@ -1,6 +1,7 @@
 #include "table_view_model.h"
 
 #include <QMetaEnum>
+#include <algorithm>
 
 #include "dv_global.h"
 
@@ -74,6 +75,9 @@ void Table_View_Model::insertRows(QVector<table_view_s>& arrived) {
   }
   if (kept.isEmpty()) return;
   beginInsertRows(QModelIndex(), rows.size(), rows.size() + kept.size() - 1);
+  // Room for a whole batch at once; the rows then move without growing the vector step by step.
+  const int needed = rows.size() + kept.size();
+  if (rows.capacity() < needed) rows.reserve(std::max(needed, 2 * rows.capacity()));
   for (table_view_s* row : qAsConst(kept)) {
     rows.append(std::move(*row));
     rows.last().Index = nextIndex++;

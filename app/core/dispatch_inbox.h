@@ -4,7 +4,8 @@
 // everything out at once, and it wakes the GUI thread once per batch, not once per frame. Under a flood the
 // oldest tasks give way beyond their bound, and the oldest rows beyond twice theirs (trimmed then to their
 // bound, so that a flood costs one trim per bound of rows); what gave way is counted in the program log. Rows
-// the GUI thread is done with come back here and are freed by the adding thread, which made them.
+// the GUI thread is done with come back here and are freed by the adding thread, which made them; the room of
+// an emptied vector serves the next batch, so that the rows of a flood need not grow a vector again and again.
 #pragma once
 
 #include <QVector>
@@ -66,6 +67,8 @@ class DispatchInbox {
   std::pair<quint64, quint64> trim();
   // Under the lock: true when the caller must wake the GUI thread.
   bool markWaiting();
+  // The adding thread, outside the lock: frees the rows given back and keeps the roomiest emptied vector.
+  void recycle(std::vector<QVector<table_view_s>>& givenBack);
   void wakeIf(bool needed);
 
   const std::function<void()> m_wake;
@@ -77,6 +80,7 @@ class DispatchInbox {
   std::deque<PendingTask> m_tasks;
   std::array<Task, kSlotCount> m_latest;
   std::vector<QVector<table_view_s>> m_givenBack;
+  QVector<table_view_s> m_spare;  // empty, with room for the rows after the next take
   bool m_waiting = false;
   DropCounter m_rowDrops{"parsed rows", "rows", "behind the console"};
   DropCounter m_taskDrops{"parsed results", "results", "behind the window"};
