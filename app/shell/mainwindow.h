@@ -264,8 +264,12 @@ class MainWindow : public QMainWindow {
   void toggleFirmwareView();
   void openAgnssWindow(bool online);
 
-  // Received and sent data.
+  // Received and sent data. The port's bytes are taken a bounded step per turn of the event loop, the next
+  // step queued while the port may hold more: a GUI thread that fell behind catches up without one long
+  // stretch, and no step copies more than its bound.
   void onReadyRead();
+  // Takes one step of received bytes and routes them; true when the port may hold more.
+  bool takeReceived();
   void flushPendingLine();
   void sendConsoleData(const QByteArray& data);
   void echoWritten(const QByteArray& data);
@@ -335,6 +339,7 @@ class MainWindow : public QMainWindow {
   // The end of the replayed file has been announced to the store; the next chunk of data clears it.
   bool replayEnded = false;
   QByteArray pendingLine;
+  bool readQueued = false;  // a step of reading waits in the event queue
   QTimer* lineFlushTimer = nullptr;
   Ui::MainWindow* ui;
   bool recording = false;  // while set, received lines are not shown and Close All leaves the views alone
