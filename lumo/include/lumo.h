@@ -20,6 +20,8 @@
 #include "lumo_rtcm3_msm.h"
 #include "lumo_rtcm3_station.h"
 #include "lumo_sentence_record.h"
+#include "lumo_serial.h"
+#include "lumo_serial_ports.h"
 #include "lumo_vnc.h"
 #include "lumo_vnchx7t.h"
 

@@ -107,9 +107,9 @@ int parse(Record* out, const Base* base, const char* frame, const char* export_n
           Fill fill) {
   static_assert(offsetof(Record, base) == 0, "the base leads every record");
   if (!out || !base || !frame) return fail(LUMO_ERROR_EPARM, null_text, export_name);
-  const Base head = *base;  // `base` may lie inside `out`
-  std::memset(out, 0, sizeof(*out));
-  out->base = head;
+  // `base` may be the record's own head: move it first, then clear the rest.
+  std::memmove(&out->base, base, sizeof(Base));
+  std::memset(reinterpret_cast<unsigned char*>(out) + sizeof(Base), 0, sizeof(Record) - sizeof(Base));
   return fill(*out, Payload(out->base), export_name);
 }
 

@@ -58,7 +58,35 @@ void start_read_locked(LUMO_SP_T* p) {
   wake_locked(p);
 }
 
-// Takes up to one chunk of the transmit ring into the write chunk.
+// A waiting caller takes the completion; otherwise the worker does.
+void complete_locked(LUMO_SP_T* p, Completion completion) {
+  p->completions.push_back(completion);
+  if (p->waiters > 0) {
+    p->io_changed.notify_all();
+  } else {
+    wake_locked(p);
+  }
+}
+
+// Sends what is left of the write chunk while the device takes it; the write completes once all is sent.
+void send_locked(LUMO_SP_T* p) {
+  while (p->write_sent < p->write_length) {
+    const ssize_t n = ::write(p->fd, p->write_chunk + p->write_sent, p->write_length - p->write_sent);
+    if (n > 0) {
+      p->write_sent += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    p->write = Operation::kDone;
+    complete_locked(p, {Completion::kWrite, 0, n < 0 ? errno : EIO});
+    return;
+  }
+  p->write = Operation::kDone;
+  complete_locked(p, {Completion::kWrite, static_cast<uint32_t>(p->write_length), 0});
+}
+
+// Takes up to one chunk of the transmit ring into the write chunk and sends what the device takes at once;
+// the worker sends the rest when the device has room.
 void start_write_locked(LUMO_SP_T* p) {
   if (p->write != Operation::kIdle) return;
   int64_t taken;
@@ -70,12 +98,8 @@ void start_write_locked(LUMO_SP_T* p) {
   p->write_length = static_cast<size_t>(taken);
   p->write_sent = 0;
   p->write = Operation::kStarted;
-  wake_locked(p);
-}
-
-void complete_locked(LUMO_SP_T* p, Completion completion) {
-  p->completions.push_back(completion);
-  if (p->waiters > 0) p->io_changed.notify_all();
+  send_locked(p);
+  if (p->write == Operation::kStarted) wake_locked(p);
 }
 
 // ---- The completion handler, on the worker or on a waiting caller.
@@ -90,8 +114,11 @@ Operation& operation_of(LUMO_SP_T* p, Completion::Kind kind) {
 }
 
 void handle(LUMO_SP_T* p, const Completion& c) {
-  // Every completion leaves its status in the object; a failed operation is not started again.
-  if (report_system_error(p, c.status, Stage::kOpen) != LUMO_OK) {
+  // Every completion leaves its status in the object; a failed operation is not started again (whatever the
+  // error callback did to the stored code).
+  const bool failed = code_of(c.status, Stage::kOpen) != LUMO_OK;
+  report_system_error(p, c.status, Stage::kOpen);
+  if (failed) {
     Lock lock(p->io_lock);
     operation_of(p, c.kind) = Operation::kFailed;
     return;
@@ -176,23 +203,6 @@ void read_device(LUMO_SP_T* p, DeviceView& device) {
   Lock lock(p->io_lock);
   p->read = Operation::kDone;
   complete_locked(p, {Completion::kRead, n > 0 ? static_cast<uint32_t>(n) : 0, status});
-}
-
-// Sends what is left of the write chunk while the device takes it.
-void send_locked(LUMO_SP_T* p) {
-  while (p->write_sent < p->write_length) {
-    const ssize_t n = ::write(p->fd, p->write_chunk + p->write_sent, p->write_length - p->write_sent);
-    if (n > 0) {
-      p->write_sent += static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
-    p->write = Operation::kDone;
-    complete_locked(p, {Completion::kWrite, 0, n < 0 ? errno : EIO});
-    return;
-  }
-  p->write = Operation::kDone;
-  complete_locked(p, {Completion::kWrite, static_cast<uint32_t>(p->write_length), 0});
 }
 
 void serve_device(LUMO_SP_T* p, short ready, const DeviceView& device) {
