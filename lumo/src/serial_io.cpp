@@ -496,7 +496,7 @@ LUMO_EXPORT int64_t LUMO_SP_ReadData(LUMO_SP_T* p, uint8_t* destination, uint64_
 }
 
 LUMO_EXPORT int64_t LUMO_SP_WriteData(LUMO_SP_T* p, const uint8_t* source, uint64_t count) {
-  if (!p) return LUMO_ERROR_EPARM;
+  if (!p || (!source && count > 0)) return LUMO_ERROR_EPARM;
   if (!p->open.load()) return report_not_open(p);
   int64_t accepted;
   {
@@ -505,7 +505,6 @@ LUMO_EXPORT int64_t LUMO_SP_WriteData(LUMO_SP_T* p, const uint8_t* source, uint6
     const auto room = static_cast<uint64_t>(LUMO_RingBuffer_Unused(p->tx));
     accepted = LUMO_RingBuffer_Write(p->tx, source, count < room ? count : room);
   }
-  if (accepted < 0) return accepted;
   if (accepted == 0 && count > 0) return lumo::serial::report(p, LUMO_ERROR_EIO, lumo::serial::kWriteBufferFull);
   Lock lock(p->io_lock);
   lumo::serial::start_write_locked(p);

@@ -107,6 +107,8 @@ TEST(SerialIo, WritesReachTheDevice) {
   EXPECT_EQ(p.pty.receive(5), text("12345"));
   EXPECT_EQ(LUMO_SP_BytesToWrite(p), 0);
   EXPECT_EQ(LUMO_SP_Flush(p), 1);
+  EXPECT_EQ(LUMO_SP_WriteData(p, nullptr, 3), LUMO_ERROR_EPARM);
+  EXPECT_EQ(LUMO_SP_WriteData(p, nullptr, 0), 0);
 }
 
 // Callers wait in both directions at once while the worker completes reads and writes: every completion is
