@@ -1,4 +1,5 @@
 #include "debug_capture.hpp"
+#include "field_layouts.hpp"
 #include "lumo_rbx.h"
 #include "rbx_frames.hpp"
 
@@ -8,7 +9,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -19,15 +19,11 @@ std::unique_ptr<LUMO_RBX_MSG_Base> classify(const Bytes& frame) {
   return base;
 }
 
-template <typename T>
-Bytes bytes_of(const T& member) {
-  const auto* p = reinterpret_cast<const uint8_t*>(&member);
-  return Bytes(p, p + sizeof member);
-}
+using field_layouts::bytes_of;
+using field_layouts::Observed;
 
-// ---- Fixed layouts: each record's fields against the message layouts, written out independently below as
-// the sequence of payload fields: u8 u16 w32 (four bytes of unfixed type) tN (text of N bytes), "-" a byte
-// the parser leaves zero, "xK" repeats the previous token K times in all.
+// ---- Fixed layouts: each record's fields against the message layouts, written out independently below in the
+// notation of field_layouts.hpp.
 const std::map<std::string, std::string> kLayouts = {
     {"ACK", "u8 x4"},
     {"UART", "u8 u8 u8 u8 u32 u8 - u8 u8"},
@@ -78,95 +74,31 @@ const std::map<std::string, std::string> kLayouts = {
     {"INF_SelfCheck", "t6 x13"},
 };
 
-struct Expected {
-  std::string token;  // u8, u16, u32, w32, tN or -
-  size_t offset;
-  size_t payload_bytes;
-};
-
-std::vector<Expected> expand(const std::string& layout) {
-  std::vector<Expected> out;
-  std::istringstream in(layout);
-  size_t offset = 0;
-  std::string token;
-  std::string previous;
-  auto add = [&](const std::string& t) {
-    size_t n = 0;
-    if (t == "u8") n = 1;
-    if (t == "u16") n = 2;
-    if (t == "u32" || t == "w32") n = 4;
-    if (t[0] == 't') n = std::stoul(t.substr(1));
-    out.push_back({t, offset, n});
-    offset += n;
-  };
-  while (in >> token) {
-    if (token[0] == 'x') {
-      for (int k = 1; k < std::stoi(token.substr(1)); ++k) add(previous);
-    } else {
-      add(token);
-      previous = token;
-    }
-  }
-  return out;
-}
-
-struct Observed {
-  std::string kind;
-  size_t offset;
-  Bytes member;
-};
-
 struct FixedParser {
   std::string suffix;
-  std::function<int(const LUMO_RBX_MSG_Base*, const char*, std::vector<Observed>&)> run;
+  field_layouts::Parse run;
 };
 
-#define OBSERVE_FIELD(kind, name, offset, size) observed.push_back({#kind, offset, bytes_of(r->name)});
 #define FIXED_ROW(suffix, record, FIELDS)                                                              \
-  FixedParser{#suffix, [](const LUMO_RBX_MSG_Base* base, const char* frame, std::vector<Observed>& observed) { \
+  FixedParser{#suffix, [](const Bytes& payload, std::vector<Observed>& observed) {                    \
+                const Bytes frame = rbx_frame(0x7E, 0x7F, payload);                                    \
+                const auto base = classify(frame);                                                     \
                 auto r = std::make_unique<record>();                                                   \
                 std::memset(r.get(), 0xEE, sizeof(record));                                            \
-                const int result = LUMO_Parser_RBX_##suffix(r.get(), base, frame, 0);                  \
+                const int result = LUMO_Parser_RBX_##suffix(r.get(), base.get(), chars(frame), 0);     \
                 if (result != LUMO_OK) return result;                                                  \
-                EXPECT_EQ(std::memcmp(&r->base, base, sizeof *base), 0);                               \
-                FIELDS(OBSERVE_FIELD)                                                                  \
+                EXPECT_EQ(std::memcmp(&r->base, base.get(), sizeof *base), 0);                         \
+                FIELDS(FIELD_LAYOUTS_OBSERVE)                                                          \
                 return result;                                                                         \
               }},
 const FixedParser kFixed[] = {LUMO_RBX_FIXED_MESSAGES(FIXED_ROW)};
 
-std::string kind_of(const std::string& token) {
-  if (token == "-") return "UNREAD";
-  if (token == "w32") return "WORD32";
-  if (token[0] == 't') return "TEXT";
-  return token == "u8" ? "U8" : token == "u16" ? "U16" : "U32";
-}
-
 TEST(RbxMessages, EveryFixedLayoutReadsItsPayload) {
   ASSERT_EQ(std::size(kFixed), kLayouts.size());
-  Bytes payload(200);
-  for (size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<uint8_t>(i % 251 + 1);
   for (const auto& parser : kFixed) {
     SCOPED_TRACE(parser.suffix);
     ASSERT_EQ(kLayouts.count(parser.suffix), 1u);
-    const auto expected = expand(kLayouts.at(parser.suffix));
-    for (const Bytes& body : {payload, Bytes{}}) {
-      const Bytes frame = rbx_frame(0x7E, 0x7F, body);
-      const auto base = classify(frame);
-      std::vector<Observed> observed;
-      ASSERT_EQ(parser.run(base.get(), chars(frame), observed), LUMO_OK);
-      ASSERT_EQ(observed.size(), expected.size());
-      for (size_t f = 0; f < expected.size(); ++f) {
-        const auto& e = expected[f];
-        EXPECT_EQ(observed[f].kind, kind_of(e.token)) << "field " << f;
-        Bytes want(observed[f].member.size(), 0);  // an empty payload reads as zeros; texts end in a zero
-        if (e.token != "-") {
-          EXPECT_EQ(observed[f].offset, e.offset) << "field " << f;
-          if (!body.empty()) std::copy_n(body.begin() + e.offset, e.payload_bytes, want.begin());
-          EXPECT_EQ(want.size(), e.token[0] == 't' ? e.payload_bytes + 1 : e.payload_bytes) << "field " << f;
-        }
-        EXPECT_EQ(observed[f].member, want) << "field " << f;
-      }
-    }
+    field_layouts::expect_layout(kLayouts.at(parser.suffix), parser.run);
   }
 }
 
