@@ -42,6 +42,7 @@ constexpr standard_rate kStandardRates[] = {
 
 serial_backend* installed_backend = nullptr;
 int open_port = kNoPort;
+int hung_up_port = kNoPort;
 
 serial_backend& backend() { return installed_backend != nullptr ? *installed_backend : system_serial_backend(); }
 
@@ -110,7 +111,9 @@ int read_bytes(int port, std::uint8_t* buffer, int count, int timeout_ms, bool g
                            ? backend().read_bytes(port, buffer + got, static_cast<std::size_t>(count - got))
                            : -1;
     if (moved < 0) {
-      // The line is gone: nothing more comes before the time-out, so wait it out instead of spinning.
+      // The line is gone: nothing more comes before the time-out, so wait it out instead of spinning. The
+      // caller can tell (serial_line_gone) and give up.
+      hung_up_port = port;
       const std::uint64_t later = nv_clock::now_us();
       if (later < deadline) nv_clock::clock().sleep_us(deadline - later);
       break;
@@ -144,6 +147,7 @@ int serial_open(const char* name, int baud) {
   static const bool release_registered = std::atexit(release_open_port) == 0;
   (void)release_registered;
   open_port = port;
+  hung_up_port = kNoPort;
   return port;
 }
 
@@ -158,6 +162,8 @@ int serial_read_until(int port, std::uint8_t* buffer, int count, int timeout_ms)
   dump("[DEBUG] recv to module -- < ", buffer, got, "%02x ", true);
   return got;
 }
+
+bool serial_line_gone(int port) { return port != kNoPort && port == hung_up_port; }
 
 int serial_write(int port, const std::uint8_t* data, int count) {
   int written = 0;
@@ -204,6 +210,7 @@ int serial_CfgDTR(int port, int level) { return configure_line(port, control_lin
 int serial_close(int port) {
   backend().close_terminal(port);
   if (port == open_port) open_port = kNoPort;
+  if (port == hung_up_port) hung_up_port = kNoPort;
   return 0;
 }
 

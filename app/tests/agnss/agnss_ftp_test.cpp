@@ -1,13 +1,15 @@
 // Ephemeris files from a real FTP server on 127.0.0.1, configured only through the [AGNSS] settings, and the
-// ways a fetch fails.
+// ways a fetch fails: with the server's own error, a lying or endless server, or a stalled one.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "agnss_eph_ag33xx.h"
 #include "agnss_eph_hd.h"
 #include "agnss_fixture.h"
+#include "private_data.h"
 
 namespace {
 
@@ -45,7 +47,9 @@ TEST_F(FtpFetchTest, TheEpoFilesOfAllSystemsArriveWholeAndAreNamedToTheHelper) {
   for (const QString& name : kEpoOffline) {
     EXPECT_EQ(fetched(name), FtpServer::content(name)) << name.toStdString();
     paths << agnssFolder() + "/" + name;
+    EXPECT_EQ(modeOf(paths.back()), 0600u) << name.toStdString();
   }
+  EXPECT_EQ(QDir(agnssFolder()).entryList(QDir::Files).size(), kEpoOffline.size());
   EXPECT_EQ(page.ephemerisArguments(), QStringList{"-f" + paths.join(',')});
 }
 
@@ -73,6 +77,8 @@ TEST_F(FtpFetchTest, EveryFailureFailsTheFetchAndNamesOnlyTheErrorAndThePath) {
   FtpServer server({"EPO_GR_3_1.DAT", "EPO_GAL_3.DAT"});  // the second of the three is missing
   ASSERT_NE(server.port, 0);
   StalledServer stalled;
+  constexpr qint64 kLimit = 256 * 1024;
+  LyingFtpServer shortTransfer(100000, 50000), endless(-1, 16 * kLimit), tooLarge(400 * 1024 * 1024, kLimit);
   const struct {
     const char* legend;
     QString host;
@@ -86,12 +92,18 @@ TEST_F(FtpFetchTest, EveryFailureFailsTheFetchAndNamesOnlyTheErrorAndThePath) {
       {"no host set", "", 21, kFtpPassword, 10000, "Cannot get ./EPO_GR_3_1.DAT"},
       {"unknown host", "no-such-host.invalid", 21, kFtpPassword, 10000, "Cannot get ./EPO_GR_3_1.DAT"},
       {"server that never answers", "127.0.0.1", stalled.port(), kFtpPassword, 500, "OperationCanceledError"},
+      {"half the announced file, then complete", "127.0.0.1", shortTransfer.port(), kFtpPassword, 10000,
+       "Cannot get ./EPO_GR_3_1.DAT: 50000 bytes arrived of the 100000 announced"},
+      {"no size and no end", "127.0.0.1", endless.port(), kFtpPassword, 10000,
+       "Cannot get ./EPO_GR_3_1.DAT: the file is larger than the limit of 262144 bytes"},
+      {"a size beyond the limit", "127.0.0.1", tooLarge.port(), kFtpPassword, 10000,
+       "Cannot get ./EPO_GR_3_1.DAT: the file is larger than the limit of 262144 bytes"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.legend);
     SetUp();
     capture.messages.clear();
-    pointAt(row.host, row.port, row.password, row.timeoutMs);
+    pointAt(row.host, row.port, row.password, row.timeoutMs, kLimit);
     AGNSS_EPH_AG33XX page(nullptr, false);
     QElapsedTimer took;
     took.start();
@@ -101,7 +113,14 @@ TEST_F(FtpFetchTest, EveryFailureFailsTheFetchAndNamesOnlyTheErrorAndThePath) {
     for (const QString& message : capture.messages) {
       EXPECT_FALSE(message.contains(QLatin1String(kFtpPassword))) << message.toStdString();
     }
+    // Nothing of the failed file stays, not even in part: only whole files are there.
+    for (const QString& name : QDir(agnssFolder()).entryList(QDir::Files)) {
+      EXPECT_EQ(fetched(name), FtpServer::content(name)) << name.toStdString();
+    }
   }
+  // The connection to the server that never answered is closed, not left to the server.
+  EXPECT_EQ(stalled.accepted, 1);
+  EXPECT_TRUE(waitFor([&] { return stalled.closed == stalled.accepted; }));
   // The missing file: the first stays written, the third is never asked for.
   SetUp();
   pointAt("127.0.0.1", server.port);
@@ -121,6 +140,25 @@ TEST_F(FtpFetchTest, AFileThatCannotBeWrittenFailsTheFetch) {
   EXPECT_TRUE(page.fetchEphemeris());
   QDir(blocked).removeRecursively();
   EXPECT_FALSE(QFile::exists(agnssFolder() + "/EPO_GAL_3.DAT"));
+}
+
+TEST(FtpManager, AStallLimitOfZeroOrLessIsTheDefault) {
+  const QTemporaryDir folder;
+  const struct {
+    int configured;
+    int applied;
+  } cases[] = {{0, kDefaultFtpTimeoutMs}, {-5, kDefaultFtpTimeoutMs}, {500, 500}};
+  for (const auto& row : cases) {
+    FTP_Manager ftp;
+    FtpEndpoint endpoint;
+    endpoint.timeoutMs = row.configured;
+    ftp.setEndpoint(endpoint);
+    QNetworkReply* reply = ftp.download("./x", folder.filePath("x"));
+    const QTimer* watchdog = reply->findChild<QTimer*>();
+    ASSERT_NE(watchdog, nullptr);
+    EXPECT_TRUE(watchdog->isActive()) << row.configured;
+    EXPECT_EQ(watchdog->interval(), row.applied) << row.configured;
+  }
 }
 
 }  // namespace
