@@ -19,6 +19,8 @@ DownloadFile::DownloadFile(QNetworkReply* reply, const QString& path, qint64 lim
   descriptor = dv::openPrivateFile(partPath, O_WRONLY | O_CREAT | O_TRUNC);
   if (descriptor < 0) {
     problem = QStringLiteral("the local file could not be written");
+    // Once the caller has connected to the reply: nothing of it can be kept.
+    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     return;
   }
   connect(reply, &QNetworkReply::readyRead, this, &DownloadFile::take);

@@ -3,32 +3,21 @@
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace {
 
 constexpr quint16 kFtpPort = 21;
-// A reply line longer than this is no FTP reply: the server is not one.
-constexpr int kLongestReplyLine = 8192;
-constexpr int kCodeDigits = 3;
-constexpr int kPortHighByte = 256;
-constexpr int kLargestByte = 255;
 const char kAnonymous[] = "anonymous";
 
 // Reply codes by their meaning (RFC 959).
 enum Code {
-  kOpeningData = 125,
-  kFileStatusOkay = 150,
   kCommandOkay = 200,
   kNotImplementedSuperfluous = 202,
   kFileStatus = 213,
   kServiceReady = 220,
   kTransferComplete = 226,
-  kPassiveMode = 227,
-  kExtendedPassiveMode = 229,
   kLoggedIn = 230,
   kFileActionOkay = 250,
   kNeedPassword = 331,
@@ -112,36 +101,25 @@ qint64 FtpReply::readData(char* buffer, qint64 maxSize) {
 }
 
 void FtpReply::onControlBytes() {
-  controlLine += control.readAll();
-  for (int end; !isFinished() && (end = controlLine.indexOf('\n')) >= 0;) {
-    QByteArray line = controlLine.left(end);
-    controlLine.remove(0, end + 1);
-    if (line.endsWith('\r')) line.chop(1);
-    const QByteArray code = line.left(kCodeDigits);
-    bool numeric = code.size() == kCodeDigits;
-    for (const char digit : code) numeric = numeric && digit >= '0' && digit <= '9';
-    const char separator = line.size() > kCodeDigits ? line.at(kCodeDigits) : ' ';
-    // A reply of several lines begins with "ddd-" and ends with "ddd ", whatever lies between.
-    if (!openReply.isEmpty()) {
-      if (code != openReply || separator != ' ') continue;
-      openReply.clear();
-    } else if (!numeric) {
-      fail(ProtocolFailure, QStringLiteral("Not an FTP reply"));
-      return;
-    } else if (separator == '-') {
-      openReply = code;
-      continue;
-    }
-    onReply(code.toInt(), line.mid(kCodeDigits + 1));
+  QList<FtpReplyLine> replies;
+  const bool wellFormed = lines.take(control.readAll(), &replies);
+  for (const FtpReplyLine& reply : replies) {
+    if (isFinished()) return;
+    onReply(reply.code, reply.text);
   }
-  if (!isFinished() && controlLine.size() > kLongestReplyLine) fail(ProtocolFailure, QStringLiteral("Reply too long"));
+  if (!wellFormed) fail(ProtocolFailure, QStringLiteral("Not an FTP server"));
 }
 
 void FtpReply::onReply(int code, const QByteArray& text) {
+  if (isPreliminary(code)) {
+    // Of these only the retrieval's opening answer tells something: perhaps the size.
+    const qint64 size = ftpAnnouncedBytes(text);
+    if (step == Step::Retrieve && announced < 0 && size >= 0) announce(size);
+    return;
+  }
   const QByteArray path = url().path().toUtf8();
   switch (step) {
     case Step::Greeting:
-      if (isPreliminary(code)) return;
       if (code != kServiceReady) return fail(ProtocolFailure, QStringLiteral("No greeting"));
       step = Step::User;
       return send("USER", url().userName().isEmpty() ? QByteArray(kAnonymous) : url().userName().toUtf8());
@@ -167,27 +145,13 @@ void FtpReply::onReply(int code, const QByteArray& text) {
       // A server without the command leaves the size to the retrieval's answer, or unknown.
       bool number = false;
       const qint64 size = text.trimmed().toLongLong(&number);
-      if (code == kFileStatus && number && size >= 0) {
-        announced = size;
-        setHeader(QNetworkRequest::ContentLengthHeader, announced);
-        emit metaDataChanged();
-      }
+      if (code == kFileStatus && number && size >= 0) announce(size);
       step = Step::Passive;
       return send(control.peerAddress().protocol() == QAbstractSocket::IPv6Protocol ? "EPSV" : "PASV");
     }
     case Step::Passive:
       return openDataConnection(code, text);
     case Step::Retrieve:
-      if (code == kOpeningData || code == kFileStatusOkay) {
-        static const QRegularExpression bytes(QStringLiteral("\\((\\d+) bytes\\)"));
-        const QRegularExpressionMatch match = bytes.match(QString::fromLatin1(text));
-        if (announced < 0 && match.hasMatch()) {
-          announced = match.captured(1).toLongLong();
-          setHeader(QNetworkRequest::ContentLengthHeader, announced);
-          emit metaDataChanged();
-        }
-        return;
-      }
       if (code == kTransferComplete || code == kFileActionOkay) {
         transferDone = true;
         return finishWhenWhole();
@@ -204,23 +168,17 @@ void FtpReply::send(const char* command, const QByteArray& argument) {
 }
 
 void FtpReply::openDataConnection(int code, const QByteArray& text) {
-  static const QRegularExpression passive(QStringLiteral("(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)"));
-  static const QRegularExpression extended(QStringLiteral("\\(\\|\\|\\|(\\d+)\\|\\)"));
-  int port = 0;
-  if (code == kPassiveMode) {
-    const QRegularExpressionMatch match = passive.match(QString::fromLatin1(text));
-    const int high = match.captured(5).toInt(), low = match.captured(6).toInt();
-    if (match.hasMatch() && high <= kLargestByte && low <= kLargestByte) port = high * kPortHighByte + low;
-  } else if (code == kExtendedPassiveMode) {
-    const QRegularExpressionMatch match = extended.match(QString::fromLatin1(text));
-    if (match.hasMatch()) port = match.captured(1).toInt();
-  }
-  if (port <= 0 || port > std::numeric_limits<quint16>::max()) {
-    return fail(ProtocolFailure, QStringLiteral("No passive data port"));
-  }
+  const int port = ftpPassivePort(code, text);
+  if (port == 0) return fail(ProtocolFailure, QStringLiteral("No passive data port"));
   step = Step::Retrieve;
   // The data come from the server the login went to, wherever its answer points.
   data.connectToHost(control.peerAddress(), static_cast<quint16>(port));
+}
+
+void FtpReply::announce(qint64 size) {
+  announced = size;
+  setHeader(QNetworkRequest::ContentLengthHeader, announced);
+  emit metaDataChanged();
 }
 
 void FtpReply::onDataBytes() {

@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include "ftp_reply_lines.h"
+
 class FtpReply : public QNetworkReply {
   Q_OBJECT
 
@@ -30,6 +32,7 @@ class FtpReply : public QNetworkReply {
   void onReply(int code, const QByteArray& text);
   void send(const char* command, const QByteArray& argument = QByteArray());
   void openDataConnection(int code, const QByteArray& text);
+  void announce(qint64 size);
   void onDataBytes();
   void onSocketError(QAbstractSocket::SocketError error);
   void finishWhenWhole();
@@ -37,9 +40,8 @@ class FtpReply : public QNetworkReply {
 
   QTcpSocket control;
   QTcpSocket data;
-  QByteArray controlLine;  // the control connection's text after its last line end
-  QByteArray openReply;    // the code of a reply of several lines until its last line
-  QByteArray pending;      // received data not read yet
+  FtpReplyLines lines;
+  QByteArray pending;  // received data not read yet
   Step step = Step::Greeting;
   qint64 received = 0;
   qint64 announced = -1;

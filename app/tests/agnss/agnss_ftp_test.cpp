@@ -9,6 +9,7 @@
 #include "agnss_eph_ag33xx.h"
 #include "agnss_eph_hd.h"
 #include "agnss_fixture.h"
+#include "ftp_reply_lines.h"
 #include "private_data.h"
 
 namespace {
@@ -159,6 +160,40 @@ TEST(FtpManager, AStallLimitOfZeroOrLessIsTheDefault) {
     EXPECT_TRUE(watchdog->isActive()) << row.configured;
     EXPECT_EQ(watchdog->interval(), row.applied) << row.configured;
   }
+}
+
+TEST(FtpReplyLines, ReadsRepliesOfOneAndOfSeveralLinesAndRefusesWhatIsNoReply) {
+  const struct {
+    const char* legend;
+    QByteArray bytes;
+    QList<int> codes;
+    bool wellFormed;
+  } cases[] = {
+      {"one line each, one end without CR", "220 ready\r\n331 password\n230", {220, 331}, true},
+      {"several lines, those between looking like replies of other codes",
+       "230-Welcome\r\n220 inside\r\n 230 indented\r\n230-still\r\n230 in\r\n200 ok\r\n", {230, 200}, true},
+      {"not a reply", "HTTP/1.0 200 OK\r\n", {}, false},
+      {"a code without its separator", "220x\r\n", {}, false},
+      {"a line without end, too long", "220 " + QByteArray(kLongestFtpReplyLine, 'a'), {}, false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.legend);
+    FtpReplyLines lines;
+    QList<FtpReplyLine> replies;
+    bool wellFormed = true;
+    // In pieces of three bytes, as a server's replies may come.
+    for (int at = 0; at < row.bytes.size() && wellFormed; at += 3) wellFormed = lines.take(row.bytes.mid(at, 3), &replies);
+    EXPECT_EQ(wellFormed, row.wellFormed);
+    QList<int> codes;
+    for (const FtpReplyLine& reply : replies) codes << reply.code;
+    EXPECT_EQ(codes, row.codes);
+  }
+  EXPECT_EQ(ftpPassivePort(227, "Entering Passive Mode (127,0,0,1,195,80)"), 195 * 256 + 80);
+  EXPECT_EQ(ftpPassivePort(227, "Entering Passive Mode (127,0,0,1,300,80)"), 0);
+  EXPECT_EQ(ftpPassivePort(229, "Entering Extended Passive Mode (|||50000|)"), 50000);
+  EXPECT_EQ(ftpPassivePort(229, "Entering Extended Passive Mode (|||70000|)"), 0);
+  EXPECT_EQ(ftpAnnouncedBytes("Opening BINARY mode data connection for x (100000 bytes)"), 100000);
+  EXPECT_EQ(ftpAnnouncedBytes("Opening data connection"), -1);
 }
 
 }  // namespace
