@@ -46,8 +46,10 @@ bool Caster::listen(const QHostAddress& address, quint16 port) {
   // The caster accepts by itself: the server takes running out of descriptors either for the end of the
   // queue, and then tries again at once for as long as it lasts, or for a lasting fault, and then never again.
   server.pauseAccepting();
-  waiting = new QSocketNotifier(server.socketDescriptor(), QSocketNotifier::Read, this);
+  auto* waiting = new QSocketNotifier(server.socketDescriptor(), QSocketNotifier::Read, this);
   connect(waiting, &QSocketNotifier::activated, this, &Caster::acceptWaiting);
+  connect(this, &Caster::acceptingChanged, waiting, &QSocketNotifier::setEnabled);
+  emit acceptingChanged(true);
   return true;
 }
 
@@ -70,8 +72,8 @@ void Caster::acceptWaiting() {
       logWarning(QStringLiteral("Cannot accept connections: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     }
     acceptFailing = true;
-    waiting->setEnabled(false);
-    QTimer::singleShot(kAcceptRetryMs, waiting, [this] { waiting->setEnabled(true); });
+    emit acceptingChanged(false);
+    QTimer::singleShot(kAcceptRetryMs, this, [this] { emit acceptingChanged(true); });
     return;
   }
 }

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QTcpServer>
 
-class QSocketNotifier;
 class QTcpSocket;
 
 namespace caster {
@@ -40,6 +39,10 @@ class Caster : public QObject {
   QString errorString() const;
   quint16 port() const;
 
+ signals:
+  // Whether the connections waiting on the listening socket are taken; off for a while after a failed accept.
+  void acceptingChanged(bool accepting);
+
  private:
   struct Peer;
 
@@ -64,8 +67,7 @@ class Caster : public QObject {
   Account account;
   int maxConnections;
   QTcpServer server;
-  QSocketNotifier* waiting = nullptr;  // connections to accept on the server's socket
-  bool acceptFailing = false;          // said once per run of failures
+  bool acceptFailing = false;  // said once per run of failures
   bool full = false;           // said once each time the limit is reached
   // Every open connection and what it is.
   QHash<QTcpSocket*, Peer*> peers;

@@ -223,6 +223,12 @@ TEST(CasterProgram, KeepsAcceptingAfterRunningOutOfDescriptors) {
   CasterStart start;
   start.descriptorLimit = 48;
   CasterProgram caster(start);
+  // One request answered first: the sanitized build's checker needs a free descriptor to look at a type the
+  // first time the caster's code meets it.
+  QTcpSocket first;
+  QByteArray firstReply;
+  ASSERT_TRUE(caster.open(first, "GET / HTTP/1.0\r\n\r\n", firstReply));
+  ASSERT_TRUE(waitForClose(first, firstReply));
   // Far more idle connections than the caster may hold; the kernel queues what it cannot accept.
   constexpr int kIdle = 100;
   std::vector<std::unique_ptr<QTcpSocket>> idle;

@@ -215,9 +215,9 @@ int ofThread(pid_t thread) {
   ::sigaction(SIGURG, &ask, &previous);
   answer = -1;
   ::syscall(SYS_tgkill, ::getpid(), thread, SIGURG);
-  QTest::qWaitFor([] { return answer != -1; }, kAnswerWaitMs);
+  const bool answered = QTest::qWaitFor([] { return answer != -1; }, kAnswerWaitMs);
   ::sigaction(SIGURG, &previous, nullptr);
-  return answer;
+  return answered ? answer.load() : -1;
 }
 
 }  // namespace signal_stack
