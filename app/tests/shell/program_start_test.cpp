@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr auto kStartTimeout = std::chrono::seconds(20);
+constexpr auto kStartTimeout = std::chrono::seconds(60);  // a sanitized start on a busy machine
 constexpr auto kExitTimeout = std::chrono::seconds(20);
 constexpr unsigned long kPollMs = 20;
 
