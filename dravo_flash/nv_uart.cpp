@@ -48,6 +48,7 @@ int line_baud = 0;
 std::uint64_t line_busy_until_us = 0;
 constexpr std::uint64_t kBitsPerByteOnLine = 10;  // start bit, 8 data bits, stop bit
 constexpr std::uint64_t kBitMicrosAtOneBaud = 1000000;
+int hung_up_port = kNoPort;
 
 serial_backend& backend() { return installed_backend != nullptr ? *installed_backend : system_serial_backend(); }
 
@@ -116,7 +117,9 @@ int read_bytes(int port, std::uint8_t* buffer, int count, int timeout_ms, bool g
                            ? backend().read_bytes(port, buffer + got, static_cast<std::size_t>(count - got))
                            : -1;
     if (moved < 0) {
-      // The line is gone: nothing more comes before the time-out, so wait it out instead of spinning.
+      // The line is gone: nothing more comes before the time-out, so wait it out instead of spinning. The
+      // caller can tell (serial_line_gone) and give up.
+      hung_up_port = port;
       const std::uint64_t later = nv_clock::now_us();
       if (later < deadline) nv_clock::clock().sleep_us(deadline - later);
       break;
@@ -160,6 +163,7 @@ int serial_open(const char* name, int baud) {
   open_port = port;
   line_baud = baud;
   line_busy_until_us = 0;
+  hung_up_port = kNoPort;
   return port;
 }
 
@@ -174,6 +178,8 @@ int serial_read_until(int port, std::uint8_t* buffer, int count, int timeout_ms)
   dump("[DEBUG] recv to module -- < ", buffer, got, "%02x ", true);
   return got;
 }
+
+bool serial_line_gone(int port) { return port != kNoPort && port == hung_up_port; }
 
 int serial_write(int port, const std::uint8_t* data, int count) {
   int written = 0;
@@ -234,6 +240,7 @@ int serial_sending_ms(int port) {
 int serial_close(int port) {
   backend().close_terminal(port);
   if (port == open_port) open_port = kNoPort;
+  if (port == hung_up_port) hung_up_port = kNoPort;
   return 0;
 }
 
