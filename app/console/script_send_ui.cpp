@@ -87,7 +87,12 @@ Script_Send_UI::Script_Send_UI(QWidget* parent)
   m_labelTimer = startTimer(kLabelRefreshMs, Qt::CoarseTimer);
 }
 
-Script_Send_UI::~Script_Send_UI() { delete ui; }
+Script_Send_UI::~Script_Send_UI() {
+  // The list and its model go after this object: what they signal while they go must not reach it.
+  ui->rowList->verticalScrollBar()->disconnect(this);
+  ui->rowList->viewport()->removeEventFilter(this);
+  delete ui;
+}
 
 void Script_Send_UI::addDataItem(DataItem* dataitem) {
   settleAsShown(*dataitem);

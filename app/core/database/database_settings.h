@@ -11,8 +11,9 @@ struct DatabaseSettings {
   static constexpr int kMiBShift = 20;  // MiB to bytes
   static constexpr std::uint64_t kDefaultMemoryLimitMiB = 64;
   static constexpr std::uint64_t kDefaultThreads = 1;
-  // A day of 1 Hz epochs with some 80 signals each takes about a third of it.
-  static constexpr std::uint64_t kDefaultReadBackLimitMiB = 256;
+  // A day of 1 Hz epochs with some 80 signals each takes about half of it; the views drawing what was read
+  // back take about as much again.
+  static constexpr std::uint64_t kDefaultReadBackLimitMiB = 128;
 
   std::uint64_t memoryLimitMiB = kDefaultMemoryLimitMiB;
   // The database thread counts as one; more start workers of the engine's own.

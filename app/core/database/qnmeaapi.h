@@ -108,7 +108,8 @@ class QNMEAAPI : public QObject {
   quint64 nmeaRowId = 0;  // row of the last epoch taken from the ring
   quint64 readRowId = 0;  // row of the last epoch read back
   quint64 satRowId = 0;   // row of the last satellite signal
-  std::size_t readBackLimit = 0;  // bytes one read-back may hold
+  // Bytes one read-back may hold; each open takes it from the settings.
+  std::size_t readBackLimit = DatabaseSettings::kDefaultReadBackLimitMiB << DatabaseSettings::kMiBShift;
   QBasicTimer timer;
   std::unique_ptr<Ring> ring;
   // Read by the GUI thread through the sender.
