@@ -126,6 +126,7 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
 
   dbSender = new QNMEAAPISender(this);
   connect(dbSender, &QNMEAAPISender::qNMEAChanged, this, &MainWindow::onDatabaseEpochs);
+  connect(dbSender, &QNMEAAPISender::recordingRead, this, &MainWindow::onRecordingRead);
   viewCenter = new Q_ViewCenter(ui->mdiArea, this);
   writeDefaultModeInfo();
   uart = new QUart(std::move(lines), this);
