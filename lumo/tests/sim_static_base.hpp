@@ -72,29 +72,31 @@ class DerivedBase {
     return {truth_[0] + d[0], truth_[1] + d[1], truth_[2] + d[2]};
   }
 
-  // A record of the truth as observed at `position` dt seconds later. The shift of the pseudorange moves the
-  // transmission time and with it the model: repeated until the pseudorange stops changing.
+  // A record of the truth as observed at `position` dt seconds later.
   LUMO_OBS_DATA_S moved(const LUMO_OBS_DATA_S& record, const double* position, double dt) const {
-    constexpr int kMaxRounds = 10;
-    LUMO_OBS_DATA_S out = record;
-    out.time = LUMO_timeadd(record.time, dt);
     const double at_truth = model_terms(record, nav_, truth_.data(), record.time);
-    double shift = 0.0;
-    for (int round = 0; round < kMaxRounds; ++round) {
-      for (int f = 0; f < LUMO_NSLOT; ++f) out.P[f] = record.P[f] != 0.0 ? record.P[f] + shift : 0.0;
+    return shifted(record, LUMO_timeadd(record.time, dt), [&](const LUMO_OBS_DATA_S& out) {
       const double model = model_terms(out, nav_, position, record.time);
-      if (model == 0.0) return record;
-      const double next = model - at_truth;
-      const bool settled = next == shift;
-      shift = next;
-      if (settled) break;
+      return model != 0.0 && at_truth != 0.0 ? model - at_truth : kNoShift;
+    });
+  }
+
+  // A record of the truth as lumo's models see it: ranges and phases moved together so that the pseudorange is
+  // the model terms at the truth. For a system whose broadcast orbits do not follow the simulator's sky (its
+  // GLONASS); the phase keeps its ambiguity.
+  LUMO_OBS_DATA_S modelled(const LUMO_OBS_DATA_S& record) const {
+    return shifted(record, record.time, [&](const LUMO_OBS_DATA_S& out) {
+      const double model = model_terms(out, nav_, truth_.data(), record.time);
+      return model != 0.0 && record.P[0] != 0.0 ? model - record.P[0] : kNoShift;
+    });
+  }
+
+  // The records with those of the given systems modelled.
+  Records modelled(Records epoch, int systems) const {
+    for (LUMO_OBS_DATA_S& o : epoch) {
+      if (LUMO_satsys(o.sat, nullptr) & systems) o = modelled(o);
     }
-    for (int f = 0; f < LUMO_NSLOT; ++f) {
-      out.P[f] = record.P[f] != 0.0 ? record.P[f] + shift : 0.0;
-      const double freq = LUMO_sat2freq(out.sat, out.code[f], &nav_);
-      if (out.L[f] != 0.0 && freq > 0.0) out.L[f] += shift * freq / kLight;
-    }
-    return out;
+    return epoch;
   }
 
   // The rover's records (receiver 1), moved dt seconds along at the truth.
@@ -129,6 +131,32 @@ class DerivedBase {
   }
 
  private:
+  static constexpr double kNoShift = 1e300;  // the record cannot be moved: it stays as it is
+
+  // The record at `time` with every range and phase moved by shift_of(moved record): the pseudorange sets the
+  // transmission time and with it the shift, so this repeats until the shift stops changing.
+  template <typename Shift>
+  LUMO_OBS_DATA_S shifted(const LUMO_OBS_DATA_S& record, LUMO_TIME_S time, Shift shift_of) const {
+    constexpr int kMaxRounds = 10;
+    LUMO_OBS_DATA_S out = record;
+    out.time = time;
+    double shift = 0.0;
+    for (int round = 0; round < kMaxRounds; ++round) {
+      for (int f = 0; f < LUMO_NSLOT; ++f) out.P[f] = record.P[f] != 0.0 ? record.P[f] + shift : 0.0;
+      const double next = shift_of(out);
+      if (next == kNoShift) return record;
+      const bool settled = next == shift;
+      shift = next;
+      if (settled) break;
+    }
+    for (int f = 0; f < LUMO_NSLOT; ++f) {
+      out.P[f] = record.P[f] != 0.0 ? record.P[f] + shift : 0.0;
+      const double freq = LUMO_sat2freq(out.sat, out.code[f], &nav_);
+      if (out.L[f] != 0.0 && freq > 0.0) out.L[f] = record.L[f] + shift * freq / kLight;
+    }
+    return out;
+  }
+
   const LUMO_NAV_S& nav_;
   std::array<double, 3> truth_;
 };
