@@ -11,10 +11,7 @@
 // the GLONASS cases take GLONASS records as lumo's models see them. With 3 mm of phase noise a single-epoch fix
 // scatters some 3 mm in height: the noisy kinematic case holds 5 mm horizontally and 10 mm vertically.
 #include "../lumortklib/relative.hpp"
-#include "lumo_rtk.h"
-#include "sim_static.hpp"
-#include "sim_static_base.hpp"
-#include "sim_static_epochs.hpp"
+#include "relative_support.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,73 +23,12 @@
 
 namespace {
 
+using namespace relative_test;
 using sim_static::Records;
-using Position = std::array<double, 3>;
 
-constexpr int kGnss = LUMO_SYS_GPS | LUMO_SYS_GAL | LUMO_SYS_BDS;
-constexpr double kMillimetre = 0.001;
 constexpr uint32_t kRoverSeed = 11;
 
-// An engine on the heap, initialised for the options and released with the object.
-class Engine {
- public:
-  explicit Engine(const LUMO_PRCOPT_S& opt) : rtk_(std::make_unique<LUMO_RTK_S>()) { LUMO_rtkinit(rtk_.get(), &opt); }
-  ~Engine() { LUMO_rtkfree(rtk_.get()); }
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
-  LUMO_RTK_S* operator->() const { return rtk_.get(); }
-  LUMO_RTK_S* get() const { return rtk_.get(); }
-  int pos(const Records& obs, const LUMO_NAV_S& nav) {
-    rtk_->err_len = 0;
-    return LUMO_rtkpos(rtk_.get(), obs.data(), static_cast<int>(obs.size()), &nav);
-  }
-  std::string messages() const { return std::string(rtk_->err_buf, static_cast<size_t>(rtk_->err_len)); }
-
- private:
-  std::unique_ptr<LUMO_RTK_S> rtk_;
-};
-
-double distance(const double* a, const Position& b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-}
-
-Records operator+(Records a, const Records& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-class RelativeSimStatic : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    data_ = std::make_unique<sim_static::Epochs>(sim_static::kNoAtmosphere);
-    modelled_ = std::make_unique<sim_static::Epochs>(sim_static::kKlobucharSaastamoinen);
-    truth_ = sim_static::truth_ecef();
-  }
-  static void TearDownTestSuite() {
-    data_.reset();
-    modelled_.reset();
-  }
-
-  static const LUMO_NAV_S& nav() { return data_->nav(); }
-  static const std::vector<Records>& epochs(bool atmosphere = false) {
-    return atmosphere ? modelled_->epochs() : data_->epochs();
-  }
-  static sim_static::DerivedBase derive() { return sim_static::DerivedBase(nav(), truth_); }
-
-  static LUMO_PRCOPT_S options(int mode, int systems, const Position& base) {
-    LUMO_PRCOPT_S opt = sim_static::options(systems);
-    opt.mode = mode;
-    for (int i = 0; i < 3; ++i) opt.base_pos[i] = base[i];
-    return opt;
-  }
-
-  const sim_static::GalileoSelection fnav_{sim_static::GalileoSelection::kFnavOnly};
-  static std::unique_ptr<sim_static::Epochs> data_, modelled_;
-  static Position truth_;
-};
-
-std::unique_ptr<sim_static::Epochs> RelativeSimStatic::data_, RelativeSimStatic::modelled_;
-Position RelativeSimStatic::truth_;
+class RelativeSimStatic : public DerivedSky {};
 
 // The fixed state vector of the epoch just solved; every two biases of one system group and frequency that are
 // fixed differ by the difference of the whole cycles added to the base (the single differences are rover - base).
@@ -155,12 +91,15 @@ void expect_integers_when_fixed(LUMO_RTK_S* rtk, int) {
   if (rtk->sol.status == LUMO_SOLQ_FIX) expect_true_integers(rtk);
 }
 
-// Satellites of a system whose phase was used: every one with fix `expected`.
+// Satellites of a system whose phase was used, some: every one with fix `expected`.
 void expect_fix_flags(const LUMO_RTK_S* rtk, int system, int expected, int epoch) {
+  int used = 0;
   for (const LUMO_SSAT_S& s : rtk->ssat) {
     if (s.system != system || !s.valid_freq[0]) continue;
+    ++used;
     EXPECT_EQ(s.fix[0], expected) << "epoch " << epoch;
   }
+  EXPECT_GT(used, 0) << "epoch " << epoch;
 }
 
 void expect_small_phase_residuals(LUMO_RTK_S* rtk, int epoch) {
@@ -191,7 +130,6 @@ void expect_held_from_third_fix(LUMO_RTK_S* rtk, int epoch) {
   }
 }
 
-constexpr Position kShortBaseline = {1500.0, 800.0, 30.0};
 constexpr Position kZeroBaseline = {0.0, 0.0, 0.0};
 
 const Case kCases[] = {
