@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -166,10 +167,8 @@ struct BadInput {
   int status;           // of the bad epoch; -1 any
   bool recovers;        // the next good epoch is fixed within 5 mm
   bool full_buffer = false;  // the messages fill the error buffer
-  bool every_epoch = false;  // spoil every epoch, not only the bad one
 };
 
-constexpr int kGlonassSlotWithoutEphemeris = 27;
 
 const BadInput kBadInputs[] = {
     {"satellite numbers 0 and 250", nullptr, [](Records& rover, Records& base) {
@@ -192,20 +191,6 @@ const BadInput kBadInputs[] = {
        rover = padded(rover, LUMO_MAXOBS + 10);
        base = padded(base, LUMO_MAXOBS + 10);
      }, "", LUMO_SOLQ_FIX, true},
-    {"a GLONASS record without a channel", [](LUMO_PRCOPT_S& opt) { opt.nav_systems |= LUMO_SYS_GLO; },
-     [](Records& rover, Records& base) {
-       // The data set's GLONASS orbits do not follow its sky: only the slot without an ephemeris stays.
-       for (Records* r : {&rover, &base}) {
-         r->erase(std::remove_if(r->begin(), r->end(),
-                                 [](const LUMO_OBS_DATA_S& o) { return LUMO_satsys(o.sat, nullptr) == LUMO_SYS_GLO; }),
-                  r->end());
-         LUMO_OBS_DATA_S o = r->front();
-         o.sat = static_cast<uint8_t>(LUMO_satno(LUMO_SYS_GLO, kGlonassSlotWithoutEphemeris));
-         o.code[0] = o.code[1] = 1;
-         r->push_back(o);
-         std::sort(r->begin(), r->end(), [](const LUMO_OBS_DATA_S& a, const LUMO_OBS_DATA_S& b) { return a.sat < b.sat; });
-       }
-     }, "", LUMO_SOLQ_FIX, true, false, true},
     {"non-finite pseudorange and phase", nullptr, [](Records& rover, Records& base) {
        rover[2].P[0] = std::numeric_limits<double>::quiet_NaN();
        rover[4].L[1] = -std::numeric_limits<double>::infinity();
@@ -245,7 +230,7 @@ TEST_F(RelativeFaults, BadInputEndsInItsMessageAndStatus) {
     Engine rtk(opt);
     for (int k = 0; k <= kFaultEpoch + 1; ++k) {
       Records rover = d.rover(epochs()[k]), b = d.base(epochs()[k], base);
-      if ((k == kFaultEpoch || c.every_epoch) && c.spoil) c.spoil(rover, b);
+      if (k == kFaultEpoch && c.spoil) c.spoil(rover, b);
       EXPECT_EQ(rtk.pos(rover + b, nav()), 1) << "epoch " << k;
       expect_finite(rtk.get(), "epoch " + std::to_string(k));
       const std::string messages = rtk.messages();
@@ -264,6 +249,29 @@ TEST_F(RelativeFaults, BadInputEndsInItsMessageAndStatus) {
         EXPECT_EQ(rtk->sol.status, LUMO_SOLQ_FIX) << messages;
         EXPECT_LT(distance(rtk->sol.pos_vel, truth_), 5 * kMillimetre);
       }
+    }
+  }
+}
+
+// GLONASS records whose satellites have ephemerides but no frequency channel: they take no part, the other
+// systems fix.
+TEST_F(RelativeFaults, GlonassWithoutAChannel) {
+  const sim_static::DerivedBase d = derive();
+  const Position base = d.offset(kShortBaseline[0], kShortBaseline[1], kShortBaseline[2]);
+  LUMO_NAV_S nav_without = nav();
+  std::vector<LUMO_GEPH_S> geph(nav().geph, nav().geph + nav().ng);
+  for (LUMO_GEPH_S& g : geph) g.frq = 99;  // no channel of GLONASS
+  nav_without.geph = geph.data();
+  std::fill(std::begin(nav_without.glo_fcn), std::end(nav_without.glo_fcn), 0);
+  Engine rtk(options(LUMO_PMODE_KINEMA, kGnss | LUMO_SYS_GLO, base));
+  for (int k = 0; k < 5; ++k) {
+    const Records records = d.modelled(epochs()[k], LUMO_SYS_GLO);
+    rtk.pos(d.rover(records) + d.base(records, base), nav_without);
+    expect_finite(rtk.get(), "epoch " + std::to_string(k));
+    EXPECT_EQ(rtk->sol.status, LUMO_SOLQ_FIX) << rtk.messages();
+    EXPECT_LT(distance(rtk->sol.pos_vel, truth_), kMillimetre);
+    for (int slot = 1; slot <= LUMO_MAXPRNGLO; ++slot) {
+      EXPECT_EQ(rtk->ssat[LUMO_satno(LUMO_SYS_GLO, slot) - 1].valid_freq[0], 0) << slot;
     }
   }
 }
