@@ -90,6 +90,7 @@ class Data {
   const LUMO_NAV_S& nav() const { return nav_->nav; }
   const LUMO_OBS_S& rover() const { return rover_->obs; }
   const LUMO_OBS_S& base() const { return base_->obs; }
+  const LUMO_STA_S& base_station() const { return base_->sta; }
   const std::vector<Records>& epochs() const { return epochs_; }
 
  private:
