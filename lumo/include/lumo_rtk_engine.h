@@ -128,9 +128,12 @@ LUMO_EXPORT void LUMO_rtkinit(LUMO_RTK_S* rtk, const LUMO_PRCOPT_S* opt);
 /* Releases the state arrays (NULL, counts 0). Harmless when repeated. */
 LUMO_EXPORT void LUMO_rtkfree(LUMO_RTK_S* rtk);
 /* Processes one epoch: obs holds n records, the rover's (receiver 1) first, then the base's (receiver 2),
- * each sorted by satellite number. 1 when the epoch was processed (also when a relative solution failed),
- * 0 when the rover's single solution failed without dynamics or, in the moving-base mode, the base's single
- * solution failed or lay more than 1.05 s from the rover's. */
+ * each sorted by satellite number; records after the first LUMO_MAXOBS of a receiver are left out, and a
+ * phase, pseudorange or Doppler that is not finite counts as not observed. 1 when the epoch was processed
+ * (also when a relative solution failed), 0 when the rover's single solution failed without dynamics or, in the
+ * moving-base mode, the base's single solution failed or lay more than 1.05 s from the rover's. The relative
+ * modes need the options the state was initialised for: with other options in opt the relative filter does
+ * not run. */
 LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav);
 
 /* Single-point solution of the first LUMO_MAXOBS of n records of one receiver: position, clocks and (when the

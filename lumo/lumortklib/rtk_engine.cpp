@@ -1,5 +1,5 @@
 // The positioning engine's life cycle and epoch driver: default options, the state layout of each mode, the
-// single solution of every epoch, the base gating of the relative modes and the error message buffer.
+// single solution of every epoch, the base gating of the relative modes and the hand-over to their filter.
 #include "engine_handover.hpp"
 #include "engine_messages.hpp"
 #include "filter_states.hpp"
@@ -183,7 +183,8 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
       return 1;
     }
   }
-  if (rtk->x) relative_filter(rtk, obs, nu, nr, nav);
+  // States laid out for other options (changed after LUMO_rtkinit) would be addressed out of their arrays.
+  if (rtk->x && nav && relative_layout(opt).nx == rtk->state_count) relative_filter(rtk, obs, nu, nr, nav);
   write_status(rtk);
   return 1;
 }
