@@ -79,17 +79,19 @@ const Fault kFaults[] = {
     {"100 m on a pseudorange of the base", [](Records&, Records& base, int sat, int k) {
        if (k == 0) record_of(base, sat)->P[0] += 100.0;
      }, "outlier rejected (sat=", -1, {0, 0}},
-    // The outage counter rises at the returning epoch too: a gap of max_outage epochs already restarts.
-    {"gone for max_outage - 1 epochs", gone<4>, "", 4, {0, 0}},
-    {"gone for max_outage + 1 epochs", gone<6>, "", 6, {1, 1}},
+    // With max_outage 5: the outage counter rises at the returning epoch too, so a gap of max_outage epochs
+    // already restarts; one of max_outage - 1 keeps the bias.
+    {"gone for 4 epochs", gone<4>, "", 4, {0, 0}},
+    {"gone for 6 epochs", gone<6>, "", 6, {1, 1}},
     {"geometry-free jump of 0.04 m, once", [](Records& rover, Records&, int sat, int k) {
        if (k == 0) record_of(rover, sat)->L[1] -= 0.04 / kL2;
      }, "", 0, {0, 0}, false},
 };
 
-TEST_F(RelativeFaults, SlipsAndOutliersAtEpoch20) {
-  const sim_static::DerivedBase d = derive();
-  const Position base = d.offset(kShortBaseline[0], kShortBaseline[1], kShortBaseline[2]);
+using RelativeSlips = DerivedSkyCases<Fault>;
+
+TEST_P(RelativeSlips, AtEpoch20) {
+  const Fault& f = GetParam();
   constexpr int kLast = kFaultEpoch + 10;
   // A GPS satellite seen from before the fault to the end.
   int sat = 0;
@@ -102,40 +104,39 @@ TEST_F(RelativeFaults, SlipsAndOutliersAtEpoch20) {
     if (seen) sat = o.sat;
   }
   ASSERT_NE(sat, 0);
-  for (const Fault& f : kFaults) {
-    SCOPED_TRACE(f.name);
-    Engine rtk(options(LUMO_PMODE_KINEMA, kGnss, base));
-    int lock_before[2] = {};
-    for (int k = 0; k <= kLast; ++k) {
-      Records rover = d.rover(epochs()[k]), b = d.base(epochs()[k], base);
-      if (k >= kFaultEpoch) f.apply(rover, b, sat, k - kFaultEpoch);
-      const LUMO_SSAT_S& s = rtk->ssat[sat - 1];
-      if (k == kFaultEpoch) std::copy(s.lock, s.lock + 2, lock_before);
-      rtk.pos(rover + b, nav());
-      const std::string messages = rtk.messages();
-      if (k == kFaultEpoch) {
-        if (*f.message) {
-          EXPECT_TRUE(names(messages, f.message, sat)) << messages;
+  Engine rtk(kinematic_until(kFaultEpoch));
+  int lock_before[2] = {};
+  for (int k = kFaultEpoch; k <= kLast; ++k) {
+    Records rover = short_baseline()[k].rover, b = short_baseline()[k].base;
+    f.apply(rover, b, sat, k - kFaultEpoch);
+    const LUMO_SSAT_S& s = rtk->ssat[sat - 1];
+    if (k == kFaultEpoch) std::copy(s.lock, s.lock + 2, lock_before);
+    rtk.pos(rover + b, nav());
+    const std::string messages = rtk.messages();
+    if (k == kFaultEpoch) {
+      if (*f.message) {
+        EXPECT_TRUE(names(messages, f.message, sat)) << messages;
+      } else {
+        EXPECT_EQ(messages.find("slip detected"), std::string::npos) << messages;
+      }
+    }
+    if (f.returned >= 0 && k == kFaultEpoch + f.returned) {
+      for (int fr = 0; fr < 2; ++fr) {
+        if (f.restarted[fr]) {
+          EXPECT_EQ(s.lock[fr], 1) << "frequency " << fr + 1;
         } else {
-          EXPECT_EQ(messages.find("slip detected"), std::string::npos) << messages;
+          EXPECT_GT(s.lock[fr], lock_before[fr]) << "frequency " << fr + 1;
         }
       }
-      if (f.returned >= 0 && k == kFaultEpoch + f.returned) {
-        for (int fr = 0; fr < 2; ++fr) {
-          if (f.restarted[fr]) {
-            EXPECT_EQ(s.lock[fr], 1) << "frequency " << fr + 1;
-          } else {
-            EXPECT_GT(s.lock[fr], lock_before[fr]) << "frequency " << fr + 1;
-          }
-        }
-      }
-      if (f.checked || k < kFaultEpoch) {
-        EXPECT_EQ(rtk->sol.status, LUMO_SOLQ_FIX) << "epoch " << k << "\n" << messages;
-        EXPECT_LT(distance(rtk->sol.pos_vel, truth_), 5 * kMillimetre) << "epoch " << k;
-      }
+    }
+    if (f.checked) {
+      EXPECT_EQ(rtk->sol.status, LUMO_SOLQ_FIX) << "epoch " << k << "\n" << messages;
+      EXPECT_LT(distance(rtk->sol.pos_vel, truth_), 5 * kMillimetre) << "epoch " << k;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, RelativeSlips, ::testing::ValuesIn(kFaults), case_name<Fault>);
 
 // Every state and variance a number.
 void expect_finite(const LUMO_RTK_S* rtk, const std::string& what) {
@@ -220,44 +221,53 @@ const BadInput kBadInputs[] = {
      }, "slip detected forward", LUMO_SOLQ_FIX, true, true},
 };
 
-TEST_F(RelativeFaults, BadInputEndsInItsMessageAndStatus) {
-  const sim_static::DerivedBase d = derive();
-  const Position base = d.offset(kShortBaseline[0], kShortBaseline[1], kShortBaseline[2]);
-  for (const BadInput& c : kBadInputs) {
-    SCOPED_TRACE(c.name);
-    LUMO_PRCOPT_S opt = options(LUMO_PMODE_KINEMA, kGnss, base);
-    if (c.configure) c.configure(opt);
-    Engine rtk(opt);
-    for (int k = 0; k <= kFaultEpoch + 1; ++k) {
-      Records rover = d.rover(epochs()[k]), b = d.base(epochs()[k], base);
-      if (k == kFaultEpoch && c.spoil) c.spoil(rover, b);
-      EXPECT_EQ(rtk.pos(rover + b, nav()), 1) << "epoch " << k;
-      expect_finite(rtk.get(), "epoch " + std::to_string(k));
-      const std::string messages = rtk.messages();
-      if (k == kFaultEpoch) {
-        if (*c.message) {
-          EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
-        }
-        if (c.status >= 0) {
-          EXPECT_EQ(rtk->sol.status, c.status) << messages;
-        }
-        if (c.full_buffer) {
-          EXPECT_EQ(rtk->err_len, LUMO_ERRBUF_SIZE);
-        }
+using RelativeBadInput = DerivedSkyCases<BadInput>;
+
+TEST_P(RelativeBadInput, EndsInItsMessageAndStatus) {
+  const BadInput& c = GetParam();
+  LUMO_PRCOPT_S opt = options(LUMO_PMODE_KINEMA, kGnss, short_base());
+  std::unique_ptr<Engine> rtk;
+  if (c.configure) {  // other options: from the first epoch
+    c.configure(opt);
+    rtk = std::make_unique<Engine>(opt);
+    for (int k = 0; k < kFaultEpoch; ++k) {
+      EXPECT_EQ(rtk->pos(short_baseline()[k].both(), nav()), 1) << "epoch " << k;
+      expect_finite(rtk->get(), "epoch " + std::to_string(k));
+    }
+  } else {
+    rtk = std::make_unique<Engine>(kinematic_until(kFaultEpoch));
+  }
+  for (int k = kFaultEpoch; k <= kFaultEpoch + 1; ++k) {
+    Records rover = short_baseline()[k].rover, b = short_baseline()[k].base;
+    if (k == kFaultEpoch && c.spoil) c.spoil(rover, b);
+    EXPECT_EQ(rtk->pos(rover + b, nav()), 1) << "epoch " << k;
+    expect_finite(rtk->get(), "epoch " + std::to_string(k));
+    const std::string messages = rtk->messages();
+    if (k == kFaultEpoch) {
+      if (*c.message) {
+        EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
       }
-      if (k == kFaultEpoch + 1 && c.recovers) {
-        EXPECT_EQ(rtk->sol.status, LUMO_SOLQ_FIX) << messages;
-        EXPECT_LT(distance(rtk->sol.pos_vel, truth_), 5 * kMillimetre);
+      if (c.status >= 0) {
+        EXPECT_EQ((*rtk)->sol.status, c.status) << messages;
       }
+      if (c.full_buffer) {
+        EXPECT_EQ((*rtk)->err_len, LUMO_ERRBUF_SIZE);
+      }
+    }
+    if (k == kFaultEpoch + 1 && c.recovers) {
+      EXPECT_EQ((*rtk)->sol.status, LUMO_SOLQ_FIX) << messages;
+      EXPECT_LT(distance((*rtk)->sol.pos_vel, truth_), 5 * kMillimetre);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RelativeBadInput, ::testing::ValuesIn(kBadInputs), case_name<BadInput>);
 
 // GLONASS records whose satellites have ephemerides but no frequency channel: they take no part, the other
 // systems fix.
 TEST_F(RelativeFaults, GlonassWithoutAChannel) {
   const sim_static::DerivedBase d = derive();
-  const Position base = d.offset(kShortBaseline[0], kShortBaseline[1], kShortBaseline[2]);
+  const Position base = short_base();
   LUMO_NAV_S nav_without = nav();
   std::vector<LUMO_GEPH_S> geph(nav().geph, nav().geph + nav().ng);
   for (LUMO_GEPH_S& g : geph) g.frq = 99;  // no channel of GLONASS
@@ -279,16 +289,13 @@ TEST_F(RelativeFaults, GlonassWithoutAChannel) {
 // A rover epoch older than the last: a loss of lock is read from the later epoch's indicator (the backward rule).
 // A repeated epoch changes nothing it should not.
 TEST_F(RelativeFaults, EpochsOutOfOrderAndRepeated) {
-  const sim_static::DerivedBase d = derive();
-  const Position base = d.offset(kShortBaseline[0], kShortBaseline[1], kShortBaseline[2]);
-  Engine rtk(options(LUMO_PMODE_KINEMA, kGnss, base));
+  Engine rtk(kinematic_until(kFaultEpoch));
   auto epoch = [&](int k, bool lost) {
-    Records rover = d.rover(epochs()[k]);
+    Records rover = short_baseline()[k].rover;
     if (lost) rover[0].LLI[0] = 1;
-    rtk.pos(rover + d.base(epochs()[k], base), nav());
+    rtk.pos(rover + short_baseline()[k].base, nav());
     expect_finite(rtk.get(), "epoch " + std::to_string(k));
   };
-  for (int k = 0; k < kFaultEpoch; ++k) epoch(k, false);
   epoch(kFaultEpoch + 1, true);
   EXPECT_NE(rtk.messages().find("slip detected forward  (sat="), std::string::npos) << rtk.messages();
   epoch(kFaultEpoch, false);

@@ -183,78 +183,84 @@ void expect_within(const Position& solved, const Position& expected, const Case&
   EXPECT_LT(std::fabs(enu[2]), c.vertical) << "epoch " << epoch;
 }
 
-TEST_F(RelativeSimStatic, EveryModeOnEveryEpoch) {
+using RelativeModes = DerivedSkyCases<Case>;
+
+TEST_P(RelativeModes, EveryEpoch) {
+  const Case& c = GetParam();
   const sim_static::DerivedBase d = derive();
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const Position base = d.offset(c.offset[0], c.offset[1], c.offset[2]);
-    const Position vector = {truth_[0] - base[0], truth_[1] - base[1], truth_[2] - base[2]};
-    LUMO_PRCOPT_S opt = options(c.mode, c.systems, base);
-    if (c.mode == LUMO_PMODE_FIXED) {
-      for (int i = 0; i < 3; ++i) opt.rover_pos[i] = truth_[i];
-    }
-    if (c.configure) c.configure(opt, LUMO_norm(vector.data(), 3));
-    Engine rtk(opt);
-    LUMO_PRCOPT_S plain_opt = opt;
-    plain_opt.interp_base = 0;
-    Engine synchronous(plain_opt), late(plain_opt);  // a synchronous base; the same epochs, not interpolated
-    sim_static::Noise noise(kRoverSeed);
-    int first_fix = -1;
-    float first_ratio = 0.0f;
-    for (int k = 0; k < static_cast<int>(epochs(c.atmosphere).size()); ++k) {
-      const Records records = d.modelled(epochs(c.atmosphere)[k], c.systems & LUMO_SYS_GLO);
-      const Records rover = d.rover(records, 0.0, c.noise ? &noise : nullptr);
-      if (c.late_base) {
-        const Records held = drifting(d.rover(records, -10.0) + d.base(records, base, -10.0), -10.0, nav());
-        const Records late_base = drifting(d.base(records, base, -1.0), -1.0, nav());
-        for (Engine* e : {&rtk, &late}) {
-          e->pos(held, nav());
-          e->pos(rover + late_base, nav());
-        }
-        synchronous.pos(rover + d.base(records, base), nav());
-        const Position synchronous_pos = {synchronous->sol.pos_vel[0], synchronous->sol.pos_vel[1],
-                                          synchronous->sol.pos_vel[2]};
-        EXPECT_LT(distance(rtk->sol.pos_vel, synchronous_pos), kMillimetre) << "epoch " << k;
-        EXPECT_GT(distance(late->sol.pos_vel, synchronous_pos), 5 * kMillimetre) << "epoch " << k;
-      } else {
-        rtk.pos(rover + d.base(records, base), nav());
-      }
-      const LUMO_SOL_S& sol = rtk->sol;
-      if (sol.status == LUMO_SOLQ_FIX && first_fix < 0) {
-        first_fix = k;
-        first_ratio = sol.ratio;
-      }
-      // The rover's solution, or in the moving-base mode its vector from the base's.
-      const double* rb = rtk->base_pos_vel;
-      const bool moving = c.mode == LUMO_PMODE_MOVEB;
-      const Position solved = moving ? Position{sol.pos_vel[0] - rb[0], sol.pos_vel[1] - rb[1], sol.pos_vel[2] - rb[2]}
-                                     : Position{sol.pos_vel[0], sol.pos_vel[1], sol.pos_vel[2]};
-      if (c.status || first_fix >= 0) {
-        EXPECT_EQ(sol.status, c.status ? c.status : LUMO_SOLQ_FIX) << "epoch " << k << "\n" << rtk.messages();
-        expect_within(solved, moving ? vector : truth_, c, k);
-      }
-      if (c.check) c.check(rtk.get(), k);
-    }
-    if (c.fixed_by >= 0) {
-      EXPECT_GE(first_fix, 0);
-      EXPECT_LE(first_fix, c.fixed_by);
-    }
-    std::printf("%-50s first fix at epoch %2d, ratio %.1f\n", c.name, first_fix, first_ratio);
+  const Position base = d.offset(c.offset[0], c.offset[1], c.offset[2]);
+  const Position vector = {truth_[0] - base[0], truth_[1] - base[1], truth_[2] - base[2]};
+  LUMO_PRCOPT_S opt = options(c.mode, c.systems, base);
+  if (c.mode == LUMO_PMODE_FIXED) {
+    for (int i = 0; i < 3; ++i) opt.rover_pos[i] = truth_[i];
   }
+  if (c.configure) c.configure(opt, LUMO_norm(vector.data(), 3));
+  Engine rtk(opt);
+  LUMO_PRCOPT_S plain_opt = opt;
+  plain_opt.interp_base = 0;
+  Engine synchronous(plain_opt), late(plain_opt);  // a synchronous base; the same epochs, not interpolated
+  sim_static::Noise noise(kRoverSeed);
+  int first_fix = -1;
+  float first_ratio = 0.0f;
+  for (int k = 0; k < static_cast<int>(epochs(c.atmosphere).size()); ++k) {
+    // The short baseline's records as derived once, or derived for the case.
+    const bool derived_once = c.offset == kShortBaseline && !c.atmosphere && !(c.systems & LUMO_SYS_GLO);
+    const Records records = d.modelled(epochs(c.atmosphere)[k], c.systems & LUMO_SYS_GLO);
+    Records rover = derived_once ? short_baseline()[k].rover : d.rover(records);
+    const Records synchronous_base = derived_once ? short_baseline()[k].base : d.base(records, base);
+    for (LUMO_OBS_DATA_S& o : rover) {
+      if (c.noise) noise.add(o, nav());
+    }
+    if (c.late_base) {
+      const Records held = drifting(d.rover(records, -10.0) + d.base(records, base, -10.0), -10.0, nav());
+      const Records late_base = drifting(d.base(records, base, -1.0), -1.0, nav());
+      for (Engine* e : {&rtk, &late}) {
+        e->pos(held, nav());
+        e->pos(rover + late_base, nav());
+      }
+      synchronous.pos(rover + synchronous_base, nav());
+      const Position synchronous_pos = {synchronous->sol.pos_vel[0], synchronous->sol.pos_vel[1],
+                                        synchronous->sol.pos_vel[2]};
+      EXPECT_LT(distance(rtk->sol.pos_vel, synchronous_pos), kMillimetre) << "epoch " << k;
+      EXPECT_GT(distance(late->sol.pos_vel, synchronous_pos), 5 * kMillimetre) << "epoch " << k;
+    } else {
+      rtk.pos(rover + synchronous_base, nav());
+    }
+    const LUMO_SOL_S& sol = rtk->sol;
+    if (sol.status == LUMO_SOLQ_FIX && first_fix < 0) {
+      first_fix = k;
+      first_ratio = sol.ratio;
+    }
+    // The rover's solution, or in the moving-base mode its vector from the base's.
+    const double* rb = rtk->base_pos_vel;
+    const bool moving = c.mode == LUMO_PMODE_MOVEB;
+    const Position solved = moving ? Position{sol.pos_vel[0] - rb[0], sol.pos_vel[1] - rb[1], sol.pos_vel[2] - rb[2]}
+                                   : Position{sol.pos_vel[0], sol.pos_vel[1], sol.pos_vel[2]};
+    if (c.status || first_fix >= 0) {
+      EXPECT_EQ(sol.status, c.status ? c.status : LUMO_SOLQ_FIX) << "epoch " << k << "\n" << rtk.messages();
+      expect_within(solved, moving ? vector : truth_, c, k);
+    }
+    if (c.check) c.check(rtk.get(), k);
+  }
+  if (c.fixed_by >= 0) {
+    EXPECT_GE(first_fix, 0);
+    EXPECT_LE(first_fix, c.fixed_by);
+  }
+  std::printf("%-50s first fix at epoch %2d, ratio %.1f\n", c.name, first_fix, first_ratio);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, RelativeModes, ::testing::ValuesIn(kCases), case_name<Case>);
 
 // Instantaneous resolution re-estimates every bias from that epoch alone: after each epoch the biases and their
 // variances are those of an engine that saw only that epoch (but for the single solution's first guess, which
 // the last epoch sets), and every epoch still fixes.
 TEST_F(RelativeSimStatic, InstantaneousResolutionStartsEachEpochAfresh) {
-  const sim_static::DerivedBase d = derive();
-  const Position base = d.offset(kShortBaseline[0], kShortBaseline[1], kShortBaseline[2]);
-  LUMO_PRCOPT_S opt = options(LUMO_PMODE_KINEMA, kGnss, base);
+  LUMO_PRCOPT_S opt = options(LUMO_PMODE_KINEMA, kGnss, short_base());
   opt.ar_mode = 2;
   Engine rtk(opt);
   const int nx = rtk->state_count, na = rtk->real_state_count;
   for (size_t k = 0; k < epochs().size(); ++k) {
-    const Records obs = d.rover(epochs()[k]) + d.base(epochs()[k], base);
+    const Records obs = short_baseline()[k].both();
     rtk.pos(obs, nav());
     EXPECT_EQ(rtk->sol.status, LUMO_SOLQ_FIX) << k;
     EXPECT_LT(distance(rtk->sol.pos_vel, truth_), kMillimetre) << k;

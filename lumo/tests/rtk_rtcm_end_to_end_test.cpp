@@ -128,14 +128,11 @@ class RtkThroughRtcm : public relative_test::DerivedSky {};
 
 TEST_F(RtkThroughRtcm, DerivedShortBaseline) {
   const rtcm3_test::PinnedClock clock(rtcm3_test::utc(2023, 1, 8, 12));
-  const sim_static::DerivedBase d = derive();
-  const Position base = d.offset(relative_test::kShortBaseline[0], relative_test::kShortBaseline[1],
-                                 relative_test::kShortBaseline[2]);
+  const Position base = short_base();
   Records rover, base_records;
-  for (const Records& records : epochs()) {
-    const Records r = d.rover(records), b = d.base(records, base);
-    rover.insert(rover.end(), r.begin(), r.end());
-    base_records.insert(base_records.end(), b.begin(), b.end());
+  for (const relative_test::Pair& p : short_baseline()) {
+    rover.insert(rover.end(), p.rover.begin(), p.rover.end());
+    base_records.insert(base_records.end(), p.base.begin(), p.base.end());
   }
   const LUMO_OBS_S rover_obs{static_cast<int>(rover.size()), static_cast<int>(rover.size()), rover.data()};
   const LUMO_OBS_S base_obs{static_cast<int>(base_records.size()), static_cast<int>(base_records.size()),

@@ -29,18 +29,26 @@ inline constexpr double kBaseClock = 1e-6;    // s the base's clock runs ahead
 // The whole cycles added to the base's phase of a satellite and slot: known, non-zero, different per satellite.
 inline int added_cycles(int sat, int slot) { return 1 + (sat * 7 + slot * 3) % 17; }
 
-// Range with earth rotation, less the satellite clock, plus the hydrostatic delay of a record seen from an ECEF
-// position, with the ephemerides selected at teph; 0 when the satellite has no position.
-inline double model_terms(const LUMO_OBS_DATA_S& o, const LUMO_NAV_S& nav, const double* position, LUMO_TIME_S teph) {
-  double rs[6], dts[2], var, e[3], pos[3], azel[2];
-  int svh;
-  LUMO_satposs(teph, &o, 1, &nav, LUMO_EPHOPT_BRDC, rs, dts, &var, &svh);
-  const double range = LUMO_geodist(rs, position, e);
-  if (range <= 0.0) return 0.0;
+// Range with earth rotation, less the satellite clock, plus the hydrostatic delay of each record seen from an
+// ECEF position, with the ephemerides selected at teph; 0 where the satellite has no position.
+inline std::vector<double> model_terms(const Records& records, const LUMO_NAV_S& nav, const double* position,
+                                       LUMO_TIME_S teph) {
+  const int n = static_cast<int>(records.size());
+  std::vector<double> rs(6 * records.size()), dts(2 * records.size()), var(records.size()), model(records.size());
+  std::vector<int> svh(records.size());
+  LUMO_satposs(teph, records.data(), n, &nav, LUMO_EPHOPT_BRDC, rs.data(), dts.data(), var.data(), svh.data());
+  double pos[3];
   LUMO_ecef2pos(position, pos);
-  LUMO_satazel(pos, e, azel);
   const double zenith[2] = {0.0, 3.1415926535897932 / 2.0};
-  return range - kLight * dts[0] + LUMO_tropmapf(o.time, pos, azel, nullptr) * LUMO_tropmodel(o.time, pos, zenith, 0.0);
+  for (int i = 0; i < n; ++i) {
+    double e[3], azel[2];
+    const double range = LUMO_geodist(&rs[6 * i], position, e);
+    if (range <= 0.0) continue;
+    LUMO_satazel(pos, e, azel);
+    const LUMO_TIME_S t = records[i].time;
+    model[i] = range - kLight * dts[2 * i] + LUMO_tropmapf(t, pos, azel, nullptr) * LUMO_tropmodel(t, pos, zenith, 0.0);
+  }
+  return model;
 }
 
 // Seeded white noise on pseudoranges and phases.
@@ -72,40 +80,39 @@ class DerivedBase {
     return {truth_[0] + d[0], truth_[1] + d[1], truth_[2] + d[2]};
   }
 
-  // A record of the truth as observed at `position` dt seconds later.
-  LUMO_OBS_DATA_S moved(const LUMO_OBS_DATA_S& record, const double* position, double dt) const {
-    const double at_truth = model_terms(record, nav_, truth_.data(), record.time);
-    return shifted(record, LUMO_timeadd(record.time, dt), [&](const LUMO_OBS_DATA_S& out) {
-      const double model = model_terms(out, nav_, position, record.time);
-      return model != 0.0 && at_truth != 0.0 ? model - at_truth : kNoShift;
+  // Records of the truth as observed at `position` dt seconds later.
+  Records moved(const Records& records, const double* position, double dt) const {
+    const LUMO_TIME_S teph = records.empty() ? LUMO_TIME_S{} : records[0].time;
+    const std::vector<double> at_truth = model_terms(records, nav_, truth_.data(), teph);
+    return shifted(records, dt, [&](const Records& out) {
+      std::vector<double> shift = model_terms(out, nav_, position, teph);
+      for (size_t i = 0; i < shift.size(); ++i) shift[i] = shift[i] && at_truth[i] ? shift[i] - at_truth[i] : kNoShift;
+      return shift;
     });
   }
 
-  // A record of the truth as lumo's models see it: ranges and phases moved together so that the pseudorange is
+  // Records of the truth as lumo's models see them: ranges and phases moved together so that the pseudorange is
   // the model terms at the truth. For a system whose broadcast orbits do not follow the simulator's sky (its
-  // GLONASS); the phase keeps its ambiguity.
-  LUMO_OBS_DATA_S modelled(const LUMO_OBS_DATA_S& record) const {
-    return shifted(record, record.time, [&](const LUMO_OBS_DATA_S& out) {
-      const double model = model_terms(out, nav_, truth_.data(), record.time);
-      return model != 0.0 && record.P[0] != 0.0 ? model - record.P[0] : kNoShift;
+  // GLONASS); the phase keeps its ambiguity. Records of other systems stay as they are.
+  Records modelled(const Records& records, int systems) const {
+    if (!systems) return records;
+    const LUMO_TIME_S teph = records.empty() ? LUMO_TIME_S{} : records[0].time;
+    return shifted(records, 0.0, [&](const Records& out) {
+      std::vector<double> shift = model_terms(out, nav_, truth_.data(), teph);
+      for (size_t i = 0; i < shift.size(); ++i) {
+        const bool mine = LUMO_satsys(records[i].sat, nullptr) & systems;
+        shift[i] = mine && shift[i] && records[i].P[0] ? shift[i] - records[i].P[0] : kNoShift;
+      }
+      return shift;
     });
-  }
-
-  // The records with those of the given systems modelled.
-  Records modelled(Records epoch, int systems) const {
-    for (LUMO_OBS_DATA_S& o : epoch) {
-      if (LUMO_satsys(o.sat, nullptr) & systems) o = modelled(o);
-    }
-    return epoch;
   }
 
   // The rover's records (receiver 1), moved dt seconds along at the truth.
   Records rover(const Records& epoch, double dt = 0.0, Noise* noise = nullptr) const {
-    Records out;
-    for (const LUMO_OBS_DATA_S& o : epoch) {
-      out.push_back(dt != 0.0 ? moved(o, truth_.data(), dt) : o);
-      out.back().rcv = 1;
-      if (noise) noise->add(out.back(), nav_);
+    Records out = dt != 0.0 ? moved(epoch, truth_.data(), dt) : epoch;
+    for (LUMO_OBS_DATA_S& o : out) {
+      o.rcv = 1;
+      if (noise) noise->add(o, nav_);
     }
     return out;
   }
@@ -114,12 +121,11 @@ class DerivedBase {
   // shows in every range and phase; the time tags stay those of the clock.
   Records base(const Records& epoch, const std::array<double, 3>& position, double dt = 0.0,
                Noise* noise = nullptr) const {
-    Records out;
-    for (const LUMO_OBS_DATA_S& o : epoch) {
-      out.push_back(moved(o, position.data(), dt - kBaseClock));
-      LUMO_OBS_DATA_S& b = out.back();
+    Records out = moved(epoch, position.data(), dt - kBaseClock);
+    for (size_t i = 0; i < out.size(); ++i) {
+      LUMO_OBS_DATA_S& b = out[i];
       b.rcv = 2;
-      b.time = LUMO_timeadd(o.time, dt);
+      b.time = LUMO_timeadd(epoch[i].time, dt);
       for (int f = 0; f < LUMO_NSLOT; ++f) {
         const double freq = LUMO_sat2freq(b.sat, b.code[f], &nav_);
         if (b.P[f] != 0.0) b.P[f] += kLight * kBaseClock;
@@ -133,26 +139,35 @@ class DerivedBase {
  private:
   static constexpr double kNoShift = 1e300;  // the record cannot be moved: it stays as it is
 
-  // The record at `time` with every range and phase moved by shift_of(moved record): the pseudorange sets the
-  // transmission time and with it the shift, so this repeats until the shift stops changing.
+  // The records dt seconds along with every range and phase of record i moved by shift_of(moved records)[i]: the
+  // pseudorange sets the transmission time and with it the shift, so this repeats until no shift changes.
   template <typename Shift>
-  LUMO_OBS_DATA_S shifted(const LUMO_OBS_DATA_S& record, LUMO_TIME_S time, Shift shift_of) const {
+  Records shifted(const Records& records, double dt, Shift shift_of) const {
     constexpr int kMaxRounds = 10;
-    LUMO_OBS_DATA_S out = record;
-    out.time = time;
-    double shift = 0.0;
+    Records out = records;
+    std::vector<double> shift(records.size(), 0.0);
     for (int round = 0; round < kMaxRounds; ++round) {
-      for (int f = 0; f < LUMO_NSLOT; ++f) out.P[f] = record.P[f] != 0.0 ? record.P[f] + shift : 0.0;
-      const double next = shift_of(out);
-      if (next == kNoShift) return record;
+      for (size_t i = 0; i < out.size(); ++i) {
+        const double s = shift[i] == kNoShift ? 0.0 : shift[i];
+        out[i].time = LUMO_timeadd(records[i].time, dt);
+        for (int f = 0; f < LUMO_NSLOT; ++f) out[i].P[f] = records[i].P[f] != 0.0 ? records[i].P[f] + s : 0.0;
+      }
+      const std::vector<double> next = shift_of(out);
       const bool settled = next == shift;
       shift = next;
       if (settled) break;
     }
-    for (int f = 0; f < LUMO_NSLOT; ++f) {
-      out.P[f] = record.P[f] != 0.0 ? record.P[f] + shift : 0.0;
-      const double freq = LUMO_sat2freq(out.sat, out.code[f], &nav_);
-      if (out.L[f] != 0.0 && freq > 0.0) out.L[f] = record.L[f] + shift * freq / kLight;
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (shift[i] == kNoShift) {
+        out[i] = records[i];
+        out[i].time = LUMO_timeadd(records[i].time, dt);
+        continue;
+      }
+      for (int f = 0; f < LUMO_NSLOT; ++f) {
+        out[i].P[f] = records[i].P[f] != 0.0 ? records[i].P[f] + shift[i] : 0.0;
+        const double freq = LUMO_sat2freq(out[i].sat, out[i].code[f], &nav_);
+        if (out[i].L[f] != 0.0 && freq > 0.0) out[i].L[f] = records[i].L[f] + shift[i] * freq / kLight;
+      }
     }
     return out;
   }
