@@ -205,7 +205,7 @@ TEST_P(RelativeModes, EveryEpoch) {
   for (int k = 0; k < static_cast<int>(epochs(c.atmosphere).size()); ++k) {
     // The short baseline's records as derived once, or derived for the case.
     const bool derived_once = c.offset == kShortBaseline && !c.atmosphere && !(c.systems & LUMO_SYS_GLO);
-    const Records records = d.modelled(epochs(c.atmosphere)[k], c.systems & LUMO_SYS_GLO);
+    const Records records = d.modelled(only(epochs(c.atmosphere)[k], c.systems), c.systems & LUMO_SYS_GLO);
     Records rover = derived_once ? short_baseline()[k].rover : d.rover(records);
     const Records synchronous_base = derived_once ? short_baseline()[k].base : d.base(records, base);
     for (LUMO_OBS_DATA_S& o : rover) {

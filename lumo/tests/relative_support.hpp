@@ -61,6 +61,15 @@ inline double distance(const double* a, const Position& b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
+// The records of the given systems.
+inline Records only(const Records& records, int systems) {
+  Records out;
+  for (const LUMO_OBS_DATA_S& o : records) {
+    if (LUMO_satsys(o.sat, nullptr) & systems) out.push_back(o);
+  }
+  return out;
+}
+
 inline Records operator+(Records a, const Records& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -106,11 +115,14 @@ class DerivedSky : public ::testing::Test {
   static sim_static::DerivedBase derive() { return sim_static::DerivedBase(nav(), truth_); }
   static Position short_base() { return derive().offset(kShortBaseline[0], kShortBaseline[1], kShortBaseline[2]); }
 
-  // Every no-atmosphere epoch of the short baseline, derived once.
+  // Every no-atmosphere epoch of the short baseline, derived once: the records of the three systems.
   static const std::vector<Pair>& short_baseline() {
     if (short_baseline_.empty()) {
       const sim_static::DerivedBase d = derive();
-      for (const Records& records : epochs()) short_baseline_.push_back({d.rover(records), d.base(records, short_base())});
+      for (const Records& all : epochs()) {
+        const Records records = only(all, kGnss);
+        short_baseline_.push_back({d.rover(records), d.base(records, short_base())});
+      }
     }
     return short_baseline_;
   }
