@@ -1,7 +1,8 @@
 // The relative filter on records the bytes make: a few epochs of the short baseline derived from the simulated
-// static receiver (sim_static_base.hpp), changed record by record (satellite numbers, slots, any double value
-// including NaN and infinity, loss-of-lock indicators, times, receivers, records dropped or repeated), solved in
-// the relative mode and with the options the first bytes choose. Aborts when a state or variance is not a number.
+// static receiver (sim_static_base.hpp; its GPS records, few enough for many runs a second), changed record by
+// record (satellite numbers, slots, any double value including NaN and infinity, loss-of-lock indicators, times,
+// receivers, records dropped or repeated), solved in the relative mode and with the options the first bytes
+// choose. Aborts when a state or variance is not a number.
 //
 // Bytes: mode (1 + b % 5), option bits, then per epoch a change count and that many changes of 11 bytes:
 // record (rover for even, base for odd values), field, 8 value bytes, one more byte.
@@ -35,8 +36,12 @@ struct Sky {
     const sim_static::DerivedBase derive(data.nav(), truth);
     base = derive.offset(kEast, kNorth, kUp);
     for (int k = kFirstEpoch; k < kFirstEpoch + kEpochs; ++k) {
-      rover.push_back(derive.rover(data.epochs()[k]));
-      base_records.push_back(derive.base(data.epochs()[k], base));
+      Records gps;
+      for (const LUMO_OBS_DATA_S& o : data.epochs()[k]) {
+        if (LUMO_satsys(o.sat, nullptr) == LUMO_SYS_GPS) gps.push_back(o);
+      }
+      rover.push_back(derive.rover(gps));
+      base_records.push_back(derive.base(gps, base));
     }
   }
 };
