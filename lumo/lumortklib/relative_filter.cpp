@@ -37,8 +37,9 @@ void select_common(RelativeEpoch& ep) {
   }
 }
 
-// The iterated measurement update on the working copies: xp (all states) and, for the states the update
-// changes, their covariance Pc. false with the status left to the caller after a failure.
+// The working state of the measurement update: xp, a copy of x, and Pc, the covariance of the states the update
+// changes (value non-zero, variance positive). The update reads and writes nothing else of P, so only that block
+// is copied out of P for each iteration and only that block goes back into P.
 struct Update {
   std::vector<double> xp, xc, Pc, H;
   ActiveStates active;
@@ -54,6 +55,8 @@ struct Update {
   }
 };
 
+// The measurement updates the options ask for, each from P and the rover's residuals at the latest xp; false
+// with its message after a failure.
 bool measurement_update(RelativeEpoch& ep, Update& u, DoubleDifferences& dd) {
   LUMO_RTK_S* rtk = ep.rtk;
   const int nx = rtk->state_count;
