@@ -19,7 +19,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,6 +30,7 @@
 
 #include "app_bench_application.h"
 #include "app_bench_measures.h"
+#include "app_bench_port.h"
 #include "database/qnmeaapisender.h"
 #include "device_info.h"
 #include "deviation_form.h"
@@ -141,9 +141,7 @@ void connectedFlood(benchmark::State& state, Views views) {
     state.SkipWithError("the simulated receiver did not start");
     return;
   }
-  device_info::setPortLister([port = receiver.portName] { return SerialPortList{{port, QString()}}; });
-  // The first listed port, as the connection dialog restores it.
-  QSettings(dv_global::instance()->configPath(), QSettings::IniFormat).setValue("COMPORT/SelectedCOM", 0);
+  offerOnePort(receiver.portName);
 
   auto window = std::make_unique<MainWindow>();
   window->show();

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "configuration_all.h"
+#include "configuration_pages.h"
 #include "connection_fixture.h"
 #include "pseudo_terminal.h"
 #include "screens.h"
@@ -29,24 +30,6 @@ QByteArray withChecksum(const QByteArray& body) {
   for (int i = 1; i < body.size(); ++i) sum ^= static_cast<quint8>(body[i]);
   return body + '*' + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0');
 }
-
-QByteArray fileContent(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The configuration window's widgets by name.
-struct Pages {
-  template <typename Widget = QWidget>
-  Widget* find(const char* name) const {
-    return window->findChild<Widget*>(QString::fromLatin1(name));
-  }
-  int index(const char* name) const { return find<QComboBox>(name)->currentIndex(); }
-  bool checked(const char* name) const { return find<QCheckBox>(name)->isChecked(); }
-  QString text(const char* name) const { return find<QLineEdit>(name)->text(); }
-  int value(const char* name) const { return find<QSpinBox>(name)->value(); }
-  configurationAll* window;
-};
 
 using Prepare = std::function<void(const Pages&)>;
 using Shown = std::function<bool(const Pages&)>;

@@ -15,8 +15,10 @@ class SimReceiver {
   static constexpr int kStartMs = 10000;
   static constexpr int kStopMs = 5000;
 
-  explicit SimReceiver(const QString& recording, const QStringList& options = {}) {
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // Its standard error goes to the test's own, unless `channels` keeps it for reading.
+  explicit SimReceiver(const QString& recording, const QStringList& options = {},
+                       QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) {
+    process.setProcessChannelMode(channels);
     // Without a recording (only with --answers) nothing is played.
     process.start(QStringLiteral(DRAVO_SIM_RECEIVER), recording.isEmpty() ? options : options + QStringList{recording});
     while (process.waitForReadyRead(kStartMs) || process.canReadLine()) {
