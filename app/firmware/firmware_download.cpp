@@ -15,7 +15,9 @@
 #include "dv_global.h"
 #include "file_name_component.h"
 #include "firmware_download_info.h"
+#include "fw_config_ag3xxx.h"
 #include "fw_config_gnssevb.h"
+#include "fw_config_kt5030.h"
 #include "module_name.h"
 #include "private_files.h"
 #include "quart.h"
@@ -40,8 +42,16 @@ struct PageChoice {
   QFWConfigBase* (*make)();
 };
 
+template <class Page>
+QFWConfigBase* makePage() {
+  return new Page;
+}
+
 const PageChoice kPageChoices[] = {
-    {99, 99, kLeaveModeAsItIs, [] { return static_cast<QFWConfigBase*>(new QFWConfig_GNSSEVB); }},
+    {14, 23, QFWConfigBase::AG3352, makePage<QFWConfig_AG3xxx>},
+    {26, 39, QFWConfigBase::AG3335, makePage<QFWConfig_AG3xxx>},
+    {99, 99, kLeaveModeAsItIs, makePage<QFWConfig_GNSSEVB>},
+    {102, 104, kLeaveModeAsItIs, makePage<QFWConfig_KT5030>},
 };
 
 QString level(bool set) { return set ? QStringLiteral("1") : QStringLiteral("0"); }

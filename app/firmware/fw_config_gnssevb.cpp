@@ -1,7 +1,6 @@
 #include "fw_config_gnssevb.h"
 
 #include <QActionGroup>
-#include <QFile>
 #include <QFileDialog>
 
 #include "image_crc.h"
@@ -81,10 +80,10 @@ void QFWConfig_GNSSEVB::selectFirmwareFile() {
 }
 
 bool QFWConfig_GNSSEVB::showFirmwareInfo(QString path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray image = file.readAll();
-  ui->lineEdit_fw_CRC->setText(QString::number(imageCrc(image), 16).toUpper());
-  ui->lineEdit_fw_Size->setText(QString::number(image.size()));
+  QString size;
+  QString crc;
+  if (!imageFacts(path, size, crc)) return false;
+  ui->lineEdit_fw_CRC->setText(crc);
+  ui->lineEdit_fw_Size->setText(size);
   return true;
 }

@@ -3,6 +3,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 
 std::uint32_t imageCrc(const QByteArray& image);
+
+// The size (decimal) and CRC (upper-case hexadecimal, no leading zeros) the pages show for the file at `path`;
+// false, leaving both unset, when it cannot be read.
+bool imageFacts(const QString& path, QString& size, QString& crc);

@@ -115,7 +115,23 @@ TEST_F(FirmwareWindowTest, EachModelIdGetsItsPageOrNoneAndAMissingPageLeavesTheL
   auto* page = window->findChild<QFWConfigBase*>();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->downloadMode(), "MCU_Upgrade");
-  for (int id : {0, 13, 24, 25, 98, 100, 101}) {
+  const struct {
+    int id;
+    const char* page;
+  } served[] = {{14, "QFWConfig_AG3xxx"}, {23, "QFWConfig_AG3xxx"}, {26, "QFWConfig_AG3xxx"},
+                {39, "QFWConfig_AG3xxx"}, {102, "QFWConfig_KT5030"}, {104, "QFWConfig_KT5030"},
+                {99, "QFWConfig_GNSSEVB"}};
+  for (const auto& row : served) {
+    SCOPED_TRACE(row.id);
+    settings.setModel("HXOTHER", dv::module_Info(row.id));
+    EXPECT_TRUE(window->showFlashTool());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QFWConfigBase*> pages = window->findChildren<QFWConfigBase*>();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_STREQ(pages.first()->metaObject()->className(), row.page);
+  }
+  page = window->findChild<QFWConfigBase*>();
+  for (int id : {0, 13, 24, 25, 40, 98, 100, 101, 105}) {
     SCOPED_TRACE(id);
     settings.setModel("HXOTHER", dv::module_Info(id));
     EXPECT_FALSE(window->showFlashTool());

@@ -1,0 +1,77 @@
+#include "flash_download_config.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QByteArray kAddressTypeKey = "address_type";
+const QByteArray kEntryKey = "rom:";
+const QByteArray kFileKey = "file:";
+const QByteArray kNameKey = "name:";
+const QByteArray kBeginAddressKey = "begin_address:";
+constexpr int kHexBase = 16;
+// The flasher splits its image names at "," and cuts them after 63 characters.
+constexpr char kSelectionSeparator = ',';
+constexpr int kLongestSelectableName = 63;
+
+// The line's text after removing `key` and every ":", trimmed; false when the line lacks the key.
+bool valueOf(const QByteArray& line, const QByteArray& key, QString& value) {
+  if (!line.contains(key)) return false;
+  value = QString::fromUtf8(QByteArray(line).replace(key, "").replace(':', "").trimmed());
+  return true;
+}
+
+// A name the flasher finds in the list's own folder and can be asked for by name: not empty, not "." or "..",
+// no folder separator, no ":" (which the flasher keeps and this reader removes), no "," and not longer than a
+// selection name.
+bool selectableFileName(const QByteArray& line) {
+  const QByteArray name = line.mid(line.indexOf(kFileKey) + kFileKey.size()).trimmed();
+  return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
+         !name.contains(':') && !name.contains('\0') && !name.contains(kSelectionSeparator) &&
+         name.size() <= kLongestSelectableName;
+}
+
+qint32 hexAddress(const QByteArray& line) {
+  QByteArray text = QByteArray(line).replace(kBeginAddressKey, "").trimmed();
+  if (text.startsWith("0x") || text.startsWith("0X")) text.remove(0, 2);
+  bool ok = false;
+  const qint32 address = text.toInt(&ok, kHexBase);
+  return ok && !text.startsWith('-') && !text.startsWith('+') ? address : 0;
+}
+
+QByteArray readWhole(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+FlashDownloadConfig readFlashDownloadConfig(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return readFlashDownloadConfig(file, QFileInfo(path).absolutePath() + '/');
+}
+
+FlashDownloadConfig readFlashDownloadConfig(QIODevice& list, const QString& folderPrefix) {
+  FlashDownloadConfig config;
+  bool typeFound = false;
+  while (!typeFound && !list.atEnd()) {
+    typeFound = valueOf(list.readLine(), kAddressTypeKey, config.addressType);
+  }
+  while (!list.atEnd()) {
+    if (!list.readLine().contains(kEntryKey)) continue;
+    FlashDownloadEntry entry;
+    QString file;
+    const QByteArray fileLine = list.readLine();
+    if (!valueOf(fileLine, kFileKey, file) || !selectableFileName(fileLine)) continue;
+    if (!valueOf(list.readLine(), kNameKey, entry.name)) continue;
+    const QByteArray addressLine = list.readLine();
+    if (!addressLine.contains(kBeginAddressKey)) continue;
+    entry.beginAddress = hexAddress(addressLine);
+    entry.filePath = folderPrefix + file;
+    entry.data = readWhole(entry.filePath);
+    config.entries.append(entry);
+  }
+  return config;
+}

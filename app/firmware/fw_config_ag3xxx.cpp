@@ -1,0 +1,172 @@
+#include "fw_config_ag3xxx.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "checkable_header_view.h"
+#include "child_program.h"
+#include "ui_QFWConfig_AG3xxx.h"
+
+namespace {
+
+constexpr unsigned kSlowRate = 115200;
+constexpr unsigned kFastRate = 921600;
+constexpr int kGroupBoxHeight = 280;
+constexpr int kLongestSection = 600;
+enum Column { CheckBox, Name, BeginAddress, EndAddress, AddressType, FilePath };
+constexpr int kHexBase = 16;
+const QString kFlasherFolder = QStringLiteral("firmware");
+
+// The download agents installed beside the flasher, per chip and rate. The 115200 entries begin with "/",
+// which puts a double slash into their paths, as the installation always named them.
+struct DownloadAgent {
+  int mode;
+  unsigned rate;
+  const char* file;
+};
+constexpr DownloadAgent kDownloadAgents[] = {
+    {QFWConfigBase::AG3335, kSlowRate, "/dafile/115200/slave_da_UART.bin"},
+    {QFWConfigBase::AG3335, kFastRate, "dafile/921600/slave_da_UART.bin"},
+    {QFWConfigBase::AG3352, kSlowRate, "/dafile/115200/slave_da_115200.bin"},
+    {QFWConfigBase::AG3352, kFastRate, "dafile/921600/slave_da_921600.bin"},
+};
+
+QString hexAddress(quint32 address) { return QStringLiteral("0x") + QString::number(address, kHexBase); }
+
+}  // namespace
+
+QFWConfig_AG3xxx::QFWConfig_AG3xxx(QWidget* parent)
+    : QFWConfigBase(parent), ui(new Ui::QFWConfig_AG3xxx), rates(new QActionGroup(this)) {
+  ui->setupUi(this);
+  rates->setExclusive(true);
+  rates->addAction(ui->action115200);
+  rates->addAction(ui->action921600);
+  ui->action921600->setChecked(true);
+  ui->groupBox->setFixedHeight(kGroupBoxHeight);
+  header = new QCheckableHeaderView(Qt::Horizontal, ui->tableWidget);
+  ui->tableWidget->setHorizontalHeader(header);
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setMaximumSectionSize(kLongestSection);
+  ui->tableWidget->setRowCount(0);
+  // The header inverts its own box first (its slot was connected when it was built).
+  connect(header, &QHeaderView::sectionClicked, this, &QFWConfig_AG3xxx::headerClicked);
+  connect(ui->tableWidget, &QTableWidget::cellClicked, this, &QFWConfig_AG3xxx::cellClicked);
+  // The page has one operation: it stays chosen.
+  connect(ui->actionDownload, &QAction::toggled, this, [this](bool on) {
+    if (!on) ui->actionDownload->setChecked(true);
+  });
+  connect(ui->pushButton_2, &QPushButton::clicked, this, &QFWConfig_AG3xxx::selectConfigFile);
+  loadSettings();
+}
+
+QFWConfig_AG3xxx::~QFWConfig_AG3xxx() { delete ui; }
+
+QString QFWConfig_AG3xxx::pathKey() { return QStringLiteral("%1_firmwarePath").arg(downloadMode()); }
+
+QString QFWConfig_AG3xxx::rateKey() { return QStringLiteral("%1_downloadrate").arg(downloadMode()); }
+
+QString QFWConfig_AG3xxx::daFile(int mode) const {
+  const unsigned rate = ui->action921600->isChecked() ? kFastRate : kSlowRate;
+  const int chip = mode == AG3335 ? AG3335 : AG3352;
+  for (const DownloadAgent& agent : kDownloadAgents) {
+    if (agent.mode == chip && agent.rate == rate) return dv::childProgramPath(kFlasherFolder, agent.file);
+  }
+  return {};
+}
+
+QStringList QFWConfig_AG3xxx::arguments(int mode, QString module, QString port, unsigned) {
+  saveSettings();
+  const QFileInfo list(ui->lineEdit_firmware_path_2->text());
+  const QString rate = QString::number(ui->action921600->isChecked() ? kFastRate : kSlowRate);
+  QStringList items{QStringLiteral("-p"), port, QStringLiteral("-d"), list.absolutePath(), QStringLiteral("-g"),
+                    list.fileName(), QStringLiteral("-b"), mode == AG3335 ? QString::number(kSlowRate) : rate};
+  if (mode == AG3335) items << QStringLiteral("-l") << rate;
+  QStringList images;
+  for (int row = 0; row < ui->tableWidget->rowCount(); ++row) {
+    if (ui->tableWidget->item(row, CheckBox)->checkState() != Qt::Checked) continue;
+    images << QFileInfo(ui->tableWidget->item(row, FilePath)->text()).fileName();
+  }
+  items << QStringLiteral("-m") << module << QStringLiteral("-f") << images.join(',') << QStringLiteral("-s")
+        << daFile(mode);
+  return items;
+}
+
+QString QFWConfig_AG3xxx::downloadMode() { return {}; }
+
+unsigned QFWConfig_AG3xxx::downloadRate() { return ui->action921600->isChecked() ? kFastRate : kSlowRate; }
+
+void QFWConfig_AG3xxx::setConfigEnabled(bool on) {
+  ui->menuDownload_BandRates->setEnabled(on);
+  for (QWidget* widget : std::initializer_list<QWidget*>{ui->label_2, ui->lineEdit_firmware_path_2,
+                                                         ui->pushButton_2, ui->tableWidget}) {
+    widget->setEnabled(on);
+  }
+}
+
+void QFWConfig_AG3xxx::loadSettings() {
+  ui->lineEdit_firmware_path_2->setText(readSetting(pathKey()).toString());
+  showConfig(readConfigFile(ui->lineEdit_firmware_path_2->text()));
+  bool converts = false;
+  const int stored = readSetting(rateKey()).toInt(&converts);
+  if (!converts) return;
+  // Another stored rate leaves neither checked: the page then uses 115200.
+  ui->action921600->setChecked(stored == static_cast<int>(kFastRate));
+  ui->action115200->setChecked(stored == static_cast<int>(kSlowRate));
+}
+
+void QFWConfig_AG3xxx::saveSettings() {
+  writeSetting(pathKey(), ui->lineEdit_firmware_path_2->text());
+  writeSetting(rateKey(), static_cast<int>(downloadRate()));
+}
+
+FlashDownloadConfig QFWConfig_AG3xxx::readConfigFile(QString path) { return readFlashDownloadConfig(path); }
+
+void QFWConfig_AG3xxx::showConfig(const FlashDownloadConfig& config) {
+  if (config.entries.isEmpty()) return;
+  QTableWidget* table = ui->tableWidget;
+  table->clearContents();
+  header->setFirstCheckState(true);
+  table->setRowCount(config.entries.size());
+  for (int row = 0; row < config.entries.size(); ++row) {
+    const FlashDownloadEntry& entry = config.entries[row];
+    auto* box = new QTableWidgetItem;
+    box->setCheckState(Qt::Checked);
+    table->setItem(row, CheckBox, box);
+    table->setItem(row, Name, new QTableWidgetItem(entry.name));
+    const quint32 begin = static_cast<quint32>(entry.beginAddress);
+    table->setItem(row, BeginAddress, new QTableWidgetItem(hexAddress(begin)));
+    table->setItem(row, EndAddress, new QTableWidgetItem(hexAddress(begin + static_cast<quint32>(entry.data.size()))));
+    table->setItem(row, AddressType, new QTableWidgetItem(config.addressType));
+    table->setItem(row, FilePath, new QTableWidgetItem(entry.filePath));
+  }
+  table->resizeColumnToContents(FilePath);
+}
+
+void QFWConfig_AG3xxx::selectConfigFile() {
+  const QString path = QFileDialog::getOpenFileName(this, QObject::tr("Select File"), QString(), tr("*.cfg;;*"));
+  if (path.isEmpty()) return;
+  ui->lineEdit_firmware_path_2->setText(path);
+  showConfig(readConfigFile(path));
+}
+
+void QFWConfig_AG3xxx::headerClicked(int section) {
+  if (section != CheckBox) return;
+  const Qt::CheckState state = header->getFirstCheckState() ? Qt::Checked : Qt::Unchecked;
+  for (int row = 0; row < ui->tableWidget->rowCount(); ++row) {
+    ui->tableWidget->item(row, CheckBox)->setCheckState(state);
+  }
+}
+
+void QFWConfig_AG3xxx::cellClicked(int row, int column) {
+  if (column != CheckBox) return;
+  QTableWidget* table = ui->tableWidget;
+  if (table->item(row, CheckBox)->checkState() != Qt::Unchecked) {
+    int checked = 0;
+    while (checked < table->rowCount() && table->item(checked, CheckBox)->checkState() == Qt::Checked) ++checked;
+    if (checked == table->rowCount() && !header->getFirstCheckState()) header->setFirstCheckState(true);
+  } else if (header->getFirstCheckState()) {
+    header->setFirstCheckState(false);
+  }
+}
