@@ -49,7 +49,7 @@ QByteArray readWhole(const QString& path) {
 
 FlashDownloadConfig readFlashDownloadConfig(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
   return readFlashDownloadConfig(file, QFileInfo(path).absolutePath() + '/');
 }
 

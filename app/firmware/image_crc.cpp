@@ -18,7 +18,7 @@ std::uint32_t imageCrc(const QByteArray& image) {
 
 bool imageFacts(const QString& path, QString& size, QString& crc) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
   const QByteArray image = file.readAll();
   crc = QString::number(imageCrc(image), kHexBase).toUpper();
   size = QString::number(image.size());
