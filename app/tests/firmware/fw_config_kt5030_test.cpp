@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
-#include <memory>
 
 #include "fw_config_kt5030.h"
 #include "screens.h"
@@ -33,20 +32,22 @@ class KtPageTest : public ::testing::Test {
   static QPushButton* button(QFWConfig_KT5030& page, const char* name) { return page.findChild<QPushButton*>(name); }
   // Clicks a browse button; the dialog that opens gets `path` typed in and is accepted, or is cancelled.
   static void browse(QFWConfig_KT5030& page, const char* name, const QString& path) {
-    // The dialog runs its own loop: a timer polls for it (bounded) and closes it.
-    auto* poll = new QTimer(&page);
-    auto rounds = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, path, rounds] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr) {
-        if (++*rounds > kDialogPolls) poll->deleteLater();
-        return;
+    // The dialog runs its own loop. A timer closes it, again at each tick while it is still there (a close that
+    // lands before its loop has started does not end the loop), for a bounded number of ticks.
+    QTimer poll;
+    int rounds = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (++rounds > kDialogPolls) poll.stop();
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (dialog == nullptr) continue;
+        if (auto* typed = dialog->findChild<QLineEdit*>("fileNameEdit"); typed != nullptr && !path.isEmpty()) {
+          typed->setText(path);
+        }
+        QMetaObject::invokeMethod(dialog, path.isEmpty() ? "reject" : "accept");
       }
-      poll->deleteLater();
-      if (!path.isEmpty()) dialog->selectFile(path);
-      QMetaObject::invokeMethod(dialog, path.isEmpty() ? "reject" : "accept");
     });
-    poll->start(kDialogPollMs);
+    poll.start(kDialogPollMs);
     button(page, name)->click();
   }
 
