@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTextEdit>
 
 #include "connection_fixture.h"
@@ -29,7 +30,8 @@ const QString kModel = QStringLiteral("HXEVB(00)");
 // The model's version query in the test's catalogue; a module in its boot loader ignores it.
 const QByteArray kVersionQuery = "$PRVLVERNO*2C\r\n";
 constexpr int kImageSize = 10241;
-constexpr int kLinesSetMs = 800;  // the window sets the lines half a second after the open
+constexpr int kLinesSetMs = 800;
+constexpr int kAg3352AgentSize = 43956;  // the length the flasher announces to the AG3352 boot ROM  // the window sets the lines half a second after the open
 
 QByteArray imageBytes(int size) {
   QByteArray bytes(size, Qt::Uninitialized);
@@ -212,6 +214,95 @@ TEST_F(FirmwareUpdateTest, AFailedOrStoppedDownloadShowsItsErrorsAndHandsThePort
     window.reset();
     spdlog::drop_all();
     barValues.clear();
+  }
+}
+
+// An AG3352 model: the page reads the package's list, two of its three images are checked, and the flasher
+// writes exactly those through the boot ROM and download agent of the simulator.
+TEST_F(FirmwareUpdateTest, AnAg3352ModuleGetsTheCheckedImagesOfItsPackage) {
+  const struct {
+    const char* file;
+    quint32 address;
+    int size;
+    bool checked;
+  } images[] = {{"bootloader.bin", 0x08000000, 3001, true},
+                {"gnss_firmware.bin", 0x08013000, 7000, false},
+                {"gnss_config.bin", 0x081F0000, 4097, true}};
+  QByteArray list = "general:\n  platform: AG3352\nmain_region:\n  address_type: physical\n  rom_list:\n";
+  QList<QByteArray> contents;
+  ASSERT_TRUE(QDir(folder.path()).mkpath("package"));
+  for (const auto& image : images) {
+    contents << imageBytes(image.size).mid(0, image.size).prepend(image.file).left(image.size);
+    writeFile(QStringLiteral("package/") + image.file, contents.last());
+    list += QByteArray("    - rom:\n      file: ") + image.file + "\n      name: " + image.file +
+            "\n      begin_address: 0x" + QByteArray::number(image.address, 16) + "\n";
+  }
+  const QString listPath = writeFile("package/flash_download.cfg", list);
+  // The download agent installed beside the flasher (a stand-in of the chip's size).
+  const QString agentPath = QCoreApplication::applicationDirPath() + "/firmware/dafile/921600/slave_da_921600.bin";
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(agentPath).path()));
+  QFile agent(agentPath);
+  ASSERT_TRUE(agent.open(QIODevice::WriteOnly));
+  agent.write(imageBytes(kAg3352AgentSize));
+  agent.close();
+
+  flash_test::flash_device device(
+      {"--chip", "ag3352", "--flash", folder.filePath("flash.bin").toStdString(), "--time-limit", "120"});
+  ASSERT_FALSE(device.port().empty()) << device.diagnostics();
+  const QString port = QString::fromStdString(device.port());
+  setting("flashtoolHX23T(AA)/_firmwarePath", listPath);
+  setting("flashtoolHX23T(AA)/_downloadrate", 921600);
+  openWindow(onePort(port));
+  uart = window->findChild<QUart*>();
+  connectWith("HX23T(AA)");
+  ASSERT_TRUE(uart->isOpen());
+  QTest::qWait(kLinesSetMs);
+  const bool rts = uart->isRequestToSend();
+  const bool dtr = uart->isDataTerminalReady();
+  action("actionQFlashTool")->trigger();
+  firmware = window->findChild<QFirmwareDownload*>();
+  ASSERT_NE(firmware, nullptr);
+  auto* table = firmware->findChild<QTableWidget*>("tableWidget");
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->rowCount(), 3);
+  table->item(1, 0)->setCheckState(Qt::Unchecked);
+  emit table->cellClicked(1, 0);
+  QSignalSpy finished(firmware, &QFirmwareDownload::finishedChanged);
+
+  startButton()->click();
+  ASSERT_TRUE(waitForTheEnd(finished)) << shownText().toStdString();
+  EXPECT_TRUE(shownText().contains("upgrade success")) << shownText().toStdString();
+
+  QFile flashed(folder.filePath("flash.bin"));
+  ASSERT_TRUE(flashed.open(QIODevice::ReadOnly));
+  const QByteArray flash = flashed.readAll();
+  for (int index = 0; index < 3; ++index) {
+    SCOPED_TRACE(images[index].file);
+    const int offset = static_cast<int>(images[index].address - 0x08000000u);
+    const QByteArray written = flash.mid(offset, images[index].size);
+    if (images[index].checked) {
+      EXPECT_TRUE(written == contents[index]);
+    } else {
+      EXPECT_EQ(written.count('\xff'), written.size());
+    }
+  }
+  const QString log = downloadLog("upgrade success");
+  const QString expected = QStringList{"", "-R", rts ? "1" : "0", "-T", dtr ? "1" : "0", "-p", port, "-d",
+                                       QFileInfo(listPath).absolutePath(), "-g", "flash_download.cfg", "-b", "921600",
+                                       "-m", "HX23TAA", "-f", "bootloader.bin,gnss_config.bin", "-s", agentPath}
+                               .join(' ');
+  EXPECT_TRUE(log.startsWith(expected + "\r\n")) << log.left(400).toStdString();
+  QTest::qWait(200);
+  EXPECT_EQ(finished.count(), 1);
+  EXPECT_TRUE(uart->isOpen());
+  EXPECT_EQ(uart->isRequestToSend(), rts);
+  EXPECT_EQ(uart->isDataTerminalReady(), dtr);
+  EXPECT_TRUE(saveScreen(firmware, "firmware_update_ag3352_done"));
+  // The boot ROM saw nothing wrong from the flasher; the only bytes it refused are the "$" of the version query
+  // DRAVO2 sends when it connects and when it takes the port back.
+  device.stop();
+  for (const std::string& event : device.events()) {
+    if (event.rfind("error ", 0) == 0) EXPECT_EQ(event, "error handshake byte 0x24");
   }
 }
 
