@@ -83,6 +83,7 @@ void QNMEAAPI::close() {
   opened = false;
   timer.stop();
   discardWaiting();
+  allReadBack = true;  // rows not read back went with the file
 }
 
 void QNMEAAPI::reserveRoom() {
@@ -106,6 +107,8 @@ void QNMEAAPI::releaseRoom(std::size_t epochs) {
   }
   roomFreed.notify_all();
 }
+
+bool QNMEAAPI::caughtUp() { return !epochsOnTheirWay() && allReadBack.load(); }
 
 bool QNMEAAPI::epochsOnTheirWay() {
   std::lock_guard lock(roomMutex);
@@ -155,6 +158,8 @@ void QNMEAAPI::writePending() {
     return;
   }
   quint64 batch = 0;  // epochs appended since the last flush
+  // Before any epoch leaves the ring, so that no moment shows the store caught up with them unread.
+  if (ring->read_available() > 0) allReadBack = false;
   for (std::size_t waiting = ring->read_available(); waiting > 0; --waiting) {
     if (!opened) return;
     const nmea_s& epoch = ring->front();
@@ -253,4 +258,6 @@ void QNMEAAPI::readBackPhase() {
     emit qNMEAChanged(readBack());
   }
   getMode = getLive;
+  // After the emit: whoever sees the store caught up finds what it read back already posted.
+  allReadBack = readRowId >= nmeaRowId;
 }

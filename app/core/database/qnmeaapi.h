@@ -52,6 +52,9 @@ class QNMEAAPI : public QObject {
   void reserveRoom();
   // Any thread, before the store's thread ends: from now on no producer waits for room.
   void releaseProducers();
+  // Any thread: whether every epoch pushed so far has been written and its read-back emitted. While reading
+  // back is off, written epochs wait for the catch-up and the store is not caught up.
+  bool caughtUp();
 
   QDuckDB* database() const { return db; }
   // Epochs dropped because the ring was full, and because DuckDB refused their rows.
@@ -119,6 +122,8 @@ class QNMEAAPI : public QObject {
   // Epochs pushed (or on their way to `push`) and not yet taken from the ring.
   std::size_t reserved = 0;
   bool producersReleased = false;
+  // Cleared before a tick takes epochs from the ring, set once a read-back has emitted every row written.
+  std::atomic<bool> allReadBack{true};
   std::mutex roomMutex;
   std::condition_variable roomFreed;
   DropCounter m_ringDrops{"database ring", "epochs"};

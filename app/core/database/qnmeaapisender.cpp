@@ -25,3 +25,7 @@ QNMEAAPISender::~QNMEAAPISender() {
 bool QNMEAAPISender::isOpen() const { return worker->isOpen(); }
 
 void QNMEAAPISender::reserveRoom() { worker->reserveRoom(); }
+
+bool QNMEAAPISender::caughtUp() { return worker->caughtUp(); }
+
+quint64 QNMEAAPISender::droppedEpochs() const { return worker->ringDrops() + worker->writeDrops(); }
