@@ -24,4 +24,6 @@ QNMEAAPISender::~QNMEAAPISender() {
 
 bool QNMEAAPISender::isOpen() const { return worker->isOpen(); }
 
+quint64 QNMEAAPISender::epochsTaken() const { return worker->epochsTaken(); }
+
 void QNMEAAPISender::reserveRoom() { worker->reserveRoom(); }
