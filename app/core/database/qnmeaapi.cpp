@@ -50,6 +50,7 @@ QNMEAAPI::~QNMEAAPI() {
 bool QNMEAAPI::open(QString path) {
   close();
   nmeaRowId = readRowId = satRowId = 0;
+  taken.store(0, std::memory_order_relaxed);
   const DatabaseSettings settings =
       readDatabaseSettings(QSettings(dv_global::instance()->configPath(), QSettings::IniFormat));
   readBackLimit = settings.readBackLimitMiB << DatabaseSettings::kMiBShift;
@@ -169,6 +170,7 @@ void QNMEAAPI::writePending() {
     });
     ring->pop();
     releaseRoom(1);
+    taken.store(rowId, std::memory_order_relaxed);
     ++batch;
     if (!appended) {
       dropBatch(batch);

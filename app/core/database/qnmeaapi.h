@@ -57,6 +57,8 @@ class QNMEAAPI : public QObject {
   bool caughtUp();
 
   QDuckDB* database() const { return db; }
+  // Epochs taken from the ring since the store opened, read across threads: a busy writer shows its progress.
+  quint64 epochsTaken() const { return taken.load(std::memory_order_relaxed); }
   // Epochs dropped because the ring was full, and because DuckDB refused their rows.
   quint64 ringDrops() const { return m_ringDrops.total(); }
   quint64 writeDrops() const { return m_writeDrops.total(); }
@@ -109,6 +111,7 @@ class QNMEAAPI : public QObject {
   std::shared_ptr<duckdb::Appender> nmeaAppender;
   std::shared_ptr<duckdb::Appender> satAppender;
   quint64 nmeaRowId = 0;  // row of the last epoch taken from the ring
+  std::atomic<quint64> taken{0};  // nmeaRowId, for other threads
   quint64 readRowId = 0;  // row of the last epoch read back
   quint64 satRowId = 0;   // row of the last satellite signal
   // Bytes one read-back may hold; each open takes it from the settings.

@@ -24,6 +24,8 @@ QNMEAAPISender::~QNMEAAPISender() {
 
 bool QNMEAAPISender::isOpen() const { return worker->isOpen(); }
 
+quint64 QNMEAAPISender::epochsTaken() const { return worker->epochsTaken(); }
+
 void QNMEAAPISender::reserveRoom() { worker->reserveRoom(); }
 
 bool QNMEAAPISender::caughtUp() { return worker->caughtUp(); }

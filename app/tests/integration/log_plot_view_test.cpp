@@ -203,7 +203,7 @@ TEST_F(LogPlotReplayTest, TheAnalysisModeDrawsEveryEpochOfTheRecordingInTheFirst
   if (first->parentWidget()->isHidden()) action("actionNlog")->trigger();
   ASSERT_TRUE(first->isVisible());
   ASSERT_TRUE(tickToTheEnd(bytes.size()));
-  ASSERT_TRUE(waitForSteps([&] { return !readBacks.isEmpty(); }, [&] { return readBacks.size(); }));
+  ASSERT_TRUE(waitForReadBack());
   QTest::qWait(kQuietMs);
   EXPECT_EQ(readBacks, QList<int>{epochs});
   EXPECT_EQ(wholeLists, 1);
