@@ -53,7 +53,7 @@ TEST_F(LogPlotViewTest, ALiveReplayKeepsTheLast100EpochsOfTheShownView) {
 
   auto* store = window->findChild<QNMEAAPISender*>();
   window->setSourceMode(1);  // a replay: the store opens
-  ASSERT_TRUE(waitUntil([&] { return store->isOpen(); }, kSlowMs));
+  ASSERT_TRUE(waitUntil([&] { return store->isOpen(); }, kStoreOpenMs));
   dv_global::instance()->setCurrentIO(dv_global::File);
   // Shown while the store is open, a closed log plot starts again.
   action("actionNlog")->trigger();
