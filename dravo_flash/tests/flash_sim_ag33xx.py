@@ -2,7 +2,8 @@
 download agent (DA) it is given, and a flash that keeps what was written at each address.
 
 Boot ROM, both chips (numbers big-endian, every command byte and number echoed):
-- 0xA0 answered by 0x5F, as often as the host sends it; then 0A/F5, 50/AF, 05/FA;
+- 0xA0 answered by 0x5F, as often as the host sends it; then 0A/F5, 50/AF, 05/FA; a byte out of this order is
+  dropped without an answer and the handshake starts again at 0xA0;
 - D2 word write: address, count 00 00 00 01 (answered with 00 01 after its echo), value (the same);
 - DC baud change: rate, answered with 00 00 after its echo; the DA must then arrive at that rate;
 - D7 DA upload: address, length, 00 00 00 00 (00 00 after its echo), then the DA by its announced length,
@@ -222,18 +223,21 @@ class Module:
             yield from self.ag3352_agent()
 
     def greet(self):
-        while True:
+        """Each handshake byte in its place is answered by its complement; any other byte is dropped quietly and
+        the ROM waits for 0xA0 again, as a chip does with what the line carried before (the running firmware's
+        traffic, noise at power-up): the host's rounds of 0xA0 find it whatever came first."""
+        step = None  # None until a 0xA0, then the index of the next handshake byte
+        while step is None or step < len(HANDSHAKE):
             byte = (yield 1)[0]
-            if byte == HANDSHAKE[0][0]:
-                break
-            if byte != HELLO:
-                self.lost(f"handshake byte 0x{byte:02X}")
-            self.line.event("hello")
-            self.answer("hello", bytes([HELLO_ANSWER]))
-        for index, (host, rom) in enumerate(HANDSHAKE):
-            if index:
-                yield from self.expect(bytes([host]), "handshake")
-            self.answer("handshake", bytes([rom]))
+            if byte == HELLO:
+                self.line.event("hello")
+                self.answer("hello", bytes([HELLO_ANSWER]))
+                step = 0
+            elif step is not None and byte == HANDSHAKE[step][0]:
+                self.answer("handshake", bytes([HANDSHAKE[step][1]]))
+                step += 1
+            else:
+                step = None
         self.line.event("handshake")
 
     def write_word(self):

@@ -1,5 +1,6 @@
-// The real main window, connected as the evaluation board to the device simulator on a pseudo-terminal, loads
-// firmware through the real flasher: the port goes to dravo_flash and comes back with its control lines.
+// The real main window, connected to the device simulator on a pseudo-terminal as the evaluation board or as an
+// AG3335, AG3352 or KT5030 module, loads firmware through the real flasher: the port goes to dravo_flash and
+// comes back with its control lines.
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +18,7 @@
 #include "firmware_download_info.h"
 #include "flash_device.h"
 #include "fw_config_gnssevb.h"
+#include "package_session.h"
 #include "quart.h"
 #include "screens.h"
 #include "status_bar_set.h"
@@ -30,8 +32,7 @@ const QString kModel = QStringLiteral("HXEVB(00)");
 // The model's version query in the test's catalogue; a module in its boot loader ignores it.
 const QByteArray kVersionQuery = "$PRVLVERNO*2C\r\n";
 constexpr int kImageSize = 10241;
-constexpr int kLinesSetMs = 800;
-constexpr int kAg3352AgentSize = 43956;  // the length the flasher announces to the AG3352 boot ROM  // the window sets the lines half a second after the open
+constexpr int kLinesSetMs = 800;  // the window sets the lines half a second after the open
 
 QByteArray imageBytes(int size) {
   QByteArray bytes(size, Qt::Uninitialized);
@@ -57,32 +58,41 @@ class FirmwareUpdateTest : public ConnectionTest {
     writeFile("Config/ModeInfo.json", QJsonDocument(root).toJson());
   }
 
-  // Connected as the board with RTS raised and DTR lowered, the firmware view shown.
-  void connectToTheBoard(const std::string& port, const QString& image) {
-    writeCatalogue();
-    setting("flashtoolHXEVB(00)/MCU_Upgrade_firmwarePath", image);
-    setting("flashtoolHXEVB(00)/MCU_Upgrade_downloadrate", "921600");
+  // Connected as `model` to the simulator on `port`, once the window has set the port's lines.
+  void connectAs(const std::string& port, const QString& model) {
     openWindow(onePort(QString::fromStdString(port)));
     uart = window->findChild<QUart*>();
     QObject::connect(uart, &QUart::readyWrite, window.get(), [this](const QByteArray& data) {
       if (data == kVersionQuery) ++versionQueries;
     });
-    connectWith(kModel);
+    connectWith(model);
     ASSERT_TRUE(uart->isOpen());
     QTest::qWait(kLinesSetMs);
+  }
+
+  // The firmware view with the connected model's page.
+  void showTheFirmwareView() {
+    action("actionQFlashTool")->trigger();
+    firmware = window->findChild<QFirmwareDownload*>();
+    ASSERT_NE(firmware, nullptr);
+    EXPECT_TRUE(firmware->isVisible());
+    bar = firmware->statusView()->findChild<QProgressBar*>("progressBar");
+    QObject::connect(bar, &QProgressBar::valueChanged, window.get(), [this](int value) { barValues << value; });
+  }
+
+  // Connected as the board with RTS raised and DTR lowered, the firmware view shown.
+  void connectToTheBoard(const std::string& port, const QString& image) {
+    writeCatalogue();
+    setting("flashtoolHXEVB(00)/MCU_Upgrade_firmwarePath", image);
+    setting("flashtoolHXEVB(00)/MCU_Upgrade_downloadrate", "921600");
+    ASSERT_NO_FATAL_FAILURE(connectAs(port, kModel));
     auto* status = window->findChild<statusBarSet*>();
     if (!status->rtsBox()->isChecked()) status->rtsBox()->click();
     if (status->dtrBox()->isChecked()) status->dtrBox()->click();
     ASSERT_TRUE(uart->isRequestToSend());
     ASSERT_FALSE(uart->isDataTerminalReady());
-
-    action("actionQFlashTool")->trigger();
-    firmware = window->findChild<QFirmwareDownload*>();
-    ASSERT_NE(firmware, nullptr);
+    ASSERT_NO_FATAL_FAILURE(showTheFirmwareView());
     ASSERT_NE(firmware->findChild<QFWConfig_GNSSEVB*>(), nullptr);
-    EXPECT_TRUE(firmware->isVisible());
-    bar = firmware->statusView()->findChild<QProgressBar*>("progressBar");
-    QObject::connect(bar, &QProgressBar::valueChanged, window.get(), [this](int value) { barValues << value; });
   }
 
   QPushButton* startButton() const { return firmware->statusView()->findChild<QPushButton*>("pushButton_start"); }
@@ -108,12 +118,44 @@ class FirmwareUpdateTest : public ConnectionTest {
     return text;
   }
 
+  // Starts the page's download and runs it to the hand-back: the flasher succeeded, it was given the window's
+  // lines and then exactly `pageArguments`, and the port came back once with its lines as they were.
+  void runToSuccess(const QStringList& pageArguments) {
+    const bool rts = uart->isRequestToSend();
+    const bool dtr = uart->isDataTerminalReady();
+    QSignalSpy finished(firmware, &QFirmwareDownload::finishedChanged);
+    startButton()->click();
+    ASSERT_TRUE(waitForTheEnd(finished)) << shownText().toStdString();
+    EXPECT_TRUE(shownText().contains("dravo_flash upgrade success")) << shownText().toStdString();
+    const QString log = downloadLog("dravo_flash upgrade success");
+    const QString expected =
+        (QStringList{"", "-R", rts ? "1" : "0", "-T", dtr ? "1" : "0"} + pageArguments).join(' ') + "\r\n";
+    EXPECT_TRUE(log.startsWith(expected)) << expected.toStdString() << log.left(400).toStdString();
+    QTest::qWait(200);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_TRUE(uart->isOpen());
+    EXPECT_EQ(uart->isRequestToSend(), rts);
+    EXPECT_EQ(uart->isDataTerminalReady(), dtr);
+  }
+
   QUart* uart = nullptr;
   QFirmwareDownload* firmware = nullptr;
   QProgressBar* bar = nullptr;
   QList<int> barValues;
   int versionQueries = 0;
 };
+
+// The simulator's complaints, for a failure message.
+std::string complaints(const flash_test::flash_device& device) {
+  std::string text = device.diagnostics();
+  for (const std::string& event : device.events_starting("error ")) text += event + "\n";
+  return text;
+}
+
+QByteArray readWhole(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 TEST_F(FirmwareUpdateTest, TheBoardIsLoadedThroughTheFlasherAndThePortComesBack) {
   const QByteArray image = imageBytes(kImageSize);
@@ -220,93 +262,160 @@ TEST_F(FirmwareUpdateTest, AFailedOrStoppedDownloadShowsItsErrorsAndHandsThePort
   }
 }
 
-// An AG3352 model: the page reads the package's list, two of its three images are checked, and the flasher
-// writes exactly those through the boot ROM and download agent of the simulator.
-TEST_F(FirmwareUpdateTest, AnAg3352ModuleGetsTheCheckedImagesOfItsPackage) {
-  const struct {
-    const char* file;
-    quint32 address;
-    int size;
-    bool checked;
-  } images[] = {{"bootloader.bin", 0x08000000, 3001, true},
-                {"gnss_firmware.bin", 0x08013000, 7000, false},
-                {"gnss_config.bin", 0x081F0000, 4097, true}};
-  QByteArray list = "general:\n  platform: AG3352\nmain_region:\n  address_type: physical\n  rom_list:\n";
-  QList<QByteArray> contents;
+// An AG3335 or AG3352 model: the page reads the package's list, two of its three images are checked, and the
+// flasher writes exactly those through the boot ROM and download agent the simulator plays.
+struct Ag33xxCase {
+  flash_test::chip chip;
+  const char* simulated;      // the simulator's --chip
+  const char* model;          // connected as
+  const char* flasherModel;   // -m
+  int rate;                   // the page's download rate
+  const char* rateArguments;  // what the page passes for it
+  const char* agent;          // the download agent the page names, below the program's folder
+};
+
+const Ag33xxCase kAg33xxCases[] = {
+    {flash_test::chip::ag3352, "ag3352", "HX23T(AA)", "HX23TAA", 921600, "-b 921600",
+     "/firmware/dafile/921600/slave_da_921600.bin"},
+    {flash_test::chip::ag3335, "ag3335", "HX2T(DA)", "HX2TDA", 115200, "-b 115200 -l 115200",
+     "/firmware//dafile/115200/slave_da_UART.bin"},
+};
+
+class Ag33xxUpdateTest : public FirmwareUpdateTest, public ::testing::WithParamInterface<Ag33xxCase> {};
+
+TEST_P(Ag33xxUpdateTest, TheModuleGetsTheCheckedImagesOfItsPackage) {
+  const Ag33xxCase& row = GetParam();
+  const std::vector<flash_test::package_image> images = {{"bootloader.bin", 0x08000000, 3001},
+                                                         {"gnss_firmware.bin", 0x08013000, 7000},
+                                                         {"gnss_config.bin", 0x081F0000, 4097}};
+  constexpr int kUncheckedRow = 1;
   ASSERT_TRUE(QDir(folder.path()).mkpath("package"));
+  QList<QByteArray> contents;
   for (const auto& image : images) {
-    contents << imageBytes(image.size).mid(0, image.size).prepend(image.file).left(image.size);
+    contents << imageBytes(static_cast<int>(image.size)).prepend(image.file).left(static_cast<int>(image.size));
     writeFile(QStringLiteral("package/") + image.file, contents.last());
-    list += QByteArray("    - rom:\n      file: ") + image.file + "\n      name: " + image.file +
-            "\n      begin_address: 0x" + QByteArray::number(image.address, 16) + "\n";
   }
-  const QString listPath = writeFile("package/flash_download.cfg", list);
+  const QString listPath =
+      writeFile("package/flash_download.cfg", QByteArray::fromStdString(flash_test::download_list(images)));
   // The download agent installed beside the flasher (a stand-in of the chip's size).
-  const QString agentPath = QCoreApplication::applicationDirPath() + "/firmware/dafile/921600/slave_da_921600.bin";
+  const QString agentPath = QCoreApplication::applicationDirPath() + row.agent;
   ASSERT_TRUE(QDir().mkpath(QFileInfo(agentPath).path()));
   QFile agent(agentPath);
   ASSERT_TRUE(agent.open(QIODevice::WriteOnly));
-  agent.write(imageBytes(kAg3352AgentSize));
+  agent.write(imageBytes(static_cast<int>(flash_test::da_size(row.chip, row.rate))));
   agent.close();
 
   flash_test::flash_device device(
-      {"--chip", "ag3352", "--flash", folder.filePath("flash.bin").toStdString(), "--time-limit", "120"});
+      {"--chip", row.simulated, "--flash", folder.filePath("flash.bin").toStdString(), "--time-limit", "120"});
   ASSERT_FALSE(device.port().empty()) << device.diagnostics();
-  const QString port = QString::fromStdString(device.port());
-  setting("flashtoolHX23T(AA)/_firmwarePath", listPath);
-  setting("flashtoolHX23T(AA)/_downloadrate", 921600);
-  openWindow(onePort(port));
-  uart = window->findChild<QUart*>();
-  connectWith("HX23T(AA)");
-  ASSERT_TRUE(uart->isOpen());
-  QTest::qWait(kLinesSetMs);
-  const bool rts = uart->isRequestToSend();
-  const bool dtr = uart->isDataTerminalReady();
-  action("actionQFlashTool")->trigger();
-  firmware = window->findChild<QFirmwareDownload*>();
-  ASSERT_NE(firmware, nullptr);
+  const QString group = QStringLiteral("flashtool%1/").arg(row.model);
+  setting(group + "_firmwarePath", listPath);
+  setting(group + "_downloadrate", row.rate);
+  ASSERT_NO_FATAL_FAILURE(connectAs(device.port(), row.model));
+  ASSERT_NO_FATAL_FAILURE(showTheFirmwareView());
   auto* table = firmware->findChild<QTableWidget*>("tableWidget");
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->rowCount(), 3);
-  table->item(1, 0)->setCheckState(Qt::Unchecked);
-  emit table->cellClicked(1, 0);
-  QSignalSpy finished(firmware, &QFirmwareDownload::finishedChanged);
+  table->item(kUncheckedRow, 0)->setCheckState(Qt::Unchecked);
+  emit table->cellClicked(kUncheckedRow, 0);
 
-  startButton()->click();
-  ASSERT_TRUE(waitForTheEnd(finished)) << shownText().toStdString();
-  EXPECT_TRUE(shownText().contains("upgrade success")) << shownText().toStdString();
-
-  QFile flashed(folder.filePath("flash.bin"));
-  ASSERT_TRUE(flashed.open(QIODevice::ReadOnly));
-  const QByteArray flash = flashed.readAll();
-  for (int index = 0; index < 3; ++index) {
+  ASSERT_NO_FATAL_FAILURE(runToSuccess(
+      QStringList{"-p", QString::fromStdString(device.port()), "-d", QFileInfo(listPath).absolutePath(), "-g",
+                  "flash_download.cfg"} +
+      QString(row.rateArguments).split(' ') +
+      QStringList{"-m", row.flasherModel, "-f", "bootloader.bin,gnss_config.bin", "-s", agentPath}));
+  const QByteArray flash = readWhole(folder.filePath("flash.bin"));
+  for (int index = 0; index < static_cast<int>(images.size()); ++index) {
     SCOPED_TRACE(images[index].file);
-    const int offset = static_cast<int>(images[index].address - 0x08000000u);
-    const QByteArray written = flash.mid(offset, images[index].size);
-    if (images[index].checked) {
+    const int offset = static_cast<int>(images[index].address - flash_test::kFlashBase);
+    const QByteArray written = flash.mid(offset, static_cast<int>(images[index].size));
+    if (index != kUncheckedRow) {
       EXPECT_TRUE(written == contents[index]);
     } else {
       EXPECT_EQ(written.count('\xff'), written.size());
     }
   }
-  const QString log = downloadLog("upgrade success");
-  const QString expected = QStringList{"", "-R", rts ? "1" : "0", "-T", dtr ? "1" : "0", "-p", port, "-d",
-                                       QFileInfo(listPath).absolutePath(), "-g", "flash_download.cfg", "-b", "921600",
-                                       "-m", "HX23TAA", "-f", "bootloader.bin,gnss_config.bin", "-s", agentPath}
-                               .join(' ');
-  EXPECT_TRUE(log.startsWith(expected + "\r\n")) << log.left(400).toStdString();
-  QTest::qWait(200);
-  EXPECT_EQ(finished.count(), 1);
-  EXPECT_TRUE(uart->isOpen());
-  EXPECT_EQ(uart->isRequestToSend(), rts);
-  EXPECT_EQ(uart->isDataTerminalReady(), dtr);
-  EXPECT_TRUE(saveScreen(firmware, "firmware_update_ag3352_done"));
-  // The boot ROM saw nothing wrong from the flasher; the only bytes it refused are the "$" of the version query
-  // DRAVO2 sends when it connects and when it takes the port back.
-  device.stop();
-  for (const std::string& event : device.events()) {
-    if (event.rfind("error ", 0) == 0) EXPECT_EQ(event, "error handshake byte 0x24");
+  EXPECT_TRUE(saveScreen(firmware, QStringLiteral("firmware_update_%1_done").arg(row.simulated)));
+  // The boot ROM found nothing wrong, although DRAVO2 asked the module its version before and after the run.
+  EXPECT_EQ(device.stop(), 0) << complaints(device);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chips, Ag33xxUpdateTest, ::testing::ValuesIn(kAg33xxCases),
+                         [](const ::testing::TestParamInfo<Ag33xxCase>& info) {
+                           return std::string(info.param.simulated);
+                         });
+
+// A KT5030 model, each operation of its page: what the simulator was given is what was chosen.
+class Kt5030UpdateTest : public FirmwareUpdateTest {
+ protected:
+  static constexpr const char* kFlasherModel = "HX6T03";
+  static constexpr int kLoaderHeaderSize = 36;  // the loader package's header, which the flasher does not send
+
+  void SetUp() override {
+    FirmwareUpdateTest::SetUp();
+    device = std::make_unique<flash_test::flash_device>(
+        std::vector<std::string>{"--flash", folder.filePath("flash.bin").toStdString(), "--loader",
+                                 folder.filePath("loader.bin").toStdString(), "--time-limit", "120"});
+    ASSERT_FALSE(device->port().empty()) << device->diagnostics();
   }
+
+  void showThePage() {
+    ASSERT_NO_FATAL_FAILURE(connectAs(device->port(), "HX6T(03)"));
+    ASSERT_NO_FATAL_FAILURE(showTheFirmwareView());
+  }
+
+  QString port() const { return QString::fromStdString(device->port()); }
+
+  std::unique_ptr<flash_test::flash_device> device;
+};
+
+// XMODEM keeps its fill: what the module holds is the file, then 0x1A up to the end of the last block.
+void expectSentByXmodem(const QByteArray& held, const QByteArray& file) {
+  EXPECT_TRUE(held.left(file.size()) == file);
+  const QByteArray fill = held.mid(file.size());
+  EXPECT_EQ(fill.count('\x1a'), fill.size());
+}
+
+TEST_F(Kt5030UpdateTest, DownloadSendsTheLoaderAndTheFirmwareFromTheBootRom) {
+  const QByteArray loader = imageBytes(3001).prepend("loader");
+  const QByteArray image = imageBytes(5003).prepend("firmware");
+  const QString loaderPath = writeFile("loader.pkg", loader);
+  const QString imagePath = writeFile("firmware.pkg", image);
+  setting("flashtoolHX6T(03)/DL_loaderPath", loaderPath);
+  setting("flashtoolHX6T(03)/DL_firmwarePath", imagePath);
+  ASSERT_NO_FATAL_FAILURE(showThePage());
+  firmware->findChild<QAction*>("actionDownload")->trigger();
+
+  ASSERT_NO_FATAL_FAILURE(runToSuccess(
+      {"-p", port(), "-m", kFlasherModel, "-L", loaderPath, "-f", imagePath, "-t", "DL"}));
+  expectSentByXmodem(readWhole(folder.filePath("loader.bin")), loader.mid(kLoaderHeaderSize));
+  expectSentByXmodem(readWhole(folder.filePath("flash.bin")), image);
+  EXPECT_TRUE(device->has_event("verdict success"));
+  EXPECT_TRUE(saveScreen(firmware, "firmware_update_kt5030_download_done"));
+  EXPECT_EQ(device->stop(), 0) << complaints(*device);
+}
+
+TEST_F(Kt5030UpdateTest, UpgradeSendsTheFirmwareWithTheSizeAndCrcThePageShows) {
+  // A length that is no multiple of four: the shown CRC covers the last bytes too.
+  const QByteArray image = imageBytes(5003).prepend("firmware");
+  const QString imagePath = writeFile("firmware.pkg", image);
+  setting("flashtoolHX6T(03)/UPG_firmwarePath", imagePath);
+  ASSERT_NO_FATAL_FAILURE(showThePage());
+  const QString shownSize = firmware->findChild<QLineEdit*>("lineEdit_upg_size")->text();
+  const QString shownCrc = firmware->findChild<QLineEdit*>("lineEdit_upg_crc")->text();
+
+  ASSERT_NO_FATAL_FAILURE(
+      runToSuccess({"-p", port(), "-b", "460800", "-m", kFlasherModel, "-f", imagePath, "-t", "UPG"}));
+  EXPECT_TRUE(readWhole(folder.filePath("flash.bin")) == image);
+  const std::vector<std::string> told = device->events_starting("info ");
+  ASSERT_EQ(told.size(), 1u);
+  const std::string expected = QStringLiteral("info size=%1 crc=0x%2 ")
+                                   .arg(shownSize, shownCrc.rightJustified(8, '0'))
+                                   .toStdString();
+  EXPECT_EQ(told.front().rfind(expected, 0), 0u) << told.front() << " / " << expected;
+  EXPECT_EQ(shownSize.toInt(), image.size());
+  EXPECT_TRUE(saveScreen(firmware, "firmware_update_kt5030_upgrade_done"));
+  EXPECT_EQ(device->stop(), 0) << complaints(*device);
 }
 
 TEST_F(FirmwareUpdateTest, AModelWithoutAPageHidesTheViewAndItsActionWarns) {
