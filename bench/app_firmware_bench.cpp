@@ -133,8 +133,9 @@ void FlasherAlone(benchmark::State& state, const Path& path) {
     scratch_folder folder;
     const Prepared prepared = path.prepare(folder);
     flash_device device = startSimulator(path, folder);
-    std::vector<std::string> arguments = prepared.flasherOptions;
-    arguments.insert(arguments.end(), {"-p", device.port()});
+    // The port first, as the window passes it: the KT5030 routines read no option after "-t" and its mode.
+    std::vector<std::string> arguments = {"-p", device.port()};
+    arguments.insert(arguments.end(), prepared.flasherOptions.begin(), prepared.flasherOptions.end());
     // Its lines go to a file: a reader woken twice a chunk would compete with the two ends of the line.
     const run_result run = run_flash(FLASH_PROGRAM, arguments, kRunLimitMs, folder.path("output.txt"));
     device.stop();

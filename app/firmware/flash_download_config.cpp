@@ -24,9 +24,10 @@ bool valueOf(const QByteArray& line, const QByteArray& key, QString& value) {
 
 // A name the flasher finds in the list's own folder and can be asked for by name: not empty, not "." or "..",
 // no folder separator, no ":" (which the flasher keeps and this reader removes), no "," and not longer than a
-// selection name.
+// selection name. The whole line without its key is looked at, as `valueOf` takes it, so that nothing before
+// the key (a NUL, which would cut the name short) slips past.
 bool selectableFileName(const QByteArray& line) {
-  const QByteArray name = line.mid(line.indexOf(kFileKey) + kFileKey.size()).trimmed();
+  const QByteArray name = QByteArray(line).replace(kFileKey, "").trimmed();
   return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
          !name.contains(':') && !name.contains('\0') && !name.contains(kSelectionSeparator) &&
          name.size() <= kLongestSelectableName;
