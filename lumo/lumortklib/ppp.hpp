@@ -27,16 +27,23 @@ PppLayout ppp_layout(const LUMO_PRCOPT_S& opt);
 // Clock group of a system: 0 GPS and every system without its own, 1 GLONASS, 2 Galileo, 3 BeiDou, 4 NavIC.
 int ppp_clock_group(int sys);
 
-// An observation's phases and codes in metres, corrected for the antenna offsets, the wind-up and the
-// satellite's code biases, per frequency (0 when unusable), and their iono-free combinations.
+// The broadcast group delay (m, on the first GPS frequency) of each record's satellite: GPS and QZSS from their
+// first ephemeris, 0 for the other systems. Their broadcast clocks refer to the iono-free code combination.
+void group_delays(const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, double* delay);
+
+// An observation's phases and codes in metres, corrected for the antenna offsets, the wind-up, the
+// satellite's code biases and its group delay, per frequency (0 when unusable), and their iono-free
+// combinations.
 struct Corrected {
   double L[LUMO_NFREQ], P[LUMO_NFREQ], Lc, Pc;
 };
 Corrected correct_measurements(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S* nav, const double* azel,
-                               const LUMO_PRCOPT_S& opt, const double* dantr, const double* dants, double windup);
+                               const LUMO_PRCOPT_S& opt, const double* dantr, const double* dants, double windup,
+                               double group_delay);
 
-// Time update of every state block for the epoch's records.
-void ppp_time_update(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav);
+// Time update of every state block for the epoch's records (group delays of group_delays).
+void ppp_time_update(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav,
+                     const double* group_delay);
 
 // Satellites in the earth's shadow (eclipsing blocks only) get a zero position.
 void exclude_eclipsed(LUMO_TIME_S time, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, double* rs);

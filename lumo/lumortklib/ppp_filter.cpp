@@ -122,6 +122,7 @@ struct PppEpoch {
   int n;
   const LUMO_NAV_S* nav;
   Satellites sats;
+  double group_delay[kPppMaxObs] = {};
   double tide[3] = {};
   std::vector<double> azel;
   std::vector<char> excluded;
@@ -177,7 +178,7 @@ int residuals(PppEpoch& ep, const double* x, int pass) {
     }
     LUMO_antmodel(&opt.antenna_pcv[0], opt.antenna_delta[0], azel, opt.pos_options[1], dantr);
     if (opt.pos_options[2] && !phase_windup(rtk->sol.time, rs, rr, &s.phase_windup)) continue;
-    const Corrected c = correct_measurements(o, ep.nav, azel, opt, dantr, dants, s.phase_windup);
+    const Corrected c = correct_measurements(o, ep.nav, azel, opt, dantr, dants, s.phase_windup, ep.group_delay[i]);
     const double mapping = LUMO_ionmapf(pos, azel);
     const int clock = l.clock(ppp_clock_group(sys));
 
@@ -333,13 +334,14 @@ LUMO_EXPORT void LUMO_pppos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
   for (int i = 0; i < n; ++i) {
     if (obs[i].sat < 1 || obs[i].sat > LUMO_MAXSAT) return;
   }
-  PppEpoch ep{rtk, ppp_layout(rtk->opt), obs, n, nav, {}, {}, {}, {}, {}, {}, {}, {}};
+  PppEpoch ep{rtk, ppp_layout(rtk->opt), obs, n, nav, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   if (ep.l.nx != rtk->state_count) return;
   const int nfreq = frequency_count(rtk->opt);
   for (LUMO_SSAT_S& s : rtk->ssat) {
     for (int f = 0; f < nfreq; ++f) s.fix[f] = 0;
   }
-  ppp_time_update(rtk, obs, n, nav);
+  group_delays(obs, n, nav, ep.group_delay);
+  ppp_time_update(rtk, obs, n, nav, ep.group_delay);
   const LUMO_TIME_S time = obs[0].time;
   ep.sats.compute(time, obs, n, nav, rtk->opt.eph_option);
   if (rtk->opt.pos_options[3]) exclude_eclipsed(time, obs, n, nav, ep.sats.rs.data());

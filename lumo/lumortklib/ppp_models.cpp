@@ -79,8 +79,22 @@ int ppp_clock_group(int sys) {
   }
 }
 
+void group_delays(const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, double* delay) {
+  for (int i = 0; i < n; ++i) {
+    delay[i] = 0.0;
+    const int sys = LUMO_satsys(obs[i].sat, nullptr);
+    if (sys != LUMO_SYS_GPS && sys != LUMO_SYS_QZS) continue;
+    for (int e = 0; e < nav->n; ++e) {
+      if (nav->eph[e].sat != obs[i].sat) continue;
+      delay[i] = nav->eph[e].tgd[0] * kLight;
+      break;
+    }
+  }
+}
+
 Corrected correct_measurements(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S* nav, const double* azel,
-                               const LUMO_PRCOPT_S& opt, const double* dantr, const double* dants, double windup) {
+                               const LUMO_PRCOPT_S& opt, const double* dantr, const double* dants, double windup,
+                               double group_delay) {
   Corrected c{};
   const int sys = LUMO_satsys(obs.sat, nullptr);
   double freq[LUMO_NFREQ];
@@ -89,7 +103,8 @@ Corrected correct_measurements(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S* nav
     if (freq[f] == 0.0 || obs.L[f] == 0.0 || obs.P[f] == 0.0) continue;
     if (LUMO_testsnr(0, f, azel[1], obs.SNR[f] * kSnrUnit, &opt.snr_mask)) continue;
     c.L[f] = obs.L[f] * kLight / freq[f] - dants[f] - dantr[f] - windup * kLight / freq[f];
-    c.P[f] = obs.P[f] - dants[f] - dantr[f];
+    c.P[f] = obs.P[f] - dants[f] - dantr[f] - group_delay * (kPppGpsL1 / freq[f]) * (kPppGpsL1 / freq[f]);
+    if (!std::isfinite(c.P[f])) c.P[f] = 0.0;
     if ((sys == LUMO_SYS_GPS || sys == LUMO_SYS_GLO) && obs.sat >= 1 && obs.sat <= LUMO_MAXSAT) {
       if (obs.code[f] == kCodeL1C) c.P[f] += nav->cbias[obs.sat - 1][kBiasP1C1];
       if (obs.code[f] == kCodeL2C) c.P[f] += nav->cbias[obs.sat - 1][kBiasP2C2];
