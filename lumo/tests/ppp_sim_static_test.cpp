@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr double kHour = 3600.0;
+constexpr double kDegree = 3.141592653589793 / 180.0;
 
 LUMO_PRCOPT_S ppp_options(int mode, int iono_option = LUMO_IONOOPT_IFLC, int trop_option = LUMO_TROPOPT_EST) {
   LUMO_PRCOPT_S opt = sim_static::options(LUMO_SYS_GPS, iono_option, trop_option);
@@ -55,11 +58,12 @@ class PppRun {
   PppRun(const PppRun&) = delete;
   PppRun& operator=(const PppRun&) = delete;
 
-  // Processes epoch e; returns LUMO_rtkpos's result.
-  int step(size_t e) {
-    std::vector<LUMO_OBS_DATA_S> obs = data_.epochs()[e];
+  std::vector<LUMO_OBS_DATA_S> records(size_t e) const { return data_.epochs()[e]; }
+  // Processes one epoch's records; returns LUMO_rtkpos's result.
+  int step(std::vector<LUMO_OBS_DATA_S> obs) {
     return LUMO_rtkpos(&rtk_, obs.data(), static_cast<int>(obs.size()), &data_.nav());
   }
+  int step(size_t e) { return step(records(e)); }
   double hours(size_t e) const { return LUMO_timediff(data_.epochs()[e][0].time, data_.epochs()[0][0].time) / kHour; }
   size_t count() const { return data_.epochs().size(); }
   LUMO_RTK_S& rtk() { return rtk_; }
@@ -73,24 +77,33 @@ class PppRun {
 struct Case {
   const char* name;
   int mode, iono_option, trop_option;
+  double elev_mask_deg;
   double first_hours;    // from this time on
   double bound;          // 3-D error (m)
   double last_bound;     // 3-D error at the last epoch (m)
 };
 
-// The static runs settle 6-7 cm low in height (horizontally within 1 cm), with the simulator's own troposphere
-// model as well as with the estimated zenith delay: the last-epoch bound holds that, not the 3 cm aimed at.
+// The simulator's slant troposphere departs from our models below about 25 degrees: at 15-17 degrees the
+// Saastamoinen delay (plain 1/cos z) exceeds it by 6-7 cm, while at zenith it is 1.5 cm short. Its data are
+// noise-free and 5 minutes apart, so the filter cannot separate the zenith delay from the height, and with the
+// default 15-degree mask the static runs settle 6-7 cm low (horizontally within 1 cm). With a 22-degree mask
+// the Saastamoinen run stays within 2 cm: that case holds the 3 cm at the last epoch.
 TEST(PppSimStatic, ConvergesToCentimetres) {
   const Case cases[] = {
-      {"static, iono-free, estimated zenith delay", LUMO_PMODE_PPP_STATIC, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_EST, 1.0,
-       0.10, 0.07},
-      {"static, iono-free, Saastamoinen", LUMO_PMODE_PPP_STATIC, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_SAAS, 1.0, 0.10, 0.07},
-      {"kinematic, iono-free, estimated zenith delay", LUMO_PMODE_PPP_KINEMA, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_EST, 2.0,
-       0.15, 0.15},
+      {"static, iono-free, estimated zenith delay", LUMO_PMODE_PPP_STATIC, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_EST, 15.0,
+       1.0, 0.10, 0.07},
+      {"static, iono-free, Saastamoinen", LUMO_PMODE_PPP_STATIC, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_SAAS, 15.0, 1.0, 0.10,
+       0.07},
+      {"static, iono-free, Saastamoinen, 22 degree mask", LUMO_PMODE_PPP_STATIC, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_SAAS,
+       22.0, 1.0, 0.10, 0.03},
+      {"kinematic, iono-free, estimated zenith delay", LUMO_PMODE_PPP_KINEMA, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_EST,
+       15.0, 2.0, 0.15, 0.15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PppRun run(ppp_options(c.mode, c.iono_option, c.trop_option));
+    LUMO_PRCOPT_S opt = ppp_options(c.mode, c.iono_option, c.trop_option);
+    opt.elev_mask = c.elev_mask_deg * kDegree;
+    PppRun run(opt);
     double converged = -1.0;
     for (size_t e = 0; e < run.count(); ++e) {
       ASSERT_EQ(run.step(e), 1);
@@ -160,6 +173,115 @@ TEST(PppSimStatic, PreciseEphemerisOptionGivesNoPppEpoch) {
   for (size_t e = 0; e < 3; ++e) {
     EXPECT_EQ(run.step(e), 0);
     EXPECT_EQ(run.rtk().sol.status, LUMO_SOLQ_NONE);
+  }
+}
+
+// State indices of the layout for fewer than three frequencies: position, 7 clocks, troposphere, the ionosphere
+// per satellite slot (estimated option), then the phase biases of the first frequency.
+constexpr int kPositionAndClocks = 3 + 7;
+int troposphere_states(const LUMO_PRCOPT_S& opt) {
+  return opt.trop_option == LUMO_TROPOPT_EST ? 1 : opt.trop_option == LUMO_TROPOPT_ESTG ? 3 : 0;
+}
+int ionosphere_index(const LUMO_PRCOPT_S& opt, int sat) { return kPositionAndClocks + troposphere_states(opt) + sat - 1; }
+int phase_bias_index(const LUMO_PRCOPT_S& opt, int sat) {
+  return ionosphere_index(opt, sat) + (opt.iono_option == LUMO_IONOOPT_EST ? LUMO_MAXSAT : 0);
+}
+
+TEST(PppEdgeCases, StatusByOptionsAndObservations) {
+  constexpr int kAllPhases = -1;
+  struct StatusCase {
+    const char* name;
+    int trop_option, iono_option;
+    int satellites_with_phase;  // the first GPS records that keep their phases
+    int status;
+  };
+  const StatusCase cases[] = {
+      {"troposphere off: no PPP epoch", LUMO_TROPOPT_OFF, LUMO_IONOOPT_IFLC, kAllPhases, LUMO_SOLQ_SINGLE},
+      {"ionosphere off: no PPP epoch", LUMO_TROPOPT_EST, LUMO_IONOOPT_OFF, kAllPhases, LUMO_SOLQ_SINGLE},
+      {"ionosphere option 6: no PPP epoch", LUMO_TROPOPT_EST, LUMO_IONOOPT_QZS, kAllPhases, LUMO_SOLQ_SINGLE},
+      {"troposphere with gradients", LUMO_TROPOPT_ESTG, LUMO_IONOOPT_IFLC, kAllPhases, LUMO_SOLQ_PPP},
+      {"estimated ionosphere", LUMO_TROPOPT_EST, LUMO_IONOOPT_EST, kAllPhases, LUMO_SOLQ_PPP},
+      {"three satellites with phases", LUMO_TROPOPT_EST, LUMO_IONOOPT_IFLC, 3, LUMO_SOLQ_NONE},
+  };
+  constexpr size_t kEpochs = 3;
+  for (const StatusCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LUMO_PRCOPT_S opt = ppp_options(LUMO_PMODE_PPP_STATIC, c.iono_option, c.trop_option);
+    opt.output_single = 1;  // an epoch without PPP keeps the single-point status
+    PppRun run(opt);
+    for (size_t e = 0; e < kEpochs; ++e) {
+      std::vector<LUMO_OBS_DATA_S> obs = run.records(e);
+      int with_phase = 0;
+      for (LUMO_OBS_DATA_S& o : obs) {
+        if (c.satellites_with_phase == kAllPhases || LUMO_satsys(o.sat, nullptr) != LUMO_SYS_GPS) continue;
+        if (with_phase++ >= c.satellites_with_phase) std::fill(std::begin(o.L), std::end(o.L), 0.0);
+      }
+      run.step(obs);
+      EXPECT_EQ(run.rtk().sol.status, c.status) << "epoch " << e;
+    }
+  }
+}
+
+// A satellite observed for a few epochs and then missing: its phase bias is dropped once the outage exceeds
+// max_outage, its estimated ionosphere once the outage exceeds the "-GAP_RESION=" gap.
+TEST(PppEdgeCases, StatesResetAfterLongerGaps) {
+  constexpr int kSat = 14;  // a GPS satellite seen in every epoch
+  constexpr size_t kSeenEpochs = 5;
+  constexpr int kMaxOutage = 5;
+  struct GapCase {
+    const char* name;
+    int iono_option;
+    const char* ppp_options;
+    size_t missing;
+    bool reset;
+  };
+  const GapCase cases[] = {
+      {"phase bias through max_outage epochs", LUMO_IONOOPT_IFLC, "", kMaxOutage, false},
+      {"phase bias after one more", LUMO_IONOOPT_IFLC, "", kMaxOutage + 1, true},
+      {"ionosphere through the gap of 30", LUMO_IONOOPT_EST, "-GAP_RESION=30", 31, false},
+      {"ionosphere beyond the gap of 30", LUMO_IONOOPT_EST, "-GAP_RESION=30", 32, true},
+  };
+  for (const GapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LUMO_PRCOPT_S opt = ppp_options(LUMO_PMODE_PPP_STATIC, c.iono_option);
+    opt.max_outage = kMaxOutage;
+    std::snprintf(opt.ppp_options, sizeof opt.ppp_options, "%s", c.ppp_options);
+    const int index = c.iono_option == LUMO_IONOOPT_EST ? ionosphere_index(opt, kSat) : phase_bias_index(opt, kSat);
+    PppRun run(opt);
+    ASSERT_LE(kSeenEpochs + c.missing, run.count());
+    for (size_t e = 0; e < kSeenEpochs + c.missing; ++e) {
+      std::vector<LUMO_OBS_DATA_S> obs = run.records(e);
+      if (e >= kSeenEpochs) {
+        obs.erase(std::remove_if(obs.begin(), obs.end(), [](const LUMO_OBS_DATA_S& o) { return o.sat == kSat; }),
+                  obs.end());
+      }
+      run.step(obs);
+      ASSERT_EQ(run.rtk().sol.status, LUMO_SOLQ_PPP) << "epoch " << e;
+      if (e + 1 == kSeenEpochs) {
+        ASSERT_NE(run.rtk().x[index], 0.0);
+      }
+    }
+    EXPECT_EQ(run.rtk().x[index] == 0.0, c.reset);
+  }
+}
+
+// G03 is in the earth's shadow from epoch 35 to 42 (its simulated positions against the sun's); the navigation
+// data hold no antenna types, so the test applies to every satellite.
+TEST(PppEdgeCases, EclipseExclusionLeavesOutTheShadowedSatellite) {
+  constexpr int kShadowed = 3;
+  constexpr size_t kFirstInShadow = 35, kLastInShadow = 42;
+  for (const int exclusion : {0, 1}) {
+    SCOPED_TRACE(exclusion ? "with eclipse exclusion" : "without");
+    LUMO_PRCOPT_S opt = ppp_options(LUMO_PMODE_PPP_STATIC);
+    opt.pos_options[3] = exclusion;
+    PppRun run(opt);
+    for (size_t e = 0; e <= kLastInShadow + 1; ++e) {
+      run.step(e);
+      if (e + 1 < kFirstInShadow) continue;
+      ASSERT_EQ(run.rtk().sol.status, LUMO_SOLQ_PPP) << "epoch " << e;
+      const bool shadowed = e >= kFirstInShadow && e <= kLastInShadow;
+      EXPECT_EQ(run.rtk().ssat[kShadowed - 1].valid_freq[0] != 0, !(exclusion && shadowed)) << "epoch " << e;
+    }
   }
 }
 
