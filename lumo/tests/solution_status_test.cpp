@@ -2,6 +2,7 @@
 // levels, nothing for an epoch without a solution, lines far beyond one buffer written whole, and the daily
 // swap of a template with time keywords.
 #include "lumo_rtk.h"
+#include "relative_support.hpp"
 #include "sim_static_epochs.hpp"
 #include "temp_files.hpp"
 
@@ -9,6 +10,7 @@ using test_files::TempFolder;
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -239,6 +241,56 @@ TEST(SolutionStatus, PppEpochsAtLevelTwo) {
   EXPECT_EQ(count_prefix(lines, "$VELACC,"), 0);
   EXPECT_EQ(count_prefix(lines, "$SAT,"), valid);  // iono-free: one filter frequency
   EXPECT_EQ(static_cast<int>(lines.size()), 6 + valid);
+}
+
+// The kinematic short baseline through the file at levels 1 and 2: the state lines of both epochs (the first
+// "$POS" line carries the float and fixed states of the first epoch) and, at level 2, one "$SAT" line per valid
+// satellite and frequency, numbered 1 and 2.
+class RelativeStatusFile : public relative_test::DerivedSky {};
+
+TEST_F(RelativeStatusFile, KinematicShortBaselineAtBothLevels) {
+  const TempFolder folder;
+  for (int level : {1, 2}) {
+    SCOPED_TRACE(level);
+    const std::string path = folder / ("kinematic" + std::to_string(level) + ".stat");
+    ASSERT_EQ(LUMO_rtkopenstat(path.c_str(), level), 1);
+    relative_test::Engine e(options(LUMO_PMODE_KINEMA, relative_test::kGnss, short_base()));
+    const int nf = e->opt.freq_count;
+    int sat_lines = 0;
+    char first_pos[LUMO_STATLINE_MAX] = "";
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_EQ(e.pos(short_baseline()[static_cast<size_t>(k)].both(), nav()), 1);
+      ASSERT_NE(e->sol.status, LUMO_SOLQ_NONE);
+      for (const LUMO_SSAT_S& s : e->ssat) sat_lines += s.valid * nf;
+      if (k == 0) {
+        int week = 0;
+        const double tow = LUMO_time2gpst(e->sol.time, &week);
+        auto fixed = [&](int i) { return i < e->real_state_count ? e->xa[i] : 0.0; };
+        std::snprintf(first_pos, sizeof first_pos, "$POS,%d,%.3f,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f", week, tow,
+                      e->sol.status, e->x[0], e->x[1], e->x[2], fixed(0), fixed(1), fixed(2));
+      }
+    }
+    LUMO_rtkclosestat();
+    const std::vector<std::string> lines = lines_of(read_file(path));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], first_pos);
+    EXPECT_EQ(count_prefix(lines, "$POS,"), 2);
+    EXPECT_EQ(count_prefix(lines, "$VELACC,"), 2);
+    EXPECT_EQ(count_prefix(lines, "$CLK,"), 2);
+    EXPECT_EQ(count_prefix(lines, "$SAT,"), level == 2 ? sat_lines : 0);
+    EXPECT_EQ(static_cast<int>(lines.size()), 6 + (level == 2 ? sat_lines : 0));
+    int by_frequency[2] = {};
+    for (const std::string& l : lines) {
+      char id[8];
+      int week = 0, frequency = 0;
+      double tow = 0.0;
+      if (std::sscanf(l.c_str(), "$SAT,%d,%lf,%7[^,],%d,", &week, &tow, id, &frequency) == 4) {
+        ASSERT_TRUE(frequency == 1 || frequency == 2) << l;
+        ++by_frequency[frequency - 1];
+      }
+    }
+    EXPECT_EQ(by_frequency[0], by_frequency[1]);
+  }
 }
 
 }  // namespace
