@@ -24,9 +24,6 @@ struct PppLayout {
 };
 PppLayout ppp_layout(const LUMO_PRCOPT_S& opt);
 
-// Clock group of a system: 0 GPS and every system without its own, 1 GLONASS, 2 Galileo, 3 BeiDou, 4 NavIC.
-int ppp_clock_group(int sys);
-
 // The broadcast group delay (m, on the first GPS frequency) of each record's satellite: GPS and QZSS from their
 // first ephemeris, 0 for the other systems. Their broadcast clocks refer to the iono-free code combination.
 void group_delays(const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, double* delay);

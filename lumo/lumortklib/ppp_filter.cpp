@@ -4,6 +4,7 @@
 #include "engine_handover.hpp"
 #include "ppp.hpp"
 #include "relative.hpp"
+#include "single_point.hpp"
 
 #include "rtkcore/geometry.hpp"
 
@@ -180,7 +181,7 @@ int residuals(PppEpoch& ep, const double* x, int pass) {
     if (opt.pos_options[2] && !phase_windup(rtk->sol.time, rs, rr, &s.phase_windup)) continue;
     const Corrected c = correct_measurements(o, ep.nav, azel, opt, dantr, dants, s.phase_windup, ep.group_delay[i]);
     const double mapping = LUMO_ionmapf(pos, azel);
-    const int clock = l.clock(ppp_clock_group(sys));
+    const int clock = l.clock(clock_term(sys));
 
     for (int j = 0; j < 2 * nf; ++j) {
       const int f = j / 2;

@@ -69,16 +69,6 @@ PppLayout ppp_layout(const LUMO_PRCOPT_S& opt) {
   return l;
 }
 
-int ppp_clock_group(int sys) {
-  switch (sys) {
-    case LUMO_SYS_GLO: return 1;
-    case LUMO_SYS_GAL: return 2;
-    case LUMO_SYS_BDS: return 3;
-    case LUMO_SYS_IRN: return 4;
-    default: return 0;
-  }
-}
-
 void group_delays(const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, double* delay) {
   for (int i = 0; i < n; ++i) {
     delay[i] = 0.0;
