@@ -223,7 +223,8 @@ TEST(PppEdgeCases, StatusByOptionsAndObservations) {
 }
 
 // A satellite observed for a few epochs and then missing: its phase bias is dropped once the outage exceeds
-// max_outage, its estimated ionosphere once the outage exceeds the "-GAP_RESION=" gap.
+// max_outage, its estimated ionosphere at the first time update after the outage exceeds the "-GAP_RESION="
+// gap (a small gap keeps the estimated-ionosphere runs short).
 TEST(PppEdgeCases, StatesResetAfterLongerGaps) {
   constexpr int kSat = 14;  // a GPS satellite seen in every epoch
   constexpr size_t kSeenEpochs = 5;
@@ -238,8 +239,8 @@ TEST(PppEdgeCases, StatesResetAfterLongerGaps) {
   const GapCase cases[] = {
       {"phase bias through max_outage epochs", LUMO_IONOOPT_IFLC, "", kMaxOutage, false},
       {"phase bias after one more", LUMO_IONOOPT_IFLC, "", kMaxOutage + 1, true},
-      {"ionosphere through the gap of 30", LUMO_IONOOPT_EST, "-GAP_RESION=30", 31, false},
-      {"ionosphere beyond the gap of 30", LUMO_IONOOPT_EST, "-GAP_RESION=30", 32, true},
+      {"ionosphere through the gap of 10", LUMO_IONOOPT_EST, "-GAP_RESION=10", 11, false},
+      {"ionosphere beyond the gap of 10", LUMO_IONOOPT_EST, "-GAP_RESION=10", 12, true},
   };
   for (const GapCase& c : cases) {
     SCOPED_TRACE(c.name);
