@@ -1,10 +1,10 @@
-// The relative filter on records the bytes make: a few epochs of the short baseline derived from the simulated
+// The relative and PPP filters on records the bytes make: a few epochs of the short baseline derived from the simulated
 // static receiver (sim_static_base.hpp; its GPS records, few enough for many runs a second), changed record by
 // record (satellite numbers, slots, any double value including NaN and infinity, loss-of-lock indicators, times,
-// receivers, records dropped or repeated), solved in the relative mode and with the options the first bytes
-// choose. Aborts when a state or variance is not a number.
+// receivers, records dropped or repeated), solved in the relative or PPP mode and with the options the first
+// bytes choose, and every epoch's status text made. Aborts when a state or variance is not a number.
 //
-// Bytes: mode (1 + b % 5), option bits, then per epoch a change count and that many changes of 11 bytes:
+// Bytes: mode (1 + b % 8), option bits, then per epoch a change count and that many changes of 11 bytes:
 // record (rover for even, base for odd values), field, 8 value bytes, one more byte.
 #include "../tests/sim_static_base.hpp"
 #include "../tests/sim_static_epochs.hpp"
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const Sky sky;
   Input in{data, size};
   LUMO_PRCOPT_S opt = sim_static::options(LUMO_SYS_GPS | LUMO_SYS_GAL | LUMO_SYS_BDS);
-  opt.mode = LUMO_PMODE_DGPS + in.byte() % (LUMO_PMODE_FIXED - LUMO_PMODE_DGPS + 1);
+  opt.mode = LUMO_PMODE_DGPS + in.byte() % (LUMO_PMODE_PPP_FIXED - LUMO_PMODE_DGPS + 1);
   const uint8_t bits = in.byte();
   opt.dynamics = bits & 1;
   opt.interp_base = (bits >> 1) & 1;
@@ -118,6 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Records obs = rover;
     obs.insert(obs.end(), base.begin(), base.end());
     LUMO_rtkpos(rtk.get(), obs.data(), static_cast<int>(obs.size()), &sky.data.nav());
+    static std::vector<char> text(LUMO_STATTEXT_SIZE);
+    if (static_cast<size_t>(LUMO_rtkoutstat(rtk.get(), text.data())) != std::strlen(text.data())) std::abort();
     const int nx = rtk->state_count;
     for (int i = 0; i < nx; ++i) {
       if (!std::isfinite(rtk->x[i]) || !std::isfinite(rtk->P[i + static_cast<size_t>(i) * nx])) std::abort();

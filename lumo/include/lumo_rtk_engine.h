@@ -165,6 +165,45 @@ LUMO_EXPORT int LUMO_lambda_reduction(int n, const double* Q, double* Z);
  * LUMO_lambda's; after a step overflow the candidates found so far lead F and s, ordered. */
 LUMO_EXPORT int LUMO_lambda_search(int n, int m, const double* a, const double* Q, double* F, double* s);
 
+/* Precise point positioning (modes LUMO_PMODE_PPP_*), run by LUMO_rtkpos on the rover's records after the
+ * single solution. Satellite positions come from the broadcast ephemerides (eph_option 0 or 2): with the
+ * precise-ephemeris option no satellite has a position and no epoch becomes a PPP epoch. Ambiguities stay
+ * float, so a PPP epoch ends with status 6. */
+/* The PPP state count for the options: position (3, 9 with dynamics), 7 clocks, troposphere (1 or 3 when
+ * estimated), 231 ionosphere states when estimated, a third-frequency code bias with 3 frequencies, and 231
+ * phase biases per filter frequency (1 for the iono-free combination). 0 for NULL. */
+LUMO_EXPORT int LUMO_pppnx(const LUMO_PRCOPT_S* opt);
+/* One PPP epoch over the first LUMO_MAXOBS of n records (satellite numbers 1 to LUMO_MAXSAT, else nothing is
+ * done); the solution is written only when the measurement update succeeds. The state must have been
+ * initialised for the options in rtk->opt. */
+LUMO_EXPORT void LUMO_pppos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav);
+/* The ambiguity step of PPP: always 0 (no fix). */
+LUMO_EXPORT int LUMO_ppp_ar(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, int* exc, const LUMO_NAV_S* nav,
+                            const double* azel, double* x, double* P);
+
+/* Solution status output. Status lines end with a line feed. One formatted number takes at most
+ * LUMO_STAT_NUMBER_MAX characters (a finite double printed with a fixed point reaches 309 digits before it), so
+ * one line, at most 16 fields, stays below LUMO_STATLINE_MAX characters; an epoch's state lines are at most
+ * LUMO_STAT_LINES lines (three to five lines, 231 "$ION" lines, two "$TROP" and two "$HWBIAS" lines), so
+ * LUMO_STATTEXT_SIZE bytes hold the text of LUMO_rtkoutstat or LUMO_pppoutstat for any state. */
+#define LUMO_STAT_NUMBER_MAX 320
+#define LUMO_STATLINE_MAX (16 * LUMO_STAT_NUMBER_MAX)
+#define LUMO_STAT_LINES (8 + LUMO_MAXSAT)
+#define LUMO_STATTEXT_SIZE (LUMO_STAT_LINES * LUMO_STATLINE_MAX)
+/* The PPP status lines of the epoch into buffer (LUMO_STATTEXT_SIZE bytes), terminated; returns their length,
+ * 0 when the solution status is 0 or the state does not match the options. */
+LUMO_EXPORT int LUMO_pppoutstat(const LUMO_RTK_S* rtk, char* buffer);
+/* Opens the process-wide status file: the template expanded by LUMO_reppath at the current GPS time (time
+ * keywords give a new file at every change of the day of the GPS week), truncated, close-on-exec. Level 1
+ * writes the state lines of every epoch with a solution, 2 and above the "$SAT" lines too. An open file is
+ * closed first. 1 on success, 0 for level <= 0 or a file that cannot be opened. One engine at a time may write
+ * status. */
+LUMO_EXPORT int LUMO_rtkopenstat(const char* path_template, int level);
+/* Closes the status file (harmless when none is open). */
+LUMO_EXPORT void LUMO_rtkclosestat(void);
+/* The state lines of the epoch into buffer (LUMO_STATTEXT_SIZE bytes), terminated, the PPP lines in the PPP
+ * modes; returns their length, 0 when the solution status is 0 or the state does not match the options. */
+LUMO_EXPORT int LUMO_rtkoutstat(const LUMO_RTK_S* rtk, char* buffer);
 LUMO_STATIC_ASSERT(sizeof(((LUMO_RTK_S*)0)->err_buf) == LUMO_ERRBUF_SIZE, "4096-character error buffer");
 
 LUMO_END_DECLS

@@ -1,6 +1,5 @@
 // Where the engine hands over to the parts that build on it: the epoch driver to precise point positioning and
-// the solution status output, the solution text input to the decoders of solution lines. Until they exist,
-// each hand-over leaves things as the caller's own steps made them.
+// the solution status output, the solution text input to the decoders of solution lines.
 #pragma once
 
 #include "lumo_rtk.h"
@@ -17,7 +16,7 @@ StateCounts ppp_state_counts(const LUMO_PRCOPT_S& opt);
 // One PPP epoch over the rover's nu records, after the single solution.
 void ppp_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, const LUMO_NAV_S* nav);
 
-// The solution status of the epoch, to the process-wide status file while one is open.
+// The solution status of the epoch, to the process-wide status file while one is open (solution_status.cpp).
 void write_status(LUMO_RTK_S* rtk);
 
 // A line of solution text other than an NMEA sentence: a status line, a reference-position comment (which sets

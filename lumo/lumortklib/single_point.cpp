@@ -36,18 +36,6 @@ void message(char* msg, const char* format, ...) {
   va_end(args);
 }
 
-// The parameter column of a system's clock term: the receiver clock, or its offset for GLONASS, Galileo,
-// BeiDou and NavIC.
-int clock_column(int sys) {
-  switch (sys) {
-    case LUMO_SYS_GLO: return 1;
-    case LUMO_SYS_GAL: return 2;
-    case LUMO_SYS_BDS: return 3;
-    case LUMO_SYS_IRN: return 4;
-    default: return 0;
-  }
-}
-
 // Code error variance of a record by the options' error factors.
 double code_variance(const LUMO_PRCOPT_S& opt, int iono_option, int sys, double el) {
   const double fact = sys == LUMO_SYS_GLO ? kFactorGlonass : sys == LUMO_SYS_SBS ? kFactorSbas : 1.0;
@@ -105,7 +93,7 @@ int residuals(int iter, const double* x, const Epoch& e, const int* order, int c
     }
     if (e.pr[i] == 0.0) continue;
 
-    const int column = clock_column(sys);
+    const int column = clock_term(sys);
     double* row = H + kParams * nv;
     std::fill(row, row + kParams, 0.0);
     for (int j = 0; j < 3; ++j) row[j] = -los[j];
@@ -254,6 +242,16 @@ bool exclude_fault(const Epoch& e, LUMO_SOL_S* sol, Fit& fit, char* msg) {
     excluded = i;
   }
   return excluded >= 0;
+}
+
+int clock_term(int sys) {
+  switch (sys) {
+    case LUMO_SYS_GLO: return 1;
+    case LUMO_SYS_GAL: return 2;
+    case LUMO_SYS_BDS: return 3;
+    case LUMO_SYS_IRN: return 4;
+    default: return 0;
+  }
 }
 
 }  // namespace lumo::engine

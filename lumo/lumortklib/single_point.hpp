@@ -10,6 +10,10 @@ inline constexpr int kParams = 8;        // ECEF x, y, z, receiver clock, GLONAS
 inline constexpr int kClockColumns = 5;  // clock and the four offsets
 inline constexpr int kMaxRows = LUMO_MAXOBS + kClockColumns;
 
+// Clock term of a system: 0 the receiver clock (GPS and every system without a term of its own), 1 GLONASS,
+// 2 Galileo, 3 BeiDou, 4 NavIC. The solution's clock_bias entries and the PPP clock states follow it.
+int clock_term(int sys);
+
 // Index of the first ephemeris of each satellite in the navigation data, -1 when it has none.
 struct FirstEphemerides {
   int eph[LUMO_MAXSAT];

@@ -1,0 +1,42 @@
+// PPP kinematic over the simulated static data set: GPS, Galileo (F/NAV clocks) and BeiDou MEO/IGSO records,
+// iono-free, estimated zenith delay, passes of all 49 epochs from LUMO_rtkinit. Items are epochs.
+#include "../lumo/tests/sim_static_epochs.hpp"
+#include "lumo_rtk_engine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kFnavOnly = 1;
+
+void BM_PpposKinematicSimStatic(benchmark::State& state) {
+  const sim_static::Epochs data(sim_static::kKlobucharSaastamoinen);
+  const int saved = LUMO_getseleph(LUMO_SYS_GAL);
+  LUMO_setseleph(LUMO_SYS_GAL, kFnavOnly);
+  LUMO_PRCOPT_S opt = sim_static::options(LUMO_SYS_GPS | LUMO_SYS_GAL | LUMO_SYS_BDS, LUMO_IONOOPT_IFLC,
+                                          LUMO_TROPOPT_EST);
+  opt.mode = LUMO_PMODE_PPP_KINEMA;
+  for (int s = 0; s < LUMO_MAXSAT; ++s) {
+    if (LUMO_satsys(s + 1, nullptr) == LUMO_SYS_GAL) opt.sat_exclusion[s] = 2;  // SISA reads as no prediction
+  }
+  int ppp = 0;
+  std::vector<std::vector<LUMO_OBS_DATA_S>> epochs = data.epochs();
+  for (auto _ : state) {
+    LUMO_RTK_S rtk{};
+    LUMO_rtkinit(&rtk, &opt);
+    for (auto& epoch : epochs) {
+      LUMO_rtkpos(&rtk, epoch.data(), static_cast<int>(epoch.size()), &data.nav());
+      ppp += rtk.sol.status == LUMO_SOLQ_PPP;
+    }
+    LUMO_rtkfree(&rtk);
+  }
+  LUMO_setseleph(LUMO_SYS_GAL, saved);
+  if (ppp == 0) state.SkipWithError("no PPP epoch");
+  state.counters["ppp_share"] = static_cast<double>(ppp) / (state.iterations() * epochs.size());
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(epochs.size()));
+}
+BENCHMARK(BM_PpposKinematicSimStatic)->Unit(benchmark::kMillisecond);
+
+}  // namespace

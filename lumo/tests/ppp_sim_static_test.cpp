@@ -1,0 +1,289 @@
+// Precise point positioning on the simulated static data set, whose broadcast orbits and clocks are the
+// simulator's own: the filter must converge to centimetres. GPS only (no group delay of the other systems'
+// codes is corrected), two frequencies, the models the simulator does not apply switched off.
+#include "lumo_rtk.h"
+#include "sim_static.hpp"
+#include "sim_static_epochs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr double kHour = 3600.0;
+constexpr double kDegree = 3.141592653589793 / 180.0;
+
+LUMO_PRCOPT_S ppp_options(int mode, int iono_option = LUMO_IONOOPT_IFLC, int trop_option = LUMO_TROPOPT_EST) {
+  LUMO_PRCOPT_S opt = sim_static::options(LUMO_SYS_GPS, iono_option, trop_option);
+  opt.mode = mode;
+  opt.freq_count = 2;
+  const std::array<double, 3> truth = sim_static::truth_ecef();
+  for (int i = 0; i < 3; ++i) opt.rover_pos[i] = truth[i];
+  return opt;
+}
+
+double distance_to_truth(const LUMO_SOL_S& sol) {
+  const std::array<double, 3> truth = sim_static::truth_ecef();
+  double d[3];
+  for (int i = 0; i < 3; ++i) d[i] = sol.pos_vel[i] - truth[i];
+  return LUMO_norm(d, 3);
+}
+
+struct Enu {
+  double horizontal, vertical;
+};
+Enu enu_error(const LUMO_SOL_S& sol) {
+  const std::array<double, 3> truth = sim_static::truth_ecef();
+  double pos[3], d[3], e[3];
+  LUMO_ecef2pos(truth.data(), pos);
+  for (int i = 0; i < 3; ++i) d[i] = sol.pos_vel[i] - truth[i];
+  LUMO_ecef2enu(pos, d, e);
+  return {std::hypot(e[0], e[1]), std::fabs(e[2])};
+}
+
+// The engine run over every epoch of the Klobuchar/Saastamoinen folder.
+class PppRun {
+ public:
+  explicit PppRun(const LUMO_PRCOPT_S& opt) : data_(sim_static::kKlobucharSaastamoinen) {
+    LUMO_rtkinit(&rtk_, &opt);
+  }
+  ~PppRun() { LUMO_rtkfree(&rtk_); }
+  PppRun(const PppRun&) = delete;
+  PppRun& operator=(const PppRun&) = delete;
+
+  std::vector<LUMO_OBS_DATA_S> records(size_t e) const { return data_.epochs()[e]; }
+  // Processes one epoch's records; returns LUMO_rtkpos's result.
+  int step(std::vector<LUMO_OBS_DATA_S> obs) {
+    return LUMO_rtkpos(&rtk_, obs.data(), static_cast<int>(obs.size()), &data_.nav());
+  }
+  int step(size_t e) { return step(records(e)); }
+  double hours(size_t e) const { return LUMO_timediff(data_.epochs()[e][0].time, data_.epochs()[0][0].time) / kHour; }
+  size_t count() const { return data_.epochs().size(); }
+  LUMO_RTK_S& rtk() { return rtk_; }
+  const LUMO_NAV_S& nav() const { return data_.nav(); }
+
+ private:
+  sim_static::Epochs data_;
+  LUMO_RTK_S rtk_{};
+};
+
+struct Case {
+  const char* name;
+  int mode, iono_option, trop_option;
+  double elev_mask_deg;
+  double first_hours;    // from this time on
+  double bound;          // 3-D error (m)
+  double last_bound;     // 3-D error at the last epoch (m)
+};
+
+// The simulator's slant troposphere departs from our models below about 25 degrees: at 15-17 degrees the
+// Saastamoinen delay (plain 1/cos z) exceeds it by 6-7 cm, while at zenith it is 1.5 cm short. Its data are
+// noise-free and 5 minutes apart, so the filter cannot separate the zenith delay from the height, and with the
+// default 15-degree mask the static runs settle 6-7 cm low (horizontally within 1 cm). With a 22-degree mask
+// the Saastamoinen run stays within 2 cm: that case holds the 3 cm at the last epoch.
+TEST(PppSimStatic, ConvergesToCentimetres) {
+  const Case cases[] = {
+      {"static, iono-free, estimated zenith delay", LUMO_PMODE_PPP_STATIC, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_EST, 15.0,
+       1.0, 0.10, 0.07},
+      {"static, iono-free, Saastamoinen", LUMO_PMODE_PPP_STATIC, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_SAAS, 15.0, 1.0, 0.10,
+       0.07},
+      {"static, iono-free, Saastamoinen, 22 degree mask", LUMO_PMODE_PPP_STATIC, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_SAAS,
+       22.0, 1.0, 0.10, 0.03},
+      {"kinematic, iono-free, estimated zenith delay", LUMO_PMODE_PPP_KINEMA, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_EST,
+       15.0, 2.0, 0.15, 0.15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LUMO_PRCOPT_S opt = ppp_options(c.mode, c.iono_option, c.trop_option);
+    opt.elev_mask = c.elev_mask_deg * kDegree;
+    PppRun run(opt);
+    double converged = -1.0;
+    for (size_t e = 0; e < run.count(); ++e) {
+      ASSERT_EQ(run.step(e), 1);
+      const LUMO_SOL_S& sol = run.rtk().sol;
+      EXPECT_EQ(sol.status, LUMO_SOLQ_PPP) << "epoch " << e;
+      const double error = distance_to_truth(sol);
+      const Enu enu = enu_error(sol);
+      std::printf("%s: %.2f h, 3-D error %.4f m (horizontal %.4f, vertical %.4f)\n", c.name, run.hours(e), error,
+                  enu.horizontal, enu.vertical);
+      if (error > c.bound) converged = -1.0;
+      else if (converged < 0.0) converged = run.hours(e);
+      if (run.hours(e) >= c.first_hours) {
+        EXPECT_LE(error, c.bound) << "epoch " << e;
+      }
+      if (e + 1 == run.count()) {
+        EXPECT_LE(error, c.last_bound);
+      }
+    }
+    std::printf("%s: within %.2f m from %.2f h on\n", c.name, c.bound, converged);
+  }
+}
+
+TEST(PppSimStatic, FixedModeEstimatesTheSimulatorsZenithDelay) {
+  PppRun run(ppp_options(LUMO_PMODE_PPP_FIXED));
+  const std::vector<sim_static::SatRow> rows = sim_static::read_sat_data(sim_static::kKlobucharSaastamoinen);
+  std::vector<char> text(LUMO_STATTEXT_SIZE);
+  for (size_t e = 0; e < run.count(); ++e) {
+    ASSERT_EQ(run.step(e), 1);
+    ASSERT_EQ(run.rtk().sol.status, LUMO_SOLQ_PPP);
+  }
+  // The simulator's zenith delay: the slant delay of the highest satellite at the last epoch over its mapping.
+  int week = 0;
+  const double tow = LUMO_time2gpst(run.rtk().sol.time, &week);
+  const sim_static::SatRow* highest = nullptr;
+  for (const sim_static::SatRow& row : rows) {
+    if (row.gps_week != week || std::fabs(row.gps_seconds - tow) > 0.5) continue;
+    if (!highest || row.elevation > highest->elevation) highest = &row;
+  }
+  ASSERT_NE(highest, nullptr);
+  const double zenith = highest->tropo_delay * 299792458.0 * std::sin(highest->elevation);
+  ASSERT_GT(LUMO_rtkoutstat(&run.rtk(), text.data()), 0);
+  const char* trop = std::strstr(text.data(), "$TROP,");
+  ASSERT_NE(trop, nullptr);
+  int line_week = 0, st = 0, receiver = 0;
+  double line_tow = 0.0, ztd = 0.0, sd = 0.0;
+  ASSERT_EQ(std::sscanf(trop, "$TROP,%d,%lf,%d,%d,%lf,%lf", &line_week, &line_tow, &st, &receiver, &ztd, &sd), 6);
+  std::printf("zenith delay: estimated %.4f m, simulator %.4f m (satellite elevation %.1f deg)\n", ztd, zenith,
+              highest->elevation * 180.0 / 3.141592653589793);
+  EXPECT_NEAR(ztd, zenith, 0.03);
+}
+
+TEST(PppSimStatic, BroadcastModelsKeepTheSinglePointBounds) {
+  PppRun run(ppp_options(LUMO_PMODE_PPP_STATIC, LUMO_IONOOPT_BRDC, LUMO_TROPOPT_SAAS));
+  for (size_t e = 0; e < run.count(); ++e) {
+    ASSERT_EQ(run.step(e), 1);
+    ASSERT_EQ(run.rtk().sol.status, LUMO_SOLQ_PPP) << "epoch " << e;
+    const Enu error = enu_error(run.rtk().sol);
+    EXPECT_LT(error.horizontal, 0.05) << "epoch " << e;
+    EXPECT_LT(error.vertical, 0.3) << "epoch " << e;
+  }
+}
+
+TEST(PppSimStatic, PreciseEphemerisOptionGivesNoPppEpoch) {
+  LUMO_PRCOPT_S opt = ppp_options(LUMO_PMODE_PPP_STATIC);
+  opt.eph_option = 1;  // no precise orbits reach the engine: no satellite has a position
+  PppRun run(opt);
+  for (size_t e = 0; e < 3; ++e) {
+    EXPECT_EQ(run.step(e), 0);
+    EXPECT_EQ(run.rtk().sol.status, LUMO_SOLQ_NONE);
+  }
+}
+
+// State indices of the layout for fewer than three frequencies: position, 7 clocks, troposphere, the ionosphere
+// per satellite slot (estimated option), then the phase biases of the first frequency.
+constexpr int kPositionAndClocks = 3 + 7;
+int troposphere_states(const LUMO_PRCOPT_S& opt) {
+  return opt.trop_option == LUMO_TROPOPT_EST ? 1 : opt.trop_option == LUMO_TROPOPT_ESTG ? 3 : 0;
+}
+int ionosphere_index(const LUMO_PRCOPT_S& opt, int sat) { return kPositionAndClocks + troposphere_states(opt) + sat - 1; }
+int phase_bias_index(const LUMO_PRCOPT_S& opt, int sat) {
+  return ionosphere_index(opt, sat) + (opt.iono_option == LUMO_IONOOPT_EST ? LUMO_MAXSAT : 0);
+}
+
+TEST(PppEdgeCases, StatusByOptionsAndObservations) {
+  constexpr int kAllPhases = -1;
+  struct StatusCase {
+    const char* name;
+    int trop_option, iono_option;
+    int satellites_with_phase;  // the first GPS records that keep their phases
+    int status;
+  };
+  const StatusCase cases[] = {
+      {"troposphere off: no PPP epoch", LUMO_TROPOPT_OFF, LUMO_IONOOPT_IFLC, kAllPhases, LUMO_SOLQ_SINGLE},
+      {"ionosphere off: no PPP epoch", LUMO_TROPOPT_EST, LUMO_IONOOPT_OFF, kAllPhases, LUMO_SOLQ_SINGLE},
+      {"ionosphere option 6: no PPP epoch", LUMO_TROPOPT_EST, LUMO_IONOOPT_QZS, kAllPhases, LUMO_SOLQ_SINGLE},
+      {"troposphere with gradients", LUMO_TROPOPT_ESTG, LUMO_IONOOPT_IFLC, kAllPhases, LUMO_SOLQ_PPP},
+      {"estimated ionosphere", LUMO_TROPOPT_EST, LUMO_IONOOPT_EST, kAllPhases, LUMO_SOLQ_PPP},
+      {"three satellites with phases", LUMO_TROPOPT_EST, LUMO_IONOOPT_IFLC, 3, LUMO_SOLQ_NONE},
+  };
+  constexpr size_t kEpochs = 3;
+  for (const StatusCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LUMO_PRCOPT_S opt = ppp_options(LUMO_PMODE_PPP_STATIC, c.iono_option, c.trop_option);
+    opt.output_single = 1;  // an epoch without PPP keeps the single-point status
+    PppRun run(opt);
+    for (size_t e = 0; e < kEpochs; ++e) {
+      std::vector<LUMO_OBS_DATA_S> obs = run.records(e);
+      int with_phase = 0;
+      for (LUMO_OBS_DATA_S& o : obs) {
+        if (c.satellites_with_phase == kAllPhases || LUMO_satsys(o.sat, nullptr) != LUMO_SYS_GPS) continue;
+        if (with_phase++ >= c.satellites_with_phase) std::fill(std::begin(o.L), std::end(o.L), 0.0);
+      }
+      run.step(obs);
+      EXPECT_EQ(run.rtk().sol.status, c.status) << "epoch " << e;
+    }
+  }
+}
+
+// A satellite observed for a few epochs and then missing: its phase bias is dropped once the outage exceeds
+// max_outage, its estimated ionosphere at the first time update after the outage exceeds the "-GAP_RESION="
+// gap (a small gap keeps the estimated-ionosphere runs short).
+TEST(PppEdgeCases, StatesResetAfterLongerGaps) {
+  constexpr int kSat = 14;  // a GPS satellite seen in every epoch
+  constexpr size_t kSeenEpochs = 5;
+  constexpr int kMaxOutage = 5;
+  struct GapCase {
+    const char* name;
+    int iono_option;
+    const char* ppp_options;
+    size_t missing;
+    bool reset;
+  };
+  const GapCase cases[] = {
+      {"phase bias through max_outage epochs", LUMO_IONOOPT_IFLC, "", kMaxOutage, false},
+      {"phase bias after one more", LUMO_IONOOPT_IFLC, "", kMaxOutage + 1, true},
+      {"ionosphere through the gap of 10", LUMO_IONOOPT_EST, "-GAP_RESION=10", 11, false},
+      {"ionosphere beyond the gap of 10", LUMO_IONOOPT_EST, "-GAP_RESION=10", 12, true},
+  };
+  for (const GapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LUMO_PRCOPT_S opt = ppp_options(LUMO_PMODE_PPP_STATIC, c.iono_option);
+    opt.max_outage = kMaxOutage;
+    std::snprintf(opt.ppp_options, sizeof opt.ppp_options, "%s", c.ppp_options);
+    const int index = c.iono_option == LUMO_IONOOPT_EST ? ionosphere_index(opt, kSat) : phase_bias_index(opt, kSat);
+    PppRun run(opt);
+    ASSERT_LE(kSeenEpochs + c.missing, run.count());
+    for (size_t e = 0; e < kSeenEpochs + c.missing; ++e) {
+      std::vector<LUMO_OBS_DATA_S> obs = run.records(e);
+      if (e >= kSeenEpochs) {
+        obs.erase(std::remove_if(obs.begin(), obs.end(), [](const LUMO_OBS_DATA_S& o) { return o.sat == kSat; }),
+                  obs.end());
+      }
+      run.step(obs);
+      ASSERT_EQ(run.rtk().sol.status, LUMO_SOLQ_PPP) << "epoch " << e;
+      if (e + 1 == kSeenEpochs) {
+        ASSERT_NE(run.rtk().x[index], 0.0);
+      }
+    }
+    EXPECT_EQ(run.rtk().x[index] == 0.0, c.reset);
+  }
+}
+
+// G03 is in the earth's shadow from epoch 35 to 42 (its simulated positions against the sun's); the navigation
+// data hold no antenna types, so the test applies to every satellite.
+TEST(PppEdgeCases, EclipseExclusionLeavesOutTheShadowedSatellite) {
+  constexpr int kShadowed = 3;
+  constexpr size_t kFirstInShadow = 35, kLastInShadow = 42;
+  for (const int exclusion : {0, 1}) {
+    SCOPED_TRACE(exclusion ? "with eclipse exclusion" : "without");
+    LUMO_PRCOPT_S opt = ppp_options(LUMO_PMODE_PPP_STATIC);
+    opt.pos_options[3] = exclusion;
+    PppRun run(opt);
+    for (size_t e = 0; e <= kLastInShadow + 1; ++e) {
+      run.step(e);
+      if (e + 1 < kFirstInShadow) continue;
+      ASSERT_EQ(run.rtk().sol.status, LUMO_SOLQ_PPP) << "epoch " << e;
+      const bool shadowed = e >= kFirstInShadow && e <= kLastInShadow;
+      EXPECT_EQ(run.rtk().ssat[kShadowed - 1].valid_freq[0] != 0, !(exclusion && shadowed)) << "epoch " << e;
+    }
+  }
+}
+
+}  // namespace
