@@ -27,6 +27,7 @@
 #include "instrument_panel_dialog.h"
 #include "modeinfo_writer.h"
 #include "ntrip_client.h"
+#include "output_plot.h"
 #include "protocol_mask.h"
 #include "replay_bar.h"
 #include "serial_lines.h"
@@ -79,6 +80,10 @@ constexpr ViewAction kImuViewActions[] = {
     {&Ui::MainWindow::actionNotCalibrated1, View::DRAVO_NotCalibrated1},
     {&Ui::MainWindow::actionNotCalibrated2, View::DRAVO_NotCalibrated2},
 };
+
+OutPutPlot* imuView(QMdiSubWindow* subWindow) {
+  return subWindow == nullptr ? nullptr : qobject_cast<OutPutPlot*>(subWindow->widget());
+}
 
 void toggle(QMdiSubWindow* subWindow) {
   if (subWindow == nullptr) return;
@@ -144,6 +149,7 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
   createViews();
   wireFrontEnds();
   wireViewMenu();
+  imuConnect();
   wireLogPlots();
   refreshTimer = new QTimer(this);
   refreshTimer->start(kRefreshMs);
@@ -246,6 +252,31 @@ void MainWindow::wireFrontEnds() {
   for (const ViewAction& entry : kImuViewActions) {
     connect(ui->*entry.action, &QAction::triggered, this,
             [this, view = entry.view] { toggle(viewCenter->get(view, true)); });
+  }
+}
+
+void MainWindow::imuConnect() {
+  const std::pair<View, void (Q_RBX::*)(LUMO_RBX_SEN_IMU)> feeds[] = {
+      {View::DRAVO_IMU, &Q_RBX::obtained_RBX_SEN_IMU},
+      {View::DRAVO_NotCalibrated1, &Q_RBX::obtained_RBX_SEN_IMUNotC1},
+      {View::DRAVO_NotCalibrated2, &Q_RBX::obtained_RBX_SEN_IMUNotC2},
+  };
+  for (const auto& [number, signal] : feeds) {
+    OutPutPlot* view = imuView(viewCenter->get(number, true));
+    if (view == nullptr) continue;
+    connect(rbx, signal, view, &OutPutPlot::getParseDataHEX, Qt::BlockingQueuedConnection);
+    connect(view, qOverload<const char*, uint>(&OutPutPlot::sendData), this,
+            qOverload<const char*, uint>(&MainWindow::sendData));
+    connect(view, qOverload<QByteArray>(&OutPutPlot::sendData), this, qOverload<const QByteArray&>(&MainWindow::sendData));
+  }
+}
+
+void MainWindow::resetImuViews() {
+  for (View number : {View::DRAVO_IMU, View::DRAVO_NotCalibrated1, View::DRAVO_NotCalibrated2}) {
+    OutPutPlot* view = imuView(viewCenter->get(number, true));
+    if (view == nullptr) continue;
+    view->resetRangeControls();
+    view->clearPlots();
   }
 }
 

@@ -146,6 +146,8 @@ class MainWindow : public QMainWindow {
   void signalsRTCMRCC(LUMO_RTCM3_MSG_999_RCC_T* reply);
 
  public slots:
+  // Each IMU sample signal to its view: the parser thread waits until the view has taken its copy.
+  void imuConnect();
   // Writes to the module while the port is open.
   void sendData(const QByteArray& data);
   void sendData(const char* data, uint size);
@@ -234,6 +236,8 @@ class MainWindow : public QMainWindow {
   void checkScreens();
   void applyLayout(int layout);
   void wireViewMenu();
+  // Range controls hidden and charts restarted on views 21, 22 and 23.
+  void resetImuViews();
   void buildRecordingOverlay();
   void placeRecordingLabel();
   void setIdleActions();

@@ -103,6 +103,7 @@ void MainWindow::connectPort() {
   setSourceMode(kSerialSource);
   loadModelConfig();
   clearAllData();
+  resetImuViews();
   ui->actionModuleInfomation->setVisible(true);
   emit ConnectState(dv_global::Uart);
   rawLogging = createSpdlog();

@@ -13,7 +13,10 @@
 
 void MainWindow::wireReplay() {
   connect(replayBar, &ReplayBar::StopReplay, replayBar, [this] { quitReplay(); }, Qt::DirectConnection);
-  connect(replayBar, &ReplayBar::StartReplay, replayBar, [this] { startReplay(); }, Qt::DirectConnection);
+  connect(replayBar, &ReplayBar::StartReplay, replayBar, [this] {
+        startReplay();
+        resetImuViews();
+      }, Qt::DirectConnection);
   connect(replayBar, &ReplayBar::dravologsignals, this, &MainWindow::onReplaySignal);
   connect(replayBar, &ReplayBar::sliderChanged, this, [this](int state) {
     if (state == 1) clearAllData();

@@ -16,6 +16,7 @@
 #include "instrument_panel_dialog.h"
 #include "logplot_mainwindow.h"
 #include "ntrip_caster_form.h"
+#include "output_plot.h"
 #include "ntrip_client.h"
 #include "ntrip_server_form.h"
 #include "preferences_dialog.h"
@@ -73,6 +74,10 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new InstrumentPanelDialog;
     case view::DRAVO_ModInfo:
       return new AdvancedInfo;
+    case view::DRAVO_IMU:
+    case view::DRAVO_NotCalibrated1:
+    case view::DRAVO_NotCalibrated2:
+      return new OutPutPlot;
     default:
       return standInMaker() ? standInMaker()(number) : nullptr;
   }

@@ -118,7 +118,7 @@ TEST_F(ViewRegistry, ShowsHidesEnablesAndForgets) {
 
 TEST_F(ViewRegistry, AMissingWindowClassLeavesTheNumberUnregistered) {
   Q_ViewCenter programViews(area.get(), nullptr);
-  EXPECT_EQ(programViews.get(View::DRAVO_IMU, true), nullptr);
+  EXPECT_EQ(programViews.get(View::DRAVO_COOCON, true), nullptr);
   EXPECT_TRUE(area->subWindowList().isEmpty());
 }
 
@@ -132,7 +132,10 @@ TEST_F(ViewRegistry, TheProgramsSkyAndSignalViews) {
                {View::DRAVO_SKY_2, "SkyViewWidget", "Sky View 2"},
                {View::DRAVO_SIG, "SignalLevelMainWindowClass", "GNSS Signal View"},
                {View::DRAVO_SIG_2, "SignalLevelMainWindowClass", "GNSS Signal View 2"},
-               {View::DRAVO_RTCM_Analysis, "QRTCM_Analysis", "RTCM Analysis"}};
+               {View::DRAVO_RTCM_Analysis, "QRTCM_Analysis", "RTCM Analysis"},
+               {View::DRAVO_IMU, "OutPutPlot", "IMU Output View"},
+               {View::DRAVO_NotCalibrated1, "OutPutPlot", "IMU1 Raw Data"},
+               {View::DRAVO_NotCalibrated2, "OutPutPlot", "IMU2 Raw Data"}};
   for (const auto& v : views) {
     const QWidget* view = programViews.get(v.number, true)->widget();
     EXPECT_STREQ(view->metaObject()->className(), v.className);
