@@ -9,6 +9,9 @@
 
 #include "lumo_prvl.h"
 
+// The column of the command tree that holds the command names.
+inline constexpr int kTreeNameColumn = 0;
+
 class QStandardItemModel;
 class QTreeWidgetItem;
 struct PrvlCommand;

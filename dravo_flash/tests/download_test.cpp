@@ -81,9 +81,11 @@ TEST(DownloadPort, ALongLinkToTheTerminalWorks) {
 
 TEST(DownloadPort, TheModuleOutlivesClosedPorts) {
   // Between runs the port is closed and opened again (DRAVO2 hands it over and takes it back); the module
-  // starts afresh with each.
+  // starts afresh with each. The second run starts once the module has seen the port closed: on a busy
+  // machine the next flasher could otherwise open it again before the module looks.
   flash_session session(route::evaluation_board, {image_bytes(kImageSize), {}});
   expect_success(session.run(FLASH_PROGRAM));
+  ASSERT_TRUE(session.device().wait_for("hangup", kFlashRunLimitMs)) << session.device().diagnostics();
   expect_success(session.run(FLASH_PROGRAM));
   EXPECT_EQ(session.device().stop(), 0);
   expect_events_in_order(session.device().events(), {"flashed 10241", "hangup", "sync", "flashed 10241"});

@@ -17,16 +17,16 @@ static_assert(offsetof(LUMO_RBX_StateMachine_T, count) == 1024 &&
 namespace {
 
 constexpr unsigned kMinChecked = 4;  // class, id and the two length bytes
-constexpr int kLengthOffset = 4;
+constexpr int kRbxLengthOffset = 4;
 constexpr int kChecksumCovered = 4;  // bytes before the payload that the checksum covers
 constexpr int kCoveredFrom = 2;      // the class byte
 
-enum SearchState : int32_t { kIdle = 0, kSync1Seen, kHeader, kBody };
+enum RbxSearchState : int32_t { kRbxIdle = 0, kRbxSync1Seen, kRbxHeader, kRbxBody };
 
-constexpr const char* kNullState = "%s returning LUMO_ERROR_EPARM:  StateMachine pointer NULL.\n";
-constexpr const char* kNullPointer = "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n";
-constexpr const char* kOverLength = "%s returning LUMO_ERROR_E2LEN: RBX over length..\n";
-constexpr const char* kBadChecksum = "%s returning LUMO_ERROR_ECHECKSUM: Checksum Error.\n";
+using lumo::kBadChecksum;
+using lumo::kNullPointer;
+using lumo::kNullState;
+constexpr const char* kRbxOverLength = "%s returning LUMO_ERROR_E2LEN: RBX over length..\n";
 
 uint16_t fletcher8(const char* data, unsigned length) {
   if (!data || length < kMinChecked) return 0;
@@ -63,22 +63,22 @@ void clear_record(LUMO_RBX_StateMachine_T* s) {
   s->received_checksum = 0;
   s->complete = 0;
   s->frame_kind = 0;
-  s->state = kIdle;
+  s->state = kRbxIdle;
 }
 
 void start_frame(LUMO_RBX_StateMachine_T* s) {
   s->frame[0] = LUMO_RBX_SYNC_1;
   s->count = 1;
-  s->state = kSync1Seen;
+  s->state = kRbxSync1Seen;
 }
 
 int read_length(LUMO_RBX_StateMachine_T* s) {
-  s->payload_length = static_cast<uint16_t>(s->frame[kLengthOffset] | s->frame[kLengthOffset + 1] << 8);
+  s->payload_length = static_cast<uint16_t>(s->frame[kRbxLengthOffset] | s->frame[kRbxLengthOffset + 1] << 8);
   if (s->payload_length > LUMO_RBX_MAX_PAYLOAD) {
-    s->state = kIdle;
-    return lumo::fail(LUMO_ERROR_E2LEN, kOverLength, "LUMO_RBX_Extract");
+    s->state = kRbxIdle;
+    return lumo::fail(LUMO_ERROR_E2LEN, kRbxOverLength, "LUMO_RBX_Extract");
   }
-  s->state = kBody;
+  s->state = kRbxBody;
   return LUMO_OK;
 }
 
@@ -86,7 +86,7 @@ int finish_frame(LUMO_RBX_StateMachine_T* s) {
   s->computed_checksum =
       fletcher8(reinterpret_cast<const char*>(s->frame + kCoveredFrom), s->payload_length + kChecksumCovered);
   s->received_checksum = static_cast<uint16_t>(s->frame[s->count - 2] << 8 | s->frame[s->count - 1]);
-  s->state = kIdle;
+  s->state = kRbxIdle;
   if (s->computed_checksum != s->received_checksum) {
     return lumo::fail(LUMO_ERROR_ECHECKSUM, kBadChecksum, "LUMO_RBX_Extract");
   }
@@ -113,25 +113,25 @@ LUMO_EXPORT int LUMO_RBX_Extract(LUMO_RBX_StateMachine_T* s, char byte) {
   if (!s) return lumo::fail(LUMO_ERROR_EPARM, kNullState, "LUMO_RBX_Extract");
   const auto b = static_cast<uint8_t>(byte);
   switch (s->state) {
-    case kIdle:
+    case kRbxIdle:
       // The previous frame, complete or not, is gone once the next byte arrives.
       clear_record(s);
       if (b == LUMO_RBX_SYNC_1) start_frame(s);
       return LUMO_OK;
-    case kSync1Seen:
+    case kRbxSync1Seen:
       if (b == LUMO_RBX_SYNC_2) {
         s->frame[s->count++] = b;
-        s->state = kHeader;
+        s->state = kRbxHeader;
       } else if (b == LUMO_RBX_SYNC_1) {
         start_frame(s);  // "D D V": the second 'D' may open the frame
       } else {
-        s->state = kIdle;
+        s->state = kRbxIdle;
       }
       return LUMO_OK;
-    case kHeader:
+    case kRbxHeader:
       s->frame[s->count++] = b;
       return s->count == LUMO_RBX_HEADER_SIZE ? read_length(s) : LUMO_OK;
-    case kBody:
+    case kRbxBody:
       s->frame[s->count++] = b;
       return s->count == s->payload_length + LUMO_RBX_FRAME_OVERHEAD ? finish_frame(s) : LUMO_OK;
     default:
@@ -141,7 +141,7 @@ LUMO_EXPORT int LUMO_RBX_Extract(LUMO_RBX_StateMachine_T* s, char byte) {
 
 LUMO_EXPORT int LUMO_Get_RBX_Base(LUMO_RBX_MSG_Base* out, const char* frame, uint16_t frame_length) {
   if (!out || !frame) return lumo::fail(LUMO_ERROR_EPARM, kNullPointer, "LUMO_Get_RBX_Base");
-  if (frame_length > LUMO_RBX_FRAME_CAPACITY) return lumo::fail(LUMO_ERROR_E2LEN, kOverLength, "LUMO_Get_RBX_Base");
+  if (frame_length > LUMO_RBX_FRAME_CAPACITY) return lumo::fail(LUMO_ERROR_E2LEN, kRbxOverLength, "LUMO_Get_RBX_Base");
   std::memset(out, 0, sizeof(*out));
   std::memcpy(out->frame, frame, frame_length);
   out->frame_length = frame_length;
@@ -149,7 +149,7 @@ LUMO_EXPORT int LUMO_Get_RBX_Base(LUMO_RBX_MSG_Base* out, const char* frame, uin
   out->msg_class = out->frame[2];
   out->msg_id = out->frame[3];
   out->class_id = static_cast<uint16_t>(out->msg_class << 8 | out->msg_id);
-  out->payload_length = static_cast<uint16_t>(out->frame[kLengthOffset] | out->frame[kLengthOffset + 1] << 8);
+  out->payload_length = static_cast<uint16_t>(out->frame[kRbxLengthOffset] | out->frame[kRbxLengthOffset + 1] << 8);
   return LUMO_OK;
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kNullPointer = "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n";
+using lumo::kNullPointer;
 constexpr const char* kNullPointerVersion = "%s returning LUMO_ERROR_EPARM: pointer NULL.\n";
 constexpr const char* kVersionLength = "%s returning LUMO_ERROR_EPARM: ver len error.\n";
 constexpr const char* kSnOverflow = "%s returning LUMO_ERROR_EPARM:   buffer overflow.\n";

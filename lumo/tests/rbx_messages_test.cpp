@@ -13,7 +13,7 @@
 
 namespace {
 
-std::unique_ptr<LUMO_RBX_MSG_Base> classify(const Bytes& frame) {
+std::unique_ptr<LUMO_RBX_MSG_Base> classify_rbx(const Bytes& frame) {
   auto base = std::make_unique<LUMO_RBX_MSG_Base>();
   EXPECT_EQ(LUMO_Get_RBX_Base(base.get(), chars(frame), static_cast<uint16_t>(frame.size())), LUMO_OK);
   return base;
@@ -151,7 +151,7 @@ TEST(RbxMessages, EveryFixedLayoutReadsItsPayload) {
     const auto expected = expand(kLayouts.at(parser.suffix));
     for (const Bytes& body : {payload, Bytes{}}) {
       const Bytes frame = rbx_frame(0x7E, 0x7F, body);
-      const auto base = classify(frame);
+      const auto base = classify_rbx(frame);
       std::vector<Observed> observed;
       ASSERT_EQ(parser.run(base.get(), chars(frame), observed), LUMO_OK);
       ASSERT_EQ(observed.size(), expected.size());
@@ -173,12 +173,12 @@ TEST(RbxMessages, EveryFixedLayoutReadsItsPayload) {
 TEST(RbxMessages, UsedMessagesReadTheirValues) {
   const Bytes ack = rbx_frame(0x01, 0x01, {0x02, 0x01, 0x01, 0x00});
   auto a = std::make_unique<LUMO_RBX_ACK>();
-  ASSERT_EQ(LUMO_Parser_RBX_ACK(a.get(), classify(ack).get(), chars(ack), 4), LUMO_OK);
+  ASSERT_EQ(LUMO_Parser_RBX_ACK(a.get(), classify_rbx(ack).get(), chars(ack), 4), LUMO_OK);
   EXPECT_EQ(a->result, 1);
 
   const Bytes uart = rbx_frame(0x02, 0x01, {1, 1, 0, 0, 0x00, 0x08, 0x07, 0x00, 8, 2, 1, 0});
   auto u = std::make_unique<LUMO_RBX_UART>();
-  ASSERT_EQ(LUMO_Parser_RBX_UART(u.get(), classify(uart).get(), chars(uart), 12), LUMO_OK);
+  ASSERT_EQ(LUMO_Parser_RBX_UART(u.get(), classify_rbx(uart).get(), chars(uart), 12), LUMO_OK);
   EXPECT_EQ(u->port_id, 1);
   EXPECT_EQ(u->baud_rate, 460800u);
   EXPECT_EQ(u->data_bits, 8);
@@ -189,7 +189,7 @@ TEST(RbxMessages, UsedMessagesReadTheirValues) {
 
 TEST(RbxMessages, CfgMsgTakesTheImuIndexOnlyFromSixBytes) {
   const Bytes frame = rbx_frame(0x02, 0x10, {0x10, 0x01, 0xC8, 0x00, 3, 2});
-  const auto base = classify(frame);
+  const auto base = classify_rbx(frame);
   auto r = std::make_unique<LUMO_RBX_CFG_MSG>();
   ASSERT_EQ(LUMO_Parser_RBX_CFG_MSG(r.get(), base.get(), chars(frame), 6), LUMO_OK);
   EXPECT_EQ(r->msg_class, 0x10);
@@ -223,7 +223,7 @@ TEST(RbxMessages, ImuSampleLayoutDependsOnVersionAndLength) {
     const Bytes payload = imu_payload(c.version, c.indexed);
     const Bytes frame = rbx_frame(0x10, 0x01, payload);
     auto r = std::make_unique<LUMO_RBX_SEN_IMU>();
-    ASSERT_EQ(LUMO_Parser_RBX_1001(r.get(), classify(frame).get(), chars(frame),
+    ASSERT_EQ(LUMO_Parser_RBX_1001(r.get(), classify_rbx(frame).get(), chars(frame),
                                    static_cast<uint16_t>(payload.size())),
               LUMO_OK);
     EXPECT_EQ(r->version, c.version);
@@ -256,7 +256,7 @@ TEST(RbxMessages, VersionTextsSplitAndCut) {
   };
   for (const auto& c : cases) {
     const Bytes frame = rbx_frame(0x06, 0x01, text_bytes(c.payload));
-    EXPECT_EQ(LUMO_Parser_RBX_INF_VER(r.get(), classify(frame).get(), chars(frame), 0), c.result) << c.payload;
+    EXPECT_EQ(LUMO_Parser_RBX_INF_VER(r.get(), classify_rbx(frame).get(), chars(frame), 0), c.result) << c.payload;
     EXPECT_EQ(std::string(r->payload), c.payload);
     EXPECT_EQ(std::string(r->version), c.version);
     EXPECT_EQ(std::string(r->version_10), c.version_10);
@@ -267,7 +267,7 @@ TEST(RbxMessages, VersionTextsSplitAndCut) {
 
   // The payload copy keeps 256 bytes and its terminating zero.
   const Bytes big = rbx_frame(0x06, 0x01, Bytes(600, 'p'));
-  EXPECT_EQ(LUMO_Parser_RBX_INF_VER(r.get(), classify(big).get(), chars(big), 0), LUMO_OK);
+  EXPECT_EQ(LUMO_Parser_RBX_INF_VER(r.get(), classify_rbx(big).get(), chars(big), 0), LUMO_OK);
   EXPECT_EQ(std::string(r->payload), std::string(LUMO_RBX_VERSION_PAYLOAD_LENGTH, 'p'));
 }
 
@@ -277,7 +277,7 @@ TEST(RbxMessages, SerialNumberBounds) {
   Bytes payload = {0x01};
   for (int i = 0; i < 31; ++i) payload.push_back(static_cast<uint8_t>(0xA0 + i));
   Bytes frame = rbx_frame(0x06, 0x02, payload);
-  ASSERT_EQ(LUMO_Parser_RBX_INF_SN(r.get(), classify(frame).get(), chars(frame), 0), LUMO_OK);
+  ASSERT_EQ(LUMO_Parser_RBX_INF_SN(r.get(), classify_rbx(frame).get(), chars(frame), 0), LUMO_OK);
   EXPECT_EQ(r->sn_id, 1);
   EXPECT_EQ(r->sn_length, 31);
   EXPECT_EQ(Bytes(r->sn, r->sn + 31), Bytes(payload.begin() + 1, payload.end()));
@@ -286,7 +286,7 @@ TEST(RbxMessages, SerialNumberBounds) {
 
   for (const Bytes& too_long : {Bytes(33, 0x01), Bytes{}}) {
     frame = rbx_frame(0x06, 0x02, too_long);
-    EXPECT_EQ(LUMO_Parser_RBX_INF_SN(r.get(), classify(frame).get(), chars(frame), 0), LUMO_ERROR_EPARM);
+    EXPECT_EQ(LUMO_Parser_RBX_INF_SN(r.get(), classify_rbx(frame).get(), chars(frame), 0), LUMO_ERROR_EPARM);
     EXPECT_EQ(r->sn_id, too_long.empty() ? 0 : 1);
     EXPECT_EQ(r->sn_length, 0);
     EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_EPARM:   buffer overflow.\n");
@@ -316,7 +316,7 @@ TEST(RbxMessages, InternalVersionsById) {
   };
   for (const auto& c : cases) {
     const Bytes frame = rbx_frame(0x06, 0x10, c.payload);
-    EXPECT_EQ(LUMO_Parser_RBX_INF_INVER(r.get(), classify(frame).get(), chars(frame), 0), c.result);
+    EXPECT_EQ(LUMO_Parser_RBX_INF_INVER(r.get(), classify_rbx(frame).get(), chars(frame), 0), c.result);
     EXPECT_EQ(r->ver_id, c.payload[0]);
     EXPECT_EQ(std::string(r->text), c.text);
     EXPECT_EQ(std::string(r->version_10), c.version_10);
@@ -329,7 +329,7 @@ TEST(RbxMessages, InternalVersionsById) {
 TEST(RbxMessages, NullPointersLeaveTheRecordUntouched) {
   DebugCapture debug;
   const Bytes frame = rbx_frame(0x02, 0x10, {1, 2, 3, 4, 5, 6});
-  const auto base = classify(frame);
+  const auto base = classify_rbx(frame);
   auto r = std::make_unique<LUMO_RBX_CFG_MSG>();
   r->rate = 77;
   EXPECT_EQ(LUMO_Parser_RBX_CFG_MSG(r.get(), nullptr, chars(frame), 6), LUMO_ERROR_EPARM);
@@ -349,7 +349,7 @@ TEST(RbxMessages, LoginTextsNeverReachTheDebugHook) {
   Bytes payload = text_bytes(std::string(32, 'u') + std::string(32, 'p') + std::string(40, 'm'));
   const Bytes frame = rbx_frame(0x07, 0x02, payload);
   auto r = std::make_unique<LUMO_RBX_CFG_Caster_LoginCfg_1>();
-  ASSERT_EQ(LUMO_Parser_RBX_CFG_Caster_LoginCfg_1(r.get(), classify(frame).get(), chars(frame), 0), LUMO_OK);
+  ASSERT_EQ(LUMO_Parser_RBX_CFG_Caster_LoginCfg_1(r.get(), classify_rbx(frame).get(), chars(frame), 0), LUMO_OK);
   EXPECT_EQ(std::string(r->text_2), std::string(32, 'p'));
   EXPECT_EQ(std::string(r->text_3), std::string(32, 'm'));  // cut to its field
   EXPECT_TRUE(debug.name().empty());

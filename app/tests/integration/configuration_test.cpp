@@ -19,20 +19,14 @@ namespace {
 
 using namespace dv::test;
 
-const QString kModel = QStringLiteral("HX4T(00)");
+const QString kConfiguredModel = QStringLiteral("HX4T(00)");
 const QString kAnswers = QStringLiteral(DRAVO_TEST_DATA_DIR "/module_answers.txt");
 constexpr int kCommandTreeDelayMs = 1500;
-constexpr int kSlowMs = 10000;
 
 QByteArray withChecksum(const QByteArray& body) {
   quint8 sum = 0;
   for (int i = 1; i < body.size(); ++i) sum ^= static_cast<quint8>(body[i]);
   return body + '*' + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0');
-}
-
-QByteArray fileContent(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The configuration window's widgets by name.
@@ -251,9 +245,9 @@ TEST_F(ConnectionTest, TheConfigurationWindowConfiguresAnAnsweringModule) {
     titledAt = sinceOpen.elapsed();
     shownBefore = visibleItems(tree);
   });
-  connectWith(kModel);
+  connectWith(kConfiguredModel);
   ASSERT_TRUE(action("actionConnect")->isChecked());
-  ASSERT_TRUE(waitUntil([&] { return config->windowTitle() == "configuration:" + kModel; }, kSlowMs));
+  ASSERT_TRUE(waitUntil([&] { return config->windowTitle() == "configuration:" + kConfiguredModel; }, kSlowMs));
   EXPECT_GE(titledAt, kCommandTreeDelayMs);
   EXPECT_EQ(shownBefore, QStringList());
   const QStringList shown = visibleItems(tree);

@@ -12,13 +12,15 @@
 
 class SimReceiver {
  public:
-  static constexpr int kStartMs = 10000;
+  // Bounds the wait for its port; it ends as soon as the simulator prints it.
+  static constexpr int kStartMs = 20000;
   static constexpr int kStopMs = 5000;
 
   explicit SimReceiver(const QString& recording, const QStringList& options = {}) {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Without a recording (only with --answers) nothing is played.
-    process.start(QStringLiteral(DRAVO_SIM_RECEIVER), recording.isEmpty() ? options : options + QStringList{recording});
+    // Without a recording (only with --answers) nothing is played. The system's interpreter runs the script.
+    const QStringList arguments = QStringList{QStringLiteral(DRAVO_SIM_RECEIVER)} + options;
+    process.start(QStringLiteral(DRAVO_PYTHON), recording.isEmpty() ? arguments : arguments + QStringList{recording});
     while (process.waitForReadyRead(kStartMs) || process.canReadLine()) {
       if (process.canReadLine()) {
         portName = QString::fromLocal8Bit(process.readLine()).trimmed();
