@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
+#include <malloc.h>
 #include <cstddef>
 #include <vector>
 
@@ -58,6 +59,11 @@ inline double processStatusMiB(const QByteArray& field) {
 
 // The process's resident memory now, and the most it has held.
 inline double residentMiB() { return processStatusMiB("VmRSS:"); }
+// What the program's allocations hold now, whatever the allocator keeps beside them.
+inline double heapInUseMiB() {
+  const struct mallinfo2 heap = mallinfo2();
+  return static_cast<double>(heap.uordblks + heap.hblkhd) / kBytesPerMiB;
+}
 inline double peakResidentMiB() { return processStatusMiB("VmHWM:"); }
 
 inline void runEventLoopFor(int ms) {

@@ -1,45 +1,52 @@
-// The main road under full load: the real main window on the offscreen platform, with the console's
-// "Protocol Package" page shown, connected to the simulated receiver, which plays the NMEA capture over and
-// over as fast as its pseudo-terminal takes it. Reports the bytes and epochs per second that went through,
-// whether the raw log holds every byte the receiver sent and the epoch store every epoch in them, the packet
-// rows per second that reached the table and those that gave way, how late the GUI thread ran its events
-// (a 10 ms probe timer), and the process's resident memory after the first 10 s of the stream and at its end
-// beside the size the database file has grown to: memory must stay flat while the file grows.
+// The main road under full load: the real main window on the offscreen platform, connected to the simulated
+// receiver, which plays the NMEA capture over and over as fast as its pseudo-terminal takes it. Either the
+// console alone is open, on its "Protocol Package" page, or every view of Layout 1 (the first predefined layout
+// of a 1920 x 1080 screen at 100 %), with the console on the same page. Reports the bytes and epochs per second
+// that went through, whether the raw log holds every byte the receiver sent and the epoch store every epoch in
+// them, the packet rows per second that reached the table and those that gave way, how late the GUI thread ran
+// its events (a 10 ms probe timer), and the process's resident memory after the first 10 s of the stream, at
+// every whole minute and at its end beside the size the database file has grown to, with what the program's
+// allocations hold then: memory must stay flat while the file grows. The deviation view keeps every fix it is
+// given; their number is reported too.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spdlog/spdlog.h>
 
 #include <QAction>
 #include <QDir>
+#include <QMdiSubWindow>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app_bench_application.h"
 #include "app_bench_measures.h"
+#include "app_bench_port.h"
 #include "database/qnmeaapisender.h"
 #include "device_info.h"
+#include "deviation_form.h"
 #include "dravo_com.h"
 #include "mainwindow.h"
 #include "q_nmea.h"
 #include "qparsercenter.h"
-#include "quart.h"
+#include "screen_layouts.h"
 #include "sim_receiver.h"
 #include "startup.h"
 
 namespace {
 
-// Resident memory is taken this far into the stream as its starting point.
+// Resident memory is taken this far into the stream as its starting point, and then every minute.
 constexpr int kWarmUpMs = 10000;
+constexpr int kMinuteMs = 60000;
 // After the receiver is stopped: what it sent is taken in once nothing new arrived for this long.
 constexpr int kSettleMs = 1000;
 constexpr int kReadBackQuietMs = 5000;
@@ -98,7 +105,27 @@ void waitForLog(const QString& path) {
   }
 }
 
-void ConnectedNmeaStream(benchmark::State& state) {
+// Which views are open during the flood.
+enum class Views { PacketTable, LayoutOne };
+
+// The views of Layout 1 where that layout puts them, in a main window of the screen it is made for.
+void openLayoutOne(MainWindow& window) {
+  constexpr ScreenConfig kFullHd{1920, 1080, 100};
+  const QString group = layoutGroupFor(kFullHd, 1);
+  const QSettings layouts(QString::fromLatin1(kLayoutFile), QSettings::IniFormat);
+  window.resize(kFullHd.width, kFullHd.height);
+  for (QMdiSubWindow* subWindow : window.findChildren<QMdiSubWindow*>()) {
+    if (subWindow->widget() == nullptr) continue;
+    const QString key = group + QStringLiteral("/MDI/") + subWindow->widget()->windowTitle();
+    if (!layouts.contains(key)) continue;
+    subWindow->restoreGeometry(layouts.value(key).toByteArray());
+    subWindow->move(subWindow->x(), layouts.value(key + QStringLiteral("_y")).toInt());
+    subWindow->show();
+    subWindow->widget()->show();
+  }
+}
+
+void connectedFlood(benchmark::State& state, Views views) {
   ensureApplication();
   registerMetaTypes();
   const QByteArray play = SimReceiver::played(QString::fromLatin1(kCapture));
@@ -114,17 +141,18 @@ void ConnectedNmeaStream(benchmark::State& state) {
     state.SkipWithError("the simulated receiver did not start");
     return;
   }
-  device_info::setPortLister([port = receiver.portName] { return SerialPortList{{port, QString()}}; });
-  // The first listed port, as the connection dialog restores it.
-  QSettings(dv_global::instance()->configPath(), QSettings::IniFormat).setValue("COMPORT/SelectedCOM", 0);
+  offerOnePort(receiver.portName);
 
   auto window = std::make_unique<MainWindow>();
   window->show();
-  window->findChild<QAction*>("actionDavovo")->trigger();  // the console
+  if (views == Views::LayoutOne) {
+    openLayoutOne(*window);
+  } else {
+    window->findChild<QAction*>("actionDavovo")->trigger();  // the console
+  }
   auto* console = window->findChild<DRAVO_COM*>();
   console->findChild<QTabWidget*>()->setCurrentIndex(1);   // its packet table
   auto* nmea = window->findChild<Q_NMEA*>();
-  auto* uart = window->findChild<QUart*>();
   auto* parser = window->findChild<QParserCenter*>();
   auto* store = window->findChild<QNMEAAPISender*>();
   std::atomic<qint64> produced{0};
@@ -139,7 +167,8 @@ void ConnectedNmeaStream(benchmark::State& state) {
   qint64 parsedInStream = 0;
   qint64 worstMs = 0, p99Ms = 0;
   quint64 rowsInStream = 0, rowsDroppedInStream = 0, rowsDroppedByTable = 0;
-  double rssStartMiB = 0, rssEndMiB = 0, databaseEndMiB = 0;
+  double rssStartMiB = 0, rssEndMiB = 0, databaseEndMiB = 0, heapStartMiB = 0, heapEndMiB = 0;
+  std::vector<double> rssEachMinuteMiB, heapEachMinuteMiB;
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
@@ -148,8 +177,15 @@ void ConnectedNmeaStream(benchmark::State& state) {
     LatencyProbe probe;
     runEventLoopFor(kWarmUpMs);
     rssStartMiB = residentMiB();
-    runEventLoopFor(seconds * 1000 - kWarmUpMs);
+    heapStartMiB = heapInUseMiB();
+    for (int minute = 1; minute * kMinuteMs <= seconds * 1000; ++minute) {
+      runEventLoopFor(std::max(0, minute * kMinuteMs - static_cast<int>(clock.elapsed())));
+      rssEachMinuteMiB.push_back(residentMiB());
+      heapEachMinuteMiB.push_back(heapInUseMiB());
+    }
+    runEventLoopFor(std::max(0, seconds * 1000 - static_cast<int>(clock.elapsed())));
     rssEndMiB = residentMiB();
+    heapEndMiB = heapInUseMiB();
     databaseEndMiB = databaseMiB(dv_global::instance()->databasePath());
     ::kill(static_cast<pid_t>(receiver.process.processId()), SIGSTOP);
     probe.stop();
@@ -174,7 +210,7 @@ void ConnectedNmeaStream(benchmark::State& state) {
   const QString rawLog = rawLogOf("logFile");
   waitForLog(rawLog);
   const qint64 rawBytes = QFileInfo(rawLog).size();
-  const bool rawComplete = holdsRepeatedPlays(rawLog, play) && uart->droppedBytes() == 0;
+  const bool rawComplete = holdsRepeatedPlays(rawLog, play);
   const qint64 expected = expectedEpochs(play, rawBytes / play.size(), static_cast<int>(rawBytes % play.size()));
 
   // The store reads back what each of its ticks wrote.
@@ -195,20 +231,39 @@ void ConnectedNmeaStream(benchmark::State& state) {
   state.counters["rows_to_table_per_s"] =
       static_cast<double>(rowsInStream - std::min(rowsInStream, rowsDroppedByTable)) / streamSeconds;
   state.counters["rows_dropped"] = static_cast<double>(rowsDroppedInStream);
-  state.counters["serial_drops"] = static_cast<double>(uart->droppedBytes());
   state.counters["rss_start_mib"] = rssStartMiB;
   state.counters["rss_end_mib"] = rssEndMiB;
+  state.counters["heap_start_mib"] = heapStartMiB;
+  state.counters["heap_end_mib"] = heapEndMiB;
+  for (std::size_t minute = 0; minute < rssEachMinuteMiB.size(); ++minute) {
+    const std::string at = "_min" + std::to_string(minute + 1) + "_mib";
+    state.counters["rss" + at] = rssEachMinuteMiB[minute];
+    state.counters["heap" + at] = heapEachMinuteMiB[minute];
+  }
+  if (auto* deviation = window->findChild<Deviation_Form*>()) state.counters["deviation_fixes"] = deviation->fixCount();
   state.counters["database_end_mib"] = databaseEndMiB;
   window.reset();
   device_info::setPortLister({});
   QDir::setCurrent(previousFolder);
 }
 
-// A minute, and the three minutes in which an unbounded database cache would show.
+void ConnectedNmeaStream(benchmark::State& state) { connectedFlood(state, Views::PacketTable); }
+void ConnectedNmeaStreamLayoutOne(benchmark::State& state) { connectedFlood(state, Views::LayoutOne); }
+
+// A minute, the three minutes in which an unbounded database cache would show, and six in which memory that
+// keeps growing would.
 BENCHMARK(ConnectedNmeaStream)
     ->ArgName("seconds")
     ->Arg(60)
     ->Arg(180)
+    ->Arg(360)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(ConnectedNmeaStreamLayoutOne)
+    ->ArgName("seconds")
+    ->Arg(180)
+    ->Arg(360)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -1,8 +1,10 @@
 // A day's recording replayed through the real main window on the offscreen platform: the NMEA capture looped
 // into 86,400 one-second epochs with their times moved on, replayed in Specialized Analysis Mode at "Max" into
-// the epoch store and read back whole at its end, and a stretch of the same file in Default Mode at "5KB/s".
-// Reports where the time goes (parsing, the store's writing and its one read-back), the bytes and epochs that
-// went through or were dropped, the peak resident memory and how late the GUI thread ran its events.
+// the epoch store and read back whole at its end, and a stretch of the same file in Default Mode at "5KB/s";
+// and six days (about a gigabyte) in Specialized Analysis Mode, more than one read-back holds. Reports where
+// the time goes (parsing, the store's writing and its one read-back), the bytes and epochs that went through,
+// were dropped or left out, the peak resident memory, how late the GUI thread ran its events and how often the
+// bar still ticks once the file has been read.
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
@@ -26,6 +28,7 @@
 #include "app_bench_application.h"
 #include "app_bench_measures.h"
 #include "database/qnmeaapisender.h"
+#include "epoch_recording.h"
 #include "device_info.h"
 #include "mainwindow.h"
 #include "q_nmea.h"
@@ -37,10 +40,12 @@
 namespace {
 
 constexpr int kDayEpochs = 86400;
+constexpr int kGigabyteEpochs = 6 * kDayEpochs;
+constexpr int kAfterEndMs = 2000;
 constexpr int kSecondsPerMinute = 60;
 constexpr int kSecondsPerHour = 3600;
 constexpr int kPollMs = 5;
-constexpr int kGiveUpMs = 600000;
+constexpr int kGiveUpMs = 3600000;
 constexpr int kDefaultModeMs = 10000;
 constexpr int kMaxSpeedIndex = 6;
 constexpr int kDefaultSpeedIndex = 2;
@@ -59,14 +64,17 @@ QByteArray withTime(const QByteArray& sentence, const QByteArray& time) {
   return body + '*' + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
 }
 
-// The capture over and over, each of its epochs a second after the one before, until a day is full.
-QByteArray dayOfEpochs(const QByteArray& play) {
-  QByteArray day;
+// The capture over and over into `out`, each of its epochs a second after the one before (the time of day
+// starting again after midnight), until `epochs` are written; the file's size. Written as it is made: the
+// benchmark's own memory stays out of the figures.
+qint64 writeEpochs(QIODevice& out, const QByteArray& play, int epochs) {
+  const QList<QByteArray> lines = play.split('\n');
   QByteArray lastTime;
   int epoch = -1;
   QByteArray newTime;
+  qint64 written = 0;
   while (true) {
-    for (const QByteArray& line : play.split('\n')) {
+    for (const QByteArray& line : lines) {
       if (line.isEmpty()) continue;
       const QByteArray sentence = line.endsWith('\r') ? line + '\n' : line + "\r\n";
       const bool timed = sentence.startsWith("$GNRMC") || sentence.startsWith("$GNGGA") ||
@@ -75,20 +83,21 @@ QByteArray dayOfEpochs(const QByteArray& play) {
         const QByteArray time = sentence.split(',').value(1);
         if (time != lastTime) {
           lastTime = time;
-          if (++epoch == kDayEpochs) return day;
-          newTime = QString::asprintf("%02d%02d%02d.00", epoch / kSecondsPerHour,
-                                      epoch / kSecondsPerMinute % kSecondsPerMinute, epoch % kSecondsPerMinute)
+          if (++epoch == epochs) return written;
+          const int second = epoch % kDayEpochs;
+          newTime = QString::asprintf("%02d%02d%02d.00", second / kSecondsPerHour,
+                                      second / kSecondsPerMinute % kSecondsPerMinute, second % kSecondsPerMinute)
                         .toLatin1();
         }
       }
-      day += timed ? withTime(sentence, newTime) : sentence;
+      written += out.write(timed ? withTime(sentence, newTime) : sentence);
     }
   }
 }
 
-// The window in a folder of its own with the day's file written beside it.
+// The window in a folder of its own with a recording of `epochs` written beside it.
 struct ReplayBench {
-  ReplayBench() {
+  explicit ReplayBench(int epochs = kDayEpochs) {
     ensureApplication();
     registerMetaTypes();
     previousFolder = QDir::currentPath();
@@ -99,9 +108,8 @@ struct ReplayBench {
     dv_global::instance()->setDatabasePath(folder.filePath("database/ DRAVO2-bench"));
     QSettings(dv_global::instance()->configPath(), QSettings::IniFormat).setValue("Geometry/non-goal", true);
     QFile out(folder.filePath("day.log"));
-    const QByteArray day = dayOfEpochs(SimReceiver::played(QString::fromLatin1(kReplayCapture)));
-    size = day.size();
-    if (out.open(QIODevice::WriteOnly)) out.write(day);
+    if (out.open(QIODevice::WriteOnly)) size = writeEpochs(out, SimReceiver::played(QString::fromLatin1(kReplayCapture)), epochs);
+    out.close();
     window = std::make_unique<MainWindow>();
     window->show();
   }
@@ -133,8 +141,9 @@ struct ReplayBench {
   std::unique_ptr<MainWindow> window;
 };
 
-void ReplayOfADayInAnalysisMode(benchmark::State& state) {
-  ReplayBench bench;
+// A recording of `epochs` replayed in Specialized Analysis Mode at "Max" and read back at its end.
+void replayInAnalysisMode(benchmark::State& state, int epochs) {
+  ReplayBench bench(epochs);
   auto* nmea = bench.window->findChild<Q_NMEA*>();
   auto* store = bench.window->findChild<QNMEAAPISender*>();
   auto* parser = bench.window->findChild<QParserCenter*>();
@@ -143,21 +152,26 @@ void ReplayOfADayInAnalysisMode(benchmark::State& state) {
       nmea, &Q_NMEA::nmeaFrameGet, nmea, [&parsed](nmea_s&) { parsed.fetch_add(1, std::memory_order_relaxed); },
       Qt::DirectConnection);
   qint64 handedOver = 0;
+  qint64 emptyChunks = 0;
   bool ended = false;
   QObject::connect(bench.window->replay(), &ReplayBar::sendData2Parser, [&](const QByteArray& chunk) {
     handedOver += chunk.size();
+    emptyChunks += chunk.isEmpty();
     ended = ended || chunk.isEmpty();
   });
-  qint64 readBack = 0;
+  qint64 readBack = 0, leftOut = 0;
+  double readBackMiB = 0;
   int lists = 0;
-  QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& list) {
-    if (list.isEmpty()) return;
-    readBack += list.size();
+  QObject::connect(store, &QNMEAAPISender::recordingRead, [&](const EpochRecording& recording) {
+    readBack += recording.size();
+    leftOut += recording.epochsLeftOut();
+    readBackMiB = static_cast<double>(recording.bytes()) / kBytesPerMiB;
     ++lists;
   });
 
   double endOfFile = 0, parseDone = 0, listDone = 0;
   qint64 p99 = 0;
+  double emptyTicksPerSecond = 0;
   for (auto _ : state) {
     LatencyProbe probe;
     QElapsedTimer clock;
@@ -176,6 +190,10 @@ void ReplayOfADayInAnalysisMode(benchmark::State& state) {
     probe.stop();
     p99 = probe.percentile(0.99);
     state.SetIterationTime(listDone);
+    // After the end the bar keeps ticking: how often, while the user looks at the result.
+    const qint64 emptyBefore = emptyChunks;
+    runEventLoopFor(kAfterEndMs);
+    emptyTicksPerSecond = static_cast<double>(emptyChunks - emptyBefore) * 1000 / kAfterEndMs;
     bench.window->replay()->stopButton()->click();
   }
   state.counters["file_mib"] = static_cast<double>(bench.size) / kBytesPerMiB;
@@ -184,14 +202,23 @@ void ReplayOfADayInAnalysisMode(benchmark::State& state) {
   state.counters["parser_drops"] = static_cast<double>(parser->droppedChunks());
   state.counters["epochs_parsed"] = static_cast<double>(parsed.load());
   state.counters["epochs_read_back"] = static_cast<double>(readBack);
+  state.counters["epochs_left_out"] = static_cast<double>(leftOut);
+  state.counters["read_back_mib"] = readBackMiB;
   state.counters["read_back_lists"] = lists;
   state.counters["end_of_file_s"] = endOfFile;
   state.counters["parsed_s"] = parseDone;
   state.counters["written_and_read_back_s"] = listDone - parseDone;
+  state.counters["empty_ticks_per_s_after_end"] = emptyTicksPerSecond;
   state.counters["peak_rss_mib"] = peakResidentMiB();
   state.counters["gui_p99_ms"] = static_cast<double>(p99);
 }
+
+void ReplayOfADayInAnalysisMode(benchmark::State& state) { replayInAnalysisMode(state, kDayEpochs); }
 BENCHMARK(ReplayOfADayInAnalysisMode)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// Six days of epochs, a file of about a gigabyte: more than one read-back holds by default.
+void ReplayOfAGigabyteInAnalysisMode(benchmark::State& state) { replayInAnalysisMode(state, kGigabyteEpochs); }
+BENCHMARK(ReplayOfAGigabyteInAnalysisMode)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 void ReplayInDefaultMode(benchmark::State& state) {
   ReplayBench bench;

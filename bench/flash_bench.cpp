@@ -3,6 +3,7 @@
 // block frame to the last reply, by the flasher's own time stamps; the target is 95 % of the line's rate.
 #include "flash_device.h"
 #include "flash_support.h"
+#include "package_session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,9 +50,21 @@ transfer measure(const std::string& output, std::size_t size, const std::regex& 
     if (start < 0 && line.find(start_text) != std::string::npos) start = stamp_ms(line);
     if (start < 0) continue;
     if (line.find("[SPEED]") != std::string::npos) measured.flasher_kbps = printed_rate(line);
-    if (std::regex_search(line, end)) measured.seconds = (stamp_ms(line) - start) / kMillisPerSecond;
+    if (std::regex_search(line, end)) {
+      measured.seconds = (stamp_ms(line) - start) / kMillisPerSecond;
+      break;
+    }
   }
   return measured;
+}
+
+// The counters of a transfer of `size` bytes at `baud`, named after `what`.
+void count(benchmark::State& state, const std::string& what, const transfer& measured, std::size_t size, int baud) {
+  const double line_rate = baud / kBitsPerByteOnLine;
+  const double rate = measured.seconds > 0 ? size / measured.seconds : 0;
+  state.counters[what + "_bytes_per_s"] = rate;
+  state.counters[what + "_share_of_line_pct"] = 100.0 * rate / line_rate;
+  state.counters[what + "_printed_KBps"] = measured.flasher_kbps;
 }
 
 void report(benchmark::State& state, const transfer& measured, int baud) {
@@ -94,9 +107,51 @@ void Kt5030DownloadFirmwareAt460800(benchmark::State& state) {
   run_download(state, {"-m", "HX6T03"}, kBaud, true, std::regex(R"( receive ACK)"));
 }
 
+// An AG3335 or AG3352 package of the 1 MiB image and a one-byte configuration after it: the image ends when
+// the flasher turns to the next one. With `agent_baud` the DA upload is reported too (its own SPEED lines,
+// from the first to the one after the ROM's checksum).
+void run_package(benchmark::State& state, chip which, const std::vector<std::string>& rates, int baud,
+                 int agent_baud) {
+  const std::size_t agent_size = da_size(which, baud);
+  for (auto _ : state) {
+    scratch_folder folder;
+    const std::string package = folder.path("package");
+    std::filesystem::create_directory(package);
+    folder.write("package/firmware.bin", image_bytes(kImageSize));
+    folder.write("package/gnss_config.bin", image_bytes(1));
+    const std::string list = download_list({{"firmware.bin", 0x08000000, kImageSize}, {"gnss_config.bin", 0x08100000, 1}});
+    folder.write("package/flash_download.cfg", std::vector<std::uint8_t>(list.begin(), list.end()));
+    const std::string agent = folder.write("slave_da.bin", image_bytes(agent_size));
+    flash_device device({"--pace", "--chip", which == chip::ag3335 ? "ag3335" : "ag3352", "--flash",
+                         folder.path("flash.bin"), "--time-limit", "300"});
+    std::vector<std::string> arguments = {"-m", which == chip::ag3335 ? "HX2TDA" : "HX23TAA", "-p", device.port(),
+                                          "-d", package, "-s", agent};
+    arguments.insert(arguments.end(), rates.begin(), rates.end());
+    const run_result run = run_flash(FLASH_PROGRAM, arguments, kRunLimitMs, folder.path("output.txt"));
+    if (!run.finished || run.out.find("[SUCCESS]") == std::string::npos || device.stop() != 0) {
+      state.SkipWithError("the download failed");
+      return;
+    }
+    report(state, measure(run.out, kImageSize, std::regex(R"(will send .*gnss_config\.bin to module)")), baud);
+    if (agent_baud > 0) {
+      const std::string agent_end = "\\[SPEED\\] " + std::to_string(agent_size) + " Bytes/";
+      count(state, "da", measure(run.out, agent_size, std::regex(agent_end)), agent_size, agent_baud);
+    }
+  }
+}
+
+void Ag3335At921600(benchmark::State& state) {
+  run_package(state, chip::ag3335, {"-b", "115200", "-l", "921600"}, 921600, 115200);
+}
+
+void Ag3352At921600(benchmark::State& state) { run_package(state, chip::ag3352, {"-b", "921600"}, 921600, 0); }
+
 }  // namespace
 
 // Each run takes as long as the line needs (about 12 and 24 seconds); three of each tell a busy machine's
 // stalls from the flasher's own pace.
 BENCHMARK(EvaluationBoardAt921600)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
 BENCHMARK(Kt5030DownloadFirmwareAt460800)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+// About 15 and 12 seconds: the DA, the erase and the image.
+BENCHMARK(Ag3335At921600)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+BENCHMARK(Ag3352At921600)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);

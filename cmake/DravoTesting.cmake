@@ -8,6 +8,8 @@ find_package(GTest REQUIRED)
 find_program(DRAVO_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(DRAVO_PYTHON python3 REQUIRED)
 
+set(DRAVO_TEST_DISCOVERY_SECONDS 120)
+
 # dravo_add_gtest(<target> SOURCES <files...> [LIBS <targets...>] [PROPERTIES <CTest properties...>])
 # One GoogleTest program; each test case becomes its own CTest entry. GoogleTest's own main unless the sources
 # bring one (a main.cpp, or the objects of a library named ..._main).
@@ -19,7 +21,8 @@ function(dravo_add_gtest target)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DRAVO_TEST_OUTPUT_DIRECTORY})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+  # Listing a sanitized Qt test program takes seconds of its own on a busy machine: give it room.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${DRAVO_TEST_DISCOVERY_SECONDS}
     WORKING_DIRECTORY ${DRAVO_TEST_OUTPUT_DIRECTORY}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${ARG_PROPERTIES})
 endfunction()

@@ -2,6 +2,8 @@
 // parses it again with its own options, and returns 0 for a successful download, else non-zero.
 #pragma once
 
+int ag3335_upgrade(int argc, char** argv);
+int ag3352_upgrade(int argc, char** argv);
 int GNSS_MODULE_EVB_Upgrade(int argc, char** argv);
 int hx5t_entry(int argc, char** argv);
 // Chooses between upgrade_entry (-t UPG) and download_entry (-t DL).

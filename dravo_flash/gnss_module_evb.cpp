@@ -44,18 +44,6 @@ constexpr std::size_t kReplyPayloadSize = 4;        // class, id, status(2)
 constexpr std::size_t kBootVersionPayloadSize = 7;  // ... then major, minor, patch
 constexpr std::size_t kVersionOffset = 4;
 
-void put_be32(std::uint8_t* at, std::uint32_t value) {
-  at[0] = static_cast<std::uint8_t>(value >> 24);
-  at[1] = static_cast<std::uint8_t>(value >> 16);
-  at[2] = static_cast<std::uint8_t>(value >> 8);
-  at[3] = static_cast<std::uint8_t>(value);
-}
-
-std::uint32_t get_be32(const std::uint8_t* at) {
-  return static_cast<std::uint32_t>(at[0]) << 24 | static_cast<std::uint32_t>(at[1]) << 16 |
-         static_cast<std::uint32_t>(at[2]) << 8 | at[3];
-}
-
 std::size_t payload_length(const std::uint8_t* frame) {
   return static_cast<std::size_t>(frame[kLengthOffset]) << 8 | frame[kLengthOffset + 1];
 }

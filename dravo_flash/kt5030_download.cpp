@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace kt5030_download {
 
@@ -27,6 +28,10 @@ constexpr int kRomSyncLimitMs = 20000;
 constexpr int kLoaderSyncReadMs = 1000;
 constexpr int kLoaderSyncLimitMs = 2000;
 constexpr int kVerdictLimitMs = 30000;
+constexpr char kSuccess[] = "success";
+constexpr char kFailed[] = "failed";
+// Bytes of a read kept for the next: one less than the longer verdict.
+constexpr std::size_t kVerdictCarry = sizeof kSuccess - 2;
 
 // Reads into the text buffer, which the caller cleared once: each read overwrites it from its start and its
 // last byte stays the terminator.
@@ -52,19 +57,23 @@ int download_Sync(int port, const char* send, const char* expect, int read_ms, i
   return kNoText;
 }
 
-int download_firmware_check(int port, int overall_ms) {
+int download_firmware_check(int port, int overall_ms, const std::string& already) {
   const std::uint64_t deadline = nv_clock::now_ms() + static_cast<std::uint64_t>(std::max(overall_ms, 0));
-  char text[kTextBufferSize] = {};
-  do {
-    if (read_text(port, text, kVerdictReadMs) > 0) {
-      if (std::strstr(text, "success") != nullptr) return 0;
-      if (std::strstr(text, "failed") != nullptr) return kLoaderFailed;
-    }
-  } while (nv_clock::now_ms() < deadline);
-  return kNoText;
+  std::string text = already;
+  std::uint8_t received[kTextBufferSize];
+  for (;;) {
+    if (text.find(kSuccess) != std::string::npos) return 0;
+    if (text.find(kFailed) != std::string::npos) return kLoaderFailed;
+    if (nv_clock::now_ms() >= deadline) return kNoText;
+    if (serial_line_gone(port)) return xmodem::kLineGone;
+    // Only the end can still begin a verdict that the next read completes.
+    text.erase(0, text.size() - std::min(text.size(), kVerdictCarry));
+    const int got = serial_read(port, received, static_cast<int>(sizeof received), kVerdictReadMs);
+    text.append(reinterpret_cast<const char*>(received), static_cast<std::size_t>(got));
+  }
 }
 
-int download_SendFirmware(int port, const char* path, bool header) {
+int download_SendFirmware(int port, const char* path, bool header, std::string* after_end) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {
     std::perror("fopen");
@@ -87,6 +96,7 @@ int download_SendFirmware(int port, const char* path, bool header) {
   serial_flush(port);
   const int result = xmodem_send(context);
   if (result == 0) log_line("[INFO] Download pkg ok\n");
+  if (after_end != nullptr) after_end->assign(reinterpret_cast<const char*>(context.after_end), context.after_end_count);
   std::fclose(file);
   return result;
 }
@@ -130,10 +140,11 @@ int download_entry(int argc, char** argv) {
   if (code != 0) return fail("[ERROR] loader run failed,err: 0x%X\n", code);
 
   log_line("[INFO] Send Firmware...\n");
-  code = download_SendFirmware(port, firmware, false);
+  std::string verdict_start;
+  code = download_SendFirmware(port, firmware, false, &verdict_start);
   if (code != 0) return fail("[ERROR] Send firmware failed,err: 0x%X\n", code);
 
-  code = download_firmware_check(port, kVerdictLimitMs);
+  code = download_firmware_check(port, kVerdictLimitMs, verdict_start);
   if (code != 0) return fail("[ERROR] Download failed,err: 0x%X\n", code);
   return 0;
 }

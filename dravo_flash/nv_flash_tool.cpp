@@ -29,9 +29,14 @@ struct SupportRow {
   int (*entry)(int argc, char** argv);
 };
 
-// Rows join as their chipset routines are built. The evaluation board's name is DRAVO2's name for it without
-// the parentheses.
+// Rows join as their chipset routines are built. The names are DRAVO2's names of the models without the
+// parentheses.
 const SupportRow support_table[] = {
+    {{"HX2TEA", "HX2TBA", "HX2TCA", "HX2TDA", "HX2TAA", "HX2TBS", "HX21TAL", "HX21TBA", "HX22TA", "HX2TAI", "HX2TFA",
+      "HX2TGA", "HX21TCA", "HX25TAA"},
+     ag3335_upgrade},
+    {{"HX23TAA", "HX23TAB", "HX23TAC", "HX23TAD", "HX23TLA", "HX23TLB", "HX23TLC", "HX23TNA", "HX23TNB", "HX23TNC"},
+     ag3352_upgrade},
     {{"HXEVB00"}, GNSS_MODULE_EVB_Upgrade},
     {{"HX5T"}, hx5t_entry},
     {{"HX6T03", "HX4T00", "HX1T03"}, kt5030_entry},

@@ -53,14 +53,20 @@ void log_plain(const char* format, ...) {
   std::fflush(stdout);
 }
 
+void log_progress(double percent) { log_line("[PROGRESS] %.2f%%\r\n", percent); }
+
 void transfer_begin(int total) {
-  log_line("[PROGRESS] %.2f%%\r\n", 0.0);
+  log_progress(0.0);
+  transfer_rate_begin(total);
+}
+
+void transfer_rate_begin(int total) {
   rate_clock_start();
   log_line("[SPEED] %d Bytes/%d Bytes    0 KBps\n", 0, total);
 }
 
 void transfer_progress(int done, int total) {
-  log_line("[PROGRESS] %.2f%%\r\n", kPercent * done / total);
+  log_progress(kPercent * done / total);
   const float kbps = (static_cast<float>(done) + kBytesPerKib) / kBytesPerKib / flash_tool_secs();
   log_line("[SPEED] %d Bytes/%d Bytes    %.1f KBps\n", done, total, kbps);
 }

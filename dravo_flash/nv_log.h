@@ -17,7 +17,11 @@ void log_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The formatted text alone; flushed.
 void log_plain(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// "[PROGRESS]" with a percentage.
+void log_progress(double percent);
 // The progress and rate lines of a transfer: at its start (which also restarts the rate clock), and after
-// each piece the receiver took.
+// each piece the receiver took. A transfer that tells no progress at its start opens with the rate line
+// alone.
 void transfer_begin(int total);
+void transfer_rate_begin(int total);
 void transfer_progress(int done, int total);

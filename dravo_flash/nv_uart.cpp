@@ -6,6 +6,7 @@
 
 #include <asm/termbits.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,12 @@ constexpr standard_rate kStandardRates[] = {
 
 serial_backend* installed_backend = nullptr;
 int open_port = kNoPort;
+// The line of the open port: its rate, and when the bytes written so far will have crossed it.
+int line_baud = 0;
+std::uint64_t line_busy_until_us = 0;
+constexpr std::uint64_t kBitsPerByteOnLine = 10;  // start bit, 8 data bits, stop bit
+constexpr std::uint64_t kBitMicrosAtOneBaud = 1000000;
+int hung_up_port = kNoPort;
 
 serial_backend& backend() { return installed_backend != nullptr ? *installed_backend : system_serial_backend(); }
 
@@ -110,7 +117,9 @@ int read_bytes(int port, std::uint8_t* buffer, int count, int timeout_ms, bool g
                            ? backend().read_bytes(port, buffer + got, static_cast<std::size_t>(count - got))
                            : -1;
     if (moved < 0) {
-      // The line is gone: nothing more comes before the time-out, so wait it out instead of spinning.
+      // The line is gone: nothing more comes before the time-out, so wait it out instead of spinning. The
+      // caller can tell (serial_line_gone) and give up.
+      hung_up_port = port;
       const std::uint64_t later = nv_clock::now_us();
       if (later < deadline) nv_clock::clock().sleep_us(deadline - later);
       break;
@@ -123,7 +132,15 @@ int read_bytes(int port, std::uint8_t* buffer, int count, int timeout_ms, bool g
 }  // namespace
 
 int serial_open(const char* name, int baud) {
-  if (name == nullptr || std::strlen(name) > kMaxPortNameLength || baud <= 0) return kSerialOpenFailed;
+  // Callers tell the failure with the system's text for errno.
+  if (name == nullptr || baud <= 0) {
+    errno = EINVAL;
+    return kSerialOpenFailed;
+  }
+  if (std::strlen(name) > kMaxPortNameLength) {
+    errno = ENAMETOOLONG;
+    return kSerialOpenFailed;
+  }
   const std::string path = name[0] == '/' ? std::string(name) : kDeviceFolder + std::string(name);
   const int port = backend().open_terminal(path.c_str());
   if (port < 0) return kSerialOpenFailed;
@@ -144,6 +161,9 @@ int serial_open(const char* name, int baud) {
   static const bool release_registered = std::atexit(release_open_port) == 0;
   (void)release_registered;
   open_port = port;
+  line_baud = baud;
+  line_busy_until_us = 0;
+  hung_up_port = kNoPort;
   return port;
 }
 
@@ -159,6 +179,8 @@ int serial_read_until(int port, std::uint8_t* buffer, int count, int timeout_ms)
   return got;
 }
 
+bool serial_line_gone(int port) { return port != kNoPort && port == hung_up_port; }
+
 int serial_write(int port, const std::uint8_t* data, int count) {
   int written = 0;
   while (written < count) {
@@ -167,12 +189,18 @@ int serial_write(int port, const std::uint8_t* data, int count) {
     if (moved == 0 && backend().wait(port, true, kWriteStallUs) != wait_result::ready) break;
     written += static_cast<int>(moved);
   }
+  if (port == open_port && line_baud > 0 && written > 0) {
+    const std::uint64_t start = std::max(nv_clock::now_us(), line_busy_until_us);
+    line_busy_until_us = start + static_cast<std::uint64_t>(written) * kBitsPerByteOnLine * kBitMicrosAtOneBaud /
+                                     static_cast<std::uint64_t>(line_baud);
+  }
   dump("[DEBUG] send to module -- < ", data, written, "%02x ", false);
   return written;
 }
 
 int serial_flush(int port) {
   backend().purge(port);
+  if (port == open_port) line_busy_until_us = 0;
   return 0;
 }
 
@@ -181,7 +209,9 @@ int serial_change_br(int port, int baud) {
   if (!backend().get_settings(port, settings)) return -1;
   if (baud <= 0) return -2;
   set_line_format(settings, baud);
-  return backend().set_settings(port, settings, apply_when::after_output) ? 0 : -2;
+  if (!backend().set_settings(port, settings, apply_when::after_output)) return -2;
+  if (port == open_port) line_baud = baud;
+  return 0;
 }
 
 int serial_CfgEvenParity(int port) {
@@ -201,9 +231,16 @@ int serial_CfgRTS(int port, int level) { return configure_line(port, control_lin
 
 int serial_CfgDTR(int port, int level) { return configure_line(port, control_line::dtr, level, dtr_state); }
 
+int serial_sending_ms(int port) {
+  const std::uint64_t now = nv_clock::now_us();
+  if (port != open_port || line_busy_until_us <= now) return 0;
+  return static_cast<int>((line_busy_until_us - now + kMicrosPerMilli - 1) / kMicrosPerMilli);
+}
+
 int serial_close(int port) {
   backend().close_terminal(port);
   if (port == open_port) open_port = kNoPort;
+  if (port == hung_up_port) hung_up_port = kNoPort;
   return 0;
 }
 

@@ -24,8 +24,13 @@ int serial_open(const char* name, int baud);
 int serial_read(int port, std::uint8_t* buffer, int count, int timeout_ms);
 // The same without the gap rule: returns at `count` or when `timeout_ms` have passed in all.
 int serial_read_until(int port, std::uint8_t* buffer, int count, int timeout_ms);
+// Whether a read has found the line hung up (the device gone): nothing more will come on this port.
+bool serial_line_gone(int port);
 // Writes every byte (waiting while the driver's queue is full); the number written.
 int serial_write(int port, const std::uint8_t* data, int count);
+// Milliseconds until the bytes written so far have crossed the line at its baud rate. The driver takes them
+// at once, but a line carries no more than its rate: an answer to a long request can begin only after that.
+int serial_sending_ms(int port);
 // Discards both directions' queued bytes; 0.
 int serial_flush(int port);
 // 0, -1 when the settings cannot be read, -2 when they cannot be written. Queued bytes leave at the old rate.

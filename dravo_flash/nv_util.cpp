@@ -51,6 +51,18 @@ int usage(const char* program) {
   return 0;
 }
 
+void put_be32(std::uint8_t* at, std::uint32_t value) {
+  at[0] = static_cast<std::uint8_t>(value >> 24);
+  at[1] = static_cast<std::uint8_t>(value >> 16);
+  at[2] = static_cast<std::uint8_t>(value >> 8);
+  at[3] = static_cast<std::uint8_t>(value);
+}
+
+std::uint32_t get_be32(const std::uint8_t* at) {
+  return static_cast<std::uint32_t>(at[0]) << 24 | static_cast<std::uint32_t>(at[1]) << 16 |
+         static_cast<std::uint32_t>(at[2]) << 8 | at[3];
+}
+
 long path_size(const char* path) {
   struct stat status {};
   if (path == nullptr || ::stat(path, &status) != 0) return -1;

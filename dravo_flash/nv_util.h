@@ -18,6 +18,10 @@ void platform_sleep(std::uint64_t microseconds);
 // Prints the help text for `program`; returns 0.
 int usage(const char* program);
 
+// Numbers as the boot protocols send them, most significant byte first.
+void put_be32(std::uint8_t* at, std::uint32_t value);
+std::uint32_t get_be32(const std::uint8_t* at);
+
 // Size of the file at `path`, or -1 when it cannot be measured (missing, for one).
 long path_size(const char* path);
 // Length of an open file, leaving it at its start; -1 when it cannot be measured.

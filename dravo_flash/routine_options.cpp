@@ -24,6 +24,11 @@ constexpr named_option kNamedOptions[] = {
 
 }  // namespace
 
+void debug_mode_on() {
+  serial_enable_debug();
+  log_line(" debug mode\n");
+}
+
 routine_options parse_routine_options(int argc, char** argv, const char* options, bool announce_baud) {
   routine_options parsed;
   option_state state;
@@ -46,8 +51,7 @@ routine_options parse_routine_options(int argc, char** argv, const char* options
         }
         break;
       case 'D':
-        serial_enable_debug();
-        log_line(" debug mode\n");
+        debug_mode_on();
         break;
       default:
         break;

@@ -13,5 +13,8 @@ struct routine_options {
   int baud = 0;
 };
 
+// -D of every routine: the serial dumps on, announced.
+void debug_mode_on();
+
 // `announce_baud` false: -b is accepted and ignored.
 routine_options parse_routine_options(int argc, char** argv, const char* options, bool announce_baud);

@@ -16,7 +16,6 @@ constexpr int kByteWaitMs = 200;
 // Receivers may acknowledge EOT only after the line has been quiet for a second, to tell it from noise; an
 // EOT sent again sooner would keep them waiting for ever.
 constexpr int kEndAnswerMs = 2000;
-constexpr int kEndReplySize = 256;
 constexpr int kMostUnexpectedBytes = 10000;
 constexpr int kMostNaks = 25;
 constexpr int kEndAttempts = 10;
@@ -35,15 +34,19 @@ constexpr std::array<std::uint16_t, 256> make_crc16tab() {
 
 constexpr std::array<std::uint16_t, 256> crc16tab = make_crc16tab();
 
-// EOT until the receiver acknowledges it, a bounded number of times.
+// EOT until the receiver acknowledges it, a bounded number of times; what came with the ACK is kept.
 int end_transfer(xmodem_ctx& context) {
   std::uint8_t reply[kEndReplySize];
   for (int attempt = 0; attempt < kEndAttempts; ++attempt) {
     context.write(context.port, &kEot, 1);
-    if (context.read(context.port, reply, kEndReplySize, kEndAnswerMs) > 0 && reply[0] == kAck) {
+    const int got = context.read(context.port, reply, static_cast<int>(kEndReplySize), kEndAnswerMs);
+    if (got > 0 && reply[0] == kAck) {
+      context.after_end_count = got - 1;
+      std::memcpy(context.after_end, reply + 1, static_cast<std::size_t>(context.after_end_count));
       log_line(" receive ACK");
       return 0;
     }
+    if (got == 0 && context.line_gone(context.port)) return kLineGone;
     log_line(" Unreceived ACK");
   }
   return kReceiverSilent;
@@ -82,6 +85,7 @@ int sendframe(xmodem_ctx& context, const std::uint8_t* data, std::size_t count, 
 
 int xmodem_send(xmodem_ctx& context) {
   using namespace xmodem;
+  context.after_end_count = 0;
   std::uint8_t buffer[kBlockSize];
   std::size_t count = std::fread(buffer, 1, kBlockSize, context.file);
   int sent = static_cast<int>(count);
@@ -92,6 +96,7 @@ int xmodem_send(xmodem_ctx& context) {
   for (;;) {
     std::uint8_t byte = kNothing;
     if (context.read(context.port, &byte, 1, kByteWaitMs) != 1 || byte == kNothing) {
+      if (context.line_gone(context.port)) return kLineGone;
       if (nv_clock::now_ms() - last_heard >= kSilenceLimitMs) return kReceiverSilent;
       continue;
     }

@@ -24,6 +24,10 @@ constexpr std::uint8_t kFill = 0x1A;
 constexpr int kTooMuchNoise = -203;     // more than 10000 unexpected bytes since the last ACK
 constexpr int kReceiverSilent = -204;   // a minute without a word, or EOT never acknowledged
 constexpr int kTooManyNaks = -205;      // more than 25 NAKs for one block
+constexpr int kLineGone = -206;         // the line hung up: the device is gone
+
+// Most bytes read at once while waiting for the ACK of the end of transfer.
+constexpr std::size_t kEndReplySize = 256;
 
 }  // namespace xmodem
 
@@ -34,6 +38,11 @@ struct xmodem_ctx {
   int size = 0;               // bytes to send, for the progress lines
   int (*read)(int port, std::uint8_t* buffer, int count, int timeout_ms) = serial_read;
   int (*write)(int port, const std::uint8_t* data, int count) = serial_write;
+  bool (*line_gone)(int port) = serial_line_gone;
+  // What the receiver sent after the ACK of the end of transfer in the same read: a loader may answer at
+  // once with what comes next, its verdict say.
+  std::uint8_t after_end[xmodem::kEndReplySize] = {};
+  int after_end_count = 0;
 };
 
 // CRC-16/XMODEM: polynomial 0x1021, start 0, no reflection, no final exclusive-or.
@@ -42,5 +51,5 @@ std::uint16_t crc16_ccitt(const std::uint8_t* bytes, std::size_t count);
 void add_align(std::uint8_t* buffer, std::size_t count);
 // Builds and writes one frame of `count` data bytes; the number of bytes written.
 int sendframe(xmodem_ctx& context, const std::uint8_t* data, std::size_t count, int block);
-// Sends the rest of the context's file: 0 or one of the results above.
+// Sends the rest of the context's file: 0 or one of the results above. A hung-up line ends it at once.
 int xmodem_send(xmodem_ctx& context);

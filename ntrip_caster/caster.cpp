@@ -1,8 +1,13 @@
 #include "caster.h"
 
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <utility>
 
 #include "caster_log.h"
@@ -17,6 +22,7 @@ const QByteArray kBadPassword = QByteArrayLiteral("ERROR - Bad Password\r\n");
 const QByteArray kMountTaken = QByteArrayLiteral("ERROR - Mount Point Taken or Invalid\r\n");
 const QByteArray kUnauthorized = QByteArrayLiteral("HTTP/1.0 401 Unauthorized\r\n\r\n");
 const QByteArray kBadRequest = QByteArrayLiteral("HTTP/1.0 400 Bad Request\r\n\r\n");
+const QByteArray kBusy = QByteArrayLiteral("HTTP/1.0 503 Service Unavailable\r\n\r\n");
 
 QString addressOf(const QTcpSocket* socket) {
   return socket->peerAddress().toString() + QLatin1Char(':') + QString::number(socket->peerPort());
@@ -32,37 +38,85 @@ struct Caster::Peer {
   QTimer* requestTimer;      // the socket's child: it may fire the socket's end itself
 };
 
-Caster::Caster(Account account, QObject* parent) : QObject(parent), account(std::move(account)) {
-  connect(&server, &QTcpServer::newConnection, this, &Caster::onNewConnection);
-}
+Caster::Caster(Account account, int maxConnections, QObject* parent)
+    : QObject(parent), account(std::move(account)), maxConnections(maxConnections) {}
 
-bool Caster::listen(const QHostAddress& address, quint16 port) { return server.listen(address, port); }
+bool Caster::listen(const QHostAddress& address, quint16 port) {
+  if (!server.listen(address, port)) return false;
+  // The caster accepts by itself: the server takes running out of descriptors either for the end of the
+  // queue, and then tries again at once for as long as it lasts, or for a lasting fault, and then never again.
+  server.pauseAccepting();
+  auto* waiting = new QSocketNotifier(server.socketDescriptor(), QSocketNotifier::Read, this);
+  connect(waiting, &QSocketNotifier::activated, this, &Caster::acceptWaiting);
+  connect(this, &Caster::acceptingChanged, waiting, &QSocketNotifier::setEnabled);
+  emit acceptingChanged(true);
+  return true;
+}
 
 QString Caster::errorString() const { return server.errorString(); }
 
 quint16 Caster::port() const { return server.serverPort(); }
 
-void Caster::onNewConnection() {
-  while (QTcpSocket* socket = server.nextPendingConnection()) {
-    auto* peer = new Peer;
-    peer->address = addressOf(socket);
-    peers.insert(socket, peer);
-    peer->requestTimer = new QTimer(socket);
-    peer->requestTimer->setSingleShot(true);
-    connect(peer->requestTimer, &QTimer::timeout, socket, [this, socket] {
-      logWarning(QStringLiteral("Request timed out %1").arg(peers.value(socket)->address));
-      socket->abort();
-    });
-    peer->requestTimer->start(kRequestTimeoutMs);
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-      const Peer* peer = peers.value(socket);
-      if (peer == nullptr) return;
-      if (peer->role == Peer::Pending) onRequestBytes(socket);
-      else if (peer->role == Peer::Source) onSourceBytes(socket);
-      else socket->readAll();  // a client's uploads are not used
-    });
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
+void Caster::acceptWaiting() {
+  for (int taken = 0; taken < kAcceptBatch; ++taken) {
+    const int descriptor = ::accept4(static_cast<int>(server.socketDescriptor()), nullptr, nullptr, SOCK_CLOEXEC);
+    if (descriptor >= 0) {
+      acceptFailing = false;
+      takeConnection(descriptor);
+      continue;
+    }
+    if (errno == EINTR || errno == ECONNABORTED) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+    // Out of descriptors, say: the connections stay queued until some of the open ones have closed.
+    if (!acceptFailing) {
+      logWarning(QStringLiteral("Cannot accept connections: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    acceptFailing = true;
+    emit acceptingChanged(false);
+    QTimer::singleShot(kAcceptRetryMs, this, [this] { emit acceptingChanged(true); });
+    return;
   }
+}
+
+void Caster::turnAway(QTcpSocket* socket) {
+  if (!full) {
+    logWarning(QStringLiteral("Connection limit %1 reached: new connections are turned away").arg(maxConnections));
+  }
+  full = true;
+  connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+  socket->write(kBusy);
+  socket->disconnectFromHost();
+}
+
+void Caster::takeConnection(int descriptor) {
+  auto* socket = new QTcpSocket(this);
+  if (!socket->setSocketDescriptor(descriptor)) {
+    ::close(descriptor);
+    delete socket;
+    return;
+  }
+  if (peers.size() >= maxConnections) {
+    turnAway(socket);
+    return;
+  }
+  auto* peer = new Peer;
+  peer->address = addressOf(socket);
+  peers.insert(socket, peer);
+  peer->requestTimer = new QTimer(socket);
+  peer->requestTimer->setSingleShot(true);
+  connect(peer->requestTimer, &QTimer::timeout, socket, [this, socket] {
+    logWarning(QStringLiteral("Request timed out %1").arg(peers.value(socket)->address));
+    socket->abort();
+  });
+  peer->requestTimer->start(kRequestTimeoutMs);
+  connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+    const Peer* peer = peers.value(socket);
+    if (peer == nullptr) return;
+    if (peer->role == Peer::Pending) onRequestBytes(socket);
+    else if (peer->role == Peer::Source) onSourceBytes(socket);
+    else socket->readAll();  // a client's uploads are not used
+  });
+  connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
 }
 
 void Caster::onRequestBytes(QTcpSocket* socket) {
@@ -165,6 +219,7 @@ void Caster::relay(const QByteArray& mount, const QByteArray& bytes) {
 void Caster::onDisconnected(QTcpSocket* socket) {
   Peer* peer = peers.take(socket);
   if (peer == nullptr) return;
+  full = full && peers.size() >= maxConnections;
   peer->requestTimer->stop();
   if (peer->role == Peer::Client) {
     logInfo(QStringLiteral("Client disconnect %1").arg(peer->address));

@@ -16,6 +16,10 @@ namespace caster {
 
 // How long a peer may take to send its whole request.
 constexpr int kRequestTimeoutMs = 10000;
+// After a failed accept (out of descriptors, say), accepting pauses this long before it is tried again.
+constexpr int kAcceptRetryMs = 250;
+// Most connections taken at one turn of the event loop, so that a flood of them leaves room for the peers.
+constexpr int kAcceptBatch = 64;
 // A client this many bytes behind its source is dropped.
 constexpr qint64 kMaxClientBacklog = 1024 * 1024;
 
@@ -28,16 +32,24 @@ class Caster : public QObject {
   Q_OBJECT
 
  public:
-  explicit Caster(Account account, QObject* parent = nullptr);
+  // At most `maxConnections` connections are open at once; one more is answered as busy and closed.
+  Caster(Account account, int maxConnections, QObject* parent = nullptr);
 
   bool listen(const QHostAddress& address, quint16 port);
   QString errorString() const;
   quint16 port() const;
 
+ signals:
+  // Whether the connections waiting on the listening socket are taken; off for a while after a failed accept.
+  void acceptingChanged(bool accepting);
+
  private:
   struct Peer;
 
-  void onNewConnection();
+  void acceptWaiting();
+  // Makes the accepted connection a peer, or turns it away when the limit is reached.
+  void takeConnection(int descriptor);
+  void turnAway(QTcpSocket* socket);
   void onRequestBytes(QTcpSocket* socket);
   void onSourceBytes(QTcpSocket* socket);
   void onDisconnected(QTcpSocket* socket);
@@ -53,7 +65,10 @@ class Caster : public QObject {
   QByteArray sourceTable() const;
 
   Account account;
+  int maxConnections;
   QTcpServer server;
+  bool acceptFailing = false;  // said once per run of failures
+  bool full = false;           // said once each time the limit is reached
   // Every open connection and what it is.
   QHash<QTcpSocket*, Peer*> peers;
   // The source of each open mount point.

@@ -78,10 +78,11 @@ STACK = [
     ("page_7", None), ("page_8", None), ("page_9", None),
     ("page_PRVLDEBUGON", "action"), ("page_PRVLDEBUGOFF", "action"), ("page_PRVLCFGPPS", "field"),
     ("page_PRVLCFGODO", "field"), ("page_PRVLRESETODO", "action"), ("page_PRVLCFGGEOFENCE", "field"),
-    ("page_PRVLCFGANTENNA", "field"),
-    # The FusionEngine, RCC and RBX pages and the remaining ones: named, still without content.
-    ("page_ResetRequest", None), ("page_ShutdownRequest", None), ("page_SetGetConfiguration", None),
-    ("page_SaveConfiguration", None), ("page_SetGetMessageRate", None), ("page_RCC", None), ("page_10", None),
+    ("page_PRVLCFGANTENNA", "field"), ("page_ResetRequest", "field"), ("page_ShutdownRequest", "field"),
+    ("page_SetGetConfiguration", "field"), ("page_SaveConfiguration", "field"), ("page_SetGetMessageRate", "field"),
+    ("page_RCC", "field"),
+    # The RBX pages and the remaining ones: named, still without content.
+    ("page_10", None),
     ("page_RBXCFG_UART", None), ("page_RBXCFG_MSG", None), ("page_RBXCTL_RST", None), ("page_RBXCTL_PAR", None),
     ("page_RBXINF_VER", None), ("page_RBXINF_SN", None), ("page_RBXINF_INTVER", None),
     ("page_RBXSEN_IMUCALSTATUS", None), ("page_4", None),
@@ -146,9 +147,18 @@ MESSAGE_NAMES = [
     "RTCM3-1117", "RTCM3-1127",
 ]
 
+# Equal item for item on the pages that share them: a baud rate and its four bytes, low byte first; what to
+# do with the active and the saved configuration.
+BAUD_RATE_VALUES = ["None   = 0x00 0x00 0x00 0x00", "115200 = 0x00 0xC2 0x01 0x00", "230400 = 0x00 0x84 0x03 0x00",
+                    "460800 = 0x00 0x08 0x07 0x00", "921600 = 0x00 0x10 0x0E 0x00"]
+CONFIGURATION_ACTIONS = ["0x00 = Save all active parameters to persistent storage",
+                         "0x01 = Revert active configuration to previously saved values",
+                         "0x02 = Reset active and saved configuration to default values"]
+
 # page: dict(grid, title, line, columns (the line's span), description (label, text, span), group (name,
 # span, title), group_grid, vspacer (height, column), hspacer width, fields, buttons [(name, text, column,
-# left-to-right)]). A group title of "" is an empty title.
+# left-to-right[, column span])]). A group title of "" is an empty title. Optional: title_span (columns of the
+# title), group_rows (rows the group box spans; the spacers and buttons move down by the extra rows).
 FIELD_PAGES = {
     "page_PRVLVERNO": dict(
         grid="gridLayout_24", title=("label_512", "PRVLVERNO"), line="line_136", columns=2,
@@ -374,6 +384,104 @@ FIELD_PAGES = {
                          "2 = Manual mode, using external antenna"]),
         ],
         buttons=[("Query_PRVLCFGANTENNA", "Query", 1, False), ("Set_PRVLCFGANTENNA", "Setting", 2, False)]),
+    "page_ResetRequest": dict(
+        grid="gridLayout_3", title=("label_529", "Reset Request (13002)"), line="line_145", columns=3,
+        description=("label_530", "Restarts the system and deletes positioning related information. Performs a "
+                     "specified group of reset \noperations.", 3),
+        group=("groupBox_17", 3, ""), group_rows=2, group_grid="gridLayout_47", vspacer=(341, 1), hspacer=512,
+        fields=[field((0, 1), "QComboBox", "comboBoxTypesOfRestarts", label("TypesOfRestarts", "label_63", 140),
+                      items=["HOT_START", "WARM_START", "COLD_START", "FACTORY_RESET"])],
+        buttons=[("Setting_ResetRequest", "Setting", 1, False, 2)]),
+    "page_ShutdownRequest": dict(
+        grid="gridLayout_4", title=("label_531", "Shutdown Request (13005)"), line="line_146", columns=2,
+        description=("label_532", "Powers off the module and sets whether to save the active configuration.", 2),
+        group=("groupBox_18", 2, ""), group_grid="gridLayout_48", vspacer=(315, 1), hspacer=512,
+        fields=[field((0, 1), "QComboBox", "comboBoxShutdownFlag", label("ShutdownFlag", "label_64", 140),
+                      items=CONFIGURATION_ACTIONS)],
+        buttons=[("Setting_ShutdownFlag", "Setting", 1, False)]),
+    "page_SetGetConfiguration": dict(
+        grid="gridLayout_6", title=("label_533", "Set Configuration (13100) & Get Configuration (13101)"),
+        title_span=2, line="line_147", columns=3,
+        description=("label_534", "Sets/Gets the parameters of a user configuration.", 3),
+        group=("groupBox_19", 3, ""), group_grid="gridLayout_49", vspacer=(261, 2), hspacer=431,
+        fields=[
+            field((0, 1), "QComboBox", "comboBoxParameterType", label("ParameterType", "label_65", 140),
+                  items=["0x00 0x00 = Invalid", "0x00 0x01 = UART 1 Baud Rate", "0x01 0x01 = UART 2 Baud Rate"]),
+            field((1, 1), "QComboBox", "comboBoxConfigurationFlags", label("Flags", "label_2"),
+                  items=["0x00 = The current value is set to a temporary run value",
+                         "0x01 = The current value is set to the stored value"]),
+            field((2, 1), "QComboBox", "comboBoxParameterValue", label("ParameterValue", "label_4"),
+                  items=BAUD_RATE_VALUES),
+        ],
+        buttons=[("Query_SetGetConfiguration", "Query", 1, False),
+                 ("Setting_SetGetConfiguration", "Setting", 2, False)]),
+    "page_SaveConfiguration": dict(
+        grid="gridLayout_7", title=("label_535", "Save Configuration (13102)"), line="line_148", columns=2,
+        description=("label_536", "Saves, reverts or resets the configuration.", 2),
+        group=("groupBox_20", 2, ""), group_grid="gridLayout_50", vspacer=(315, 1), hspacer=512,
+        fields=[field((0, 1), "QComboBox", "comboBoxSaveAction", label("SaveAction", "label_66", 110),
+                      items=CONFIGURATION_ACTIONS)],
+        buttons=[("Setting_SaveConfiguration", "Setting", 1, False)]),
+    # Rows 5 and 6 (the message ids of each protocol) and 7 and 8 (the full and the short rate list) are
+    # alternatives, all built visible: the window shows one of each pair.
+    "page_SetGetMessageRate": dict(
+        grid="gridLayout_9", title=("label_538", "Set Message Rate (13220) & Get Message Rate (13221)"),
+        title_span=2, line="line_149", columns=3,
+        description=("label_537", "Enables/disables an individual message on a specified output interface, or "
+                     "configures its output rate.\n&Queries the current output interval for the specified "
+                     "requested message type.", 3),
+        group=("groupBox_21", 3, ""), group_grid="gridLayout_51", vspacer=(84, 2), hspacer=431,
+        fields=[
+            field((0, 1), "QComboBox", "comboBoxTransportType", label("TransportType", "label_67"),
+                  items=["0x01 = Serial Port"]),
+            field((1, 1), "QComboBox", "comboBoxIndex", label("Index", "label_5"),
+                  items=["0x00 = Invalid", "0x01 = UART 1", "0x02 = UART 2"]),
+            field((2, 1), "QComboBox", "comboBoxParameterValueMSG", label("ParameterValue", "label_6"),
+                  items=BAUD_RATE_VALUES),
+            field((3, 1), "QComboBox", "comboBoxProtocolTypeMSG", label("ProtocolType", "label_11"),
+                  items=["0x01 = Debug", "0x02 = NMEA"]),
+            field((4, 1), "QComboBox", "comboBoxFlagsMSG", label("Flags", "label_12"),
+                  items=["0x00 = Current value is set to a temporary run value",
+                         "0x01 = Current value is set to the stored value",
+                         "0x11 = Current value as well as the previously unsaved temporary \nrun value are set to "
+                         "the stored value."]),
+            # The bytes are those of the types 11000 to 11004; the numbers are the items' own.
+            field((5, 1), "QComboBox", "comboBoxMessageID01", label("MessageID", "label_MessageID1"),
+                  items=["0xF8 0x2A = 11000", "0xF9 0x2A = 11101", "0xFA 0x2A = 11102", "0xFB 0x2A = 11103",
+                         "0xFC 0x2A = 11104"]),
+            field((6, 1), "QComboBox", "comboBoxMessageID02", label("MessageID", "label_MessageID2"),
+                  items=["0x00 0x00 = Invalid", "0x01 0x00 = GGA", "0x02 0x00 = GLL", "0x03 0x00 = GSA",
+                         "0x04 0x00 = GSV", "0x05 0x00 = RMC", "0x06 0x00 = VTG", "0xB0 0x04 = PRVLVERNO",
+                         "0xE8 0x03 = P1CALSTATUS"]),
+            field((7, 1), "QComboBox", "comboBoxMessageRate", label("MessageRate", "label_MessageRate00"),
+                  items=["0x00 = Disable", "0x01 = Output message at default rate", "0x02 = 10 ms", "0x03 = 20 ms",
+                         "0x04 = 40 ms", "0x05 = 50 ms", "0x06 = 100 ms", "0x07 = 200 ms", "0x08 = 500 ms",
+                         "0x09 = 1 s", "0x0A = 2 s", "0x0B = 5 s", "0x0C = 10 s"]),
+            field((8, 1), "QComboBox", "comboBoxMessageRate01", label("MessageRate", "label_MessageRate01"),
+                  items=["0x00 = Disable", "0x01 = Output message at default rate"]),
+        ],
+        buttons=[("Query_SetGetMessageRate", "Query", 1, False), ("Setting_SetGetMessageRate", "Setting", 2, False)]),
+    "page_RCC": dict(
+        grid="gridLayout_11", title=("label_540", "RCC (Subtype ID = 2)"), line="line_150", columns=3,
+        description=("label_539", "Receiver Configuration and Control", 3),
+        group=("groupBox_RCC", 3, ""), group_grid="gridLayout_52", vspacer=(40, 2), hspacer=40,
+        fields=[
+            field((0, 1), "QLineEdit", "lineEditResponseID", label("Response ID", "label_60"), text="1",
+                  max_length=6),
+            field((1, 1), "QComboBox", "comboBoxConfigBlock", label("Config. Block", "label_55"),
+                  items=["0 = Not used  in input message", "1 = Current configuration (RAM)",
+                         "2 = Default configuration", "3 = NVM stored configuration"]),
+            field((2, 1), "QSpinBox", "spinBoxConfigPageNumber", label("Config. Page Number", "label_68")),
+            field((3, 1), "QComboBox", "comboBoxContinueonNextMessage", label("Continue on Next Message", "label_56"),
+                  items=["0 = End", "1 = Continue on next message (for output only)"]),
+            field((4, 1), "QComboBox", "comboBoxCDBWriteFlag", label("CDB Write Flag", "label_59"),
+                  items=["0 = No", "1 = CDB Write (for input only)"]),
+            field((5, 1), "QSpinBox", "spinBoxConfigPageMask", label("Config. Page Mask", "label_13"), range=(0, 15),
+                  value=0),
+            field((6, 1), "QLineEdit", "lineEditConfigWord", label("Config. Word", "label_14"), text="0x00000000",
+                  max_length=10),
+        ],
+        buttons=[("Query_RCC", "Query", 1, False), ("Setting_RCC", "Setting", 2, False)]),
 }
 
 # ---- Survey-in page ------------------------------------------------------------------------------------
@@ -488,11 +596,14 @@ class Form:
             for text in content["items"]:
                 self.prop(ET.SubElement(element, "item"), "text", "string", text)
         elif cls == "QSpinBox":
+            # Without a range of its own a spin box keeps Qt's, 0 to 99, and its value 0.
             if "suffix" in content:
                 self.prop(element, "suffix", "string", content["suffix"])
-            self.prop(element, "minimum", "number", content["range"][0])
-            self.prop(element, "maximum", "number", content["range"][1])
-            self.prop(element, "value", "number", content["value"])
+            if "range" in content:
+                self.prop(element, "minimum", "number", content["range"][0])
+                self.prop(element, "maximum", "number", content["range"][1])
+            if "value" in content:
+                self.prop(element, "value", "number", content["value"])
         elif cls == "QLineEdit":
             if "text" in content:
                 self.prop(element, "text", "string", content["text"])
@@ -532,22 +643,26 @@ class Form:
     def field_page(self, page, entry):
         columns = entry["columns"]
         grid = self.grid(page, entry["grid"])
-        self.label(grid, (0, 0), *entry["title"])
+        title_span = entry.get("title_span", 1)
+        self.label(grid, (0, 0, 1, title_span) if title_span > 1 else (0, 0), *entry["title"])
         self.line(grid, (1, 0, 1, columns), entry["line"])
         description_name, description, description_span = entry["description"]
         self.label(grid, (2, 0, 1, description_span) if description_span > 1 else (2, 0), description_name,
                    description)
         group_name, group_span, group_title = entry["group"]
-        group = self.widget(self.item(grid, (3, 0, 1, group_span)), "QGroupBox", group_name)
+        group_rows = entry.get("group_rows", 1)
+        group = self.widget(self.item(grid, (3, 0, group_rows, group_span)), "QGroupBox", group_name)
         self.prop(group, "title", "string", group_title)
         group_grid = self.grid(group, entry["group_grid"])
         for field_entry in entry["fields"]:
             self.field(group_grid, field_entry)
         height, column = entry["vspacer"]
-        self.vertical_spacer(grid, (4, column), height)
-        self.horizontal_spacer(grid, (5, 0), entry["hspacer"])
-        for name, text, column, left_to_right in entry["buttons"]:
-            self.button(grid, (5, column), name, text, left_to_right)
+        spacer_row = 3 + group_rows
+        self.vertical_spacer(grid, (spacer_row, column), height)
+        self.horizontal_spacer(grid, (spacer_row + 1, 0), entry["hspacer"])
+        for name, text, column, left_to_right, *span in entry["buttons"]:
+            cell = (spacer_row + 1, column, 1, span[0]) if span else (spacer_row + 1, column)
+            self.button(grid, cell, name, text, left_to_right)
 
     def position_group(self, layout, cell, group_name, grid_name, rows, read_only):
         group = self.widget(self.item(layout, cell), "QGroupBox", group_name)

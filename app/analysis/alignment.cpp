@@ -63,8 +63,8 @@ int alignFiles(const std::string& roverPath, const std::string& truthPath, const
   const int64_t roverSize = fileSize(roverPath);
   fileSize(truthPath);
   fileSize(basePath);
-  const File roverTimes(std::fopen((prefix + "_ms_time.csv").c_str(), "wb+"));
-  const File baseTimes(std::fopen((prefix + "_bs_time.csv").c_str(), "wb+"));
+  const File roverTimes(std::fopen((prefix + kRoverTimesSuffix).c_str(), "wb+"));
+  const File baseTimes(std::fopen((prefix + kBaseTimesSuffix).c_str(), "wb+"));
 
   const File roverFile(std::fopen(roverPath.c_str(), "rb"));
   if (!roverFile) {

@@ -10,6 +10,8 @@
 #include <string>
 
 inline constexpr std::size_t kAlignmentBlock = 10240;  // the rover file is read in blocks of this size
+inline constexpr const char* kRoverTimesSuffix = "_ms_time.csv";
+inline constexpr const char* kBaseTimesSuffix = "_bs_time.csv";
 inline constexpr int kAlignmentDecimals = 4;           // epochs within 1e-4 s are the same
 
 // 0 after a complete pass; 1 when an input file could not be opened (printed on standard error). The truth file

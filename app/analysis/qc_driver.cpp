@@ -21,7 +21,10 @@ void rtcmQcRun(const dv::rtcm_stas_param* param, const dv::ProgressCallback& pro
   readSceneJson(param->scene_path, scenes);
   if (scenes.empty()) return;
 
-  nolvex::CQcAlgEpoch check(reportPath(param->report_dir, param->qc_name));
+  const std::string qcPath = reportPath(param->report_dir, param->qc_name);
+  nolvex::CQcAlgEpoch check(qcPath);
+  // The engine writes to standard error when it cannot create its file.
+  if (!std::filesystem::is_regular_file(qcPath)) qcLog(kQcError, "QC file could not be opened: %s\r\n", qcPath.c_str());
   nolvex::SQcResultList results;
   dv::EpochCallback onEpoch;
   if (param->type == rtcm_analysis::Dynamic) {

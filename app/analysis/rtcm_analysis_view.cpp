@@ -1,6 +1,7 @@
 #include "rtcm_analysis_view.h"
 
 #include "analysis_worker.h"
+#include "background_thread.h"
 #include "dv_global.h"
 #include "report_format.h"
 #include "ui_rtcm_analysis_view.h"
@@ -60,7 +61,7 @@ QRTCM_Analysis::QRTCM_Analysis(QWidget* parent, std::unique_ptr<AnalysisPrompt> 
   runParam = std::make_unique<dv::rtcm_stas_param>();
   worker = new QRTCM_Analysis_Worker;
   worker->moveToThread(&workerThread);
-  workerThread.start(QThread::InheritPriority);
+  startProgramThread(workerThread);
   connect(this, &QRTCM_Analysis::run_w, worker, &QRTCM_Analysis_Worker::run_td);
   formParam = loadAnalysisParam(settings);
 

@@ -7,6 +7,7 @@
 #include <QStandardItemModel>
 #include <QTextCursor>
 
+#include "binary_command.h"
 #include "prvl_commands.h"
 #include "ui_configurationAll.h"
 
@@ -19,6 +20,7 @@ constexpr const char* kTreeFontFamily = "Microsoft YaHei UI";
 constexpr int kBitMasks = 16;
 constexpr const char* kTimeStampFormat = "[MM/dd-hh:mm:ss:zzz] ";
 constexpr const char* kCommandColour = "#6699FF";
+constexpr const char* kErrorColour = "#FF0000";
 constexpr int kChecksumDigits = 2;
 constexpr int kHexBase = 16;
 constexpr int kRbxSyncBytes = 2;
@@ -32,6 +34,8 @@ const char* const kDistancePattern = "[0-9]+(\\.[0-9]*)?";
 const char* const kTalkerIdPattern = "[A-Za-z]{0,3}";
 const char* const kCoordinatePattern = "-?\\d{0,9}(\\.\\d*)?";
 const char* const kMessageVersionPattern = "\\d{0,3}";
+// 0 to 63: a larger Response ID does not fit the RCC commands' field.
+const char* const kResponseIdPattern = "[1-5]?\\d|6[0-3]";
 
 QMap<int, int> makeBitMaskTable() {
   QMap<int, int> table;
@@ -51,6 +55,8 @@ configurationAll::configurationAll(QWidget* parent)
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(tr("Configuration"));
   ui->treeWidget->setColumnHidden(kTreePageColumn, true);
+  showNmeaMessageIds(false);
+  showFullRateList(false);
   hideAllTreeItems();  // a connected model shows its own
   ui->lineEdit_miniDuration->setValidator(
       new QRegExpValidator(QRegExp(QString::fromLatin1(kSurveyDurationPattern)), this));
@@ -79,6 +85,7 @@ void configurationAll::installValidators() {
   ui->lineEditPRVLCFGNMEATIDMain_TalkerID->setValidator(validator(kTalkerIdPattern));
   ui->lineEditPRVLCFGMSGRATEMsgVer->setValidator(validator(kMessageVersionPattern));
   ui->lineEditPRVLCFGODOInitDist->setValidator(validator(kDistancePattern));
+  ui->lineEditResponseID->setValidator(validator(kResponseIdPattern));
   QValidator* coordinate = validator(kCoordinatePattern);
   for (QLineEdit* edit : {ui->lineEditPRVLCFGGEOFENCELat0, ui->lineEditPRVLCFGGEOFENCELon0,
                           ui->lineEditPRVLCFGGEOFENCELat1, ui->lineEditPRVLCFGGEOFENCELon1,
@@ -124,12 +131,16 @@ QString configurationAll::appendFletcher(QByteArray& frame) {
   return QLatin1Char(' ') + hexByte(first) + QLatin1Char(' ') + hexByte(second);
 }
 
-void configurationAll::logCommand(const QString& text) {
+void configurationAll::logCommand(const QString& text) { appendLog(text, kCommandColour); }
+
+void configurationAll::logError(const QString& text) { appendLog(text, kErrorColour); }
+
+void configurationAll::appendLog(const QString& text, const char* colour) {
   const QString line = QDateTime::currentDateTime().toString(QString::fromLatin1(kTimeStampFormat)) + text;
   QTextEdit* log = ui->textEdit;
   log->moveCursor(QTextCursor::End);
   // The colour stays set for whatever follows.
-  log->setTextColor(QColor(QString::fromLatin1(kCommandColour)));
+  log->setTextColor(QColor(QString::fromLatin1(colour)));
   QTextCursor cursor = log->textCursor();
   if (!log->document()->isEmpty()) cursor.insertBlock();
   cursor.insertText(line);  // never read as markup
@@ -141,6 +152,15 @@ void configurationAll::sendPrvl(PrvlCommand command) {
   logCommand(command.label + QString::fromUtf8(command.sentence));
   const QByteArray bytes = command.sentence + "\r\n";
   emit sendData(bytes.constData(), static_cast<uint>(bytes.size()));
+}
+
+void configurationAll::sendBinary(const BinaryCommand& command) {
+  if (!command.refusal.isEmpty()) {
+    logError(command.refusal);
+    return;
+  }
+  logCommand(command.text);
+  emit sendData(command.bytes.constData(), static_cast<uint>(command.bytes.size()));
 }
 
 void configurationAll::on_treeWidget_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem*) {

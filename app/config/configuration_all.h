@@ -8,12 +8,14 @@
 #include <QMap>
 
 #include "lumo_prvl.h"
+#include "lumo_rtcm3_999.h"
 
 // The column of the command tree that holds the command names.
 inline constexpr int kTreeNameColumn = 0;
 
 class QStandardItemModel;
 class QTreeWidgetItem;
+struct BinaryCommand;
 struct PrvlCommand;
 
 namespace Ui {
@@ -34,6 +36,9 @@ class configurationAll : public QDialog {
   // The two check bytes of an RBX frame, over everything after its two sync bytes, appended to the frame;
   // returns them as text, each behind a blank (" A1 B2").
   static QString appendFletcher(QByteArray& frame);
+  // The CRC-32 of a FusionEngine message given as hexadecimal text (anything but the digits skipped), as the
+  // four bytes least significant first: " B0  B1 B2 B3 ".
+  static QString fusionCrcText(const QString& message);
   // True when `text` holds `marker`, taken literally, followed at once by "_" or ".".
   static bool modelMatches(const QString& text, const QString& marker);
 
@@ -65,6 +70,8 @@ class configurationAll : public QDialog {
   void updatePRVLCFGNMEATID(LUMO_PRVLCFGNMEATID_SG_T* reply);
   void updatePRVLCFGODO(LUMO_PRVLCFGODO_SG_T* reply);
   void updatePRVLCFGGEOFENCE(LUMO_PRVLCFGGEOFENCE_SG_T* reply);
+  // Shown only when it answers the page's own RCC query: the first reply after a query, none otherwise.
+  void updateRTCMRCC(LUMO_RTCM3_MSG_999_RCC_T* reply);
 
  private slots:
   // Bound by name to the form's objects.
@@ -113,18 +120,37 @@ class configurationAll : public QDialog {
   void on_Query_PRVLCFGNMEATID_clicked();
   void on_lineEditPRVLCFGODOInitDist_textChanged(const QString& text);
   void on_comboBox_PRVLCFGGEOFENCEShape_currentIndexChanged(int index);
+  void on_Setting_ResetRequest_clicked();
+  void on_Setting_ShutdownFlag_clicked();
+  void on_Query_SetGetConfiguration_clicked();
+  void on_Setting_SetGetConfiguration_clicked();
+  void on_Setting_SaveConfiguration_clicked();
+  void on_Query_SetGetMessageRate_clicked();
+  void on_Setting_SetGetMessageRate_clicked();
+  void on_comboBoxProtocolTypeMSG_currentIndexChanged(int index);
+  void on_comboBoxMessageID02_currentIndexChanged(int index);
+  void on_Setting_RCC_clicked();
+  void on_Query_RCC_clicked();
 
  private:
   // Checksum, CR LF, the log line and the emission of a PRVL sentence.
   void sendPrvl(PrvlCommand command);
-  // One time-stamped line of `text`, taken as plain text, in the command colour.
+  // The log line of a binary command and the emission of its bytes; for a refused one the reason in red.
+  void sendBinary(const BinaryCommand& command);
+  // One time-stamped line of `text`, taken as plain text, in the command colour; logError in red.
   void logCommand(const QString& text);
+  void logError(const QString& text);
+  void appendLog(const QString& text, const char* colour);
   // The page's own text validators, which keep typed text from adding fields or sentences.
   void installValidators();
   // The manual position takes latitude, longitude and altitude or X, Y and Z, as the radio buttons say.
   void enableManualPosition();
   // Shows or hides the geofence's points beyond the circle's.
   void showGeofencePolygon(bool polygon);
+  // The message-rate page's alternative rows: the message ids of the NMEA or of the Debug protocol, the full or
+  // the short rate list.
+  void showNmeaMessageIds(bool nmea);
+  void showFullRateList(bool full);
   void hideAllTreeItems();
   void showTreeItems(const char* const* texts, std::size_t count);
   template <std::size_t N>
@@ -134,4 +160,6 @@ class configurationAll : public QDialog {
 
   Ui::configurationAll* ui;
   QStandardItemModel* savedPointModel = nullptr;
+  // Set by the RCC query, cleared by the reply it shows; no time-out.
+  bool rccQueryPending = false;
 };

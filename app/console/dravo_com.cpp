@@ -1,6 +1,7 @@
 #include "dravo_com.h"
 
 #include <QTimer>
+#include <algorithm>
 
 #include "custom_tabwidget.h"
 #include "delay.h"
@@ -41,15 +42,31 @@ void DRAVO_COM::appendDatas(const DataStruct& data) { m_rawView->appendDatas({da
 
 void DRAVO_COM::appendDatas(const QList<DataStruct>& datas) { m_rawView->appendDatas(datas); }
 
+void DRAVO_COM::setRowRelease(const PacketRowRelease& release) {
+  m_release = release;
+  m_packetTable->setRowRelease(release);
+}
+
 void DRAVO_COM::insertRows(const QVector<table_view_s>& rows) {
-  if (m_pendingRows.isEmpty()) {
-    m_pendingRows = rows;  // shared, not copied, until one of them changes
-  } else {
-    m_pendingRows += rows;
-  }
+  if (rows.isEmpty()) return;
+  m_pendingBatches.push_back(rows);  // shared, not copied
+  m_pendingRows += rows.size();
   for (const table_view_s& row : rows) m_statistics->addPacket(statisticsEntry(row, m_clock.now()));
-  // Trimmed once twice the table's rows wait, so that a flood costs one trim per table's worth of rows.
-  if (m_pendingRows.size() > 2 * Table_view_ui::kMaxRows) boundPendingRows(Table_view_ui::kMaxRows);
+  dropOldBatches();
+}
+
+void DRAVO_COM::dropOldBatches() {
+  while (m_pendingRows - m_pendingBatches.front().size() >= Table_view_ui::kMaxRows) {
+    const int dropped = m_pendingBatches.front().size();
+    m_pendingRows -= dropped;
+    m_rowDrops.drop(static_cast<quint64>(dropped));
+    release(std::move(m_pendingBatches.front()));
+    m_pendingBatches.pop_front();
+  }
+}
+
+void DRAVO_COM::release(QVector<table_view_s>&& rows) {
+  if (m_release) m_release(std::move(rows));
 }
 
 void DRAVO_COM::clearAll() {
@@ -75,15 +92,22 @@ void DRAVO_COM::moveToOtherView(CustomTabwidget* tabs) {
 }
 
 void DRAVO_COM::flushRows() {
-  boundPendingRows(Table_view_ui::kMaxRows);
-  QVector<table_view_s> batch = std::move(m_pendingRows);
-  m_pendingRows.clear();
+  // The newest rows the table can hold: the front of the first batch gives way.
+  const int skipped = std::max(0, m_pendingRows - Table_view_ui::kMaxRows);
+  m_rowDrops.drop(static_cast<quint64>(skipped));
+  QVector<table_view_s> batch;
+  if (m_pendingBatches.size() == 1 && skipped == 0) {
+    batch.swap(m_pendingBatches.front());
+  } else {
+    batch.reserve(m_pendingRows - skipped);
+    int skip = skipped;
+    for (QVector<table_view_s>& pending : m_pendingBatches) {
+      for (auto row = pending.begin() + skip; row != pending.end(); ++row) batch.append(std::move(*row));
+      skip = 0;
+    }
+  }
+  for (QVector<table_view_s>& pending : m_pendingBatches) release(std::move(pending));
+  m_pendingBatches.clear();
+  m_pendingRows = 0;
   m_packetTable->insertRows(batch);
-}
-
-void DRAVO_COM::boundPendingRows(int limit) {
-  const int excess = m_pendingRows.size() - limit;
-  if (excess <= 0) return;
-  m_pendingRows.erase(m_pendingRows.begin(), m_pendingRows.begin() + excess);
-  m_rowDrops.drop(static_cast<quint64>(excess));
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QVector>
 #include <QWidget>
+#include <deque>
 
 #include "data_struct.h"
 #include "drop_counter.h"
@@ -38,6 +39,9 @@ class DRAVO_COM : public QWidget {
   void setMonospaceFont(bool on);
   // Rows that waited longer than the table could show them.
   quint64 droppedRows() const { return m_rowDrops.total(); }
+  // Where the rows go that the console lets go of: those that give way while waiting and those the packet
+  // table empties out.
+  void setRowRelease(const PacketRowRelease& release);
   // The command line under the pages.
   Script_Send_Item* sendBar() const { return m_sendBar; }
   QMSGStatusViewUI* statistics() const { return m_statistics; }
@@ -61,8 +65,10 @@ class DRAVO_COM : public QWidget {
   void sendItem(DataItem* item);
   // Opens the current page of `tabs` in a new tab widget on the right.
   void moveToOtherView(CustomTabwidget* tabs);
-  // Keeps the newest rows the table can hold; the older ones are counted as dropped.
-  void boundPendingRows(int limit);
+  // Lets go of waiting batches that lie wholly before the newest rows the table can hold, counting their rows
+  // as dropped.
+  void dropOldBatches();
+  void release(QVector<table_view_s>&& rows);
 
   Ui::DRAVO_COM* ui;
   Uart_MSG_View* m_rawView;
@@ -72,6 +78,10 @@ class DRAVO_COM : public QWidget {
   QTimer* m_flushTimer;
   // Stamps the statistics' packets without a time-zone look-up per packet.
   LocalClock m_clock;
-  QVector<table_view_s> m_pendingRows;
+  // The rows that came since the last flush, as the batches they came in: a flood drops whole batches, and
+  // the flush skips the front of the first, so that no row is ever erased from the front of a list.
+  std::deque<QVector<table_view_s>> m_pendingBatches;
+  int m_pendingRows = 0;
+  PacketRowRelease m_release;
   DropCounter m_rowDrops{"packet table", "rows", "behind"};
 };

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QSettings>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -15,17 +16,20 @@ QString iniText(const QVariant& value) {
   return value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(',')) : value.toString();
 }
 
-// The number of entries the file holds: the largest entry number at most `size`.
-int iniEntries(QSettings& settings, int size) {
+// The numbers of the entries the file holds, at most `size`, in ascending order.
+std::vector<int> iniEntries(QSettings& settings, int size) {
   settings.beginGroup(QLatin1String(kIniArray));
-  int last = 0;
+  std::vector<int> entries;
   for (const QString& group : settings.childGroups()) {
     bool number = false;
     const int entry = group.toInt(&number);
-    if (number && entry <= size) last = std::max(last, entry);
+    if (number && entry >= 1 && entry <= size) entries.push_back(entry);
   }
   settings.endGroup();
-  return last;
+  // "01" and "1" name one entry.
+  std::sort(entries.begin(), entries.end());
+  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+  return entries;
 }
 
 DataItem iniRow(const QSettings& settings) {
@@ -76,11 +80,11 @@ std::vector<DataItem> readIniScript(const QString& path) {
   QSettings settings(path, QSettings::IniFormat);
   const int size = settings.beginReadArray(QLatin1String(kIniArray));
   settings.endArray();
-  const int entries = iniEntries(settings, size);
+  const std::vector<int> entries = iniEntries(settings, size);
   std::vector<DataItem> rows;
   settings.beginReadArray(QLatin1String(kIniArray));
-  for (int i = 0; i < entries; ++i) {
-    settings.setArrayIndex(i);
+  for (const int entry : entries) {
+    settings.setArrayIndex(entry - 1);
     rows.push_back(iniRow(settings));
   }
   settings.endArray();

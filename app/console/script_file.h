@@ -24,8 +24,8 @@ struct JsonScript {
 };
 
 JsonScript readJsonScript(const QByteArray& text);
-// The rows of an INI script; none when its array is empty. Entries beyond the last one the file holds are not
-// made up, whatever size the file states.
+// The rows of an INI script, one for each entry the file holds, in the order of their numbers; none when its
+// array is empty. No row is made up for a number the file skips, whatever size it states.
 std::vector<DataItem> readIniScript(const QString& path);
 // The indented document with "Script" only.
 QByteArray writeJsonScript(const std::vector<const DataItem*>& rows);

@@ -49,14 +49,14 @@ QValidator* makeInputValidator(int format) {
   return nullptr;
 }
 
-Script_Send_Item::Script_Send_Item(int index, std::unique_ptr<DataItem> item, Mode mode, QWidget* parent)
+Script_Send_Item::Script_Send_Item(int index, std::shared_ptr<DataItem> item, Mode mode, QWidget* parent)
     : QFrame(parent),
       ui(new Ui::Script_Send_Item),
       settingsUi(new Ui::Script_Send_Settings),
       m_mode(mode),
       m_settings(dv_global::instance()->configPath(), QSettings::IniFormat),
       m_settingsWidget(new ShowActiveWidget) {
-  setDataItem(item ? item.release() : new DataItem);
+  m_item = item ? std::move(item) : std::make_shared<DataItem>();
   ui->setupUi(this);
   ui->indexLabel->setText(QString::number(index));
   if (m_mode == Mode::SendBar) {
@@ -128,13 +128,12 @@ void Script_Send_Item::setDataItem(DataItem* dataItem) {
   emit dataItemChanged(dataItem);
 }
 
-void Script_Send_Item::updateChecksum(const QString& text) {
-  QTextInput* input = ui->dataInput;
+QString liveUpdateText(const QString& text, const QString& previous, int format, int kind) {
   QString sentence = text;
-  if (m_item->protocol == DataItem::ChecksumNMEA) {
+  if (kind == DataItem::ChecksumNMEA) {
     if (!checksumShown) {
       // Backspace or Delete touched the sentence: its '*' goes with the checksum.
-      const int star = m_previousText.indexOf(QLatin1Char('*'));
+      const int star = previous.indexOf(QLatin1Char('*'));
       if (star >= 0) sentence.truncate(star);
     } else {
       // Nothing is typed after the checksum.
@@ -142,7 +141,19 @@ void Script_Send_Item::updateChecksum(const QString& text) {
       if (star >= 0) sentence.truncate(star + 1);
     }
   }
-  const QString shown = sentence + computeChecksumText(sentence, m_item->format, m_item->protocol);
+  return sentence + computeChecksumText(sentence, format, kind);
+}
+
+void settleAsShown(DataItem& item) {
+  // An empty text leaves the new row's input as it is, so no live update runs.
+  if (item.SendData.isEmpty()) return;
+  item.SendData = liveUpdateText(QString::fromUtf8(item.SendData), QString(), item.format, item.protocol).toUtf8();
+  checksumShown = true;
+}
+
+void Script_Send_Item::updateChecksum(const QString& text) {
+  QTextInput* input = ui->dataInput;
+  const QString shown = liveUpdateText(text, m_previousText, m_item->format, m_item->protocol);
   const int cursor = input->lineEdit()->cursorPosition();
   {
     const QSignalBlocker quiet(input);

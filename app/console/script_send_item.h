@@ -24,6 +24,12 @@ class ShowActiveWidget;
 // blank; none for Ascii.
 QValidator* makeInputValidator(int format);
 
+// What the live update shows for `text` typed after `previous` in a row of the format and checksum kind: an
+// NMEA sentence cut at its '*' as the process-wide checksum flag says, followed by its checksum text.
+QString liveUpdateText(const QString& text, const QString& previous, int format, int kind);
+// What building a row for `item` does to it: a stored text goes through the live update once.
+void settleAsShown(DataItem& item);
+
 class Script_Send_Item : public QFrame {
   Q_OBJECT
   Q_PROPERTY(DataItem* dataItem READ dataItem WRITE setDataItem NOTIFY dataItemChanged)
@@ -31,8 +37,8 @@ class Script_Send_Item : public QFrame {
  public:
   enum class Mode { SendBar, ScriptRow };
 
-  // Without an item the row makes one with the defaults. The row owns its item.
-  Script_Send_Item(int index, std::unique_ptr<DataItem> item, Mode mode, QWidget* parent = nullptr);
+  // Without an item the row makes one with the defaults. The row keeps its item alive while it lives.
+  Script_Send_Item(int index, std::shared_ptr<DataItem> item, Mode mode, QWidget* parent = nullptr);
   ~Script_Send_Item() override;
 
   DataItem* dataItem() const { return m_item.get(); }
@@ -60,7 +66,7 @@ class Script_Send_Item : public QFrame {
   Ui::Script_Send_Item* ui;
   Ui::Script_Send_Settings* settingsUi;
   const Mode m_mode;
-  std::unique_ptr<DataItem> m_item;
+  std::shared_ptr<DataItem> m_item;
   QString m_previousText;
   bool m_restorePending = false;
   int m_restoreIndex = -1;

@@ -3,14 +3,16 @@
 // the next start.
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 struct DataItem;
-class QListWidgetItem;
 class Script_Send_Item;
+class ScriptRowModel;
 
 namespace Ui {
 class Script_Send_UI;
@@ -27,6 +29,8 @@ class Script_Send_UI : public QWidget {
   static constexpr int kLabelRefreshMs = 100;
   // The pause after a pass when the window's Delay is 0.
   static constexpr int kMinPassPauseMs = 10;
+  // Script files larger than this are not loaded: reading one would hold the window up for long.
+  static constexpr qint64 kMaxScriptBytes = qint64{64} << 20;
 
   // Asks the user for a file to open (`save` false) or to save to; empty when the user cancels. Tests answer
   // without a dialog.
@@ -64,11 +68,19 @@ class Script_Send_UI : public QWidget {
  protected:
   void timerEvent(QTimerEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The row widget of a row in view; null for the others.
   Script_Send_Item* rowAt(int position) const;
+  // Gives the rows in view a widget each and takes the widgets of the rows out of view.
+  void showRowsInView();
+  // The rows of a loaded script in place of the list, in one step.
+  void replaceRows(const std::vector<DataItem>& items);
   void removeRow(int position);
   void clearRows();
+  // False, with a message, for a file too large to load.
+  bool loadable(const QString& path);
   void deleteAll();
   void loadJson(const QString& path);
   void loadIni(const QString& path);
@@ -77,6 +89,9 @@ class Script_Send_UI : public QWidget {
   void setControlsEnabled(bool enabled);
 
   Ui::Script_Send_UI* ui;
+  ScriptRowModel* m_rows;
+  // The rows that have a widget.
+  std::vector<QPersistentModelIndex> m_rowsWithWidgets;
   QSettings m_settings;
   int m_times = 0;
   int m_passDelay = 0;

@@ -1,6 +1,7 @@
 #include "table_view_model.h"
 
 #include <QMetaEnum>
+#include <algorithm>
 
 #include "dv_global.h"
 
@@ -67,15 +68,18 @@ bool Table_View_Model::passes(const table_view_s& row) const {
 void Table_View_Model::insertRows(QVector<table_view_s>& arrived) {
   // An expression that does not compile lets every row through.
   const bool filtering = filterOn && filterExpression.isValid();
-  QVector<const table_view_s*> kept;
+  QVector<table_view_s*> kept;
   kept.reserve(arrived.size());
-  for (const table_view_s& row : qAsConst(arrived)) {
+  for (table_view_s& row : arrived) {
     if (!filtering || passes(row)) kept.append(&row);
   }
   if (kept.isEmpty()) return;
   beginInsertRows(QModelIndex(), rows.size(), rows.size() + kept.size() - 1);
-  for (const table_view_s* row : qAsConst(kept)) {
-    rows.append(*row);
+  // Room for a whole batch at once; the rows then move without growing the vector step by step.
+  const int needed = rows.size() + kept.size();
+  if (rows.capacity() < needed) rows.reserve(std::max(needed, 2 * rows.capacity()));
+  for (table_view_s* row : qAsConst(kept)) {
+    rows.append(std::move(*row));
     rows.last().Index = nextIndex++;
   }
   endInsertRows();
@@ -84,9 +88,11 @@ void Table_View_Model::insertRows(QVector<table_view_s>& arrived) {
 void Table_View_Model::clearAll() {
   if (rows.isEmpty()) return;
   beginRemoveRows(QModelIndex(), 0, rows.size() - 1);
-  rows.clear();
+  QVector<table_view_s> removed;
+  removed.swap(rows);
   nextIndex = 0;
   endRemoveRows();
+  if (rowRelease) rowRelease(std::move(removed));
 }
 
 void Table_View_Model::setFilter(bool on) { filterOn = on; }

@@ -26,11 +26,12 @@ class Table_View_Model : public QAbstractTableModel {
   Q_INVOKABLE table_view_s table_data(int row) const;
   Q_INVOKABLE QVariant headerData(int section, Qt::Orientation orientation,
                                   int role = Qt::DisplayRole) const override;
-  // Appends the rows that pass the filter, numbering them.
+  // Appends the rows that pass the filter, numbering them; they are moved out of `rows`, which keeps its size.
   using QAbstractTableModel::insertRows;
   Q_INVOKABLE void insertRows(QVector<table_view_s>& rows);
-  // Removes every row and numbers from 0 again.
+  // Removes every row and numbers from 0 again; the removed rows go to the row release when there is one.
   Q_INVOKABLE void clearAll();
+  void setRowRelease(const PacketRowRelease& release) { rowRelease = release; }
   // The filter applies to rows that arrive later; rows already in the table stay.
   Q_INVOKABLE void setFilter(bool on);
   Q_INVOKABLE void setRugularStr(QString pattern);
@@ -41,6 +42,7 @@ class Table_View_Model : public QAbstractTableModel {
 
   QVector<table_view_s> rows;
   qint64 nextIndex = 0;
+  PacketRowRelease rowRelease;
   QRegularExpression filterExpression{QString(), QRegularExpression::CaseInsensitiveOption};
   bool filterOn = false;
 };

@@ -58,6 +58,8 @@ void Table_view_ui::insertRows(QVector<table_view_s>& rows) {
 
 void Table_view_ui::clearAll() { model()->clearAll(); }
 
+void Table_view_ui::setRowRelease(const PacketRowRelease& release) { model()->setRowRelease(release); }
+
 void Table_view_ui::showDetail(const QModelIndex& index) {
   const table_view_s row = model()->table_data(index.row());
   m_detailPane->showFrame(row.Protocol, row.data,

@@ -33,6 +33,8 @@ class Table_view_ui : public QWidget {
   QPlainTextEdit* detailText() const;
   QTreeView* fieldTree() const;
   DV_Spliter* splitter() const { return m_splitter; }
+  // Where the rows go that the table empties out.
+  void setRowRelease(const PacketRowRelease& release);
 
  public slots:
   void insertRows(QVector<table_view_s>& rows);

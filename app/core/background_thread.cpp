@@ -16,13 +16,18 @@ constexpr int kLowestPriorityNiceness = 19;
 
 void prepareProgramThread() { dv::useAlternateSignalStack(); }
 
+void startProgramThread(QThread& thread) {
+  // The new thread sets itself up before anything else runs on it.
+  QObject::connect(&thread, &QThread::started, &thread, prepareProgramThread, Qt::DirectConnection);
+  thread.start(QThread::InheritPriority);
+}
+
 void startBackgroundThread(QThread& thread) {
   // Linux schedules ordinary threads by niceness alone (thread priorities do not apply to them), set per
   // thread by its id: the new thread lowers its own as it starts.
   QObject::connect(
       &thread, &QThread::started, &thread,
       [] {
-        prepareProgramThread();
         const id_t self = static_cast<id_t>(::gettid());
         errno = 0;
         const int current = ::getpriority(PRIO_PROCESS, self);
@@ -30,7 +35,7 @@ void startBackgroundThread(QThread& thread) {
         ::setpriority(PRIO_PROCESS, self, std::min(current + kBackgroundNiceness, kLowestPriorityNiceness));
       },
       Qt::DirectConnection);
-  thread.start(QThread::InheritPriority);
+  startProgramThread(thread);
 }
 
 std::thread startProgramThread(std::function<void()> work) {

@@ -12,6 +12,9 @@
 // answering while they take whatever time is left.
 void startBackgroundThread(QThread& thread);
 
+// Starts `thread` at the priority of the thread that starts it.
+void startProgramThread(QThread& thread);
+
 // A thread that runs `work` at the priority of the thread that starts it.
 std::thread startProgramThread(std::function<void()> work);
 

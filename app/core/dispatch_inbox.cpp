@@ -15,11 +15,31 @@ void DispatchInbox::wakeIf(bool needed) {
   if (needed && m_wake) m_wake();
 }
 
+void DispatchInbox::giveBack(QVector<table_view_s>&& rows) {
+  if (rows.isEmpty() && rows.capacity() == 0) return;
+  const std::lock_guard<std::mutex> lock(m_mutex);
+  m_givenBack.push_back(std::move(rows));
+}
+
+void DispatchInbox::recycle(std::vector<QVector<table_view_s>>& givenBack) {
+  QVector<table_view_s>* roomiest = nullptr;
+  for (QVector<table_view_s>& rows : givenBack) {
+    if (!rows.isDetached()) continue;  // still shared elsewhere: only let go
+    rows.clear();                      // frees the rows, keeps the room
+    if (roomiest == nullptr || rows.capacity() > roomiest->capacity()) roomiest = &rows;
+  }
+  if (roomiest == nullptr) return;
+  const std::lock_guard<std::mutex> lock(m_mutex);
+  if (roomiest->capacity() > m_spare.capacity()) m_spare.swap(*roomiest);
+}
+
 void DispatchInbox::addRow(table_view_s row) {
+  std::vector<QVector<table_view_s>> givenBack;  // freed on the way out, after the lock
   bool wake = false;
   std::pair<quint64, quint64> dropped;
   {
     const std::lock_guard<std::mutex> lock(m_mutex);
+    givenBack.swap(m_givenBack);
     m_rows.append(std::move(row));
     ++m_rowsAdded;
     if (static_cast<std::size_t>(m_rows.size()) > 2 * m_maxRows) dropped = trim();
@@ -27,20 +47,24 @@ void DispatchInbox::addRow(table_view_s row) {
   }
   m_rowDrops.drop(dropped.first);
   wakeIf(wake);
+  if (!givenBack.empty()) recycle(givenBack);
 }
 
 // The adding thread alone changes the row count, so it reads it without the lock.
 void DispatchInbox::addTask(Task task) {
+  std::vector<QVector<table_view_s>> givenBack;  // freed on the way out, after the lock
   bool wake = false;
   std::pair<quint64, quint64> dropped;
   {
     const std::lock_guard<std::mutex> lock(m_mutex);
+    givenBack.swap(m_givenBack);
     m_tasks.push_back({m_rowsAdded, std::move(task)});
     if (m_tasks.size() > m_maxTasks) dropped = trim();
     wake = markWaiting();
   }
   m_taskDrops.drop(dropped.second);
   wakeIf(wake);
+  if (!givenBack.empty()) recycle(givenBack);
 }
 
 std::pair<quint64, quint64> DispatchInbox::trim() {
@@ -75,6 +99,7 @@ DispatchInbox::Batch DispatchInbox::take() {
     const std::lock_guard<std::mutex> lock(m_mutex);
     firstRow = m_rowsAdded - static_cast<quint64>(m_rows.size());
     batch.rows.swap(m_rows);
+    m_rows.swap(m_spare);  // the next rows fill room that is already there
     tasks.swap(m_tasks);
     latest.swap(m_latest);
     m_waiting = false;

@@ -3,7 +3,9 @@
 // thread never waits for the GUI thread: it appends under a lock that the GUI thread holds only to take
 // everything out at once, and it wakes the GUI thread once per batch, not once per frame. Under a flood the
 // oldest tasks give way beyond their bound, and the oldest rows beyond twice theirs (trimmed then to their
-// bound, so that a flood costs one trim per bound of rows); what gave way is counted in the program log.
+// bound, so that a flood costs one trim per bound of rows); what gave way is counted in the program log. Rows
+// the GUI thread is done with come back here and are freed by the adding thread, which made them; the room of
+// an emptied vector serves the next batch, so that the rows of a flood need not grow a vector again and again.
 #pragma once
 
 #include <QVector>
@@ -49,6 +51,9 @@ class DispatchInbox {
   Batch take();
   // Any thread: drops everything waiting without counting it (the user cleared).
   void discard();
+  // Any thread: rows that were taken and are no longer needed. The adding thread frees them when it next adds
+  // something.
+  void giveBack(QVector<table_view_s>&& rows);
 
   quint64 droppedRows() const { return m_rowDrops.total(); }
   quint64 droppedTasks() const { return m_taskDrops.total(); }
@@ -62,6 +67,8 @@ class DispatchInbox {
   std::pair<quint64, quint64> trim();
   // Under the lock: true when the caller must wake the GUI thread.
   bool markWaiting();
+  // The adding thread, outside the lock: frees the rows given back and keeps the roomiest emptied vector.
+  void recycle(std::vector<QVector<table_view_s>>& givenBack);
   void wakeIf(bool needed);
 
   const std::function<void()> m_wake;
@@ -72,6 +79,8 @@ class DispatchInbox {
   quint64 m_rowsAdded = 0;  // every row ever added; the oldest waiting one is m_rowsAdded - m_rows.size()
   std::deque<PendingTask> m_tasks;
   std::array<Task, kSlotCount> m_latest;
+  std::vector<QVector<table_view_s>> m_givenBack;
+  QVector<table_view_s> m_spare;  // empty, with room for the rows after the next take
   bool m_waiting = false;
   DropCounter m_rowDrops{"parsed rows", "rows", "behind the console"};
   DropCounter m_taskDrops{"parsed results", "results", "behind the window"};

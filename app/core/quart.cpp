@@ -336,8 +336,9 @@ QUart::ReadOutcome QUart::waitAndRead() {
   std::shared_lock device(deviceMutex);
   if (!isOpen()) return {};
   const int fd = deviceFd.load();
-  // While the gate is shut the device is only watched for a hang-up.
-  const bool paused = receiveGate && !receiveGate();
+  // While the gate is shut or the ring is full the device is only watched for a hang-up: what it sends stays
+  // with the driver (and, with flow control, with the sender) until there is room again.
+  const bool paused = (receiveGate && !receiveGate()) || receiveRoom() == 0;
   pollfd waits[] = {{fd, paused ? short{0} : short{POLLIN}, 0}, {wakeFd, POLLIN, 0}};
   if (::poll(waits, 2, paused ? kReadPauseRecheckMs : -1) < 0) return {errno == EINTR ? 0 : errno};
   if (waits[1].revents & POLLIN) {
@@ -348,14 +349,15 @@ QUart::ReadOutcome QUart::waitAndRead() {
   return readAvailable(fd, waits[0].revents);
 }
 
-// One read of what the driver holds (the device never blocks), pushed into the ring as far as it fits.
+// One read of what the driver holds (the device never blocks), never more than the ring has room for: a byte
+// once read is never dropped. The receive thread is the ring's only producer, so the room cannot shrink.
 QUart::ReadOutcome QUart::readAvailable(int fd, short events) {
   ReadOutcome outcome;
   outcome.read = true;
-  const ssize_t count = ::read(fd, readStaging, kStagingSize);
+  const std::size_t room = std::min(kStagingSize, receiveRoom());
+  const ssize_t count = ::read(fd, readStaging, room);
   if (count > 0) {
-    const std::size_t received = static_cast<std::size_t>(count);
-    rxDrops.drop(received - rxRing.push(readStaging, received));
+    rxRing.push(readStaging, static_cast<std::size_t>(count));
     return outcome;
   }
   const int failure = count < 0 ? errno : 0;
@@ -367,6 +369,12 @@ QUart::ReadOutcome QUart::readAvailable(int fd, short events) {
     outcome.failure = failure;
   }
   return outcome;
+}
+
+std::size_t QUart::receiveRoom() const {
+  const std::size_t held = kReceiveRingSize - rxRing.write_available();
+  const std::size_t limit = rxRingLimit.load();
+  return held < limit ? limit - held : 0;
 }
 
 QByteArray QUart::readAll() {
@@ -388,6 +396,10 @@ QByteArray QUart::readData(int size, int timeout) {
     std::lock_guard consume(rxConsumeMutex);
     out.resize(static_cast<int>(wanted));
     out.resize(static_cast<int>(rxRing.pop(out.data(), wanted)));
+    return out;
+  }
+  if (timeout <= 0) {
+    takeAll(out);
     return out;
   }
   // Shared with the listener, which may still run on the receive thread after the connection is dropped.

@@ -2,7 +2,6 @@
 // `write` queues in the transmit ring. Failures of the device become `SerialPortError`s, announced while open.
 #pragma once
 
-#include "drop_counter.h"
 #include "serial_lines.h"
 #include "serial_terminal.h"
 
@@ -10,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -103,8 +103,9 @@ class QUart : public QObject {
   // Before the first open: the device is not read while `mayRead` says no; the unread bytes stay with the
   // driver, and with flow control the sender waits too. Called on the receive thread.
   void setReceiveGate(std::function<bool()> mayRead) { receiveGate = std::move(mayRead); }
-  // Received bytes dropped so far because the receive ring was full.
-  std::uint64_t droppedBytes() const { return rxDrops.total(); }
+  // The receive ring holds no more than `bytes` at once (never more than its size): tests make it small to
+  // show that a full ring costs no byte.
+  void limitReceiveRing(std::size_t bytes) { rxRingLimit = std::min(bytes, kReceiveRingSize); }
 
  public slots:
   QByteArray readAll();
@@ -142,6 +143,8 @@ class QUart : public QObject {
   void receiveLoop();
   ReadOutcome waitAndRead();
   ReadOutcome readAvailable(int fd, short events);
+  // Receive thread: how many more bytes the ring may take now.
+  std::size_t receiveRoom() const;
   void takeAll(QByteArray& out);
 
   template <typename Task>
@@ -154,8 +157,8 @@ class QUart : public QObject {
   boost::signals2::signal<void()> dataArrived;
   std::function<bool()> receiveGate;
   boost::lockfree::spsc_queue<char> rxRing{kReceiveRingSize};
+  std::atomic<std::size_t> rxRingLimit{kReceiveRingSize};
   boost::lockfree::spsc_queue<char> txRing{kTransmitRingSize};
-  DropCounter rxDrops{"serial receive ring", "bytes"};
 
   mutable std::mutex errorMutex;
   SerialPortError currentError = NoError;

@@ -1,7 +1,6 @@
 #include "agnss_eph_base.h"
 
 #include <QCoreApplication>
-#include <QMetaEnum>
 #include <QPointer>
 #include <QSettings>
 #include <QtDebug>
@@ -12,7 +11,6 @@
 namespace {
 constexpr int kPollMs = 10;
 constexpr int kFtpPort = 21;
-constexpr int kDefaultTimeoutMs = 60000;
 const QString kFolder = QStringLiteral("/AGNSS_File/");
 }  // namespace
 
@@ -27,7 +25,8 @@ FtpEndpoint AGNSS_EPH_Base::readEndpoint(const QString& prefix, const QString& d
   endpoint.port = settings.value(prefix + QStringLiteral("Port"), kFtpPort).toInt();
   endpoint.user = settings.value(prefix + QStringLiteral("User"), defaultUser).toString();
   endpoint.password = settings.value(prefix + QStringLiteral("Password"), defaultPassword).toString();
-  endpoint.timeoutMs = settings.value(QStringLiteral("FtpTimeoutMs"), kDefaultTimeoutMs).toInt();
+  endpoint.timeoutMs = settings.value(QStringLiteral("FtpTimeoutMs"), kDefaultFtpTimeoutMs).toInt();
+  endpoint.maxFileBytes = settings.value(QStringLiteral("FtpMaxFileBytes"), kDefaultFtpMaxFileBytes).toLongLong();
   return endpoint;
 }
 
@@ -44,15 +43,8 @@ bool AGNSS_EPH_Base::fetchFile(FTP_Manager& ftp, const QString& remotePath, cons
   // meanwhile.
   while (alive && reply && reply->isRunning()) delay(kPollMs);
   if (!alive || !reply) return true;
-  const QNetworkReply::NetworkError error = reply->error();
-  const bool failed = error != QNetworkReply::NoError || !FTP_Manager::isWritten(reply);
-  if (failed) {
-    // Never the reply's own text: it holds the URL with the password.
-    const char* name = error != QNetworkReply::NoError
-                           ? QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error)
-                           : "the local file could not be written";
-    qInfo().noquote() << QStringLiteral("Cannot get %1: %2").arg(remotePath, QString::fromLatin1(name));
-  }
+  const QString failure = FTP_Manager::failure(reply);
+  if (!failure.isEmpty()) qInfo().noquote() << QStringLiteral("Cannot get %1: %2").arg(remotePath, failure);
   reply->deleteLater();
-  return failed;
+  return !failure.isEmpty();
 }

@@ -2,10 +2,15 @@
 
 #include <QDateTime>
 #include <QLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "ui_QFirmwareDownloadInfo.h"
 
 namespace {
+
+constexpr double kNoProgress = 0.0;
+constexpr double kFullProgress = 100.0;
 
 struct StatusLook {
   const char* tag;
@@ -91,7 +96,9 @@ void QFirmwareDownloadInfo::showLine(DownloadStatus status, const QString& text)
 void QFirmwareDownloadInfo::showProgress(const QString& text) {
   QString number = text;
   number.remove(QLatin1Char('%'));
-  const int value = static_cast<int>(number.trimmed().toDouble());  // no number reads as 0
+  // No number reads as 0; the child's text may hold any number, so only a percentage is converted.
+  const double percent = number.trimmed().toDouble();
+  const int value = static_cast<int>(std::isnan(percent) ? kNoProgress : std::clamp(percent, kNoProgress, kFullProgress));
   if (value == ui->progressBar->value()) return;
   ui->progressBar->setValue(value);
   ui->progressBar->setFormat(QStringLiteral("%1:%2%").arg(lastInfo, QString::number(value)));

@@ -1,13 +1,12 @@
 #include "ftp_manager.h"
 
-#include <QFile>
-#include <QNetworkRequest>
 #include <QTimer>
 #include <QtDebug>
 
+#include "download_file.h"
+#include "ftp_reply.h"
+
 namespace {
-constexpr char kLocalPath[] = "localPath";
-constexpr char kWritten[] = "written";
 const QString kScheme = QStringLiteral("ftp");
 }  // namespace
 
@@ -15,7 +14,7 @@ FTP_Manager::FTP_Manager(QObject* parent) : QObject(parent) { url.setScheme(kSch
 
 // Downloads still running end with the window that waits for them.
 FTP_Manager::~FTP_Manager() {
-  for (QNetworkReply* reply : manager.findChildren<QNetworkReply*>()) {
+  for (QNetworkReply* reply : findChildren<QNetworkReply*>(QString(), Qt::FindDirectChildrenOnly)) {
     reply->disconnect(this);
     reply->abort();
   }
@@ -26,42 +25,37 @@ void FTP_Manager::setEndpoint(const FtpEndpoint& endpoint) {
   url.setPort(endpoint.port);
   url.setUserName(endpoint.user, QUrl::DecodedMode);
   url.setPassword(endpoint.password, QUrl::DecodedMode);
-  timeoutMs = endpoint.timeoutMs;
+  timeoutMs = endpoint.timeoutMs > 0 ? endpoint.timeoutMs : kDefaultFtpTimeoutMs;
+  maxFileBytes = endpoint.maxFileBytes > 0 ? endpoint.maxFileBytes : kDefaultFtpMaxFileBytes;
 }
 
 QNetworkReply* FTP_Manager::download(QString remotePath, QString localPath) {
-  // A path relative to the login folder leaves the URL "invalid" to QUrl; the manager fetches it all the same.
+  // A path relative to the login folder leaves the URL "invalid" to QUrl; the path is sent as it is.
   url.setPath(remotePath, QUrl::DecodedMode);
-  QNetworkReply* reply = manager.get(QNetworkRequest(url));
-  reply->setProperty(kLocalPath, localPath);
+  auto* reply = new FtpReply(url, this);
+  new DownloadFile(reply, localPath, maxFileBytes);
   connect(reply, &QNetworkReply::finished, this, &FTP_Manager::downloadFinished);
   connect(reply, &QNetworkReply::errorOccurred, this, &FTP_Manager::error);
-  // The manager's own transfer time limit does not reach FTP replies: a server that goes quiet for the limit
-  // cancels the download here.
-  if (timeoutMs > 0) {
-    auto* quiet = new QTimer(reply);
-    quiet->setSingleShot(true);
-    connect(quiet, &QTimer::timeout, reply, &QNetworkReply::abort);
-    connect(reply, &QNetworkReply::downloadProgress, quiet, [quiet] { quiet->start(); });
-    quiet->start(timeoutMs);
-  }
+  // A server that goes quiet for the limit cancels the download.
+  auto* quiet = new QTimer(reply);
+  quiet->setSingleShot(true);
+  connect(quiet, &QTimer::timeout, reply, &QNetworkReply::abort);
+  connect(reply, &QNetworkReply::downloadProgress, quiet, [quiet] { quiet->start(); });
+  quiet->start(timeoutMs);
   return reply;
 }
 
-bool FTP_Manager::isWritten(const QNetworkReply* reply) { return reply->property(kWritten).toBool(); }
+QString FTP_Manager::failure(const QNetworkReply* reply) {
+  const DownloadFile* file = reply->findChild<DownloadFile*>(QString(), Qt::FindDirectChildrenOnly);
+  return file != nullptr ? file->failure() : QStringLiteral("no local file");
+}
 
 void FTP_Manager::uploadFinished() {}
 
 void FTP_Manager::downloadFinished() {
   auto* reply = qobject_cast<QNetworkReply*>(sender());
-  if (reply == nullptr || reply->error() != QNetworkReply::NoError) return;
-  QFile file(reply->property(kLocalPath).toString());
-  const QByteArray data = reply->readAll();
-  // A file that cannot be written whole fails the download.
-  const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() &&
-                       file.flush();
-  file.close();
-  reply->setProperty(kWritten, written && file.error() == QFileDevice::NoError);
+  if (reply == nullptr) return;
+  if (auto* file = reply->findChild<DownloadFile*>(QString(), Qt::FindDirectChildrenOnly)) file->finish();
 }
 
 void FTP_Manager::error(QNetworkReply::NetworkError code) { qDebug() << "FTP error code" << static_cast<int>(code); }

@@ -1,20 +1,26 @@
-// Single downloads from an FTP server through Qt's network access manager. Each reply carries its own local
-// path, so that replies finishing in any order write where they were meant to.
+// Single downloads from an FTP server. Each reply carries its own local file, so that replies finishing in any
+// order write where they were meant to; the file is written as the data arrive and put in place only whole.
 #pragma once
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
-// Where an ephemeris server is and how to log in; read from the settings, never written back.
+// A stalled server fails the download after this long without data.
+constexpr int kDefaultFtpTimeoutMs = 60000;
+// Ephemeris files are kilobytes; a download larger than this is no ephemeris file.
+constexpr qint64 kDefaultFtpMaxFileBytes = 16 * 1024 * 1024;
+
+// Where an ephemeris server is and how to log in; read from the settings, never written back. A time-out or
+// limit of 0 or less means the default.
 struct FtpEndpoint {
   QString host;
   int port = 0;
   QString user;
   QString password;
-  int timeoutMs = 0;
+  int timeoutMs = kDefaultFtpTimeoutMs;
+  qint64 maxFileBytes = kDefaultFtpMaxFileBytes;
 };
 
 class FTP_Manager : public QObject {
@@ -28,8 +34,8 @@ class FTP_Manager : public QObject {
   // Starts fetching the remote path (relative to the login folder) into the local path; the reply belongs to
   // the manager.
   QNetworkReply* download(QString remotePath, QString localPath);
-  // Whether the reply's data reached its local file whole.
-  static bool isWritten(const QNetworkReply* reply);
+  // Why the reply's file is not in place, whole; empty when it is. Never holds the password.
+  static QString failure(const QNetworkReply* reply);
 
  public slots:
   void uploadFinished();
@@ -38,6 +44,6 @@ class FTP_Manager : public QObject {
 
  private:
   QUrl url;
-  int timeoutMs = 0;
-  QNetworkAccessManager manager;
+  int timeoutMs = kDefaultFtpTimeoutMs;
+  qint64 maxFileBytes = kDefaultFtpMaxFileBytes;
 };

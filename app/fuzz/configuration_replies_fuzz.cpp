@@ -1,15 +1,26 @@
-// Any text as a module's reply: classified and parsed by lumo as a PRVL sentence, then written into the page
-// of one configuration window (offscreen) by the reply slot of its kind. Whatever the reply, the window sends
-// nothing.
+// Any bytes as a module's replies to one configuration window (offscreen): as text, classified and parsed by
+// lumo as a PRVL sentence and written into its page by the reply slot of its kind; and as an RTCM 3 stream, and
+// as the payload of one RTCM 3 frame, cut into frames by lumo's extractor and parsed as the data path parses
+// them, every RCC message answering an RCC query of the window. Whatever the reply, the window sends nothing
+// of its own.
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "configuration_all.h"
+#include "rtcm3_frame_reader.h"
+#include "rtcm3_records.h"
 
 namespace {
 
 constexpr size_t kMaxText = LUMO_SENTENCE_TEXT_CAPACITY - 1;
+constexpr uint8_t kRtcmPreamble = 0xD3;
+constexpr int kByteBits = 8;
+constexpr uint32_t kByteMask = 0xFF;
 
 // The application and the one window, destroyed in this order when the run ends.
 struct Offscreen {
@@ -30,12 +41,15 @@ struct Offscreen {
   }
   QApplication application{argc(), argv()};
   configurationAll window;
+  Rtcm3Records records;
 };
 
-configurationAll& window() {
-  static Offscreen offscreen;
-  return offscreen.window;
+Offscreen& offscreen() {
+  static Offscreen instance;
+  return instance;
 }
+
+configurationAll& window() { return offscreen().window; }
 
 // Parses the sentence into a record of its own and hands it to the slot; the record dies after the call.
 template <typename Record>
@@ -46,14 +60,12 @@ void reply(const LUMO_PRVL_Base_T& base, const char* text, uint16_t size,
   if (parse(record.get(), &base, text, size) == LUMO_OK) (window().*slot)(record.get());
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > kMaxText) return 0;
+void replyAsPrvl(const uint8_t* data, size_t size) {
+  if (size > kMaxText) return;
   const QByteArray text(reinterpret_cast<const char*>(data), static_cast<int>(size));
   const auto length = static_cast<uint16_t>(size);
   auto base = std::make_unique<LUMO_PRVL_Base_T>();
-  if (LUMO_Get_PRVL_Base(base.get(), text.constData(), length) != LUMO_OK) return 0;
+  if (LUMO_Get_PRVL_Base(base.get(), text.constData(), length) != LUMO_OK) return;
   switch (base->id) {
 #define DRAVO_REPLY(Name) \
   case LUMO_PRVL_ID_##Name: \
@@ -77,5 +89,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default:
       break;
   }
+}
+
+// An RCC message answers a query of the window's, whose own bytes go nowhere; the record lives only during
+// the reply.
+void replyAsRtcmFrame(const uint8_t* frame, uint16_t length) {
+  const Rtcm3Records::Parsed parsed = offscreen().records.parse(frame, length);
+  if (parsed.message != nullptr) Rtcm3Records::releaseMsmLists(parsed.message);
+  if (parsed.message999 == nullptr || parsed.message999->sub_type != LUMO_RTCM3_999_RCC) return;
+  const auto& parsedRcc = *reinterpret_cast<const LUMO_RTCM3_MSG_999_RCC_T*>(parsed.message999);
+  auto rcc = std::make_unique<LUMO_RTCM3_MSG_999_RCC_T>(parsedRcc);
+  {
+    const QSignalBlocker quiet(&window());
+    window().findChild<QLineEdit*>(QStringLiteral("lineEditResponseID"))->setText(QStringLiteral("1"));
+    window().findChild<QPushButton*>(QStringLiteral("Query_RCC"))->click();
+  }
+  window().updateRTCMRCC(rcc.get());
+}
+
+void replyAsRtcm(const uint8_t* data, size_t size) {
+  Rtcm3FrameReader reader;
+  const auto onFrame = [](const uint8_t* frame, uint16_t length) { replyAsRtcmFrame(frame, length); };
+  for (size_t i = 0; i < size; ++i) reader.input(data[i], onFrame);
+  // The bytes as one frame's payload, so that the parser sees them whatever their CRC.
+  if (size > LUMO_RTCM3_MAX_PAYLOAD) return;
+  std::vector<uint8_t> frame{kRtcmPreamble, static_cast<uint8_t>(size >> kByteBits), static_cast<uint8_t>(size)};
+  frame.insert(frame.end(), data, data + size);
+  const uint32_t crc = LUMO_CRC24q(frame.data(), static_cast<int>(frame.size()));
+  for (int shift = 2 * kByteBits; shift >= 0; shift -= kByteBits) frame.push_back((crc >> shift) & kByteMask);
+  reader.reset();
+  for (const uint8_t byte : frame) reader.input(byte, onFrame);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  replyAsPrvl(data, size);
+  replyAsRtcm(data, size);
   return 0;
 }

@@ -1,18 +1,23 @@
 // Script files of the script sender: the first byte chooses the JSON or the INI reader, the rest is the file's
-// text. Every row read must be one the rows can show and send.
+// text. Every row read must be one the rows can show and send; an entry numbered far beyond the few a file holds
+// must not make rows for the numbers between.
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <unistd.h>
 
 #include "script_file.h"
+#include "script_send_item.h"
 #include "send_bytes.h"
 
 namespace {
 
-// Rows made from a file are turned into bytes as a run would.
-void sendAll(const std::vector<DataItem>& rows) {
-  for (const DataItem& row : rows) buildSendBytes(row);
+// Rows made from a file go through the live update as loading does, then become bytes as a run would.
+void sendAll(std::vector<DataItem> rows) {
+  for (DataItem& row : rows) {
+    settleAsShown(row);
+    buildSendBytes(row);
+  }
 }
 
 }  // namespace

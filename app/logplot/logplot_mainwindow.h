@@ -9,8 +9,11 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
+
+#include "epoch_recording.h"
 
 #include "log_plot_curves.h"
 #include "log_plot_samples.h"
@@ -42,8 +45,12 @@ class logPlot_MainWindow : public QMainWindow {
 
   // A whole batch, computed and drawn at once; epochs still queued are dropped.
   void setEpochList(QList<nmea_s> list, int antenna);
+  // A whole recording as one batch, each epoch's record made as it is computed. When the recording was more
+  // than one read-back holds, the window says how much of it it shows.
+  void setEpochRecording(const EpochRecording& recording, int antenna);
   // A whole batch in place of the queue, kept whole, not computed yet.
   void queueEpochList(const QList<nmea_s>& list, int antenna);
+  void queueEpochRecording(const EpochRecording& recording, int antenna);
   // One epoch for the queue that the series timer computes.
   void appendEpoch(const nmea_s& epoch, int antenna);
   // Empties the series for a new recording unless the main window feeds the window.
@@ -65,7 +72,9 @@ class logPlot_MainWindow : public QMainWindow {
 
   // What the window holds, for its tests and benchmarks.
   QCustomPlot* plot() const;
-  int queuedEpochs() const { return static_cast<int>(epochs.size()); }
+  int queuedEpochs() const { return queuedRecording.size() + static_cast<int>(epochs.size()); }
+  // The note on how much of a recording the window shows; null until a recording was cut short.
+  QLabel* recordingNote() const { return partialRecordingNote; }
   int epochsComputed() const { return epochCounter; }
   const std::vector<std::vector<logplot::SignalSample>>& signalSeries() const { return signalSamples; }
   const std::vector<std::vector<logplot::UsedSample>>& usedCounts() const { return usedSeries; }
@@ -201,6 +210,9 @@ class logPlot_MainWindow : public QMainWindow {
   void updateCurveLabels(QCheckBox* box, int index, QLabel* signal, const QString& name, QLabel* mean,
                          QLabel* maximum, QLabel* minimum);
   void layoutSignalCheckboxes();
+  // Computes and draws a whole batch that `queue` puts in place of the queue.
+  void drawBatch(const std::function<void()>& queue);
+  void showRecordingShare(const EpochRecording& recording);
   // The end every y-mode switch shares: the graphs emptied and redrawn from the kept series.
   void redrawFromSeries();
   void clearGraphData();
@@ -246,7 +258,10 @@ class logPlot_MainWindow : public QMainWindow {
   std::vector<std::vector<logplot::SignalSample>> signalSamples;
   std::vector<std::vector<logplot::CepSample>> cepSeries;
   std::vector<std::vector<logplot::UsedSample>> usedSeries;
+  // A whole recording waiting to be computed, before `epochs`, which came after it.
+  EpochRecording queuedRecording;
   std::vector<nmea_s> epochs;
+  QLabel* partialRecordingNote = nullptr;
   QVector<QCheckBox*> curveCheckBoxes;
   QVector<QLabel*> cnoLabels;
   QVector<QLabel*> avgLabels;

@@ -1,6 +1,8 @@
 // Epoch intake: per epoch, the mean C/N0 and the observation count of every signal curve, the satellites
 // used per system, the C/N0 percentiles per band and the fix status.
 #include <QDebug>
+#include <QLabel>
+#include <QStatusBar>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -30,12 +32,26 @@ quint16 countOf(std::size_t size) {
 }  // namespace
 
 void logPlot_MainWindow::setEpochList(QList<nmea_s> list, int antenna) {
+  drawBatch([&] {
+    queueEpochList(list, antenna);
+    qDebug() << "nmea_info List:" << list.size();
+    list.clear();
+  });
+}
+
+void logPlot_MainWindow::setEpochRecording(const EpochRecording& recording, int antenna) {
+  showRecordingShare(recording);
+  drawBatch([&] {
+    queueEpochRecording(recording, antenna);
+    qDebug() << "nmea_info List:" << recording.size();
+  });
+}
+
+void logPlot_MainWindow::drawBatch(const std::function<void()>& queue) {
   emit sigprogressBar(false);
   redrawTimer->stop();
   seriesTimer->stop();
-  queueEpochList(list, antenna);
-  qDebug() << "nmea_info List:" << list.size();
-  list.clear();
+  queue();
   computeSeries();
   refreshGraphs();
   setupYAxis();
@@ -49,7 +65,31 @@ void logPlot_MainWindow::queueEpochList(const QList<nmea_s>& list, int antenna) 
   batch.reserve(static_cast<std::size_t>(list.size()));
   for (const nmea_s& epoch : list) batch.push_back(epoch);
   epochs = std::move(batch);
+  queuedRecording = EpochRecording();
   antennaIndex = antenna;
+}
+
+void logPlot_MainWindow::queueEpochRecording(const EpochRecording& recording, int antenna) {
+  fullListLoaded = true;
+  epochs.clear();
+  queuedRecording = recording;
+  antennaIndex = antenna;
+}
+
+void logPlot_MainWindow::showRecordingShare(const EpochRecording& recording) {
+  const bool cut = recording.epochsLeftOut() > 0;
+  if (partialRecordingNote == nullptr) {
+    if (!cut) return;
+    partialRecordingNote = new QLabel(this);
+    partialRecordingNote->setObjectName(QStringLiteral("label_RecordingShare"));
+    statusBar()->addWidget(partialRecordingNote);
+  }
+  partialRecordingNote->setText(
+      tr("Showing the first %L1 of %L2 epochs: the recording is larger than one read-back may hold "
+         "(DataBase/ReadBackLimitMB).")
+          .arg(recording.size())
+          .arg(recording.size() + recording.epochsLeftOut()));
+  statusBar()->setVisible(cut);
 }
 
 void logPlot_MainWindow::appendEpoch(const nmea_s& epoch, int antenna) {
@@ -59,7 +99,10 @@ void logPlot_MainWindow::appendEpoch(const nmea_s& epoch, int antenna) {
 }
 
 void logPlot_MainWindow::computeSeries() {
-  if (epochs.empty()) return;
+  if (!queuedRecording.isEmpty()) {
+    for (int i = 0; i < queuedRecording.size(); ++i) computeEpoch(queuedRecording.at(i));
+    queuedRecording = EpochRecording();
+  }
   for (const nmea_s& epoch : epochs) computeEpoch(epoch);
   epochs.clear();
 }
@@ -185,6 +228,8 @@ void logPlot_MainWindow::clearGraphData() {
 
 void logPlot_MainWindow::clearAllData() {
   epochs.clear();
+  queuedRecording = EpochRecording();
+  if (partialRecordingNote != nullptr) statusBar()->hide();
   clearGraphData();
   epochCounter = 0;
   autoChecked = QVector<bool>(kAutoCheckedEntries, false);

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int kStartWaitMs = 30000;
+// Where the caster program takes its password from.
+constexpr char kCasterPasswordVariable[] = "NTRIP_CASTER_PASSWORD";
 constexpr int kStopWaitMs = 3000;
 constexpr int kTableColumns = 4;
 // The columns that rows are removed by.
@@ -105,10 +107,10 @@ void NTRIP_Caster_Form::on_checkBox_clicked() {
 }
 
 bool NTRIP_Caster_Form::startCaster() {
-  // The password goes to the program as an argument, its contract; it is never logged.
+  // The password goes to the program in its environment, which only this user can read, never on its
+  // command line, which every user can; it is never logged.
   const QStringList arguments{QStringLiteral("-host"), ui->lineEdit_ip->text(), QStringLiteral("-port"),
-                              ui->lineEdit_port->text(), QStringLiteral("-u"),  ui->lineEdit_user->text(),
-                              QStringLiteral("-p"),    ui->lineEdit_pwd->text()};
+                              ui->lineEdit_port->text(), QStringLiteral("-u"), ui->lineEdit_user->text()};
   const quint16 port = readPortText(ui->lineEdit_port->text());
   if (port == 0) {
     insertPlainText(ui->textBrowser, QStringLiteral("Invalid port.\r\n"));
@@ -126,6 +128,9 @@ bool NTRIP_Caster_Form::startCaster() {
   stopRequested = false;
   logLines = CasterLogLines();
   casterProcess.setProcessChannelMode(QProcess::SeparateChannels);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QString::fromLatin1(kCasterPasswordVariable), ui->lineEdit_pwd->text());
+  casterProcess.setProcessEnvironment(environment);
   casterProcess.start(casterProgram, arguments, QIODevice::ReadWrite);
   return casterProcess.waitForStarted(kStartWaitMs) && casterProcess.state() == QProcess::Running;
 }

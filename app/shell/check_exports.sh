@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Fails unless the program exports every name of the list (one a line) unmangled, with the engine's shared
-# routines at one address each, and no other plain name beyond main and the linker's own. With a third
-# argument "listed-only" the last test is left out: a sanitizer's runtime, linked into the program, exports
-# its own interface.
+# Fails unless the program exports every name of the first list (one a line) unmangled, with the engine's
+# shared routines at one address each, every C++ name of the second list (one a line, as demangled, with its
+# parameter types), and no other plain name beyond main and the linker's own. With a fourth argument
+# "listed-only" the last test is left out: a sanitizer's runtime, linked into the program, exports its own
+# interface.
 set -euo pipefail
 program="$1"
 list="$2"
-mode="${3:-exact}"
+cpp_list="$3"
+mode="${4:-exact}"
 table="$(nm -D --defined-only "$program")"
 exported="$(awk '{print $3}' <<<"$table" | sort -u)"
+# Demangled names hold blanks: all after the address and the type letter.
+exported_cpp="$(nm -D -C --defined-only "$program" | sed -E 's/^[0-9a-fA-F]+ +[A-Za-z] //' | sort -u)"
 
-missing="$(comm -23 <(sort -u "$list") <(printf '%s\n' "$exported"))"
+missing="$(comm -23 <(sort -u "$list") <(printf '%s\n' "$exported")
+  comm -23 <(sort -u "$cpp_list") <(printf '%s\n' "$exported_cpp"))"
 if [ -n "$missing" ]; then
   echo "not exported by $program:" >&2
   printf '%s\n' "$missing" >&2
@@ -26,8 +31,9 @@ for pair in "epoch_satposs vel_satposs" "tracegnav tracehnav" "tracegnav tracepc
   fi
 done
 
+names="$(cat "$list" "$cpp_list" | wc -l)"
 if [ "$mode" = listed-only ]; then
-  echo "$(wc -l < "$list") names exported"
+  echo "$names names exported"
   exit 0
 fi
 
@@ -38,4 +44,4 @@ if [ -n "$foreign" ]; then
   printf '%s\n' "$foreign" >&2
   exit 1
 fi
-echo "$(wc -l < "$list") names exported"
+echo "$names names exported"

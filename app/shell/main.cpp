@@ -11,6 +11,7 @@
 #include "dv_global.h"
 #include "log_flusher.h"
 #include "mainwindow.h"
+#include "null_stream.h"
 #include "program_log.h"
 #include "running_copies.h"
 #include "startup.h"
@@ -18,6 +19,9 @@
 
 namespace {
 constexpr std::chrono::seconds kLogFlushInterval{5};
+
+// The FusionEngine client's stream that takes what is written and keeps nothing, there for the whole run.
+point_one::fusion_engine::common::NullStream nullStream;
 }  // namespace
 
 // Exported so that the crash dump names the program's first frame.

@@ -126,6 +126,7 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
 
   dbSender = new QNMEAAPISender(this);
   connect(dbSender, &QNMEAAPISender::qNMEAChanged, this, &MainWindow::onDatabaseEpochs);
+  connect(dbSender, &QNMEAAPISender::recordingRead, this, &MainWindow::onRecordingRead);
   viewCenter = new Q_ViewCenter(ui->mdiArea, this);
   writeDefaultModeInfo();
   uart = new QUart(std::move(lines), this);
@@ -253,7 +254,11 @@ void MainWindow::wireViewMenu() {
     if (!viewCenter->isExist(entry.view)) continue;
     connect(ui->*entry.action, &QAction::triggered, this, [this, view = entry.view] { toggle(viewCenter->get(view)); });
   }
-  if (DRAVO_COM* view = console()) connect(view, &DRAVO_COM::writeChanged, this, &MainWindow::sendConsoleData);
+  if (DRAVO_COM* view = console()) {
+    connect(view, &DRAVO_COM::writeChanged, this, &MainWindow::sendConsoleData);
+    // The parser thread made the rows: it frees them too.
+    view->setRowRelease([this](QVector<table_view_s>&& rows) { inbox.giveBack(std::move(rows)); });
+  }
   wireFirmwareView();
   if (auto* client = viewWidget<NTRIP_Client>(View::DRAVO_NTRIPCLIENT)) {
     connect(client, &NTRIP_Client::send2Model, this, &MainWindow::writeToPort, Qt::DirectConnection);
@@ -350,6 +355,8 @@ void MainWindow::setModelActionsVisible(bool connected) {
 void MainWindow::shutdown() {
   if (uart->isOpen()) uart->close();
   parserCenter.shutdown();
+  // The console outlives the inbox that takes its rows back.
+  if (DRAVO_COM* view = console()) view->setRowRelease({});
   // Deleting the sender ends the database thread and waits for it; the close asked by the close event has
   // been queued before.
   delete dbSender;

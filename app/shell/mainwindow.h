@@ -19,6 +19,7 @@
 #include "dispatch_inbox.h"
 #include "drop_counter.h"
 #include "dv_global.h"
+#include "epoch_recording.h"
 #include "local_clock.h"
 #include "model_commands.h"
 #include "nmea_s.h"
@@ -174,6 +175,8 @@ class MainWindow : public QMainWindow {
   void updateViews(const nmea_s& e);
   // The epochs read back from the store, oldest first.
   void onDatabaseEpochs(const QList<nmea_s>& epochs);
+  // A replayed file's epochs, read back at once after its end in the Specialized Analysis Mode.
+  void onRecordingRead(const EpochRecording& recording);
   // The replay bar's news for the first log plot: 1 playing resumed, 2 paused, 3 stopped, 4 start requested.
   void onReplaySignal(int sig);
   // A log plot's progress through a whole file's epochs: a step (false) or the end (true).
@@ -253,6 +256,7 @@ class MainWindow : public QMainWindow {
   // Whether the window feeds a log plot, and in which of its modes.
   void setLogPlotSource(logPlot_MainWindow* window, bool fedByMainWindow);
   void feedLogPlots(const QList<nmea_s>& epochs);
+  void feedLogPlots(const EpochRecording& recording);
   void prepareLogPlotsForConnection();
   // The first log plot stops at a disconnect (no longer fed) or at the end of a replay (still fed).
   void releaseLogPlot(bool fedByMainWindow);
@@ -264,8 +268,12 @@ class MainWindow : public QMainWindow {
   void toggleFirmwareView();
   void openAgnssWindow(bool online);
 
-  // Received and sent data.
+  // Received and sent data. The port's bytes are taken a bounded step per turn of the event loop, the next
+  // step queued while the port may hold more: a GUI thread that fell behind catches up without one long
+  // stretch, and no step copies more than its bound.
   void onReadyRead();
+  // Takes one step of received bytes and routes them; true when the port may hold more.
+  bool takeReceived();
   void flushPendingLine();
   void sendConsoleData(const QByteArray& data);
   void echoWritten(const QByteArray& data);
@@ -335,6 +343,7 @@ class MainWindow : public QMainWindow {
   // The end of the replayed file has been announced to the store; the next chunk of data clears it.
   bool replayEnded = false;
   QByteArray pendingLine;
+  bool readQueued = false;  // a step of reading waits in the event queue
   QTimer* lineFlushTimer = nullptr;
   Ui::MainWindow* ui;
   bool recording = false;  // while set, received lines are not shown and Close All leaves the views alone

@@ -1,5 +1,5 @@
 // The main window's side of the configuration window (view 15): the window's commands leave through
-// `sendData`, the module's PRVL replies reach its pages, and each connection gives it the model's commands.
+// `sendData`, the module's PRVL and RCC replies reach its pages, and each connection gives it the model's commands.
 #include "configuration_all.h"
 #include "mainwindow.h"
 
@@ -28,6 +28,7 @@ void MainWindow::connectConfigurationWindow(configurationAll* window) {
   DRAVO_CONNECT_REPLY(PRVLCFGNMEATID)
   DRAVO_CONNECT_REPLY(PRVLCFGODO)
   DRAVO_CONNECT_REPLY(PRVLCFGGEOFENCE)
+  DRAVO_CONNECT_REPLY(RTCMRCC)
 #undef DRAVO_CONNECT_REPLY
 }
 

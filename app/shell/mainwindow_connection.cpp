@@ -171,6 +171,9 @@ void MainWindow::onConnectState(dv_global::IOType state) {
 void MainWindow::onPortError(QUart::SerialPortError error) {
   // The device went away; every other error is the business of whoever caused it.
   if (error != QUart::ResourceError) return;
+  // What was read before the hang-up goes its way before the port is closed.
+  while (takeReceived()) {
+  }
   qWarning().noquote() << QStringLiteral("The serial port %1 is disconnected: %2").arg(uart->portName(), uart->errorString());
   handleErrorShow(QString());
 }

@@ -213,10 +213,8 @@ void MainWindow::onRtcmMessage(LUMO_RTCM3_MSG_Base_T* message) {
 }
 
 void MainWindow::onRtcm999Message(LUMO_RTCM3_MSG_999_Base_T* message) {
-  // Without an NMEA epoch the window's epoch comes from RTCM.
-  if (nmea.nmeaRecord()->head_sentence == -1) {
-    inbox.replaceTask(DispatchInbox::RtcmSource, [this] { epoch.nmea_source = nmea_s::source_rtcm; });
-  }
+  // The reply goes in first: the GUI thread takes the inbox as soon as something arrives, and what comes after
+  // waits for its next hand-over.
   if (message->sub_type == LUMO_RTCM3_999_RCC) {
     const auto& reply = as<LUMO_RTCM3_MSG_999_RCC_T>(message);
     if (reply.cfg_page_num.value == kRccFirmwarePage) {
@@ -228,6 +226,10 @@ void MainWindow::onRtcm999Message(LUMO_RTCM3_MSG_999_Base_T* message) {
       });
     }
     forwardReply(message, &MainWindow::signalsRTCMRCC);
+  }
+  // Without an NMEA epoch the window's epoch comes from RTCM.
+  if (nmea.nmeaRecord()->head_sentence == -1) {
+    inbox.replaceTask(DispatchInbox::RtcmSource, [this] { epoch.nmea_source = nmea_s::source_rtcm; });
   }
   if (message->sub_type == LUMO_RTCM3_999_EPVT) onEpvt(as<LUMO_RTCM3_MSG_999_EPVT_T>(message));
   if (rowsWanted) addRow(makeRtcm999Row(*message, rowClock.now()));

@@ -63,6 +63,11 @@ void MainWindow::onDatabaseEpochs(const QList<nmea_s>& epochs) {
   feedLogPlots(epochs);
 }
 
+void MainWindow::onRecordingRead(const EpochRecording& recording) {
+  statusBarSet->setProgress(kProgressComplete, true);
+  feedLogPlots(recording);
+}
+
 // On the parser thread: the week at once, the epoch on the GUI thread.
 void MainWindow::onEpvt(const LUMO_RTCM3_MSG_999_EPVT_T& epvt) {
   gpsWeek = epvt.wk_num.value;

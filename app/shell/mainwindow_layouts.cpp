@@ -118,6 +118,8 @@ void MainWindow::checkScreens() {
     for (QScreen* screen : screens) allFullHd = allFullHd && screen->geometry().size() == QSize(1920, 1080);
     std::puts(allFullHd ? "Both screens are 1920x1080." : "Both screens are not 1920x1080.");
   }
+  // Standard output may be a file or a pipe, which keep lines in the buffer until exit or a crash.
+  std::fflush(stdout);
   QScreen* primary = QGuiApplication::primaryScreen();
   if (primary == nullptr) {
     std::fputs("Failed to get primary screen!\n", stderr);

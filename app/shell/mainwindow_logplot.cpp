@@ -91,6 +91,15 @@ void MainWindow::feedLogPlots(const QList<nmea_s>& epochs) {
   }
 }
 
+void MainWindow::feedLogPlots(const EpochRecording& recording) {
+  if (recording.isEmpty() && recording.epochsLeftOut() == 0) return;
+  for (const LogPlotView& entry : kLogPlotViews) {
+    auto* window = viewWidget<logPlot_MainWindow>(entry.view);
+    if (window == nullptr || viewCenter->isHide(entry.view)) continue;
+    if (recording.isEmpty() || recording.hasSatellites(0, entry.antenna)) window->setEpochRecording(recording, entry.antenna);
+  }
+}
+
 void MainWindow::prepareLogPlotsForConnection() {
   for (logPlot_MainWindow* window : logPlotWindows()) {
     setLogPlotSource(window, true);

@@ -17,6 +17,8 @@
 
 namespace {
 constexpr int kLineFlushMs = 300;
+// Received bytes taken from the port at once.
+constexpr int kReadStepBytes = 256 << 10;
 // The console's display keeps no more lines than this; older waiting chunks would never be seen.
 constexpr std::size_t kMaxConsoleBacklog = 30000;
 // Bytes that may wait for the console: a replay hands over chunks far faster than any display shows them.
@@ -91,8 +93,20 @@ void MainWindow::showConsoleBacklog() {
 }
 
 void MainWindow::onReadyRead() {
-  const QByteArray bytes = uart->readAll();
-  if (bytes.isEmpty()) return;
+  if (!takeReceived() || readQueued) return;
+  readQueued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        readQueued = false;
+        onReadyRead();
+      },
+      Qt::QueuedConnection);
+}
+
+bool MainWindow::takeReceived() {
+  const QByteArray bytes = uart->readData(kReadStepBytes, 0);
+  if (bytes.isEmpty()) return false;
   if (rawLogging) writeStreamRecord(rawLoggerName, bytes.constData(), static_cast<std::size_t>(bytes.size()));
   parserCenter.inputData(dv_global::Read, dv_global::Uart, bytes, dv_global::Protocols(protocolMask));
   // Only bytes read from the port go to the caster; replayed ones never do.
@@ -103,6 +117,7 @@ void MainWindow::onReadyRead() {
   pendingLine = cut.held;
   if (!pendingLine.isEmpty()) lineFlushTimer->start(kLineFlushMs);  // restarts a running timer
   queueForConsole(lines, cut);
+  return bytes.size() >= kReadStepBytes;
 }
 
 void MainWindow::flushPendingLine() {

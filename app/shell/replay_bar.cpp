@@ -109,10 +109,13 @@ void ReplayBar::onTick() {
     if (timer->interval() != kRoomPollMs && tickInterval < kRoomPollMs) timer->setInterval(kRoomPollMs);
     return;
   }
-  if (timer->interval() != tickInterval) timer->setInterval(tickInterval);
   showPosition();
-  const qint64 wanted = speed->currentData().toUInt();
-  emit sendData2Parser(file.read(wanted));
+  const QByteArray chunk = file.read(speed->currentData().toUInt());
+  // Past the end of the file the bar ticks at its ordinary pace: at zero interval it would keep the GUI thread
+  // busy handing on empty chunks. A file that grows meanwhile is read at the chosen pace again.
+  const int interval = chunk.isEmpty() ? kTickMs : tickInterval;
+  if (timer->interval() != interval) timer->setInterval(interval);
+  emit sendData2Parser(chunk);
 }
 
 void ReplayBar::showPosition() {

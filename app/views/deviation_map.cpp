@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "deviation_cloud.h"
 #include "lumo_rtk_geometry.h"
 
 namespace {
@@ -86,10 +87,12 @@ void Deviation_Map::InitMap() {
     graph->setLineStyle(QCPGraph::lsNone);
     graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, kScatterSize));
     graph->setName(deviationQualityName(index));
+    graph->setVisible(false);  // the cloud draws its fixes
     deviation_series_s entry;
     entry.graph = graph;
     series.append(entry);
   }
+  cloud = new DeviationCloud(this, series);
 }
 
 void Deviation_Map::AddPoint(int quality, const double enu[3], const double llh[3]) {
@@ -140,6 +143,8 @@ int Deviation_Map::fixCount() const {
   for (const deviation_series_s& entry : series) count += entry.east.size();
   return count;
 }
+
+int Deviation_Map::fixesPaintedByLastReplot() const { return cloud->lastPainted(); }
 
 bool Deviation_Map::cepShown() const { return cep50Circle->visible(); }
 

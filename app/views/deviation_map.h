@@ -9,7 +9,10 @@
 
 #include "deviation_figures.h"
 
-// The fixes of one quality; the k-th entries of the vectors describe the same fix.
+class DeviationCloud;
+
+// The fixes of one quality; the k-th entries of the vectors describe the same fix. The graph holds them as
+// data and gives their style; the map's cloud draws them.
 struct deviation_series_s {
   QCPGraph* graph = nullptr;
   QVector<double> east, north, up;                // metres from the origin
@@ -45,6 +48,8 @@ class Deviation_Map : public QCustomPlot {
   CepFigures cep() const { return {cep50, cep95}; }
   bool cepShown() const;
   QString cepText(int index) const;
+  // Fixes the last replot painted: those that came since the one before, unless the view changed.
+  int fixesPaintedByLastReplot() const;
 
  signals:
   void updateMapScale(double step, double pixel);
@@ -76,6 +81,7 @@ class Deviation_Map : public QCustomPlot {
   QSharedPointer<QCPAxisTickerFixed> xTicker, yTicker;
   QMenu* contextMenu = nullptr;
   QVector<deviation_series_s> series;
+  DeviationCloud* cloud = nullptr;
   QCPItemEllipse* cep50Circle = nullptr;
   QCPItemEllipse* cep95Circle = nullptr;
   QCPItemText* cep50Label = nullptr;

@@ -1,12 +1,18 @@
 // Everything the flasher reads from a module, fed through a stand-in terminal whose clock moves on only
 // while a read waits in vain: the boot loader's sync and reply frames under both reply rules, the KT5030
-// loader's text waits and verdict, and the XMODEM sender's answers. The first byte picks the reader.
+// loader's text waits and verdict, the XMODEM sender's answers, and the AG3335 and AG3352 boot ROM and
+// download agent answers of whole downloads of a small package. The first byte picks the reader.
 #include "fake_serial.h"
+#include "flash_routines.h"
 #include "gnss_module_evb.h"
 #include "kt5030_download.h"
 #include "xmodem.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,6 +37,43 @@ void read_reply(int port, gnss_module_evb::reply_rule rule) {
   }
 }
 
+// A package of two images (one packet or frame, then two) with its download list, and DA files of zeros of
+// the sizes the two chips announce at 115200 baud, in a folder of the process's own.
+class package_folder {
+ public:
+  package_folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dravo_flash_fuzz_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    write("bootloader.bin", std::string(1, '\x42'));
+    write("gnss_config.bin", std::string(5000, '\x17'));
+    write("flash_download.cfg",
+          "rom:\nfile: bootloader.bin\nbegin_address: 0x08000000\nrom:\nfile: gnss_config.bin\nbegin_address: 0x08003000\n");
+    write("da_3335.bin", std::string(27895, '\0'));
+    write("da_3352.bin", std::string(43956, '\0'));
+  }
+  ~package_folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+
+  // The routine's command line as DRAVO2 gives it.
+  int run(int (*routine)(int, char**), const char* model, const char* agent) const {
+    const std::string da = (path_ / agent).string();
+    std::vector<std::string> words = {"dravo_flash", "-m", model, "-p", "/dev/ttyFUZZ", "-d", path_.string(),
+                                      "-b", "115200", "-l", "115200", "-s", da};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    return routine(static_cast<int>(argv.size()), argv.data());
+  }
+
+ private:
+  void write(const char* name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
+
+  std::filesystem::path path_;
+};
+
 void send_image(int port) {
   static std::vector<std::uint8_t> image(kImageSize, 0x5A);
   std::FILE* file = ::fmemopen(image.data(), image.size(), "rb");
@@ -53,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   line.serial.keep_written = false;
   line.serial.receive(data + 1, size - 1);
   const int port = flash_test::fake_serial::kPort;
-  switch (data[0] % 6) {
+  static const package_folder package;
+  switch (data[0] % 8) {
     case 0:
       read_reply(port, gnss_module_evb::reply_rule::same_class);
       break;
@@ -69,8 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 4:
       kt5030_download::download_firmware_check(port, 30000);
       break;
-    default:
+    case 5:
       send_image(port);
+      break;
+    case 6:
+      package.run(ag3335_upgrade, "HX2TDA", "da_3335.bin");
+      break;
+    default:
+      package.run(ag3352_upgrade, "HX23TAA", "da_3352.bin");
       break;
   }
   return 0;

@@ -14,6 +14,7 @@ using namespace flash_test;
 
 constexpr std::size_t kImageSize = 10241;       // two whole 5120-byte blocks and one byte
 constexpr std::size_t kLoaderPackageSize = 10276;  // a 36-byte header, then ten whole XMODEM blocks
+constexpr int kHangupMs = 10000;                 // bound on the module noticing a closed port
 const std::string kInfo = R"(info size=10241 crc=0x[0-9A-F]{8} )";
 
 struct download_case {
@@ -81,11 +82,11 @@ TEST(DownloadPort, ALongLinkToTheTerminalWorks) {
 
 TEST(DownloadPort, TheModuleOutlivesClosedPorts) {
   // Between runs the port is closed and opened again (DRAVO2 hands it over and takes it back); the module
-  // starts afresh with each. The second run starts once the module has seen the port closed: on a busy
-  // machine the next flasher could otherwise open it again before the module looks.
+  // starts afresh with each. It sees the close only once it next looks at the line, which a busy machine may
+  // put off until the next run has opened the port: the next run starts once the module has seen it.
   flash_session session(route::evaluation_board, {image_bytes(kImageSize), {}});
   expect_success(session.run(FLASH_PROGRAM));
-  ASSERT_TRUE(session.device().wait_for("hangup", kFlashRunLimitMs)) << session.device().diagnostics();
+  ASSERT_TRUE(session.device().wait_for("hangup", kHangupMs)) << session.device().diagnostics();
   expect_success(session.run(FLASH_PROGRAM));
   EXPECT_EQ(session.device().stop(), 0);
   expect_events_in_order(session.device().events(), {"flashed 10241", "hangup", "sync", "flashed 10241"});

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,10 +32,19 @@ TEST_P(ServedModel, ListedAndDispatchedUnderDravoName) {
   EXPECT_EQ(matching_lines(run.out, std::string(kTimePrefix) + GetParam().entry_line).size(), 1u) << name << "\n" << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ServedModel,
-                         ::testing::Values(served_model{99, R"( Enter GNSS_EVB_upgrade$)"},
-                                           served_model{102, R"(\[INFO\] kt5030 entry function$)"},
-                                           served_model{103, R"(\[INFO\] kt5030 entry function$)"},
-                                           served_model{104, R"(\[INFO\] kt5030 entry function$)"}));
+constexpr const char* kAg3335Line = R"(\[ERROR\] Please input parameters correctly, such as .*)";
+constexpr const char* kAg3352Line = R"(\[ERROR\] Invalid parameter!$)";
+
+std::vector<served_model> served_models() {
+  std::vector<served_model> models = {{99, R"( Enter GNSS_EVB_upgrade$)"},
+                                      {102, R"(\[INFO\] kt5030 entry function$)"},
+                                      {103, R"(\[INFO\] kt5030 entry function$)"},
+                                      {104, R"(\[INFO\] kt5030 entry function$)"}};
+  for (int id = 14; id <= 23; ++id) models.push_back({id, kAg3352Line});
+  for (int id = 26; id <= 39; ++id) models.push_back({id, kAg3335Line});
+  return models;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ServedModel, ::testing::ValuesIn(served_models()));
 
 }  // namespace

@@ -90,6 +90,23 @@ TEST_F(SerialLayer, AnyOtherRateGoesAsItsNumber) {
   serial_close(port);
 }
 
+TEST_F(SerialLayer, WrittenBytesTakeTheirTimeOnTheLine) {
+  const int port = serial_open("ttyUSB0", 115200);
+  const std::vector<std::uint8_t> bytes(1152, 0x55);  // 100 ms at 115200 baud
+  serial_write(port, bytes.data(), static_cast<int>(bytes.size()));
+  EXPECT_EQ(serial_sending_ms(port), 100);
+  serial_write(port, bytes.data(), static_cast<int>(bytes.size()));
+  EXPECT_EQ(serial_sending_ms(port), 200) << "queued behind the first";
+  line.clock.now += 150000;
+  EXPECT_EQ(serial_sending_ms(port), 50);
+  serial_flush(port);
+  EXPECT_EQ(serial_sending_ms(port), 0) << "purged bytes never leave";
+  ASSERT_EQ(serial_change_br(port, 921600), 0);
+  serial_write(port, bytes.data(), static_cast<int>(bytes.size()));
+  EXPECT_EQ(serial_sending_ms(port), 13) << "12.5 ms at the new rate";
+  serial_close(port);
+}
+
 TEST_F(SerialLayer, RefusedOpensTouchNothing) {
   EXPECT_EQ(serial_open(std::string(kMaxPortNameLength + 1, 'a').c_str(), kBaud), kSerialOpenFailed);
   EXPECT_TRUE(line.serial.opened_path.empty()) << "a long name is refused, never cut";

@@ -11,6 +11,7 @@
 #include "lumo_pstm.h"
 #include "lumo_rbx.h"
 #include "lumo_rinex.h"
+#include "lumo_ringbuffer.h"
 #include "lumo_rtk.h"
 #include "lumo_rtcm3.h"
 #include "lumo_rtcm3_999.h"
@@ -19,5 +20,9 @@
 #include "lumo_rtcm3_msm.h"
 #include "lumo_rtcm3_station.h"
 #include "lumo_sentence_record.h"
+#include "lumo_serial.h"
+#include "lumo_serial_ports.h"
+#include "lumo_vnc.h"
+#include "lumo_vnchx7t.h"
 
 #endif

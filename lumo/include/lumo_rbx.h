@@ -65,8 +65,10 @@ LUMO_EXPORT int LUMO_Get_RBX_Base(LUMO_RBX_MSG_Base* out, const char* frame, uin
  * n + 1 bytes long and always ends in a zero; payload bytes beyond the frame read as zero.
  *
  * Fixed layouts are given as field lists X(kind, name, payload offset, text length); one list declares the
- * record here and drives its parser, so the two cannot drift. Kinds: U8, U16, U32, U64, F32, WORD32 (four bytes
- * whose type the protocol does not fix), TEXT, and UNREAD (a u8 the parser leaves zero). */
+ * record here and drives its parser, so the two cannot drift. Kinds: U8, U16, U32, U64, F32, WORD32 and WORD64
+ * (four or eight bytes whose type the protocol does not fix), TEXT, RAW (a byte area without terminator) and
+ * UNREAD (a u8 the parser leaves zero). The 'V' 'N' families (lumo_vnc.h) build their records from these kinds
+ * and share the field lists where their messages have the same layouts. */
 
 /* Four bytes copied as they are; read them as the type the message uses. */
 typedef union LUMO_RBX_Word32_T {
@@ -76,6 +78,14 @@ typedef union LUMO_RBX_Word32_T {
   float f32;
 } LUMO_RBX_Word32_T;
 
+/* Eight bytes copied as they are. */
+typedef union LUMO_RBX_Word64_T {
+  uint8_t bytes[8];
+  uint64_t u64;
+  int64_t i64;
+  double f64;
+} LUMO_RBX_Word64_T;
+
 #define LUMO_RBX_MEMBER_U8(name, size) uint8_t name;
 #define LUMO_RBX_MEMBER_UNREAD(name, size) uint8_t name;
 #define LUMO_RBX_MEMBER_U16(name, size) uint16_t name;
@@ -83,7 +93,9 @@ typedef union LUMO_RBX_Word32_T {
 #define LUMO_RBX_MEMBER_U64(name, size) uint64_t name;
 #define LUMO_RBX_MEMBER_F32(name, size) float name;
 #define LUMO_RBX_MEMBER_WORD32(name, size) LUMO_RBX_Word32_T name;
+#define LUMO_RBX_MEMBER_WORD64(name, size) LUMO_RBX_Word64_T name;
 #define LUMO_RBX_MEMBER_TEXT(name, size) char name[(size) + 1];
+#define LUMO_RBX_MEMBER_RAW(name, size) uint8_t name[size]; /* payload bytes as they stand, no terminator */
 #define LUMO_RBX_MEMBER(kind, name, offset, size) LUMO_RBX_MEMBER_##kind(name, size)
 
 /* Acknowledgement of a command (0x01 0x01); `result`: 0 executed, 1 invalid parameters, 2 failed. */

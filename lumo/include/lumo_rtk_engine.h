@@ -1,7 +1,10 @@
-/* The positioning engine: its records, the single-point solution and the epoch driver.
+/* The positioning engine: its records, the single-point solution, the epoch driver with the relative filter
+ * and the integer ambiguity search.
  *
  * One LUMO_RTK_S belongs to one thread at a time; the caller owns it and the engine owns its arrays between
- * LUMO_rtkinit and LUMO_rtkfree. Every per-satellite array is indexed by satellite number - 1.
+ * LUMO_rtkinit and LUMO_rtkfree. Every per-satellite array is indexed by satellite number - 1. With
+ * interp_base set, the relative modes hold one base epoch for the whole process: only one engine at a time may
+ * use that option.
  *
  * Results: positioning functions return 1 for success and 0 for failure with a reason text. The messages of
  * an epoch are appended to the engine's error buffer, each as "hh:mm:ss.ss: " (the solution time of day)
@@ -125,9 +128,12 @@ LUMO_EXPORT void LUMO_rtkinit(LUMO_RTK_S* rtk, const LUMO_PRCOPT_S* opt);
 /* Releases the state arrays (NULL, counts 0). Harmless when repeated. */
 LUMO_EXPORT void LUMO_rtkfree(LUMO_RTK_S* rtk);
 /* Processes one epoch: obs holds n records, the rover's (receiver 1) first, then the base's (receiver 2),
- * each sorted by satellite number. 1 when the epoch was processed (also when a relative solution failed),
- * 0 when the rover's single solution failed without dynamics or, in the moving-base mode, the base's single
- * solution failed or lay more than 1.05 s from the rover's. */
+ * each sorted by satellite number; records after the first LUMO_MAXOBS of a receiver are left out, and a
+ * phase, pseudorange or Doppler that is not finite counts as not observed. 1 when the epoch was processed
+ * (also when a relative solution failed), 0 when the rover's single solution failed without dynamics or, in the
+ * moving-base mode, the base's single solution failed or lay more than 1.05 s from the rover's. The relative
+ * modes need the options the state was initialised for: with other options in opt the relative filter does
+ * not run. */
 LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav);
 
 /* Single-point solution of the first LUMO_MAXOBS of n records of one receiver: position, clocks and (when the
@@ -143,6 +149,21 @@ LUMO_EXPORT int LUMO_ionocorr(LUMO_TIME_S time, const LUMO_NAV_S* nav, int sat, 
 /* Tropospheric delay (m) and its variance (m^2) by option (LUMO_TROPOPT_*); always 1. */
 LUMO_EXPORT int LUMO_tropcorr(LUMO_TIME_S time, const LUMO_NAV_S* nav, const double* pos, const double* azel,
                               int tropopt, double* trp, double* var);
+
+/* Integer least squares (LAMBDA) of n float ambiguities a with covariance Q (n x n, column-major): the m best
+ * integer vectors into F (n x m, one per column, best first) and their squared distances
+ * (a - F_j)^T Q^-1 (a - F_j) into s (ascending). Results: 0 on success; -1 for n or m <= 0, a NULL argument, a
+ * covariance that does not factorise (a non-positive pivot or a non-finite entry: "%s : LD factorization
+ * error\n" on stderr), a search that runs out of its 10000 steps ("%s : search loop count overflow\n") or
+ * finds fewer than m vectors; otherwise the result of the final LUMO_solve. Candidates of equal distance come
+ * in the order the exchange sort leaves them. */
+LUMO_EXPORT int LUMO_lambda(int n, int m, const double* a, const double* Q, double* F, double* s);
+/* The decorrelating integer transformation Z (n x n) of Q: the identity first, then transformed. 0, or -1 for
+ * n <= 0, a NULL argument or a covariance that does not factorise. */
+LUMO_EXPORT int LUMO_lambda_reduction(int n, const double* Q, double* Z);
+/* The search of LUMO_lambda without decorrelation: F holds integer vectors of a itself. Results as
+ * LUMO_lambda's; after a step overflow the candidates found so far lead F and s, ordered. */
+LUMO_EXPORT int LUMO_lambda_search(int n, int m, const double* a, const double* Q, double* F, double* s);
 
 LUMO_STATIC_ASSERT(sizeof(((LUMO_RTK_S*)0)->err_buf) == LUMO_ERRBUF_SIZE, "4096-character error buffer");
 

@@ -1,6 +1,6 @@
-// Where the engine hands over to the parts that build on it: the epoch driver to precise point positioning,
-// the relative filter and the solution status output, the solution text input to the decoders of solution
-// lines. Until they exist, each hand-over leaves things as the caller's own steps made them.
+// Where the engine hands over to the parts that build on it: the epoch driver to precise point positioning and
+// the solution status output, the solution text input to the decoders of solution lines. Until they exist,
+// each hand-over leaves things as the caller's own steps made them.
 #pragma once
 
 #include "lumo_rtk.h"
@@ -16,9 +16,6 @@ StateCounts ppp_state_counts(const LUMO_PRCOPT_S& opt);
 
 // One PPP epoch over the rover's nu records, after the single solution.
 void ppp_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, const LUMO_NAV_S* nav);
-
-// One relative epoch over the rover's nu records followed by the base's nr records.
-void relative_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, int nr, const LUMO_NAV_S* nav);
 
 // The solution status of the epoch, to the process-wide status file while one is open.
 void write_status(LUMO_RTK_S* rtk);

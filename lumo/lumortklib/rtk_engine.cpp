@@ -1,26 +1,20 @@
 // The positioning engine's life cycle and epoch driver: default options, the state layout of each mode, the
-// single solution of every epoch, the base gating of the relative modes and the error message buffer.
+// single solution of every epoch, the base gating of the relative modes and the hand-over to their filter.
 #include "engine_handover.hpp"
+#include "engine_messages.hpp"
+#include "filter_states.hpp"
+#include "relative.hpp"
 
 #include "rtkcore/geometry.hpp"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr double kMovingBaseSync = 1.05;  // s between rover and base solutions in the moving-base mode
-constexpr int kTimeOfDayOffset = 11;      // "hh:mm:ss.ss" within "yyyy/mm/dd hh:mm:ss.ss"
-constexpr int kErrTimeDecimals = 2;
-constexpr int kPositionStates = 3;
-constexpr int kDynamicStates = 9;         // position, velocity and acceleration
-constexpr int kTropStatesEst = 2;         // zenith wet delay of rover and base
-constexpr int kTropStatesGrad = 6;        // zenith delay and two gradients of each
-constexpr int kGloHardwareBiases = 2;     // one per GLONASS frequency
-constexpr int kGloArHardwareBias = 2;     // glo_ar_mode that estimates them
 
 // The default processing options, made at compile time.
 constexpr LUMO_PRCOPT_S default_options() {
@@ -63,43 +57,32 @@ constexpr LUMO_PRCOPT_S default_options() {
 
 bool is_ppp(int mode) { return mode >= LUMO_PMODE_PPP_KINEMA; }
 
-// States of the relative layout: position block, ionosphere, troposphere, hardware biases, phase biases.
-lumo::engine::StateCounts relative_state_counts(const LUMO_PRCOPT_S& opt) {
-  const int np = opt.dynamics ? kDynamicStates : kPositionStates;
-  const int ni = opt.iono_option == LUMO_IONOOPT_EST ? LUMO_MAXSAT : 0;
-  const int nt = opt.trop_option < LUMO_TROPOPT_EST ? 0 : opt.trop_option == LUMO_TROPOPT_EST ? kTropStatesEst
-                                                                                              : kTropStatesGrad;
-  const int nl = opt.glo_ar_mode == kGloArHardwareBias ? kGloHardwareBiases : 0;
-  const int frequencies = opt.iono_option == LUMO_IONOOPT_IFLC ? 1 : opt.freq_count;
-  const bool phase = opt.mode >= LUMO_PMODE_KINEMA && opt.mode <= LUMO_PMODE_FIXED;
-  const int nb = phase ? LUMO_MAXSAT * frequencies : 0;
-  const int na = np + ni + nt + nl;
-  return {na + nb, na};
-}
+// The epoch's records as the engine takes them: the leading rover records (receiver 1) and the base records
+// (receiver 2) that follow, at most LUMO_MAXOBS of each; a phase, pseudorange or Doppler that is not finite
+// counts as not observed.
+struct EpochRecords {
+  LUMO_OBS_DATA_S data[2 * LUMO_MAXOBS];
+  int nu = 0, nr = 0;
 
-// Appends "hh:mm:ss.ss: " and the message, together at most LUMO_ERRMSG_MAX characters, as far as the buffer
-// has room.
-void error_message(LUMO_RTK_S* rtk, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void error_message(LUMO_RTK_S* rtk, const char* format, ...) {
-  char time[LUMO_TIME_STR_SIZE];
-  LUMO_time2str(rtk->sol.time, time, kErrTimeDecimals);
-  char text[LUMO_ERRMSG_MAX + 1];
-  int length = std::snprintf(text, sizeof text, "%s: ", time + kTimeOfDayOffset);
-  if (length < 0) return;
-  if (length < LUMO_ERRMSG_MAX) {
-    va_list args;
-    va_start(args, format);
-    const int more = std::vsnprintf(text + length, sizeof text - length, format, args);
-    va_end(args);
-    if (more > 0) length += more;
+  EpochRecords(const LUMO_OBS_DATA_S* obs, int n) {
+    int rover = 0;
+    while (rover < n && obs[rover].rcv == 1) ++rover;
+    int base = 0;
+    while (rover + base < n && obs[rover + base].rcv == 2) ++base;
+    nu = std::min(rover, LUMO_MAXOBS);
+    nr = std::min(base, LUMO_MAXOBS);
+    std::copy_n(obs, nu, data);
+    std::copy_n(obs + rover, nr, data + nu);
+    for (int i = 0; i < nu + nr; ++i) {
+      LUMO_OBS_DATA_S& o = data[i];
+      for (int f = 0; f < LUMO_NSLOT; ++f) {
+        if (!std::isfinite(o.L[f])) o.L[f] = 0.0;
+        if (!std::isfinite(o.P[f])) o.P[f] = 0.0;
+        if (!std::isfinite(o.D[f])) o.D[f] = 0.0f;
+      }
+    }
   }
-  if (length > LUMO_ERRMSG_MAX) length = LUMO_ERRMSG_MAX;
-  const int room = LUMO_ERRBUF_SIZE - rtk->err_len;
-  if (length > room) length = room;
-  if (length <= 0) return;
-  std::memcpy(rtk->err_buf + rtk->err_len, text, static_cast<size_t>(length));
-  rtk->err_len += length;
-}
+};
 
 }  // namespace
 
@@ -112,8 +95,9 @@ LUMO_EXPORT void LUMO_rtkinit(LUMO_RTK_S* rtk, const LUMO_PRCOPT_S* opt) {
   if (!rtk || !opt) return;
   std::memset(&rtk->sol, 0, sizeof rtk->sol);
   std::memset(rtk->base_pos_vel, 0, sizeof rtk->base_pos_vel);
+  const lumo::engine::Layout layout = lumo::engine::relative_layout(*opt);
   const lumo::engine::StateCounts counts =
-      is_ppp(opt->mode) ? lumo::engine::ppp_state_counts(*opt) : relative_state_counts(*opt);
+      is_ppp(opt->mode) ? lumo::engine::ppp_state_counts(*opt) : lumo::engine::StateCounts{layout.nx, layout.na};
   rtk->state_count = counts.nx;
   rtk->real_state_count = counts.na;
   rtk->epoch_dt = 0.0;
@@ -149,11 +133,9 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
       rtk->base_pos_vel[3 + i] = 0.0;
     }
   }
-  if (!obs) n = 0;
-  int nu = 0;
-  while (nu < n && obs[nu].rcv == 1) ++nu;
-  int nr = 0;
-  while (nu + nr < n && obs[nu + nr].rcv == 2) ++nr;
+  const EpochRecords records(obs, obs ? n : 0);
+  obs = records.data;
+  const int nu = records.nu, nr = records.nr;
 
   const LUMO_TIME_S previous = rtk->sol.time;
   char msg[LUMO_SOLMSG_SIZE] = "";
@@ -201,7 +183,8 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
       return 1;
     }
   }
-  relative_filter(rtk, obs, nu, nr, nav);
+  // States laid out for other options (changed after LUMO_rtkinit) would be addressed out of their arrays.
+  if (rtk->x && nav && relative_layout(opt).nx == rtk->state_count) relative_filter(rtk, obs, nu, nr, nav);
   write_status(rtk);
   return 1;
 }

@@ -26,7 +26,7 @@ constexpr double kFactorGlonass = 1.5;
 constexpr double kFactorSbas = 3.0;
 constexpr double kSnrUnit = 0.001;        // dB-Hz per unit of an observation's signal strength
 
-double square(double x) { return x * x; }
+using rtkcore::square;
 
 void message(char* msg, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void message(char* msg, const char* format, ...) {

@@ -78,13 +78,14 @@ void set_ephemeris_times(LUMO_RTCM_S* rtcm, TimeScale scale, int week, double to
   eph.ttr = now;
 }
 
-// Stores a broadcast ephemeris in its set unless it equals the stored one ("-EPHALL" stores every one).
+// Stores a broadcast ephemeris in its set unless it equals the one stored there ("-EPHALL" stores every one).
+// An empty place holds nothing to repeat: an IODE of 0 must not match its zeros.
 int store_ephemeris(LUMO_RTCM_S* rtcm, const LUMO_EPH_S& eph, int set, bool (*same)(const LUMO_EPH_S&,
                                                                                        const LUMO_EPH_S&)) {
   const int index = eph.sat - 1 + set * LUMO_MAXSAT;
   if (!rtcm->nav.eph || index >= rtcm->nav.nmax) return -1;
   LUMO_EPH_S& stored = rtcm->nav.eph[index];
-  if (!has_option(rtcm, "-EPHALL") && same(eph, stored)) return 0;
+  if (!has_option(rtcm, "-EPHALL") && stored.sat != 0 && same(eph, stored)) return 0;
   stored = eph;
   rtcm->ephsat = eph.sat;
   rtcm->ephset = set;

@@ -48,12 +48,6 @@ RbxFed feed(LUMO_RBX_StateMachine_T& s, const Bytes& stream) {
   return fed;
 }
 
-Bytes cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
 TEST(RbxExtract, StreamRules) {
   const Bytes h21 = hex_bytes("44 56 06 01 00 00 07 1B");
   const Bytes h22 = hex_bytes("44 56 06 02 01 00 01 0A 2A");

@@ -1,4 +1,5 @@
 #include "debug_capture.hpp"
+#include "field_layouts.hpp"
 #include "lumo_rbx.h"
 #include "rbx_frames.hpp"
 
@@ -8,26 +9,22 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
-namespace {
+// Named, not anonymous: the message tests share a compiler run and their helpers share names.
+namespace rbx_messages_test {
 
-std::unique_ptr<LUMO_RBX_MSG_Base> classify_rbx(const Bytes& frame) {
+std::unique_ptr<LUMO_RBX_MSG_Base> classify(const Bytes& frame) {
   auto base = std::make_unique<LUMO_RBX_MSG_Base>();
   EXPECT_EQ(LUMO_Get_RBX_Base(base.get(), chars(frame), static_cast<uint16_t>(frame.size())), LUMO_OK);
   return base;
 }
 
-template <typename T>
-Bytes bytes_of(const T& member) {
-  const auto* p = reinterpret_cast<const uint8_t*>(&member);
-  return Bytes(p, p + sizeof member);
-}
+using field_layouts::bytes_of;
+using field_layouts::Observed;
 
-// ---- Fixed layouts: each record's fields against the message layouts, written out independently below as
-// the sequence of payload fields: u8 u16 w32 (four bytes of unfixed type) tN (text of N bytes), "-" a byte
-// the parser leaves zero, "xK" repeats the previous token K times in all.
+// ---- Fixed layouts: each record's fields against the message layouts, written out independently below in the
+// notation of field_layouts.hpp.
 const std::map<std::string, std::string> kLayouts = {
     {"ACK", "u8 x4"},
     {"UART", "u8 u8 u8 u8 u32 u8 - u8 u8"},
@@ -78,107 +75,43 @@ const std::map<std::string, std::string> kLayouts = {
     {"INF_SelfCheck", "t6 x13"},
 };
 
-struct Expected {
-  std::string token;  // u8, u16, u32, w32, tN or -
-  size_t offset;
-  size_t payload_bytes;
-};
-
-std::vector<Expected> expand(const std::string& layout) {
-  std::vector<Expected> out;
-  std::istringstream in(layout);
-  size_t offset = 0;
-  std::string token;
-  std::string previous;
-  auto add = [&](const std::string& t) {
-    size_t n = 0;
-    if (t == "u8") n = 1;
-    if (t == "u16") n = 2;
-    if (t == "u32" || t == "w32") n = 4;
-    if (t[0] == 't') n = std::stoul(t.substr(1));
-    out.push_back({t, offset, n});
-    offset += n;
-  };
-  while (in >> token) {
-    if (token[0] == 'x') {
-      for (int k = 1; k < std::stoi(token.substr(1)); ++k) add(previous);
-    } else {
-      add(token);
-      previous = token;
-    }
-  }
-  return out;
-}
-
-struct Observed {
-  std::string kind;
-  size_t offset;
-  Bytes member;
-};
-
 struct FixedParser {
   std::string suffix;
-  std::function<int(const LUMO_RBX_MSG_Base*, const char*, std::vector<Observed>&)> run;
+  field_layouts::Parse run;
 };
 
-#define OBSERVE_FIELD(kind, name, offset, size) observed.push_back({#kind, offset, bytes_of(r->name)});
 #define FIXED_ROW(suffix, record, FIELDS)                                                              \
-  FixedParser{#suffix, [](const LUMO_RBX_MSG_Base* base, const char* frame, std::vector<Observed>& observed) { \
+  FixedParser{#suffix, [](const Bytes& payload, std::vector<Observed>& observed) {                    \
+                const Bytes frame = rbx_frame(0x7E, 0x7F, payload);                                    \
+                const auto base = classify(frame);                                                     \
                 auto r = std::make_unique<record>();                                                   \
                 std::memset(r.get(), 0xEE, sizeof(record));                                            \
-                const int result = LUMO_Parser_RBX_##suffix(r.get(), base, frame, 0);                  \
+                const int result = LUMO_Parser_RBX_##suffix(r.get(), base.get(), chars(frame), 0);     \
                 if (result != LUMO_OK) return result;                                                  \
-                EXPECT_EQ(std::memcmp(&r->base, base, sizeof *base), 0);                               \
-                FIELDS(OBSERVE_FIELD)                                                                  \
+                EXPECT_EQ(std::memcmp(&r->base, base.get(), sizeof *base), 0);                         \
+                FIELDS(FIELD_LAYOUTS_OBSERVE)                                                          \
                 return result;                                                                         \
               }},
 const FixedParser kFixed[] = {LUMO_RBX_FIXED_MESSAGES(FIXED_ROW)};
 
-std::string kind_of(const std::string& token) {
-  if (token == "-") return "UNREAD";
-  if (token == "w32") return "WORD32";
-  if (token[0] == 't') return "TEXT";
-  return token == "u8" ? "U8" : token == "u16" ? "U16" : "U32";
-}
-
 TEST(RbxMessages, EveryFixedLayoutReadsItsPayload) {
   ASSERT_EQ(std::size(kFixed), kLayouts.size());
-  Bytes payload(200);
-  for (size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<uint8_t>(i % 251 + 1);
   for (const auto& parser : kFixed) {
     SCOPED_TRACE(parser.suffix);
     ASSERT_EQ(kLayouts.count(parser.suffix), 1u);
-    const auto expected = expand(kLayouts.at(parser.suffix));
-    for (const Bytes& body : {payload, Bytes{}}) {
-      const Bytes frame = rbx_frame(0x7E, 0x7F, body);
-      const auto base = classify_rbx(frame);
-      std::vector<Observed> observed;
-      ASSERT_EQ(parser.run(base.get(), chars(frame), observed), LUMO_OK);
-      ASSERT_EQ(observed.size(), expected.size());
-      for (size_t f = 0; f < expected.size(); ++f) {
-        const auto& e = expected[f];
-        EXPECT_EQ(observed[f].kind, kind_of(e.token)) << "field " << f;
-        Bytes want(observed[f].member.size(), 0);  // an empty payload reads as zeros; texts end in a zero
-        if (e.token != "-") {
-          EXPECT_EQ(observed[f].offset, e.offset) << "field " << f;
-          if (!body.empty()) std::copy_n(body.begin() + e.offset, e.payload_bytes, want.begin());
-          EXPECT_EQ(want.size(), e.token[0] == 't' ? e.payload_bytes + 1 : e.payload_bytes) << "field " << f;
-        }
-        EXPECT_EQ(observed[f].member, want) << "field " << f;
-      }
-    }
+    field_layouts::expect_layout(kLayouts.at(parser.suffix), parser.run);
   }
 }
 
 TEST(RbxMessages, UsedMessagesReadTheirValues) {
   const Bytes ack = rbx_frame(0x01, 0x01, {0x02, 0x01, 0x01, 0x00});
   auto a = std::make_unique<LUMO_RBX_ACK>();
-  ASSERT_EQ(LUMO_Parser_RBX_ACK(a.get(), classify_rbx(ack).get(), chars(ack), 4), LUMO_OK);
+  ASSERT_EQ(LUMO_Parser_RBX_ACK(a.get(), classify(ack).get(), chars(ack), 4), LUMO_OK);
   EXPECT_EQ(a->result, 1);
 
   const Bytes uart = rbx_frame(0x02, 0x01, {1, 1, 0, 0, 0x00, 0x08, 0x07, 0x00, 8, 2, 1, 0});
   auto u = std::make_unique<LUMO_RBX_UART>();
-  ASSERT_EQ(LUMO_Parser_RBX_UART(u.get(), classify_rbx(uart).get(), chars(uart), 12), LUMO_OK);
+  ASSERT_EQ(LUMO_Parser_RBX_UART(u.get(), classify(uart).get(), chars(uart), 12), LUMO_OK);
   EXPECT_EQ(u->port_id, 1);
   EXPECT_EQ(u->baud_rate, 460800u);
   EXPECT_EQ(u->data_bits, 8);
@@ -189,7 +122,7 @@ TEST(RbxMessages, UsedMessagesReadTheirValues) {
 
 TEST(RbxMessages, CfgMsgTakesTheImuIndexOnlyFromSixBytes) {
   const Bytes frame = rbx_frame(0x02, 0x10, {0x10, 0x01, 0xC8, 0x00, 3, 2});
-  const auto base = classify_rbx(frame);
+  const auto base = classify(frame);
   auto r = std::make_unique<LUMO_RBX_CFG_MSG>();
   ASSERT_EQ(LUMO_Parser_RBX_CFG_MSG(r.get(), base.get(), chars(frame), 6), LUMO_OK);
   EXPECT_EQ(r->msg_class, 0x10);
@@ -223,7 +156,7 @@ TEST(RbxMessages, ImuSampleLayoutDependsOnVersionAndLength) {
     const Bytes payload = imu_payload(c.version, c.indexed);
     const Bytes frame = rbx_frame(0x10, 0x01, payload);
     auto r = std::make_unique<LUMO_RBX_SEN_IMU>();
-    ASSERT_EQ(LUMO_Parser_RBX_1001(r.get(), classify_rbx(frame).get(), chars(frame),
+    ASSERT_EQ(LUMO_Parser_RBX_1001(r.get(), classify(frame).get(), chars(frame),
                                    static_cast<uint16_t>(payload.size())),
               LUMO_OK);
     EXPECT_EQ(r->version, c.version);
@@ -256,7 +189,7 @@ TEST(RbxMessages, VersionTextsSplitAndCut) {
   };
   for (const auto& c : cases) {
     const Bytes frame = rbx_frame(0x06, 0x01, text_bytes(c.payload));
-    EXPECT_EQ(LUMO_Parser_RBX_INF_VER(r.get(), classify_rbx(frame).get(), chars(frame), 0), c.result) << c.payload;
+    EXPECT_EQ(LUMO_Parser_RBX_INF_VER(r.get(), classify(frame).get(), chars(frame), 0), c.result) << c.payload;
     EXPECT_EQ(std::string(r->payload), c.payload);
     EXPECT_EQ(std::string(r->version), c.version);
     EXPECT_EQ(std::string(r->version_10), c.version_10);
@@ -267,7 +200,7 @@ TEST(RbxMessages, VersionTextsSplitAndCut) {
 
   // The payload copy keeps 256 bytes and its terminating zero.
   const Bytes big = rbx_frame(0x06, 0x01, Bytes(600, 'p'));
-  EXPECT_EQ(LUMO_Parser_RBX_INF_VER(r.get(), classify_rbx(big).get(), chars(big), 0), LUMO_OK);
+  EXPECT_EQ(LUMO_Parser_RBX_INF_VER(r.get(), classify(big).get(), chars(big), 0), LUMO_OK);
   EXPECT_EQ(std::string(r->payload), std::string(LUMO_RBX_VERSION_PAYLOAD_LENGTH, 'p'));
 }
 
@@ -277,7 +210,7 @@ TEST(RbxMessages, SerialNumberBounds) {
   Bytes payload = {0x01};
   for (int i = 0; i < 31; ++i) payload.push_back(static_cast<uint8_t>(0xA0 + i));
   Bytes frame = rbx_frame(0x06, 0x02, payload);
-  ASSERT_EQ(LUMO_Parser_RBX_INF_SN(r.get(), classify_rbx(frame).get(), chars(frame), 0), LUMO_OK);
+  ASSERT_EQ(LUMO_Parser_RBX_INF_SN(r.get(), classify(frame).get(), chars(frame), 0), LUMO_OK);
   EXPECT_EQ(r->sn_id, 1);
   EXPECT_EQ(r->sn_length, 31);
   EXPECT_EQ(Bytes(r->sn, r->sn + 31), Bytes(payload.begin() + 1, payload.end()));
@@ -286,7 +219,7 @@ TEST(RbxMessages, SerialNumberBounds) {
 
   for (const Bytes& too_long : {Bytes(33, 0x01), Bytes{}}) {
     frame = rbx_frame(0x06, 0x02, too_long);
-    EXPECT_EQ(LUMO_Parser_RBX_INF_SN(r.get(), classify_rbx(frame).get(), chars(frame), 0), LUMO_ERROR_EPARM);
+    EXPECT_EQ(LUMO_Parser_RBX_INF_SN(r.get(), classify(frame).get(), chars(frame), 0), LUMO_ERROR_EPARM);
     EXPECT_EQ(r->sn_id, too_long.empty() ? 0 : 1);
     EXPECT_EQ(r->sn_length, 0);
     EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_EPARM:   buffer overflow.\n");
@@ -316,7 +249,7 @@ TEST(RbxMessages, InternalVersionsById) {
   };
   for (const auto& c : cases) {
     const Bytes frame = rbx_frame(0x06, 0x10, c.payload);
-    EXPECT_EQ(LUMO_Parser_RBX_INF_INVER(r.get(), classify_rbx(frame).get(), chars(frame), 0), c.result);
+    EXPECT_EQ(LUMO_Parser_RBX_INF_INVER(r.get(), classify(frame).get(), chars(frame), 0), c.result);
     EXPECT_EQ(r->ver_id, c.payload[0]);
     EXPECT_EQ(std::string(r->text), c.text);
     EXPECT_EQ(std::string(r->version_10), c.version_10);
@@ -329,7 +262,7 @@ TEST(RbxMessages, InternalVersionsById) {
 TEST(RbxMessages, NullPointersLeaveTheRecordUntouched) {
   DebugCapture debug;
   const Bytes frame = rbx_frame(0x02, 0x10, {1, 2, 3, 4, 5, 6});
-  const auto base = classify_rbx(frame);
+  const auto base = classify(frame);
   auto r = std::make_unique<LUMO_RBX_CFG_MSG>();
   r->rate = 77;
   EXPECT_EQ(LUMO_Parser_RBX_CFG_MSG(r.get(), nullptr, chars(frame), 6), LUMO_ERROR_EPARM);
@@ -349,10 +282,10 @@ TEST(RbxMessages, LoginTextsNeverReachTheDebugHook) {
   Bytes payload = text_bytes(std::string(32, 'u') + std::string(32, 'p') + std::string(40, 'm'));
   const Bytes frame = rbx_frame(0x07, 0x02, payload);
   auto r = std::make_unique<LUMO_RBX_CFG_Caster_LoginCfg_1>();
-  ASSERT_EQ(LUMO_Parser_RBX_CFG_Caster_LoginCfg_1(r.get(), classify_rbx(frame).get(), chars(frame), 0), LUMO_OK);
+  ASSERT_EQ(LUMO_Parser_RBX_CFG_Caster_LoginCfg_1(r.get(), classify(frame).get(), chars(frame), 0), LUMO_OK);
   EXPECT_EQ(std::string(r->text_2), std::string(32, 'p'));
   EXPECT_EQ(std::string(r->text_3), std::string(32, 'm'));  // cut to its field
   EXPECT_TRUE(debug.name().empty());
 }
 
-}  // namespace
+}  // namespace rbx_messages_test

@@ -318,6 +318,23 @@ TEST(Rtcm3Decoder, ReinitialisingAfterFreeLeavesNothingBehind) {
 }
 
 // A frame of any payload with a valid CRC.
+// A fresh decoder's empty ephemeris places hold IODE 0 as zeros: an ephemeris of IODE 0 is new all the same, and
+// only its repetition is not.
+TEST(Rtcm3Decoder, EphemerisOfIode0OnAFreshDecoder) {
+  PinnedClock clock(utc(2024, 3, 15, 16, 35));
+  const Bytes frame = rtcm3_test::frame_1019({{"satid", 7}, {"iode", 0}, {"iodc", 0}, {"sqrtA", 2702023066}});
+  Decoder d;
+  std::vector<int> statuses;
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    int status = 0;
+    for (uint8_t b : frame) status = LUMO_input_rtcm3(d.get(), b);
+    statuses.push_back(status);
+  }
+  EXPECT_EQ(statuses, (std::vector<int>{2, 0}));
+  EXPECT_EQ(d->nav.eph[LUMO_satno(LUMO_SYS_GPS, 7) - 1].sat, LUMO_satno(LUMO_SYS_GPS, 7));
+  EXPECT_EQ(d->ephsat, LUMO_satno(LUMO_SYS_GPS, 7));
+}
+
 Bytes wrap(uint32_t msg, size_t payload_bytes, uint8_t fill) {
   Bytes payload(payload_bytes, fill);
   payload[0] = static_cast<uint8_t>(msg >> 4);

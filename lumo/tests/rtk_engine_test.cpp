@@ -241,7 +241,7 @@ TEST_F(RtkEngine, BaseDataMustBeRecentAndInSync) {
     int mode;
     Records base;
     int result;
-    const char* message;  // after the time prefix; empty: none
+    const char* message;  // after the time prefix; empty: the relative filter runs, no gating message
   };
   const Case cases[] = {
       {"differential age 30 s", LUMO_PMODE_DGPS, as_receiver(rover, 2, -30.0), 1, ""},
@@ -256,7 +256,11 @@ TEST_F(RtkEngine, BaseDataMustBeRecentAndInSync) {
     Engine rtk(options(c.mode));
     EXPECT_EQ(rtk.pos(rover + c.base, nav()), c.result);
     const std::string messages = rtk.messages();
-    EXPECT_EQ(messages.empty() ? "" : messages.substr(messages.find(": ") + 2), c.message);
+    if (*c.message) {
+      EXPECT_EQ(messages.substr(messages.find(": ") + 2), c.message);
+    } else {
+      EXPECT_EQ(messages.find("(age="), std::string::npos) << messages;
+    }
     if (c.mode == LUMO_PMODE_MOVEB && c.result == 1) {
       // The base's own single solution (without Doppler, so without velocity) becomes the base position.
       LUMO_SOL_S base{};

@@ -36,6 +36,46 @@ TEST(RtkMatrix, ProductInEveryTransposition) {
   }
 }
 
+// Sizes that take every blocked path: each element is still its products summed in index order.
+TEST(RtkMatrix, LargerProductsSumEachElementInOrder) {
+  constexpr int n = 13, k = 11, m = 7;
+  std::vector<double> A(n * m), B(m * k);
+  for (size_t i = 0; i < A.size(); ++i) A[i] = std::sin(1.0 + 0.37 * static_cast<double>(i));
+  for (size_t i = 0; i < B.size(); ++i) B[i] = std::cos(2.0 + 0.53 * static_cast<double>(i));
+  std::vector<double> At(A.size()), Bt(B.size());
+  for (int i = 0; i < n; ++i) {
+    for (int x = 0; x < m; ++x) At[x + i * m] = A[i + x * n];
+  }
+  for (int x = 0; x < m; ++x) {
+    for (int j = 0; j < k; ++j) Bt[j + x * k] = B[x + j * m];
+  }
+  for (const char* tr : {"NN", "TN", "NT", "TT"}) {
+    const double* a = tr[0] == 'N' ? A.data() : At.data();
+    const double* b = tr[1] == 'N' ? B.data() : Bt.data();
+    std::vector<double> D(n * k, 1.0);
+    LUMO_matmul(tr, n, k, m, 2.0, a, b, 0.5, D.data());
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < k; ++j) {
+        double sum = 0.0;
+        for (int x = 0; x < m; ++x) sum += A[i + x * n] * B[x + j * m];
+        EXPECT_EQ(D[i + j * n], 2.0 * sum + 0.5) << tr << " " << i << " " << j;
+      }
+    }
+  }
+}
+
+TEST(RtkMatrix, InverseOfLargerMatrices) {
+  for (int n : {8, 19}) {
+    std::vector<double> A(n * n);
+    for (int i = 0; i < n * n; ++i) A[i] = std::sin(0.7 * i) + (i % (n + 1) == 0 ? n : 0.0);
+    std::vector<double> inverse = A;
+    ASSERT_EQ(LUMO_matinv(inverse.data(), n), 0);
+    std::vector<double> I(n * n);
+    LUMO_matmul("NN", n, n, n, 1.0, A.data(), inverse.data(), 0.0, I.data());
+    for (int i = 0; i < n * n; ++i) EXPECT_NEAR(I[i], i % (n + 1) == 0 ? 1.0 : 0.0, 1e-13) << n << " " << i;
+  }
+}
+
 TEST(RtkMatrix, InverseAndItsSingularCases) {
   double A[9] = {4, 3, 2, 7, 6, 5, 2, 1, 3};
   const std::vector<double> original(A, A + 9);

@@ -7,6 +7,8 @@
 // instant; angles are radians with azimuths in (-pi, pi].
 #pragma once
 
+#include "sim_static_epochs.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -48,15 +50,9 @@ inline std::vector<std::string> split(const std::string& line, char separator) {
 
 // The receiver's ECEF position stated by README-truth.md.
 inline std::array<double, 3> truth_ecef() {
-  std::ifstream in(folder() + "/README-truth.md");
-  for (std::string line; std::getline(in, line);) {
-    const size_t at = line.find("ECEF:");
-    if (at == std::string::npos) continue;
-    std::array<double, 3> r{};
-    if (std::sscanf(line.c_str() + at + 5, "%lf, %lf, %lf", &r[0], &r[1], &r[2]) == 3) return r;
-  }
-  ADD_FAILURE() << "no ECEF line in README-truth.md";
-  return {};
+  std::array<double, 3> r{};
+  if (!read_truth(r)) ADD_FAILURE() << "no ECEF line in README-truth.md";
+  return r;
 }
 
 // Every satellite row of <folder>/<atmosphere>/sat_data_V1A1.csv, e.g. atmosphere "Iono-none_tropo-none".

@@ -6,7 +6,10 @@
 #include "lumo_rinex.h"
 #include "lumo_rtk.h"
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,18 @@ inline constexpr const char* kNavigationFiles[] = {"Spirent_RINEX_GN.23N", "Spir
 inline constexpr int kEpochCount = 49;
 
 inline std::string data_file(const std::string& name) { return std::string(LUMO_TEST_DATA_DIR) + "/sim-static/" + name; }
+
+// The receiver's ECEF position stated by README-truth.md; false when the file has no such line.
+inline bool read_truth(std::array<double, 3>& r) {
+  std::ifstream in(data_file("README-truth.md"));
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find("ECEF:");
+    if (at != std::string::npos && std::sscanf(line.c_str() + at + 5, "%lf, %lf, %lf", &r[0], &r[1], &r[2]) == 3) {
+      return true;
+    }
+  }
+  return false;
+}
 
 // Navigation data in file order (every ephemeris of the four files) and the observations of one folder, one
 // vector of records per epoch.
@@ -52,6 +67,22 @@ class Epochs {
  private:
   LUMO_NAV_S nav_{};
   std::vector<std::vector<LUMO_OBS_DATA_S>> epochs_;
+};
+
+// Galileo's process-wide ephemeris selection, restored when the object goes. The simulator's Galileo ephemerides
+// carry the F/NAV clock set only.
+class GalileoSelection {
+ public:
+  static constexpr int kInavOnly = 0, kFnavOnly = 1;
+  explicit GalileoSelection(int selection) : saved_(LUMO_getseleph(LUMO_SYS_GAL)) {
+    LUMO_setseleph(LUMO_SYS_GAL, selection);
+  }
+  ~GalileoSelection() { LUMO_setseleph(LUMO_SYS_GAL, saved_); }
+  GalileoSelection(const GalileoSelection&) = delete;
+  GalileoSelection& operator=(const GalileoSelection&) = delete;
+
+ private:
+  int saved_;
 };
 
 // Processing options for a set of systems (LUMO_SYS_* bits): the single mode, the given atmosphere options, and

@@ -26,19 +26,8 @@ Error error_of(const LUMO_SOL_S& sol) {
   return {std::hypot(enu[0], enu[1]), std::fabs(enu[2]), LUMO_norm(velocity, 3)};
 }
 
-// Restores the process-wide ephemeris selection of Galileo.
-class GalileoSelection {
- public:
-  explicit GalileoSelection(int selection) : saved_(LUMO_getseleph(LUMO_SYS_GAL)) {
-    LUMO_setseleph(LUMO_SYS_GAL, selection);
-  }
-  ~GalileoSelection() { LUMO_setseleph(LUMO_SYS_GAL, saved_); }
-
- private:
-  int saved_;
-};
-
-constexpr int kInavOnly = 0, kFnavOnly = 1;
+using sim_static::GalileoSelection;
+constexpr int kInavOnly = GalileoSelection::kInavOnly, kFnavOnly = GalileoSelection::kFnavOnly;
 constexpr double kMaxSpeed = 0.02;  // m/s
 
 struct Scenario {

@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
+#include <sys/resource.h>
 
 namespace caster_test {
 
@@ -45,11 +46,50 @@ inline bool waitForClose(QTcpSocket& socket, QByteArray& received, int timeoutMs
                    timeoutMs);
 }
 
+// How a test starts the caster.
+struct CasterStart {
+  QString user = "admin";
+  QString password = "804719";
+  bool passwordInEnvironment = false;  // instead of "-p"
+  QStringList moreOptions;
+  rlim_t descriptorLimit = 0;  // 0: the test's own
+};
+
+// The caster's process, with its own limit of open descriptors when one is set.
+class CasterProcess : public QProcess {
+ public:
+  rlim_t descriptorLimit = 0;
+
+ protected:
+  void setupChildProcess() override {
+    if (descriptorLimit == 0) return;
+    const rlimit limit{descriptorLimit, descriptorLimit};
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+};
+
+inline CasterStart withAccount(const QString& user, const QString& password) {
+  CasterStart start;
+  start.user = user;
+  start.password = password;
+  return start;
+}
+
 class CasterProgram {
  public:
-  CasterProgram(const QString& user = "admin", const QString& password = "804719") : port(freePort()) {
-    process.start(NTRIP_CASTER_PROGRAM, {"-host", "127.0.0.1", "-port", QString::number(port), "-u", user, "-p",
-                                         password});
+  CasterProgram(const QString& user = "admin", const QString& password = "804719")
+      : CasterProgram(withAccount(user, password)) {}
+  explicit CasterProgram(const CasterStart& start) : port(freePort()) {
+    QStringList arguments{"-host", "127.0.0.1", "-port", QString::number(port), "-u", start.user};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (start.passwordInEnvironment) {
+      environment.insert("NTRIP_CASTER_PASSWORD", start.password);
+    } else {
+      arguments << "-p" << start.password;
+    }
+    process.setProcessEnvironment(environment);
+    process.descriptorLimit = start.descriptorLimit;
+    process.start(NTRIP_CASTER_PROGRAM, arguments + start.moreOptions);
     process.waitForStarted(kPeerWaitMs);
     waitForLog("Caster listening");
   }
@@ -83,7 +123,7 @@ class CasterProgram {
   }
 
   quint16 port;
-  QProcess process;
+  CasterProcess process;
   QByteArray logText;
 };
 

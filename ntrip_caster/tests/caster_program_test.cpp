@@ -1,14 +1,21 @@
 // The built caster program against loopback sources and clients.
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
+#include "caster.h"
 #include "caster_peers.h"
 
 namespace {
 
 using caster_test::CasterProgram;
+using caster_test::CasterStart;
 using caster_test::kPeerWaitMs;
 using caster_test::mountRequest;
 using caster_test::readUntil;
@@ -19,6 +26,19 @@ using caster_test::writeAll;
 QByteArray addressOf(const QTcpSocket& socket) {
   return "127.0.0.1:" + QByteArray::number(socket.localPort());
 }
+
+// The processor time a process has used so far, in seconds.
+double processorSeconds(qint64 pid) {
+  QFile stat(QString("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray text = stat.readAll();
+  // After the name in parentheses: state, then fields 4 on; user and system time are the 14th and 15th.
+  const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+  constexpr int kUserTime = 11, kSystemTime = 12;
+  return (fields.value(kUserTime).toDouble() + fields.value(kSystemTime).toDouble()) / ::sysconf(_SC_CLK_TCK);
+}
+
+constexpr unsigned long kIdleCheckMs = 1000;
 
 QByteArray pattern(int size, int seed) {
   QByteArray bytes(size, '\0');
@@ -126,24 +146,108 @@ TEST(CasterProgram, DropsAClientThatStopsReadingAndKeepsTheOthers) {
   // Far more than the kernel's buffers hold for the client that never reads.
   constexpr int kTotal = 48 * 1024 * 1024;
   constexpr int kChunk = 64 * 1024;
+  // The source keeps at most this far ahead of what the reading client has received, however the machine
+  // schedules the three processes: the reader never falls as far behind as the caster allows, while the
+  // client that stopped reading falls behind without bound.
+  constexpr qint64 kWindow = caster::kMaxClientBacklog / 4;
+  constexpr int kTransferLimitMs = 60000;
   const QByteArray chunk = pattern(kChunk, 3);
   qint64 sent = 0;
   QElapsedTimer elapsed;
   elapsed.start();
-  while ((sent < kTotal || readerBytes.size() < sent) && !elapsed.hasExpired(60000)) {
-    if (sent < kTotal && source.bytesToWrite() < 4 * kChunk) {
+  while (readerBytes.size() < kTotal && reader.state() == QAbstractSocket::ConnectedState &&
+         !elapsed.hasExpired(kTransferLimitMs)) {
+    if (sent < kTotal && sent + kChunk - readerBytes.size() <= kWindow) {
       source.write(chunk);
       sent += kChunk;
     }
     source.waitForBytesWritten(0);
-    reader.waitForReadyRead(1);
+    reader.waitForReadyRead(10);
     readerBytes += reader.readAll();
   }
+  // Every byte, in order: the stream is the one chunk again and again.
   ASSERT_EQ(readerBytes.size(), kTotal);
-  EXPECT_TRUE(readerBytes.left(kChunk) == chunk && readerBytes.right(kChunk) == chunk);
+  for (int at = 0; at < kTotal; at += kChunk) {
+    ASSERT_EQ(std::memcmp(readerBytes.constData() + at, chunk.constData(), kChunk), 0) << "at " << at;
+  }
   EXPECT_TRUE(caster.waitForLog("Client too slow " + addressOf(stuck)));
   EXPECT_TRUE(caster.waitForLog("Client disconnect " + addressOf(stuck)));
   EXPECT_FALSE(caster.log().contains("Client disconnect " + addressOf(reader)));
+}
+
+TEST(CasterProgram, TakesItsPasswordFromTheEnvironmentAndWipesIt) {
+  CasterStart start = caster_test::withAccount("admin", "s3cret");
+  start.passwordInEnvironment = true;
+  CasterProgram caster(start);
+  QTcpSocket source;
+  QByteArray reply;
+  ASSERT_TRUE(caster.open(source, sourceLogin("s3cret", "M1"), reply));
+  EXPECT_EQ(reply, "ICY 200 OK\r\n");
+  // No other user reads it from the process: not from its command line, nor from its environment.
+  for (const char* part : {"cmdline", "environ"}) {
+    QFile file(QString("/proc/%1/%2").arg(caster.process.processId()).arg(part));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << part;
+    EXPECT_FALSE(file.readAll().contains("s3cret")) << part;
+  }
+}
+
+TEST(CasterProgram, TurnsAwayConnectionsBeyondItsLimit) {
+  CasterStart start;
+  start.moreOptions = QStringList{"-maxconn", "3"};
+  CasterProgram caster(start);
+  QTcpSocket source, first, second, extra, later;
+  QByteArray sourceReply, firstBytes, secondBytes, extraBytes, laterBytes;
+  ASSERT_TRUE(caster.open(source, sourceLogin("804719", "M"), sourceReply));
+  ASSERT_TRUE(caster.open(first, mountRequest("M", "admin:804719"), firstBytes));
+  ASSERT_TRUE(caster.open(second, mountRequest("M", "admin:804719"), secondBytes));
+  EXPECT_EQ(secondBytes, "ICY 200 OK\r\n");
+
+  // One more is answered at once and closed.
+  extra.connectToHost(QHostAddress::LocalHost, caster.port);
+  ASSERT_TRUE(extra.waitForConnected(kPeerWaitMs));
+  EXPECT_TRUE(waitForClose(extra, extraBytes));
+  EXPECT_EQ(extraBytes, "HTTP/1.0 503 Service Unavailable\r\n\r\n");
+  EXPECT_TRUE(caster.waitForLog("Connection limit 3 reached"));
+
+  // A client leaves: there is room again, and the others go on.
+  const QByteArray firstAddress = addressOf(first);
+  first.disconnectFromHost();
+  ASSERT_TRUE(caster.waitForLog("Client disconnect " + firstAddress));
+  ASSERT_TRUE(caster.open(later, mountRequest("M", "admin:804719"), laterBytes));
+  EXPECT_EQ(laterBytes, "ICY 200 OK\r\n");
+  ASSERT_TRUE(writeAll(source, "still here"));
+  EXPECT_TRUE(readUntil(second, secondBytes, [&] { return secondBytes.endsWith("still here"); }));
+}
+
+TEST(CasterProgram, KeepsAcceptingAfterRunningOutOfDescriptors) {
+  CasterStart start;
+  start.descriptorLimit = 48;
+  CasterProgram caster(start);
+  // One request answered first: the sanitized build's checker needs a free descriptor to look at a type the
+  // first time the caster's code meets it.
+  QTcpSocket first;
+  QByteArray firstReply;
+  ASSERT_TRUE(caster.open(first, "GET / HTTP/1.0\r\n\r\n", firstReply));
+  ASSERT_TRUE(waitForClose(first, firstReply));
+  // Far more idle connections than the caster may hold; the kernel queues what it cannot accept.
+  constexpr int kIdle = 100;
+  std::vector<std::unique_ptr<QTcpSocket>> idle;
+  for (int i = 0; i < kIdle; ++i) {
+    idle.push_back(std::make_unique<QTcpSocket>());
+    idle.back()->connectToHost(QHostAddress::LocalHost, caster.port);
+  }
+  ASSERT_TRUE(caster.waitForLog("Cannot accept connections: Too many open files"));
+  // It waits for descriptors to come free instead of trying again and again.
+  const double before = processorSeconds(caster.process.processId());
+  QThread::msleep(kIdleCheckMs);
+  EXPECT_LT(processorSeconds(caster.process.processId()) - before, kIdleCheckMs / 1000.0 / 4);
+  for (const auto& socket : idle) socket->abort();
+
+  // Once they are gone it answers again.
+  QTcpSocket asker;
+  QByteArray reply;
+  ASSERT_TRUE(caster.open(asker, "GET / HTTP/1.0\r\n\r\n", reply));
+  EXPECT_TRUE(reply.startsWith("SOURCETABLE 200 OK\r\n")) << reply.constData();
 }
 
 TEST(CasterProgram, ClosesARequestThatNeverCompletes) {

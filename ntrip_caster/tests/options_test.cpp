@@ -12,6 +12,9 @@ TEST(CasterOptions, TakesTheFourOptionsInAnyOrder) {
   EXPECT_EQ(options.port, 9999);
   EXPECT_EQ(options.user, "admin");
   EXPECT_EQ(options.password, "pw");
+  EXPECT_EQ(options.maxConnections, caster::kDefaultMaxConnections);
+  ASSERT_TRUE(caster::readOptions({"-host", "::1", "-port", "1", "-u", "a", "-p", "b", "-maxconn", "5"}, &options, &error));
+  EXPECT_EQ(options.maxConnections, 5);
 }
 
 TEST(CasterOptions, RefusesWhatCannotBeUsed) {
@@ -24,6 +27,9 @@ TEST(CasterOptions, RefusesWhatCannotBeUsed) {
       {"-host", "127.0.0.1", "-port", "9999", "-u", "admin", "-p"},
       {"-host", "127.0.0.1", "-port", "9999", "-u", "admin", "-p", "pw", "-x", "1"},
       {"-host", "127.0.0.1", "-host", "127.0.0.1", "-u", "admin", "-p", "pw"},
+      {"-host", "127.0.0.1", "-port", "9999", "-u", "admin", "-p", "pw", "-maxconn", "0"},
+      {"-host", "127.0.0.1", "-port", "9999", "-u", "admin", "-p", "pw", "-maxconn", "many"},
+      {"-host", "127.0.0.1", "-port", "9999", "-u", "admin", "-p", "pw", "-maxconn"},
   };
   for (const QStringList& arguments : cases) {
     caster::Options options;

@@ -6,9 +6,10 @@ namespace {
 
 const QString kMemoryLimitKey = QStringLiteral("DataBase/MemoryLimitMB");
 const QString kThreadsKey = QStringLiteral("DataBase/Threads");
+const QString kReadBackLimitKey = QStringLiteral("DataBase/ReadBackLimitMB");
 
-// Memory limits are handed over in bytes.
-constexpr std::uint64_t kLargestMemoryLimitMiB = UINT64_MAX >> 20;
+// Limits are counted in bytes.
+constexpr std::uint64_t kLargestMemoryLimitMiB = UINT64_MAX >> DatabaseSettings::kMiBShift;
 // More workers than any desktop has cores; a larger number would only start threads by the thousand.
 constexpr std::uint64_t kLargestThreads = 256;
 
@@ -27,5 +28,7 @@ DatabaseSettings readDatabaseSettings(const QSettings& settings) {
   read.memoryLimitMiB =
       wholeNumberOr(settings, kMemoryLimitKey, kLargestMemoryLimitMiB, DatabaseSettings::kDefaultMemoryLimitMiB);
   read.threads = wholeNumberOr(settings, kThreadsKey, kLargestThreads, DatabaseSettings::kDefaultThreads);
+  read.readBackLimitMiB = wholeNumberOr(settings, kReadBackLimitKey, kLargestMemoryLimitMiB,
+                                        DatabaseSettings::kDefaultReadBackLimitMiB);
   return read;
 }

@@ -14,7 +14,6 @@
 namespace {
 
 const char kWriteAheadLogSuffix[] = ".wal";
-constexpr int kMiBShift = 20;
 
 // DuckDB's own files (database, write-ahead log, spill files) are opened with close-on-exec already; this makes
 // every file it creates private and its spill folder too.
@@ -50,7 +49,7 @@ bool QDuckDB::open(const QString& path, const DatabaseSettings& settings) {
   try {
     duckdb::DBConfig config;
     config.file_system = duckdb::make_uniq<duckdb::VirtualFileSystem>(duckdb::make_uniq<PrivateFileSystem>());
-    config.options.maximum_memory = settings.memoryLimitMiB << kMiBShift;
+    config.options.maximum_memory = settings.memoryLimitMiB << DatabaseSettings::kMiBShift;
     config.options.maximum_threads = settings.threads;
     database = std::make_shared<duckdb::DuckDB>(path.toUtf8().toStdString(), &config);
     connection = std::make_shared<duckdb::Connection>(*database);

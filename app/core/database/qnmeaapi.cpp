@@ -37,6 +37,7 @@ std::optional<std::int32_t> dateNumber(const QDate& date) {
 QNMEAAPI::QNMEAAPI() : db(new QDuckDB), ring(std::make_unique<Ring>(kRingCapacity)) {
   qRegisterMetaType<nmea_s>("nmea_s");
   qRegisterMetaType<QList<nmea_s>>("QList<nmea_s>");
+  qRegisterMetaType<EpochRecording>("EpochRecording");
 }
 
 QNMEAAPI::~QNMEAAPI() {
@@ -49,9 +50,10 @@ QNMEAAPI::~QNMEAAPI() {
 bool QNMEAAPI::open(QString path) {
   close();
   nmeaRowId = readRowId = satRowId = 0;
-  if (!db->open(path, readDatabaseSettings(QSettings(dv_global::instance()->configPath(), QSettings::IniFormat)))) {
-    return false;
-  }
+  const DatabaseSettings settings =
+      readDatabaseSettings(QSettings(dv_global::instance()->configPath(), QSettings::IniFormat));
+  readBackLimit = settings.readBackLimitMiB << DatabaseSettings::kMiBShift;
+  if (!db->open(path, settings)) return false;
   if (!createTables()) {
     close();
     return false;
@@ -245,17 +247,10 @@ void QNMEAAPI::readBackPhase() {
   // The catch-up reads the whole replay at once: it waits until the parser is done and every epoch it made has
   // been written, so that nothing arrives after the one list.
   if (getMode == getCatchUp && (dv_global::instance()->isParserBusy() || epochsOnTheirWay())) return;
-  QList<nmea_s> list;
   if (getMode == getCatchUp) {
-    // A read that finds nothing ends the catch-up, so rows that never arrive cannot hold the tick.
-    while (readRowId < nmeaRowId) {
-      const QList<nmea_s> part = readBack();
-      if (part.isEmpty()) break;
-      list.append(part);
-    }
+    emit recordingRead(readRecording());
   } else {
-    list = readBack();
+    emit qNMEAChanged(readBack());
   }
-  emit qNMEAChanged(list);
   getMode = getLive;
 }

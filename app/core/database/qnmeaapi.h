@@ -1,6 +1,6 @@
 // The epoch store's worker, living on the database thread: epochs wait in a ring and every 200 ms tick
 // writes them to the tables `nmea_s` and `sat_info` through one appender each, then reads the new rows back
-// and emits them as one list.
+// and emits them as one list, or, when catching up, as one compactly held recording.
 #pragma once
 
 #include <QBasicTimer>
@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "drop_counter.h"
+#include "epoch_recording.h"
 #include "nmea_s.h"
 #include "qduckdb.h"
 
@@ -24,6 +25,8 @@ class QNMEAAPI : public QObject {
  public:
   static constexpr std::size_t kRingCapacity = 4096;
   static constexpr int kTickMs = 200;
+  // Epochs a catch-up asks the database for at a time.
+  static constexpr quint64 kReadBatch = 8192;
   enum GetMode { getLive = 1, getCatchUp = 2 };
 
   QNMEAAPI();
@@ -35,8 +38,12 @@ class QNMEAAPI : public QObject {
   void writePending();
   bool appendEpoch(const nmea_s& epoch);
   bool appendSatellites(qint64 epochRowId, const nmea_s& epoch);
-  // The epochs written since the last read back, with their satellite tables, in row order.
+  // The epochs written since the last read back, with their satellite tables, in row order; as many as the
+  // read-back limit holds (one at least), the rest are read back next time.
   QList<nmea_s> readBack();
+  // A catch-up's read-back: the epochs written since the last read back, as many as the read-back limit
+  // holds (one at least). The rest of the recording is passed over and counted as left out.
+  EpochRecording readRecording();
 
   // Any thread, before each push: while the store is open and a full ring of epochs is already on its way,
   // waits until a tick has taken some, however long the ticks take on a busy machine. A producer faster than
@@ -53,6 +60,7 @@ class QNMEAAPI : public QObject {
 
  signals:
   void qNMEAChanged(QList<nmea_s> epochs);
+  void recordingRead(EpochRecording recording);
 
  public slots:
   // Deletes the configured database file, opens `path` with empty tables, under the database settings of the
@@ -74,6 +82,11 @@ class QNMEAAPI : public QObject {
   using Ring = boost::lockfree::spsc_queue<
       nmea_s, boost::lockfree::allocator<boost::alignment::aligned_allocator<nmea_s, kRingAlignment>>>;
 
+  enum class RangeRead { Failed, Read, Full };
+  // Adds the epochs with row ids in (readRowId, last] and their satellites to `recording` while it stays
+  // within `limit` bytes (or holds a single epoch), and moves readRowId to the last epoch kept. Full when an
+  // epoch did not fit.
+  RangeRead readRange(EpochRecording& recording, quint64 last, std::size_t limit);
   bool createTables();
   bool createAppenders();
   // Runs `step` and reports what DuckDB throws; false then.
@@ -95,6 +108,8 @@ class QNMEAAPI : public QObject {
   quint64 nmeaRowId = 0;  // row of the last epoch taken from the ring
   quint64 readRowId = 0;  // row of the last epoch read back
   quint64 satRowId = 0;   // row of the last satellite signal
+  // Bytes one read-back may hold; each open takes it from the settings.
+  std::size_t readBackLimit = DatabaseSettings::kDefaultReadBackLimitMiB << DatabaseSettings::kMiBShift;
   QBasicTimer timer;
   std::unique_ptr<Ring> ring;
   // Read by the GUI thread through the sender.

@@ -1,9 +1,7 @@
-// The reading half of the store's tick: the rows written since the last read back become nmea_s records
-// again, with their satellite tables.
+// The reading half of the store's tick: the rows written since the last read back become epochs again, held
+// compactly until a record of one is asked for.
 #include <algorithm>
-#include <array>
-#include <iterator>
-#include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,7 +12,6 @@
 namespace {
 
 using duckdb::PhysicalType;
-using SatTables = std::array<QVector<sig_satinfo_s>, nmea_s::kAntennaCount>;
 
 // Physical types of the selected columns, as the tables declare them.
 const std::vector<PhysicalType> kNmeaColumnTypes{
@@ -50,9 +47,13 @@ class Cells {
     field.valid = value.has_value();
     field.value = value ? static_cast<T>(*value) : 0;
   }
-  void into(QDateTime& time, duckdb::idx_t column, duckdb::idx_t row) const {
-    const auto ms = at<std::uint64_t>(column, row);
-    time = ms ? QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(*ms), Qt::UTC) : QDateTime();
+  // A field of the record that only counts when `bit` says so.
+  template <typename Stored, typename T>
+  void into(EpochRecording::Fields& fields, int bit, T& field, duckdb::idx_t column, duckdb::idx_t row) const {
+    const auto value = at<Stored>(column, row);
+    if (!value) return;
+    field = static_cast<T>(*value);
+    fields.set(bit);
   }
 
  private:
@@ -68,73 +69,51 @@ enum NmeaColumn {
 // Column numbers of the sat_info selection.
 enum SatColumn { sAntenna, sEpochRow, sSys, sSat, sSig, sUsed, sElevation, sAzimuth, sSnr };
 
-nmea_s epochFromRow(const Cells& cells, duckdb::idx_t row) {
-  nmea_s epoch;
+using Fields = EpochRecording::Fields;
+
+Fields fieldsFromRow(const Cells& cells, duckdb::idx_t row) {
+  // A NULL in a column the record always has leaves that field as a fresh record holds it.
+  static const Fields kFresh = EpochRecording::storedFields(nmea_s());
+  Fields fields = kFresh;
   if (const auto text = cells.at<duckdb::string_t>(cUtcTime, row)) {
-    epoch.utc_time = nmeaTimeOfDay(text->GetData(), static_cast<int>(text->GetSize()));
+    const QTime time = nmeaTimeOfDay(text->GetData(), static_cast<int>(text->GetSize()));
+    if (time.isValid()) {
+      fields.utcMs = time.msecsSinceStartOfDay();
+      fields.set(Fields::kUtcBit);
+    }
   }
-  epoch.status = cells.at<std::int32_t>(cStatus, row).value_or(0) != 0;
-  cells.into(epoch.nmea_source, cSource, row);
-  cells.into(epoch.current_sentence, cCurrent, row);
-  cells.into(epoch.head_sentence, cHead, row);
-  cells.into(epoch.fixmode, cFixmode, row);
-  cells.into(epoch.nav_status, cNavStatus, row);
-  cells.into(epoch.gnss_quality, cQuality, row);
-  valid_value_s<double_t>* doubles[] = {&epoch.latitude, &epoch.longitude, &epoch.altitude, &epoch.speed,
-                                        &epoch.cog,      &epoch.mag,       &epoch.pdop,     &epoch.hdop,
-                                        &epoch.vdop,     &epoch.sep,       &epoch.diffage};
-  for (int i = 0; i < static_cast<int>(std::size(doubles)); ++i) cells.into<double>(*doubles[i], cLatitude + i, row);
-  cells.into<std::int32_t>(epoch.diffid, cDiffid, row);
-  if (const auto date = cells.at<std::int32_t>(cDate, row)) {
-    constexpr int kYearScale = 10000, kMonthScale = 100;  // yyyyMMdd
-    epoch.nmea_date = QDate(*date / kYearScale, *date / kMonthScale % kMonthScale, *date % kMonthScale);
+  fields.status = cells.at<std::int32_t>(cStatus, row).value_or(0) != 0;
+  for (int i = 0; i < Fields::kStates; ++i) cells.into(fields.states[static_cast<std::size_t>(i)], cSource + i, row);
+  for (int i = 0; i < Fields::kValues; ++i) {
+    cells.into<double>(fields, i, fields.values[static_cast<std::size_t>(i)], cLatitude + i, row);
   }
-  quint64* counters[] = {&epoch.total_epochs, &epoch.fixed_epochs, &epoch.rtk_fixed, &epoch.rtk_float};
-  for (int i = 0; i < static_cast<int>(std::size(counters)); ++i) {
-    *counters[i] = cells.at<std::uint32_t>(cTotal + i, row).value_or(0);
+  cells.into<std::int32_t>(fields, Fields::kDiffidBit, fields.diffid, cDiffid, row);
+  cells.into<std::int32_t>(fields, Fields::kDateBit, fields.date, cDate, row);
+  for (int i = 0; i < Fields::kCounters; ++i) {
+    fields.counters[static_cast<std::size_t>(i)] = cells.at<std::uint32_t>(cTotal + i, row).value_or(0);
   }
-  cells.into(epoch.ttff_send_time, cSendTime, row);
-  cells.into(epoch.ttff_receive_time, cReceiveTime, row);
-  cells.into(epoch.ttff_fix_time, cFixTime, row);
-  epoch.ttff_ttffstate = static_cast<int>(cells.at<std::uint32_t>(cTtffState, row).value_or(0));
-  return epoch;
+  for (int i = 0; i < Fields::kTtffTimes; ++i) {
+    cells.into<std::uint64_t>(fields, Fields::kFirstTtffBit + i, fields.ttffMs[static_cast<std::size_t>(i)],
+                              cSendTime + i, row);
+  }
+  fields.ttffState = static_cast<qint32>(cells.at<std::uint32_t>(cTtffState, row).value_or(0));
+  return fields;
 }
 
-// The two satellite tables of one epoch, built from its rows in order: rows of one system that follow each
-// other within an antenna form one entry.
-class SatTablesBuilder {
- public:
-  void add(const Cells& cells, duckdb::idx_t row) {
-    const int antenna = cells.at<std::int32_t>(sAntenna, row).value_or(-1);
-    // Rows written by this store name antenna 0 or 1 only.
-    if (antenna < 0 || antenna >= nmea_s::kAntennaCount) return;
-    sig_satinfo_s& entry = building[antenna];
-    const int sys = cells.at<std::int32_t>(sSys, row).value_or(0);
-    if (sys != entry.sys_id) {
-      if (!entry.sats.isEmpty()) {
-        tables[antenna].append(entry);
-        entry.sats.clear();
-      }
-      entry.sys_id = sys;
-    }
-    sat_entry_s& sat = entry.sats[cells.at<std::int32_t>(sSat, row).value_or(0)];
-    sat.used = cells.at<std::int32_t>(sUsed, row).value_or(0) != 0;
-    satliteinfo_s& signal = sat.sigs[cells.at<std::int32_t>(sSig, row).value_or(0)];
-    cells.into<std::int32_t>(signal.elevation, sElevation, row);
-    cells.into<std::int32_t>(signal.azimuth, sAzimuth, row);
-    cells.into<std::int32_t>(signal.snr, sSnr, row);
-  }
-  SatTables finish() {
-    for (int antenna = 0; antenna < nmea_s::kAntennaCount; ++antenna) {
-      if (!building[antenna].sats.isEmpty()) tables[antenna].append(building[antenna]);
-    }
-    return std::move(tables);
-  }
-
- private:
-  std::array<sig_satinfo_s, nmea_s::kAntennaCount> building{sig_satinfo_s{0, {}}, sig_satinfo_s{0, {}}};
-  SatTables tables;
-};
+// One stored signal; none for an antenna other than the two the store writes.
+std::optional<EpochRecording::SatelliteRow> satelliteFromRow(const Cells& cells, duckdb::idx_t row) {
+  EpochRecording::SatelliteRow satellite;
+  satellite.antenna = cells.at<std::int32_t>(sAntenna, row).value_or(-1);
+  if (satellite.antenna < 0 || satellite.antenna >= nmea_s::kAntennaCount) return std::nullopt;
+  satellite.sys = cells.at<std::int32_t>(sSys, row).value_or(0);
+  satellite.sat = cells.at<std::int32_t>(sSat, row).value_or(0);
+  satellite.sig = cells.at<std::int32_t>(sSig, row).value_or(0);
+  satellite.used = cells.at<std::int32_t>(sUsed, row).value_or(0) != 0;
+  cells.into<std::int32_t>(satellite.signal.elevation, sElevation, row);
+  cells.into<std::int32_t>(satellite.signal.azimuth, sAzimuth, row);
+  cells.into<std::int32_t>(satellite.signal.snr, sSnr, row);
+  return satellite;
+}
 
 bool columnsMatch(const duckdb::vector<duckdb::LogicalType>& columns, const std::vector<PhysicalType>& expected) {
   if (columns.size() != expected.size()) return false;
@@ -144,8 +123,8 @@ bool columnsMatch(const duckdb::vector<duckdb::LogicalType>& columns, const std:
   return true;
 }
 
-// Runs one of the fixed range queries and hands each row to `each`, chunk by chunk as DuckDB streams them.
-// False when the query failed; the error has been reported.
+// Runs one of the fixed range queries and hands each row to `each`, chunk by chunk as DuckDB streams them,
+// until `each` returns false. False when the query failed; the error has been reported.
 template <typename EachRow>
 bool forEachRow(QDuckDB& db, const char* sql, std::int64_t low, std::int64_t high,
                 const std::vector<PhysicalType>& types, EachRow&& each) {
@@ -164,7 +143,9 @@ bool forEachRow(QDuckDB& db, const char* sql, std::int64_t low, std::int64_t hig
     }
     if (!chunk || chunk->size() == 0) return true;
     const Cells cells(*chunk);
-    for (duckdb::idx_t row = 0; row < cells.rows(); ++row) each(cells, row);
+    for (duckdb::idx_t row = 0; row < cells.rows(); ++row) {
+      if (!each(cells, row)) return true;
+    }
   }
 }
 
@@ -172,45 +153,95 @@ bool forEachRow(QDuckDB& db, const char* sql, std::int64_t low, std::int64_t hig
 
 QList<nmea_s> QNMEAAPI::readBack() {
   if (readRowId >= nmeaRowId) return {};
-  std::vector<std::pair<std::int64_t, nmea_s>> epochs;
-  const bool read = forEachRow(
-      *db, nmea_tables::kSelectNmea, static_cast<std::int64_t>(readRowId), static_cast<std::int64_t>(nmeaRowId),
-      kNmeaColumnTypes, [&epochs](const Cells& cells, duckdb::idx_t row) {
-        epochs.emplace_back(cells.at<std::int64_t>(cRowId, row).value_or(0), epochFromRow(cells, row));
-      });
-  if (!read || epochs.empty()) return {};
-  const auto [lowest, highest] = std::minmax_element(epochs.cbegin(), epochs.cend(),
-                                                     [](const auto& a, const auto& b) { return a.first < b.first; });
-  const std::int64_t first = lowest->first, last = highest->first;
+  EpochRecording part;
+  readRange(part, nmeaRowId, readBackLimit);
+  return part.toList();
+}
+
+EpochRecording QNMEAAPI::readRecording() {
+  EpochRecording recording;
+  while (readRowId < nmeaRowId) {
+    const quint64 last = std::min(nmeaRowId, readRowId + kReadBatch);
+    const RangeRead read = readRange(recording, last, readBackLimit);
+    // A failed query ends the catch-up; the rows left are read back by the next ticks.
+    if (read == RangeRead::Failed) break;
+    if (read == RangeRead::Full) {
+      recording.setEpochsLeftOut(static_cast<qint64>(nmeaRowId - readRowId));
+      readRowId = nmeaRowId;
+      break;
+    }
+    // Rows missing from the range (a batch DuckDB refused) are passed over.
+    readRowId = std::max(readRowId, last);
+  }
+  return recording;
+}
+
+QNMEAAPI::RangeRead QNMEAAPI::readRange(EpochRecording& recording, quint64 last, std::size_t limit) {
+  const int firstIndex = recording.size();
+  std::vector<std::int64_t> rowIds;  // of the epochs appended, in order
+  bool full = false;
+  const bool read = forEachRow(*db, nmea_tables::kSelectNmea, static_cast<std::int64_t>(readRowId),
+                               static_cast<std::int64_t>(last), kNmeaColumnTypes,
+                               [&](const Cells& cells, duckdb::idx_t row) {
+                                 recording.append(fieldsFromRow(cells, row));
+                                 full = recording.bytes() > limit && recording.size() > 1;
+                                 if (full) {
+                                   recording.truncate(recording.size() - 1);
+                                   return false;
+                                 }
+                                 rowIds.push_back(cells.at<std::int64_t>(cRowId, row).value_or(0));
+                                 return true;
+                               });
+  if (!read) {
+    recording.truncate(firstIndex);
+    return RangeRead::Failed;
+  }
+  if (rowIds.empty()) return full ? RangeRead::Full : RangeRead::Read;
 
   // Each epoch's rows arrive together; a change of epoch row id closes the group, across chunks as well.
-  std::map<std::int64_t, SatTables> groups;
+  std::vector<std::pair<std::int64_t, int>> positions;  // row id -> index in the recording, by row id
+  positions.reserve(rowIds.size());
+  for (std::size_t i = 0; i < rowIds.size(); ++i) positions.emplace_back(rowIds[i], firstIndex + static_cast<int>(i));
+  std::sort(positions.begin(), positions.end());
+  int keep = recording.size();
   std::optional<std::int64_t> groupRowId;
-  SatTablesBuilder builder;
+  std::vector<EpochRecording::SatelliteRow> group;
   const auto closeGroup = [&] {
-    if (groupRowId) groups[*groupRowId] = builder.finish();
-    builder = SatTablesBuilder();
+    if (!groupRowId) return;
+    const auto found = std::lower_bound(positions.cbegin(), positions.cend(), std::make_pair(*groupRowId, 0));
+    if (found != positions.cend() && found->first == *groupRowId) {
+      recording.setSatellites(found->second, group);
+      // The epoch that does not fit goes, and every later one with it; an epoch larger than the limit on its
+      // own is still read back, alone, so that reading back never stalls.
+      if (recording.bytes() > limit && found->second > 0) {
+        keep = std::min(keep, found->second);
+        full = true;
+      }
+    }
+    group.clear();
   };
-  const bool satellitesRead = forEachRow(
-      *db, nmea_tables::kSelectSatInfo, first, last, kSatColumnTypes, [&](const Cells& cells, duckdb::idx_t row) {
-        const std::int64_t rowId = cells.at<std::int64_t>(sEpochRow, row).value_or(0);
-        if (groupRowId != rowId) {
-          closeGroup();
-          groupRowId = rowId;
-        }
-        builder.add(cells, row);
-      });
-  if (!satellitesRead) return {};
-  closeGroup();
-
-  QList<nmea_s> list;
-  list.reserve(static_cast<int>(epochs.size()));
-  for (auto& [rowId, epoch] : epochs) {
-    const auto group = groups.find(rowId);
-    if (group != groups.end()) epoch.sat_tables = std::move(group->second);
-    list.append(std::move(epoch));
+  const bool satellitesRead =
+      forEachRow(*db, nmea_tables::kSelectSatInfo, positions.front().first, positions.back().first, kSatColumnTypes,
+                 [&](const Cells& cells, duckdb::idx_t row) {
+                   const std::int64_t rowId = cells.at<std::int64_t>(sEpochRow, row).value_or(0);
+                   if (groupRowId != rowId) {
+                     closeGroup();
+                     if (full) return false;
+                     groupRowId = rowId;
+                   }
+                   if (const auto satellite = satelliteFromRow(cells, row)) group.push_back(*satellite);
+                   return true;
+                 });
+  if (!satellitesRead) {
+    recording.truncate(firstIndex);
+    return RangeRead::Failed;
   }
-  // The highest row read, rather than a count: rows of a batch DuckDB refused leave gaps in the ids.
-  readRowId = std::max(readRowId, static_cast<quint64>(last));
-  return list;
+  if (!full) closeGroup();
+  recording.truncate(keep);
+  // The highest row kept, rather than a count: rows of a batch DuckDB refused leave gaps in the ids.
+  const auto kept = static_cast<std::size_t>(recording.size() - firstIndex);
+  if (kept > 0) {
+    readRowId = std::max(readRowId, static_cast<quint64>(*std::max_element(rowIds.cbegin(), rowIds.cbegin() + kept)));
+  }
+  return full ? RangeRead::Full : RangeRead::Read;
 }

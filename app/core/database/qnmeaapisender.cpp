@@ -10,6 +10,7 @@ QNMEAAPISender::QNMEAAPISender(QObject* parent) : QObject(parent), worker(new QN
   connect(this, &QNMEAAPISender::open, worker, &QNMEAAPI::open);
   connect(this, &QNMEAAPISender::close, worker, &QNMEAAPI::close);
   connect(worker, &QNMEAAPI::qNMEAChanged, this, &QNMEAAPISender::qNMEAChanged);
+  connect(worker, &QNMEAAPI::recordingRead, this, &QNMEAAPISender::recordingRead);
   connect(this, &QNMEAAPISender::changeGet, worker, &QNMEAAPI::changeGet);
   startBackgroundThread(thread);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QThread>
 
+#include "epoch_recording.h"
 #include "nmea_s.h"
 
 class QNMEAAPI;
@@ -28,6 +29,8 @@ class QNMEAAPISender : public QObject {
   void push(nmea_s epoch);
   // Epochs read back from the store, emitted on the GUI thread.
   void qNMEAChanged(QList<nmea_s> epochs);
+  // The epochs a catch-up read back at once, emitted on the GUI thread.
+  void recordingRead(EpochRecording recording);
   // Queued: the emitter always gets false.
   bool open(QString path);
   void close();

@@ -13,10 +13,13 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 #include "child_program.h"
+#include "ftp_manager.h"
 #include "settings_folder.h"
 #include "wait_for.h"
 
@@ -66,24 +69,90 @@ class FtpServer {
   int port = 0;
 };
 
-// Accepts connections and never says a word.
+// Accepts connections and never says a word; counts the connections its peers have closed.
 class StalledServer {
  public:
   StalledServer() {
     server.listen(QHostAddress::LocalHost);
     QObject::connect(&server, &QTcpServer::newConnection, [this] {
-      while (QTcpSocket* socket = server.nextPendingConnection()) socket->setParent(&server);
+      while (QTcpSocket* socket = server.nextPendingConnection()) {
+        ++accepted;
+        QObject::connect(socket, &QTcpSocket::disconnected, &server, [this] { ++closed; });
+      }
     });
   }
   int port() const { return server.serverPort(); }
+
+  int accepted = 0;
+  int closed = 0;
 
  private:
   QTcpServer server;
 };
 
+// An FTP server that lies: it announces `announced` bytes for any file (no size when negative) and then sends
+// `sent` bytes before it says the transfer is complete. One client at a time.
+class LyingFtpServer {
+ public:
+  LyingFtpServer(qint64 announced, qint64 sent) : announced(announced), sent(sent) {
+    control.listen(QHostAddress::LocalHost);
+    data.listen(QHostAddress::LocalHost);
+    QObject::connect(&control, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* socket = control.nextPendingConnection()) {
+        session = socket;
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+        socket->write("220 ready\r\n");
+      }
+    });
+    QObject::connect(&data, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* socket = data.nextPendingConnection()) {
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { feed(socket); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        feed(socket);
+      }
+    });
+  }
+  int port() const { return control.serverPort(); }
+
+ private:
+  static constexpr qint64 kChunk = 64 * 1024;
+
+  void answer(QTcpSocket* socket) {
+    while (socket->canReadLine()) {
+      const QByteArray command = socket->readLine().left(4).toUpper();
+      if (command == "USER") socket->write("331 password\r\n");
+      else if (command == "PASS") socket->write("230 in\r\n");
+      else if (command == "TYPE") socket->write("200 binary\r\n");
+      else if (command == "SIZE") socket->write(announced < 0 ? "502 no size\r\n" : "213 " + QByteArray::number(announced) + "\r\n");
+      else if (command == "PASV") socket->write("227 passive (127,0,0,1," + QByteArray::number(data.serverPort() / 256) + "," + QByteArray::number(data.serverPort() % 256) + ")\r\n");
+      else if (command == "RETR") socket->write("150 here it comes\r\n");
+      else socket->write("221 bye\r\n");
+    }
+  }
+  // The next chunk once the last has gone out; then the end.
+  void feed(QTcpSocket* socket) {
+    if (socket->bytesToWrite() > 0 || socket->state() != QAbstractSocket::ConnectedState) return;
+    if (written < sent) {
+      const qint64 size = std::min(kChunk, sent - written);
+      socket->write(QByteArray(static_cast<int>(size), 'e'));
+      written += size;
+      return;
+    }
+    socket->disconnectFromHost();
+    if (session) session->write("226 complete\r\n");
+  }
+
+  qint64 announced;
+  qint64 sent;
+  qint64 written = 0;
+  QTcpServer control;
+  QTcpServer data;
+  QPointer<QTcpSocket> session;
+};
+
 // The [AGNSS] keys of both families in the program's settings pointed at one server.
 inline void pointAt(const QString& host, int port, const QString& password = QString::fromLatin1(kFtpPassword),
-                    int timeoutMs = 10000) {
+                    int timeoutMs = 10000, qint64 maxFileBytes = kDefaultFtpMaxFileBytes) {
   QSettings settings(dv_global::instance()->configPath(), QSettings::IniFormat);
   for (const char* family : {"Epo", "Hd"}) {
     const QString prefix = QStringLiteral("AGNSS/") + QLatin1String(family);
@@ -93,6 +162,7 @@ inline void pointAt(const QString& host, int port, const QString& password = QSt
     settings.setValue(prefix + "Password", password);
   }
   settings.setValue("AGNSS/FtpTimeoutMs", timeoutMs);
+  settings.setValue("AGNSS/FtpMaxFileBytes", maxFileBytes);
 }
 
 // Where the pages put the files.

@@ -1,5 +1,6 @@
 // The "RTCM Analysis" view offscreen: stored form values, the truth row, the run record a press of "Run"
-// makes, progress texts, the locked form during a run and the view destroyed while a run goes on.
+// makes, progress texts, the locked form during a run, the view destroyed while a run goes on, and the worker
+// thread's own signal stack.
 #include "analysis_recordings.hpp"
 #include "rtcm_analysis_view.h"
 #include "screens.h"
@@ -20,6 +21,12 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <set>
 
 namespace {
 
@@ -179,6 +186,55 @@ TEST_F(AnalysisView, TheFormIsLockedWhileARunLasts) {
   QTest::mouseClick(child<QPushButton>(view.get(), "runButton"), Qt::LeftButton);
   view.reset();
   EXPECT_EQ(QDir(reports).entryList(QStringList{"*.xlsx"}).size(), 1);
+}
+
+// Asks one thread of this process, by a signal sent to it alone, whether it has a signal stack of its own.
+namespace signal_stack {
+
+constexpr int kAnswerWaitMs = 5000;
+std::atomic<int> answer{-1};
+
+void answerOnThisThread(int) {
+  stack_t current{};
+  answer = ::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0 ? 1 : 0;
+}
+
+std::set<pid_t> threadsOfThisProcess() {
+  std::set<pid_t> threads;
+  for (const QString& id : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    threads.insert(id.toInt());
+  }
+  return threads;
+}
+
+// 1 with a stack of its own, 0 without, -1 when the thread did not answer in time.
+int ofThread(pid_t thread) {
+  struct sigaction ask {}, previous{};
+  ask.sa_handler = answerOnThisThread;
+  sigemptyset(&ask.sa_mask);
+  ::sigaction(SIGURG, &ask, &previous);
+  answer = -1;
+  ::syscall(SYS_tgkill, ::getpid(), thread, SIGURG);
+  const bool answered = QTest::qWaitFor([] { return answer != -1; }, kAnswerWaitMs);
+  ::sigaction(SIGURG, &previous, nullptr);
+  return answered ? answer.load() : -1;
+}
+
+}  // namespace signal_stack
+
+TEST_F(AnalysisView, ItsWorkerThreadHasASignalStackForTheCrashHandler) {
+  const std::set<pid_t> before = signal_stack::threadsOfThisProcess();
+  const auto view = open();
+  // A run that ends at once: the worker thread has set itself up and waits for the next run.
+  child<QLineEdit>(view.get(), "reportEdit")->setText(dir.filePath("missing"));
+  QTest::mouseClick(child<QPushButton>(view.get(), "runButton"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return child<QPushButton>(view.get(), "runButton")->isEnabled(); }, 10000));
+  std::set<pid_t> started;
+  for (const pid_t thread : signal_stack::threadsOfThisProcess()) {
+    if (before.count(thread) == 0) started.insert(thread);
+  }
+  ASSERT_FALSE(started.empty());
+  for (const pid_t thread : started) EXPECT_EQ(signal_stack::ofThread(thread), 1) << "thread " << thread;
 }
 
 }  // namespace

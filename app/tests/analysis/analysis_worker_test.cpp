@@ -112,7 +112,7 @@ TEST(AnalysisWorker, RunsWithoutReports) {
                                      "[ERROR]Scene Segmentation Failure!", "[INFO]Generat Reports Finished!"}));
   EXPECT_EQ(s.finished, 1);
   EXPECT_FALSE(fs::exists(dir / p.xlsx_name));
-  EXPECT_TRUE(fs::exists(dir / p.csv_name));
+  EXPECT_FALSE(fs::exists(dir / p.csv_name));
 
   // A detail file that cannot be opened and a workbook that cannot be saved: the run goes on and says so.
   // The worker names its files from the clock; folders of every name of the next two minutes stand in the way.
@@ -132,6 +132,68 @@ TEST(AnalysisWorker, RunsWithoutReports) {
   EXPECT_EQ(b.finished, 1);
   EXPECT_TRUE(fs::is_directory(blockedDir / blocked.xlsx_name));
   EXPECT_FALSE(fs::exists(blockedDir / (blocked.xlsx_name + ".tmp")));
+}
+
+// The recording without its ephemeris messages.
+std::string withoutEphemerides(const std::string& stream) {
+  constexpr int kFrameOverhead = 6;
+  std::string kept;
+  for (std::size_t at = 0; at + 5 <= stream.size();) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(stream[at + i]); };
+    const std::size_t size = ((byte(1) & 0x03u) << 8 | byte(2)) + kFrameOverhead;
+    const int number = byte(3) << 4 | byte(4) >> 4;
+    if (number != 1019 && number != 1042 && number != 1046) kept += stream.substr(at, size);
+    at += size;
+  }
+  return kept;
+}
+
+TEST(AnalysisWorker, AFailedRunSaysWhyAndLeavesNoFile) {
+  const test_files::TempFolder inputs;
+  const std::string noEphemerides = inputs / "no ephemerides.rtcm3", empty = inputs / "empty.rtcm3";
+  test_files::write_file(noEphemerides,
+                         withoutEphemerides(test_files::read_file(analysis_recordings::recordings(sim_static::truth_ecef()).rover)));
+  test_files::write_file(empty, "");
+  const struct {
+    const char* legend;
+    std::string dv::rtcm_stas_param::*input;
+    std::string path;
+    QStringList reasons;
+  } cases[] = {
+      {"missing rover file", &dv::rtcm_stas_param::rover_path, inputs / "missing.rtcm3",
+       {"[ERROR]moving_station file path not exists!:" + QString::fromStdString(inputs / "missing.rtcm3")}},
+      {"missing truth file", &dv::rtcm_stas_param::truth_path, inputs / "missing.nmea",
+       {"[ERROR]truth_value file path not exists!:" + QString::fromStdString(inputs / "missing.nmea")}},
+      {"no ephemeris", &dv::rtcm_stas_param::rover_path, noEphemerides,
+       {"[ERROR]eph msg not exists!", "[ERROR]Time alignment failure!"}},
+      {"no common epoch", &dv::rtcm_stas_param::base_path, empty, {"[ERROR]Time alignment failure!"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.legend);
+    const test_files::TempFolder reports;
+    dv::rtcm_stas_param p = params(reports.path(), rtcm_analysis::Dynamic);
+    p.*c.input = c.path;
+    const Spied s = run(p);
+    EXPECT_EQ(s.messages, (QStringList{"[INFO]Start rtcm quality analysis! "} + c.reasons +
+                           QStringList{"[INFO]Start Generat Reports !", "[ERROR]Scene Segmentation Failure!",
+                                       "[INFO]Generat Reports Finished!"}));
+    EXPECT_EQ(s.finished, 1);
+    EXPECT_TRUE(fs::is_empty(reports.path()));
+  }
+
+  // A check file that cannot be made: the run goes on and says so. Folders of its names for the next two
+  // minutes stand in the way.
+  const test_files::TempFolder reports;
+  const QDateTime now = QDateTime::currentDateTime();
+  for (int second = 0; second < 120; ++second) {
+    fs::create_directory(reports / ("qc-" + now.addSecs(second).toString("yyyy-MM-dd hhmmss").toStdString() + ".qc"));
+  }
+  dv::rtcm_stas_param p = params(reports.path(), rtcm_analysis::ZeroBaseLine);
+  const Spied s = run(p);
+  ASSERT_EQ(s.messages.size(), 4);
+  EXPECT_EQ(s.messages[1], "[ERROR]QC file could not be opened: " + QString::fromStdString(reports / p.qc_name));
+  EXPECT_TRUE(fs::exists(reports / p.xlsx_name));
+  EXPECT_GT(fs::file_size(reports / p.csv_name), 0u);
 }
 
 }  // namespace

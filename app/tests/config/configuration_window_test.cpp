@@ -2,70 +2,19 @@
 // fields, the module's replies written into the pages, and the command tree each model gets.
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
-#include <QTextEdit>
-#include <QTreeWidget>
-#include <algorithm>
-#include <cstring>
 #include <functional>
-#include <memory>
 
-#include "configuration_all.h"
+#include "configuration_window.h"
 #include "screens.h"
 
 namespace {
 
-// The window with what it emits through its pointer signal copied while the bytes live.
-struct Window {
-  Window() {
-    QObject::connect(&window, qOverload<const char*, uint>(&configurationAll::sendData),
-                     [this](const char* data, uint size) { sent << QByteArray(data, static_cast<int>(size)); });
-  }
-  template <typename Widget = QWidget>
-  Widget* find(const char* name) const {
-    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
-  void click(const char* button) const { find<QPushButton>(button)->click(); }
-  QStringList visibleItems() const {
-    QStringList texts;
-    for (QTreeWidgetItemIterator it(find<QTreeWidget>("treeWidget")); *it; ++it) {
-      if (!(*it)->isHidden()) texts << (*it)->text(0);
-    }
-    return texts;
-  }
-  int index(const char* combo) const { return find<QComboBox>(combo)->currentIndex(); }
-  bool checked(const char* box) const { return find<QCheckBox>(box)->isChecked(); }
-  QString text(const char* edit) const { return find<QLineEdit>(edit)->text(); }
-  QStringList entries(const char* combo) const {
-    QStringList texts;
-    for (int i = 0; i < find<QComboBox>(combo)->count(); ++i) texts << find<QComboBox>(combo)->itemText(i);
-    return texts;
-  }
-
-  configurationAll window;
-  QList<QByteArray> sent;
-};
-
-template <typename Record>
-std::unique_ptr<Record> record() {
-  return std::make_unique<Record>();  // zeroed, as a parser leaves it
-}
-
-template <std::size_t N>
-void setText(char (&array)[N], const char* text) {
-  // A text as long as the array keeps no terminator.
-  std::memcpy(array, text, std::min(std::strlen(text), N));
-}
+using namespace dv::test;
 
 TEST(ConfigurationWindow, StartsWithNoCommandsShownAndAnEmptyProgress) {
   Window w;

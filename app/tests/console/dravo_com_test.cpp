@@ -121,4 +121,39 @@ TEST_F(ConsoleWindow, AFloodHandsTheTableOnlyTheNewestRowsItCanHold) {
   EXPECT_EQ(window.droppedRows(), static_cast<quint64>(kFlood - kTableRows));
 }
 
+// Whatever the sizes of the batches, every row reaches the table or goes back through the row release: those
+// that gave way while waiting, and those the table empties out when it is full.
+TEST_F(ConsoleWindow, EveryRowOfAFloodReachesTheTableOrGoesBack) {
+  DRAVO_COM window;
+  QAbstractItemModel* model = table(window);
+  int released = 0;
+  window.setRowRelease([&released](QVector<table_view_s>&& rows) {
+    for (const table_view_s& row : rows) released += row.Remark.isEmpty() ? 0 : 1;  // moved-on rows are empty
+  });
+  int made = 0;
+  const auto flood = [&](std::initializer_list<int> sizes) {
+    for (const int size : sizes) {
+      QVector<table_view_s> part = rows(size);
+      for (table_view_s& row : part) row.Remark = QString::number(made++);
+      window.insertRows(part);
+    }
+  };
+  const auto flushedTo = [&](int count) {
+    return QTest::qWaitFor([&] { return model->rowCount() == count; }, 4 * DRAVO_COM::kRowFlushMs);
+  };
+  constexpr int kTableRows = 30000;
+  flood({7, kTableRows - 1, 4000, 13});
+  ASSERT_TRUE(flushedTo(kTableRows));
+  EXPECT_EQ(cell(model, 0, Table_View_Model::Remark), QString::number(made - kTableRows));
+  EXPECT_EQ(window.droppedRows(), static_cast<quint64>(made - kTableRows));
+  EXPECT_EQ(released, made - kTableRows);
+  flood({1, 2});  // the table is not above its bound yet
+  ASSERT_TRUE(flushedTo(kTableRows + 3));
+  flood({5});
+  ASSERT_TRUE(flushedTo(5));
+  EXPECT_EQ(cell(model, 0, Table_View_Model::Remark), QString::number(made - 5));
+  EXPECT_EQ(cell(model, 4, Table_View_Model::Index), "4");
+  EXPECT_EQ(released, made - 5);
+}
+
 }  // namespace

@@ -1,18 +1,20 @@
 // The script sender: script files read and written, timed runs, and rows deleted while they wait.
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "console_fixture.h"
 #include "screens.h"
 #include "script_file.h"
+#include "script_row_model.h"
 #include "script_send_ui.h"
 #include "send_row.h"
 
@@ -64,6 +66,33 @@ TEST(ScriptFile, JsonScriptsKeepTheirRowsAndBadInputHasItsOwnResult) {
   EXPECT_EQ(mixed.rows->at(1).Suffix, 9);
 }
 
+// Rows only for the entries a file holds, in the order of their numbers, whatever size it states.
+TEST(ScriptFile, IniScriptsMakeRowsOnlyForTheEntriesTheyHold) {
+  const struct Case {
+    const char* what;
+    QByteArray text;
+    QList<QByteArray> rows;
+  } cases[] = {
+      {"one entry numbered two thousand million",
+       "[projectConfiguration]\nsize=2000000000\n2000000000\\linetext=last\n", {"last"}},
+      {"entries out of order, one skipped, one named twice",
+       "[projectConfiguration]\nsize=5\n5\\linetext=five\n2\\linetext=two\n02\\linetext=again\n", {"two", "five"}},
+      {"entries beyond the size and below 1",
+       "[projectConfiguration]\nsize=1\n1\\linetext=one\n7\\linetext=seven\n0\\linetext=zero\n", {"one"}},
+      {"no size", "[projectConfiguration]\n1\\linetext=one\n", {}},
+  };
+  QTemporaryDir folder;
+  for (const Case& c : cases) {
+    QFile out(folder.filePath("script.ini"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(c.text);
+    out.close();
+    QList<QByteArray> rows;
+    for (const DataItem& item : readIniScript(out.fileName())) rows << item.SendData;
+    EXPECT_EQ(rows, c.rows) << c.what;
+  }
+}
+
 class ScriptSender : public console_test::ConsoleTest {
  protected:
   void SetUp() override {
@@ -94,13 +123,18 @@ class ScriptSender : public console_test::ConsoleTest {
   QString storedScript() const {
     return QSettings(dv_global::instance()->configPath(), QSettings::IniFormat).value(kScriptKey).toString();
   }
-  static QListWidget* list(const Script_Send_UI& sender) { return sender.findChild<QListWidget*>(); }
+  static QListView* list(const Script_Send_UI& sender) { return sender.findChild<QListView*>(); }
+  static int rowCount(const Script_Send_UI& sender) { return list(sender)->model()->rowCount(); }
+  // The widget of a row in view.
   static Script_Send_Item* rowAt(const Script_Send_UI& sender, int position) {
-    return qobject_cast<Script_Send_Item*>(list(sender)->itemWidget(list(sender)->item(position)));
+    return qobject_cast<Script_Send_Item*>(list(sender)->indexWidget(list(sender)->model()->index(position, 0)));
+  }
+  static const DataItem& item(const Script_Send_UI& sender, int position) {
+    return *list(sender)->model()->index(position, 0).data(ScriptRowModel::ItemRole).value<DataItem*>();
   }
   static QList<QByteArray> texts(const Script_Send_UI& sender) {
     QList<QByteArray> found;
-    for (int i = 0; i < list(sender)->count(); ++i) found << rowAt(sender, i)->dataItem()->SendData;
+    for (int i = 0; i < rowCount(sender); ++i) found << item(sender, i).SendData;
     return found;
   }
   static QPushButton* button(const Script_Send_UI& sender, const char* name) {
@@ -119,7 +153,7 @@ class ScriptSender : public console_test::ConsoleTest {
 
 TEST_F(ScriptSender, AFirstStartShowsTenRowsAndARunOfNothingEndsAtOnce) {
   Script_Send_UI sender;
-  EXPECT_EQ(list(sender)->count(), Script_Send_UI::kDefaultRows);
+  EXPECT_EQ(rowCount(sender), Script_Send_UI::kDefaultRows);
   EXPECT_EQ(spin(sender, "timesBox")->value(), 0);
   QSignalSpy written(&sender, &Script_Send_UI::writeChanged);
   button(sender, "runButton")->click();
@@ -200,10 +234,8 @@ TEST_F(ScriptSender, ExportedScriptsImportToTheSameRowsAndTheLoadedFileIsRemembe
 
   Script_Send_UI loaded;
   loaded.importScript(answer);
-  ASSERT_EQ(list(loaded)->count(), 3);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(rowAt(loaded, i)->dataItem()->toJson(), rowAt(sender, i)->dataItem()->toJson()) << i;
-  }
+  ASSERT_EQ(rowCount(loaded), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(item(loaded, i).toJson(), item(sender, i).toJson()) << i;
   // The export has no run parameters: both fall back to 10.
   EXPECT_EQ(spin(loaded, "timesBox")->value(), 10);
   EXPECT_EQ(spin(loaded, "delayBox")->value(), 10);
@@ -224,6 +256,12 @@ TEST_F(ScriptSender, BadFilesChangeNoRows) {
   // A capital INI is read as JSON.
   sender.importScript(file("old.INI", "[projectConfiguration]\nsize=1\n"));
   EXPECT_EQ(boxes, QStringList({"JsonParseError"}));
+  // A file too large to load is not read at all (a sparse file: nothing of it is on the disk).
+  QFile huge(folder.filePath("huge.json"));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(Script_Send_UI::kMaxScriptBytes + 1));
+  huge.close();
+  sender.importScript(huge.fileName());
+  EXPECT_EQ(boxes, QStringList({"JsonParseError", "Script too large"}));
   sender.importScript(file("empty.json", R"({"Script": []})"));
   sender.importScript(folder.filePath("vanished.json"));
   EXPECT_EQ(texts(sender), before);
@@ -246,15 +284,15 @@ TEST_F(ScriptSender, IniScriptsLoadByTheirOwnKeys) {
   Script_Send_UI sender;
   spin(sender, "timesBox")->setValue(2);
   sender.importScript(path);
-  ASSERT_EQ(list(sender)->count(), 2);
-  const DataItem& first = *rowAt(sender, 0)->dataItem();
+  ASSERT_EQ(rowCount(sender), 2);
+  const DataItem& first = item(sender, 0);
   EXPECT_TRUE(first.enable);
   EXPECT_EQ(first.format, dv_global::Hex);
   EXPECT_EQ(first.Suffix, 3);
   EXPECT_EQ(first.Delay, 250);
   EXPECT_EQ(first.SendData, "0d 0a");
   EXPECT_TRUE(first.Description.isEmpty());
-  const DataItem& second = *rowAt(sender, 1)->dataItem();
+  const DataItem& second = item(sender, 1);
   EXPECT_FALSE(second.enable);
   EXPECT_EQ(second.format, dv_global::Ascii);
   EXPECT_EQ(second.Suffix, 0);
@@ -265,6 +303,42 @@ TEST_F(ScriptSender, IniScriptsLoadByTheirOwnKeys) {
   EXPECT_EQ(storedScript(), path);
 }
 
+// A script far longer than the window: one small item a row, and a row widget only for the rows in view, also
+// after scrolling to the end.
+TEST_F(ScriptSender, AHundredThousandRowsLoadWithWidgetsOnlyForTheRowsInView) {
+  constexpr int kRows = 100000;
+  QByteArray text = "{\"Script\": [";
+  for (int i = 0; i < kRows; ++i) {
+    text += (i == 0 ? "" : ",") + QByteArray(R"({"enable": true, "Description": "row", "Delay": 5, "format": 2, )") +
+            R"("protocol": 1, "Suffix": 3, "SendData": "$PSTMGETPAR,)" + QByteArray::number(i) + R"(*", "CRCData": ""})";
+  }
+  text += "]}";
+  Script_Send_UI sender;
+  sender.importScript(file("long.json", text));
+  ASSERT_EQ(rowCount(sender), kRows);
+  // Every row carries its checksum, as if its row had been built, also the rows never in view.
+  const QByteArray lastSentence = "$PSTMGETPAR," + QByteArray::number(kRows - 1) + "*";
+  quint8 sum = 0;
+  for (int i = 1; i + 1 < lastSentence.size(); ++i) sum ^= static_cast<quint8>(lastSentence[i]);
+  const QByteArray lastText = lastSentence + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0');
+  EXPECT_EQ(item(sender, kRows - 1).SendData, lastText);
+  sender.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sender));
+  const auto widgets = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return sender.findChildren<Script_Send_Item*>().size();
+  };
+  const int inView = list(sender)->viewport()->height() / rowAt(sender, 0)->height();
+  EXPECT_GE(widgets(), inView);
+  EXPECT_LE(widgets(), inView + 2);
+  list(sender)->scrollToBottom();
+  ASSERT_NE(rowAt(sender, kRows - 1), nullptr);
+  EXPECT_EQ(console_test::dataInput(rowAt(sender, kRows - 1))->currentText(), QString::fromLatin1(lastText));
+  EXPECT_EQ(rowAt(sender, 0), nullptr);
+  EXPECT_LE(widgets(), inView + 2);
+  EXPECT_TRUE(saveScreen(&sender, QStringLiteral("script-sender-long-script")));
+}
+
 TEST_F(ScriptSender, RowsDeletedWhileTheirOwnSendWaitsAreReleasedSafely) {
   Script_Send_UI sender;
   button(sender, "deleteAllButton")->click();
@@ -272,13 +346,13 @@ TEST_F(ScriptSender, RowsDeletedWhileTheirOwnSendWaitsAreReleasedSafely) {
   sender.addDataItem(new DataItem(row("B", 100)));
   QSignalSpy written(&sender, &Script_Send_UI::writeChanged);
   // Delete while A's wait runs, then Delete All while B's does.
-  list(sender)->setCurrentRow(0);
+  list(sender)->setCurrentIndex(list(sender)->model()->index(0, 0));
   QTimer::singleShot(20, [&] { button(sender, "deleteButton")->click(); });
   QTest::keyClick(console_test::dataInput(rowAt(sender, 0)), Qt::Key_Return);
-  EXPECT_EQ(list(sender)->count(), 1);
+  EXPECT_EQ(rowCount(sender), 1);
   QTimer::singleShot(20, [&] { button(sender, "deleteAllButton")->click(); });
   QTest::keyClick(console_test::dataInput(rowAt(sender, 0)), Qt::Key_Return);
-  EXPECT_EQ(list(sender)->count(), 0);
+  EXPECT_EQ(rowCount(sender), 0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(written.count(), 2);
 }

@@ -57,6 +57,12 @@ const ThreadStart kThreadStarts[] = {
        startBackgroundThread(*thread);
        thread->wait();
      }},
+    {"program QThread",
+     [] {
+       QThread* thread = QThread::create(overflow::run);
+       startProgramThread(*thread);
+       thread->wait();
+     }},
 };
 
 TEST(BackgroundThread, AStackOverflowOnAStartedThreadLeavesOnePrivateDump) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -61,6 +63,26 @@ TEST(DispatchInbox, AFloodKeepsTheNewestAndCountsTheRest) {
   EXPECT_EQ(inbox.droppedTasks(), 1u);
   ASSERT_EQ(batch.tasks.size(), 2u);
   EXPECT_EQ(batch.tasks[0].rowsBefore, 3);
+}
+
+// Rows given back are let go by the thread that adds, which made them, not by the thread that gives them back.
+TEST(DispatchInbox, RowsGivenBackAreFreedByTheAddingThread) {
+  DispatchInbox inbox({}, 10, 10);
+  const struct {
+    const char* legend;
+    std::function<void()> add;
+  } adds[] = {{"a row", [&inbox] { inbox.addRow(row("next")); }}, {"a task", [&inbox] { inbox.addTask([] {}); }}};
+  for (const auto& add : adds) {
+    SCOPED_TRACE(add.legend);
+    QByteArray frame("$GPGGA,1*00\r\n");
+    QVector<table_view_s> done(2);
+    done[1].data = frame;
+    inbox.giveBack(std::move(done));
+    EXPECT_FALSE(frame.isDetached());  // the inbox still holds the row
+    std::thread adding(add.add);
+    adding.join();
+    EXPECT_TRUE(frame.isDetached());
+  }
 }
 
 TEST(DispatchInbox, DiscardDropsEverythingWaiting) {

@@ -18,9 +18,13 @@
 #include "database/qnmeaapisender.h"
 #include "dv_global.h"
 #include "private_data.h"
+#include "stored_epoch_checks.h"
 #include "wait_for.h"
 
 namespace {
+
+using stored_epoch::expectSameEpoch;
+using stored_epoch::expectSameTables;
 
 sig_satinfo_s satSystem(int sys, std::initializer_list<int> sats, std::initializer_list<int> signalIds, bool used) {
   sig_satinfo_s entry{sys, {}};
@@ -64,6 +68,18 @@ nmea_s fullEpoch(int n) {
   return e;
 }
 
+// Four systems of 60 satellites with 15 signals each on the first antenna.
+nmea_s epochWithManySignals(int n) {
+  nmea_s big = fullEpoch(n);
+  const std::initializer_list<int> many = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  for (int sys : {1, 4, 8, 32}) {
+    sig_satinfo_s entry{sys, {}};
+    for (int sat = 1; sat <= 60; ++sat) entry.sats[sat] = satSystem(sys, {sat}, many, sat % 2).sats[sat];
+    big.sat_tables[0].append(entry);
+  }
+  return big;
+}
+
 // Nothing valid and no satellites: every nullable column is NULL.
 nmea_s emptyEpoch() {
   nmea_s e;
@@ -79,63 +95,6 @@ int signalCount(const nmea_s& e) {
     }
   }
   return count;
-}
-
-template <typename T>
-void expectSameValue(const valid_value_s<T>& read, const valid_value_s<T>& written, const char* name) {
-  EXPECT_EQ(read.valid, written.valid) << name;
-  EXPECT_EQ(read.value, written.valid ? written.value : 0) << name;
-}
-
-void expectSameTables(const nmea_s& read, const nmea_s& written) {
-  for (int antenna = 0; antenna < nmea_s::kAntennaCount; ++antenna) {
-    const auto& r = read.sat_tables[antenna];
-    const auto& w = written.sat_tables[antenna];
-    ASSERT_EQ(r.size(), w.size()) << antenna;
-    for (int i = 0; i < r.size(); ++i) {
-      EXPECT_EQ(r[i].sys_id, w[i].sys_id);
-      ASSERT_EQ(r[i].sats.keys(), w[i].sats.keys());
-      for (const int sat : w[i].sats.keys()) {
-        EXPECT_EQ(r[i].sats[sat].used, w[i].sats[sat].used);
-        ASSERT_EQ(r[i].sats[sat].sigs.keys(), w[i].sats[sat].sigs.keys());
-        for (const int sig : w[i].sats[sat].sigs.keys()) {
-          const satliteinfo_s& rs = r[i].sats[sat].sigs[sig];
-          const satliteinfo_s& ws = w[i].sats[sat].sigs[sig];
-          expectSameValue(rs.elevation, ws.elevation, "elevation");
-          expectSameValue(rs.azimuth, ws.azimuth, "azimuth");
-          expectSameValue(rs.snr, ws.snr, "snr");
-        }
-      }
-    }
-  }
-}
-
-// Every stored field as it was written; NULLs come back as invalid values with 0.
-void expectSameEpoch(const nmea_s& read, const nmea_s& written) {
-  EXPECT_EQ(read.utc_time, written.utc_time);
-  EXPECT_EQ(read.nmea_date, written.nmea_date);
-  EXPECT_EQ(read.status, written.status);
-  for (int nmea_s::*member : {&nmea_s::nmea_source, &nmea_s::current_sentence, &nmea_s::head_sentence, &nmea_s::fixmode,
-                              &nmea_s::nav_status, &nmea_s::gnss_quality, &nmea_s::ttff_ttffstate}) {
-    EXPECT_EQ(read.*member, written.*member);
-  }
-  const std::pair<valid_value_s<double_t> nmea_s::*, const char*> measurements[] = {
-      {&nmea_s::latitude, "latitude"}, {&nmea_s::longitude, "longitude"},
-      {&nmea_s::altitude, "altitude"}, {&nmea_s::speed, "speed"},
-      {&nmea_s::cog, "cog"},           {&nmea_s::mag, "mag"},
-      {&nmea_s::pdop, "pdop"},         {&nmea_s::hdop, "hdop"},
-      {&nmea_s::vdop, "vdop"},         {&nmea_s::sep, "sep"},
-      {&nmea_s::diffage, "diffage"}};
-  for (const auto& [member, name] : measurements) expectSameValue(read.*member, written.*member, name);
-  expectSameValue(read.diffid, written.diffid, "diffid");
-  for (quint64 nmea_s::*member :
-       {&nmea_s::total_epochs, &nmea_s::fixed_epochs, &nmea_s::rtk_fixed, &nmea_s::rtk_float}) {
-    EXPECT_EQ(read.*member, written.*member);
-  }
-  for (QDateTime nmea_s::*member : {&nmea_s::ttff_send_time, &nmea_s::ttff_receive_time, &nmea_s::ttff_fix_time}) {
-    EXPECT_EQ(read.*member, written.*member);
-  }
-  expectSameTables(read, written);
 }
 
 // A store whose configured database file lives in a fresh folder.
@@ -218,16 +177,7 @@ TEST_F(EpochStore, ReadBackRebuildsTablesAcrossChunks) {
   merging.sat_tables[0] = {satSystem(8, {3}, {1}, true), satSystem(8, {5}, {7}, false)};
   // Thousands of signals an epoch: the groups span the result's chunks.
   std::vector<nmea_s> epochs{returning};
-  for (int n = 3; n < 6; ++n) {
-    nmea_s big = fullEpoch(n);
-    std::initializer_list<int> many = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    for (int sys : {1, 4, 8, 32}) {
-      sig_satinfo_s entry{sys, {}};
-      for (int sat = 1; sat <= 60; ++sat) entry.sats[sat] = satSystem(sys, {sat}, many, sat % 2).sats[sat];
-      big.sat_tables[0].append(entry);
-    }
-    epochs.push_back(big);
-  }
+  for (int n = 3; n < 6; ++n) epochs.push_back(epochWithManySignals(n));
   epochs.push_back(merging);
   write(epochs);
   ASSERT_GT(number("SELECT count(*) FROM sat_info"), 3 * 2048);
@@ -241,6 +191,42 @@ TEST_F(EpochStore, ReadBackRebuildsTablesAcrossChunks) {
   const QVector<sig_satinfo_s>& merged = read.back().sat_tables[0];
   ASSERT_EQ(merged.size(), 1);
   EXPECT_EQ(merged[0].sats.keys(), (QList<int>{3, 5}));
+}
+
+// A catch-up holds no more than the read-back limit: the first epochs that fit, whole, and a count of the rest,
+// which are not read back later either.
+TEST_F(EpochStore, ACatchUpHoldsWhatTheReadBackLimitAllowsAndCountsTheRest) {
+  constexpr int kEpochs = 60;
+  constexpr int kLimitMiB = 1;
+  const QString previous = dv_global::instance()->configPath();
+  dv_global::instance()->setConfigPath(folder.filePath("Config.ini"));
+  std::vector<nmea_s> epochs;
+  for (int n = 1; n <= kEpochs; ++n) epochs.push_back(epochWithManySignals(n));
+  for (const bool limited : {false, true}) {
+    SCOPED_TRACE(limited ? "limited" : "default limit");
+    {
+      QSettings settings(dv_global::instance()->configPath(), QSettings::IniFormat);
+      settings.clear();
+      if (limited) settings.setValue("DataBase/ReadBackLimitMB", kLimitMiB);
+    }
+    ASSERT_TRUE(store->open(path));
+    write(epochs);
+    const EpochRecording recording = store->readRecording();
+    if (limited) {
+      ASSERT_GT(recording.size(), 0);
+      EXPECT_LT(recording.size(), kEpochs);
+      EXPECT_LE(recording.bytes(), std::size_t{kLimitMiB} << 20);
+    } else {
+      ASSERT_EQ(recording.size(), kEpochs);
+    }
+    EXPECT_EQ(recording.size() + recording.epochsLeftOut(), kEpochs);
+    for (int i = 0; i < recording.size(); ++i) {
+      SCOPED_TRACE(i);
+      expectSameEpoch(recording.at(i), epochs[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_TRUE(store->readBack().isEmpty());
+  }
+  dv_global::instance()->setConfigPath(previous);
 }
 
 TEST_F(EpochStore, OpeningAgainStartsWithEmptyTablesAndRowOne) {
@@ -354,6 +340,8 @@ TEST_F(EpochStore, SenderDeliversLiveThenCatchesUpWhenTheParserIsIdle) {
   QNMEAAPISender sender;
   std::vector<QList<nmea_s>> lists;
   QObject::connect(&sender, &QNMEAAPISender::qNMEAChanged, [&lists](QList<nmea_s> epochs) { lists.push_back(epochs); });
+  QObject::connect(&sender, &QNMEAAPISender::recordingRead,
+                   [&lists](const EpochRecording& recording) { lists.push_back(recording.toList()); });
   const auto epochsDelivered = [&lists] {
     std::vector<quint64> ids;
     for (const auto& list : lists) {

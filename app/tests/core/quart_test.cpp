@@ -203,7 +203,6 @@ TEST_F(QUartTest, ModuleBytesArriveCompleteAndInOrder) {
   EXPECT_TRUE(waitUntil([&] { return received.size() >= kStreamSize; }));
   module.join();
   EXPECT_EQ(received, sent);
-  EXPECT_EQ(uart.droppedBytes(), 0u);
 }
 
 TEST_F(QUartTest, CloseEmptiesTheReceiveRing) {
@@ -297,15 +296,25 @@ TEST_F(QUartTest, BytesReadBeforeAHangUpReachTheOwnerBeforeTheError) {
   EXPECT_TRUE(taken == sent);
 }
 
-TEST_F(QUartTest, FullReceiveRingKeepsTheOldestBytesAndCountsTheRest) {
-  constexpr int kExtra = 10000;
-  const QByteArray sent = streamPattern(static_cast<int>(QUart::kReceiveRingSize) + kExtra);
+// While the owner takes nothing the ring fills and reading stops: the rest waits with the driver and the
+// module, and every byte arrives, in order, once the owner drains the ring.
+TEST_F(QUartTest, AFullReceiveRingStopsTheReadingAndLosesNoByte) {
+  constexpr int kBeyondTheRing = 1 << 20;  // far more than a pseudo-terminal buffers
+  constexpr int kSlowMs = 60000;
+  const QByteArray sent = streamPattern(static_cast<int>(QUart::kReceiveRingSize) + kBeyondTheRing);
   ASSERT_TRUE(uart.open());
-  std::thread module([&] { pty.send(sent); });
-  EXPECT_TRUE(waitUntil([&] { return uart.droppedBytes() >= kExtra; }, 60000));
+  std::atomic<bool> allSent{false};
+  std::thread module([&] {
+    pty.send(sent);
+    allSent = true;
+  });
+  ASSERT_TRUE(waitUntil([] { return dv::test::bytesReadByThreads("quart-rx") >= QUart::kReceiveRingSize; }, kSlowMs));
+  QTest::qWait(200);
+  EXPECT_FALSE(allSent);
+  QByteArray received;
+  EXPECT_TRUE(waitUntil([&] { return (received += uart.readAll()).size() >= sent.size(); }, kSlowMs));
   module.join();
-  EXPECT_EQ(uart.droppedBytes(), static_cast<std::uint64_t>(kExtra));
-  EXPECT_EQ(uart.readAll(), sent.left(static_cast<int>(QUart::kReceiveRingSize)));
+  EXPECT_TRUE(received == sent) << received.size() << " of " << sent.size() << " bytes";
 }
 
 TEST_F(QUartTest, AShutReceiveGateLeavesBytesWithTheDriverButSeesAHangUp) {

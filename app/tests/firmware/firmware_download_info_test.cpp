@@ -122,6 +122,12 @@ TEST_F(StatusViewTest, ProgressMovesTheBarOnlyWhenItsWholePercentChanges) {
       {"[PROGRESS] 45.99%\r\n", 45, " Download firmware:45%"},
       {"[PROGRESS] 100.00%\n", 100, " Download firmware:100%"},
       {"[PROGRESS] none%\n", 0, " Download firmware:0%"},
+      // Numbers no percentage can be: held to the bar's range.
+      {"[PROGRESS] 4" + QString(400, '0') + "4.67%\n", 100, " Download firmware:100%"},
+      {"[PROGRESS] -2147483649%\n", 0, " Download firmware:0%"},
+      {"[PROGRESS] 1e10%\n", 100, " Download firmware:100%"},
+      {"[PROGRESS] nan%\n", 0, " Download firmware:0%"},
+      {"[PROGRESS] -inf%\n", 0, " Download firmware:0%"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.input.toStdString());

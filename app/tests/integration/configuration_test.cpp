@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "configuration_all.h"
+#include "configuration_pages.h"
 #include "connection_fixture.h"
 #include "pseudo_terminal.h"
 #include "screens.h"
@@ -20,7 +21,6 @@ namespace {
 using namespace dv::test;
 
 const QString kConfiguredModel = QStringLiteral("HX4T(00)");
-const QString kAnswers = QStringLiteral(DRAVO_TEST_DATA_DIR "/module_answers.txt");
 constexpr int kCommandTreeDelayMs = 1500;
 
 QByteArray withChecksum(const QByteArray& body) {
@@ -28,19 +28,6 @@ QByteArray withChecksum(const QByteArray& body) {
   for (int i = 1; i < body.size(); ++i) sum ^= static_cast<quint8>(body[i]);
   return body + '*' + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0');
 }
-
-// The configuration window's widgets by name.
-struct Pages {
-  template <typename Widget = QWidget>
-  Widget* find(const char* name) const {
-    return window->findChild<Widget*>(QString::fromLatin1(name));
-  }
-  int index(const char* name) const { return find<QComboBox>(name)->currentIndex(); }
-  bool checked(const char* name) const { return find<QCheckBox>(name)->isChecked(); }
-  QString text(const char* name) const { return find<QLineEdit>(name)->text(); }
-  int value(const char* name) const { return find<QSpinBox>(name)->value(); }
-  configurationAll* window;
-};
 
 using Prepare = std::function<void(const Pages&)>;
 using Shown = std::function<bool(const Pages&)>;
@@ -220,7 +207,7 @@ QStringList visibleItems(QTreeWidget* tree) {
 
 TEST_F(ConnectionTest, TheConfigurationWindowConfiguresAnAnsweringModule) {
   const QString captured = folder.filePath("captured");
-  SimReceiver receiver(QString(), {"--answers", kAnswers, "--capture", captured});
+  SimReceiver receiver(QString(), {"--answers", kModuleAnswers, "--capture", captured});
   ASSERT_FALSE(receiver.portName.isEmpty());
   openWindow(onePort(receiver.portName));
   auto* config = window->findChild<configurationAll*>();

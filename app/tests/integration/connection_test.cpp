@@ -1,12 +1,16 @@
 // Connecting the real main window to a module played on a pseudo-terminal: what goes out, what is shown,
 // logged and stored, who may read it, and how a lost or missing port is reported.
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -100,7 +104,9 @@ TEST_F(ConnectionTest, TheModelsQueriesGoOutHalfASecondAfterTheOpenAndAreEchoed)
 
   const auto sent = [&] { return fileContent(captured); };
   QTest::qWait(kQueryDelayMs - kEarlyMarginMs - static_cast<int>(sinceOpen.elapsed()));
-  EXPECT_TRUE(sent().isEmpty());
+  // Nothing before the delay; a busy machine may wake the test only after it, and then there is nothing to see.
+  const bool nothingSentYet = sent().isEmpty();
+  if (sinceOpen.elapsed() < kQueryDelayMs - kEarlyMarginMs) EXPECT_TRUE(nothingSentYet);
   ASSERT_TRUE(waitUntil([&] { return sent().size() >= queries().size(); }, kSlowMs));
   EXPECT_GE(sinceOpen.elapsed(), kQueryDelayMs);
   EXPECT_EQ(sent().toHex(' '), queries().toHex(' '));
@@ -329,9 +335,10 @@ TEST_F(ConnectionTest, AModuleThatGoesAwayIsReportedAndDisconnected) {
 }
 
 // The module floods short lines and hangs up while the GUI thread is busy: whatever was read before the
-// hang-up reaches the raw log, and what the console had to leave out is counted in the program log only.
+// hang-up reaches the raw log, though the window takes it in several steps, and what the console had to leave
+// out is counted in the program log only.
 TEST_F(ConnectionTest, ABusyMomentAtAHangUpLosesNoByteAndItsDropsGoToTheProgramLog) {
-  constexpr int kLastBytes = 100000;
+  constexpr int kLastBytes = 1 << 20;
   constexpr unsigned long kBusyAfterHangUpMs = 400;
   ASSERT_NE(createProgramLog(programLogPath(1)), nullptr);
   PseudoTerminal module;
@@ -363,6 +370,45 @@ TEST_F(ConnectionTest, ABusyMomentAtAHangUpLosesNoByteAndItsDropsGoToTheProgramL
                   .match(QString::fromUtf8(fileContent(programLogPath(1))))
                   .hasMatch())
       << fileContent(programLogPath(1)).toStdString();
+}
+
+// A flood through a receive ring far smaller than the GUI thread's busy stretches let fill: the receive thread
+// stops reading while the ring is full and the module waits, so the raw log still holds every byte sent.
+TEST_F(ConnectionTest, AFloodThroughASmallReceiveRingReachesTheRawLogWhole) {
+  constexpr std::size_t kSmallRing = 16 << 10;
+  constexpr int kFloodBytes = 1 << 20;
+  constexpr unsigned long kBusyMs = 20;
+  constexpr int kSendStep = 4096;
+  constexpr int kSendWaitMs = 100;
+  PseudoTerminal module;
+  openWindow(onePort(module.path));
+  window->findChild<QUart*>()->limitReceiveRing(kSmallRing);
+  connectWith(kModel);
+  ASSERT_TRUE(action("actionConnect")->isChecked());
+  QByteArray sent;
+  for (int line = 0; sent.size() < kFloodBytes; ++line) sent += "$GPTXT,01,01,02," + QByteArray::number(line) + "\r\n";
+
+  // The module writes as fast as the terminal takes it, without blocking, so that it can be stopped.
+  ::fcntl(module.module, F_SETFL, ::fcntl(module.module, F_GETFL) | O_NONBLOCK);
+  std::atomic<bool> stop{false};
+  std::thread sender([&] {
+    for (int at = 0; at < sent.size() && !stop;) {
+      pollfd room{module.module, POLLOUT, 0};
+      if (::poll(&room, 1, kSendWaitMs) <= 0) continue;
+      const ssize_t written = ::write(module.module, sent.constData() + at, std::min(kSendStep, sent.size() - at));
+      if (written > 0) at += static_cast<int>(written);
+    }
+  });
+  const QString rawLog = onlyFile("logFile", kModel + "-*.log");
+  const bool whole = waitUntil([&] {
+    QThread::msleep(kBusyMs);  // the window is busy elsewhere while the ring fills
+    spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
+    return fileContent(rawLog).size() >= sent.size();
+  }, 6 * kSlowMs);
+  stop = true;
+  sender.join();
+  ASSERT_TRUE(whole) << fileContent(rawLog).size() << " of " << sent.size() << " bytes";
+  EXPECT_TRUE(fileContent(rawLog) == sent);
 }
 
 // Logs, settings, catalogue and database of a connection: private files in private folders, and not one of

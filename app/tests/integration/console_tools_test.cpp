@@ -53,7 +53,7 @@ class ConsoleTools : public ConnectionTest {
   QByteArray received;
 };
 
-QByteArray hexText(const QByteArray& bytes) { return bytes.toHex(' ').toUpper(); }
+QByteArray typedHex(const QByteArray& bytes) { return bytes.toHex(' ').toUpper(); }
 
 TEST_F(ConsoleTools, TypedCommandsReachTheModuleWithTheirChecksumsAndLineEndings) {
   connectModule();
@@ -65,7 +65,7 @@ TEST_F(ConsoleTools, TypedCommandsReachTheModuleWithTheirChecksumsAndLineEndings
   const QByteArray frame = QByteArray::fromHex("D300083E71200428FFFFFC");
   const uint32_t crc = LUMO_CRC24q(reinterpret_cast<const uint8_t*>(frame.constData()), frame.size());
   const QByteArray framed = frame + char(crc >> 16) + char(crc >> 8) + char(crc);
-  EXPECT_EQ(typeAndSend(QString::fromLatin1(hexText(frame)), dv_global::Hex, DataItem::ChecksumRTCM3, 0,
+  EXPECT_EQ(typeAndSend(QString::fromLatin1(typedHex(frame)), dv_global::Hex, DataItem::ChecksumRTCM3, 0,
                         framed.size()),
             framed);
 
@@ -73,7 +73,7 @@ TEST_F(ConsoleTools, TypedCommandsReachTheModuleWithTheirChecksumsAndLineEndings
   const QByteArray body = QByteArray::fromHex("06020100 01");
   const uint16_t sum = LUMO_Check_RBX(body.constData(), static_cast<unsigned>(body.size()));
   const QByteArray rbx = QByteArray::fromHex("B562") + body + char(sum >> 8) + char(sum & 0xFF);
-  EXPECT_EQ(typeAndSend(QString::fromLatin1(hexText(rbx)), dv_global::Hex, DataItem::ChecksumNone, 0, rbx.size()),
+  EXPECT_EQ(typeAndSend(QString::fromLatin1(typedHex(rbx)), dv_global::Hex, DataItem::ChecksumNone, 0, rbx.size()),
             rbx);
 
   EXPECT_EQ(typeAndSend(QStringLiteral("01000001 01000010 "), dv_global::Bin, DataItem::ChecksumNone, 2, 3), "AB\n");

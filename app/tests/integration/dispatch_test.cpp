@@ -196,7 +196,8 @@ TEST_F(DispatchTest, ModuleRepliesShowInTheStatusBarAndTheirRows) {
   QSignalSpy rccReplies(window.get(), &MainWindow::signalsRTCMRCC);
   play(frame);
   EXPECT_TRUE(waitUntil([&] { return fw() == QString("FW:V1.0A") + QString(3, QChar(0)); })) << fw().toStdString();
-  EXPECT_EQ(rccReplies.count(), 1);
+  // The status-bar text and the reply are handed to the GUI thread apart: wait for the reply too.
+  EXPECT_TRUE(waitUntil([&] { return rccReplies.count() == 1; })) << rccReplies.count();
 
   // The module's binary version reply.
   const std::string version = "ROM 2.0" + std::string("2025-03-07") + "09:05:03";

@@ -47,6 +47,9 @@ class ReplayTest : public ConnectionTest {
     QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [this](const QList<nmea_s>& list) {
       if (!list.isEmpty()) readBacks << list.size();
     });
+    QObject::connect(store, &QNMEAAPISender::recordingRead, [this](const EpochRecording& recording) {
+      if (!recording.isEmpty()) readBacks << recording.size();
+    });
   }
 
   // The connection dialog gets the File page with `path` and the mode; a message box is recorded and closed.

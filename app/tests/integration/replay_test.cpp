@@ -26,6 +26,8 @@ TEST_F(ReplayTest, EverySpeedAndModeHandsOnTheWholeFileInOrder) {
         EXPECT_EQ(window->isDefaultMode(), defaultModeChosen) << name;
         EXPECT_EQ(bar->tickTimer()->interval(), defaultModeChosen ? ReplayBar::kTickMs : 0) << name;
         ASSERT_TRUE(tickToTheEnd(bytes.size())) << name;
+        // Past the end the bar ticks at its ordinary pace, not whenever the event loop is idle.
+        EXPECT_EQ(bar->tickTimer()->interval(), ReplayBar::kTickMs) << name;
         EXPECT_TRUE(joined() == bytes) << name;
         // Whole chunks of the chosen size but the last; the slider shows the position before each read.
         const int chunkSize = bar->speedBox()->currentData().toInt();

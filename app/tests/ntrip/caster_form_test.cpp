@@ -19,12 +19,14 @@ namespace {
 
 class CasterFormTest : public ::testing::Test {
  protected:
-  // A stand-in program running `body`; it writes its arguments to "args" in the folder first.
+  // A stand-in program running `body`; it writes its arguments to "args" and the password it was handed to
+  // "password" in the folder first.
   void useStandIn(const QByteArray& body) {
     const QString path = folder.filePath("caster");
     QFile script(path);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\ncd '" + folder.path().toUtf8() + "'\nprintf '%s\\n' \"$@\" > args\n" + body);
+    script.write("#!/bin/sh\ncd '" + folder.path().toUtf8() + "'\nprintf '%s\\n' \"$@\" > args\n"
+                 "printf '%s' \"$NTRIP_CASTER_PASSWORD\" > password\n" + body);
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     form.setCasterProgram(path);
@@ -66,8 +68,12 @@ TEST_F(CasterFormTest, StartsWithItsArgumentsAndKeepsTheTablesFromSplitLogLines)
   QFile args(folder.filePath("args"));
   ASSERT_TRUE(waitFor([&] { return args.size() > 0; }));
   args.open(QIODevice::ReadOnly);
+  // The password is handed over where only this user can read it, not on the command line.
   EXPECT_EQ(args.readAll(), "-host\n127.0.0.1\n-port\n" + form.findChild<QLineEdit*>("lineEdit_port")->text().toUtf8() +
-                                "\n-u\nadmin\n-p\npa ss\n");
+                                "\n-u\nadmin\n");
+  QFile password(folder.filePath("password"));
+  ASSERT_TRUE(password.open(QIODevice::ReadOnly));
+  EXPECT_EQ(password.readAll(), "pa ss");
   EXPECT_TRUE(log().startsWith("plain <b>out</b>"));  // shown as text, not markup
   EXPECT_EQ(table("tableWidget_mp")->rowCount(), 0);  // half a line waits for its end
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr auto kStartTimeout = std::chrono::seconds(20);
+constexpr auto kStartTimeout = std::chrono::seconds(60);  // a sanitized start on a busy machine
 constexpr auto kExitTimeout = std::chrono::seconds(20);
 constexpr unsigned long kPollMs = 20;
 
@@ -167,6 +167,9 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
   RunningCopy second(copy, started.path());
   ASSERT_TRUE(pollUntil([&] { return (logNames = programLogs(logs)).size() == 2; }, kStartTimeout));
 
+  // What it prints at start reaches its output file while it runs, not only when it ends.
+  EXPECT_TRUE(pollUntil([&] { return second.written().contains("Single screen setup detected.\n"); }, kStartTimeout))
+      << second.written().toStdString();
   ASSERT_TRUE(second.signal(SIGSEGV));
   const int crashed = second.waitExit();
   ASSERT_TRUE(WIFSIGNALED(crashed));

@@ -16,8 +16,10 @@ class SimReceiver {
   static constexpr int kStartMs = 20000;
   static constexpr int kStopMs = 5000;
 
-  explicit SimReceiver(const QString& recording, const QStringList& options = {}) {
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // Its standard error goes to the test's own, unless `channels` keeps it for reading.
+  explicit SimReceiver(const QString& recording, const QStringList& options = {},
+                       QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) {
+    process.setProcessChannelMode(channels);
     // Without a recording (only with --answers) nothing is played. The system's interpreter runs the script.
     const QStringList arguments = QStringList{QStringLiteral(DRAVO_SIM_RECEIVER)} + options;
     process.start(QStringLiteral(DRAVO_PYTHON), recording.isEmpty() ? arguments : arguments + QStringList{recording});

@@ -153,6 +153,36 @@ TEST_F(SimReceiverTest, AnswersTheSentencesItsTableMatchesWithTheirChecksums) {
   EXPECT_EQ(sim.exitCode(), 0);
 }
 
+TEST_F(SimReceiverTest, AnswersFramedCommandsBetweenSentencesAndReportsABrokenCheck) {
+  const QString table = write("answers.txt",
+                              "PRVLCOLD => $PRVLCOLD,OK\n"
+                              "RTCM3: (3E 70 20( [0-9A-F]{2}){9}) => \\1\n"
+                              "RBX: 06 01 => 06 01 41 42\n"
+                              "FUSION: 00 00 CA 32( [0-9A-F]{2})* => "
+                              "00 00 CB 32 00 00 00 00 00 00 00 00 00 00 00 00 07\n");
+  SimReceiver sim(QString(), {"--answers", table}, QProcess::SeparateChannels);
+  const int port = open(sim);
+  ASSERT_GE(port, 0);
+  const QByteArray rccWrite = QByteArray::fromHex("D3000C3E702005034001226AF37BC084D4E7");
+  const QByteArray rbxQuery = QByteArray::fromHex("445606010000071B");
+  const QByteArray brokenRbx = QByteArray::fromHex("44560601000007E4");
+  const QByteArray fusionReset = QByteArray::fromHex("2E3100002DCE7B390000CA32000000000400000000000000FF000000");
+  // Frames among sentences, one split across two writes; a frame with a wrong check is not answered.
+  const QByteArray sent = rccWrite + "$PRVLCOLD*1C\r\n" + brokenRbx + rbxQuery + fusionReset.left(10);
+  ASSERT_EQ(::write(port, sent.constData(), sent.size()), sent.size());
+  ASSERT_EQ(::write(port, fusionReset.constData() + 10, fusionReset.size() - 10), fusionReset.size() - 10);
+
+  const QByteArray expected = rccWrite + "$PRVLCOLD,OK*34\r\n" + QByteArray::fromHex("44560601020041428CF5") +
+                              QByteArray::fromHex("2E3100007CDDC0500000CB32000000000100000000000000 07");
+  EXPECT_EQ(receive(port, expected.size()).bytes.toHex(' '), expected.toHex(' '));
+  ::close(port);
+  EXPECT_TRUE(sim.finished());
+  const QByteArray errors = sim.process.readAllStandardError();
+  EXPECT_TRUE(errors.contains("RBX frame with a wrong Fletcher-8, not answered: 44 56 06 01 00 00 07 E4"))
+      << errors.constData();
+  EXPECT_EQ(errors.count("wrong"), 1);
+}
+
 TEST_F(SimReceiverTest, RefusesAnAnswerTableWithoutReplies) {
   SimReceiver sim(QString(), {"--answers", write("bad.txt", "PRVLCOLD\n")});
   EXPECT_TRUE(sim.portName.isEmpty());

@@ -231,6 +231,40 @@ TEST_F(DeviationTest, ClearFromTheMenuEmptiesPlotCountsAndLegend) {
   EXPECT_TRUE(legendShows(deviationLegend({0, 1, 0, 0, 0, 0}, 1))) << legendLabel()->text().toStdString();
 }
 
+// A refresh paints only the fixes that came since the one before, onto what it painted then; the map shows the
+// picture a map given every fix at once shows. A new view of the plot paints them all again.
+TEST_F(DeviationTest, ARefreshPaintsOnlyTheNewFixes) {
+  // On a grid 2.5 m apart, so that no two discs touch and the order of painting cannot show.
+  const auto fix = [](int i) { return fixAt(offset(kReference, 2.5 * (i % 10), 2.5 * (i / 10)), 1 + i % 6); };
+  constexpr int kFirst = 50, kAll = 60;
+  for (int i = 0; i < kFirst; ++i) form.addEpoch(fix(i));
+  map()->replot();
+  EXPECT_EQ(map()->fixesPaintedByLastReplot(), kFirst);
+  for (int i = kFirst; i < kAll; ++i) form.addEpoch(fix(i));
+  map()->replot();
+  EXPECT_EQ(map()->fixesPaintedByLastReplot(), kAll - kFirst);
+  map()->replot();
+  EXPECT_EQ(map()->fixesPaintedByLastReplot(), 0);
+
+  Deviation_Form whole;
+  whole.resize(form.size());
+  whole.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&whole));
+  for (int i = 0; i < kAll; ++i) whole.addEpoch(fix(i));
+  whole.map()->replot();
+  map()->replot();
+  EXPECT_TRUE(map()->grab().toImage() == whole.map()->grab().toImage());
+
+  map()->xAxis->setRange(-10, 30);
+  map()->replot();
+  EXPECT_EQ(map()->fixesPaintedByLastReplot(), kAll);
+  clearAction()->trigger();  // replots the empty map
+  EXPECT_EQ(map()->fixesPaintedByLastReplot(), 0);
+  form.addEpoch(fix(0));
+  map()->replot();
+  EXPECT_EQ(map()->fixesPaintedByLastReplot(), 1);
+}
+
 TEST_F(DeviationTest, ReferenceFieldsAcceptOnlyCoordinatesInRange) {
   const struct {
     const char* field;

@@ -14,6 +14,8 @@ inline constexpr double kWgs84E2 = 0.0066943799901413165;   // first eccentricit
 inline constexpr double kEarthRotation = 7.2921151467e-5;   // rad/s
 inline constexpr double kLightSpeed = 299792458.0;          // m/s
 
+inline constexpr double square(double x) { return x * x; }
+
 double dot(const double* a, const double* b, int n);  // summed from the last index down; 0 for n <= 0
 double norm(const double* a, int n);
 int normv3(const double* a, double* b);  // 0 (b untouched) for a zero vector, else 1

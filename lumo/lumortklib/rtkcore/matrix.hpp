@@ -103,7 +103,8 @@ struct HeapMatrices {
 
 // The routines above with their scratch from `alloc`; matinv replaces A by its inverse. -1, with the outputs
 // untouched, also for null arguments, sizes <= 0 (lsq: m < n) and scratch that cannot be had. matinv asks for
-// its index (n, 1 ints), copy (n, n) and scale (n, 1) by those sizes, the others for their work as (n, m).
+// its index (n, 1 ints) and its work (n, n) by those sizes, the others for their work as (n, m). filter's
+// scratch grows with the states it updates, not with n.
 int matinv(const WorkAllocator& alloc, double* A, int n);
 int solve(const WorkAllocator& alloc, const char* tr, const double* A, const double* Y, int n, int m, double* X);
 int lsq(const WorkAllocator& alloc, const double* A, const double* y, int n, int m, double* x, double* Q);

@@ -1,0 +1,47 @@
+// What every end-to-end run of the flasher is checked for: a whole successful run, and events or lines in
+// their order.
+#pragma once
+
+#include "flash_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace flash_test {
+
+// The run ended by itself with a success line, its rate lines all finite and its progress at 100 %.
+inline void expect_success(const run_result& run) {
+  ASSERT_TRUE(run.finished) << "the flasher hung:\n" << run.out;
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(matching_lines(run.out, R"(\[FAIL\])").size(), 0u) << run.out;
+  const auto lines = lines_of(run.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(std::regex_match(lines.back(),
+                               std::regex(std::string(kTimePrefix) + R"(\[SUCCESS\] dravo_flash upgrade success)")))
+      << run.out;
+  const auto speeds = matching_lines(run.out, R"(\[SPEED\] \d+ Bytes/\d+ Bytes    )");
+  EXPECT_FALSE(speeds.empty());
+  for (const std::string& line : speeds) EXPECT_TRUE(std::regex_search(line, std::regex(R"(    \d+(\.\d)? KBps$)"))) << line;
+  const auto progress = matching_lines(run.out, R"(\[PROGRESS\] )");
+  ASSERT_FALSE(progress.empty());
+  EXPECT_NE(progress.back().find("[PROGRESS] 100.00%"), std::string::npos);
+}
+
+// The events appear in this order (others may come between); each is a pattern of a whole event.
+inline void expect_events_in_order(const std::vector<std::string>& events, const std::vector<std::string>& patterns) {
+  auto next = events.begin();
+  for (const std::string& pattern : patterns) {
+    const std::regex wanted(pattern);
+    next = std::find_if(next, events.end(), [&](const std::string& event) { return std::regex_match(event, wanted); });
+    std::string all;
+    for (const std::string& event : events) all += event + "\n";
+    ASSERT_NE(next, events.end()) << "no event " << pattern << " in order in\n" << all;
+    ++next;
+  }
+}
+
+}  // namespace flash_test

@@ -1,0 +1,56 @@
+// The filter states of the engine: the layout of the relative modes, initialising and clearing a state, and
+// the measurement update restricted to the states it can change.
+//
+// A state whose value is exactly 0 is not initialised. The update changes only states with a non-zero value
+// and a positive variance ("active"); in an epoch those are some fifty of several hundred, so the update works
+// on their block of the covariance alone and writes back nothing else.
+#pragma once
+
+#include "lumo_rtk.h"
+
+#include <vector>
+
+namespace lumo::engine {
+
+inline constexpr int kGloArHardwareBias = 2;  // glo_ar_mode that estimates GLONASS hardware biases
+
+// Block sizes and offsets of the relative layout: position block, ionosphere, troposphere, hardware biases,
+// phase biases (frequency-major, one slot per satellite number).
+struct Layout {
+  int nf;  // frequencies of the filter: 1 under the iono-free combination, else freq_count (1-3)
+  int np, ni, nt, nl, nb;
+  int nx, na;
+
+  int iono(int sat) const { return np + sat - 1; }
+  int trop(int receiver) const { return np + ni + receiver * nt / 2; }  // 0 rover, 1 base
+  int hardware_bias(int f) const { return np + ni + nt + f; }
+  int bias(int sat, int f) const { return np + ni + nt + nl + LUMO_MAXSAT * f + sat - 1; }
+};
+
+// freq_count held to the frequencies the engine has.
+int frequency_count(const LUMO_PRCOPT_S& opt);
+Layout relative_layout(const LUMO_PRCOPT_S& opt);
+
+// Sets state i to value with variance var on the diagonal and no covariance with any other state; value 0
+// and var 0 clear it.
+void init_state(LUMO_RTK_S* rtk, double value, double var, int i);
+
+// The states a measurement update can change, in index order, and where each state sits among them.
+class ActiveStates {
+ public:
+  void select(const double* x, const double* P, int nx);
+  int count() const { return static_cast<int>(index_.size()); }
+  int at(int k) const { return index_[k]; }
+  int position_of(int i) const { return position_[i]; }  // -1 when state i is not active
+
+  // Copies of the active part: x (count) and P (count x count), from full nx-sized arrays.
+  void gather(const double* x, const double* P, int nx, double* xa, double* Pa) const;
+  // Writes the active part back into the full arrays.
+  void scatter(const double* xa, const double* Pa, int nx, double* x, double* P) const;
+
+ private:
+  std::vector<int> index_;
+  std::vector<int> position_;
+};
+
+}  // namespace lumo::engine

@@ -1,0 +1,110 @@
+// The relative filter's internals: one epoch's records with their satellite data and residuals, the common
+// satellites, the time update, the double-differenced residuals, the base interpolation and the ambiguity
+// fixing.
+#pragma once
+
+#include "filter_states.hpp"
+#include "lumo_rtk.h"
+
+#include <vector>
+
+namespace lumo::engine {
+
+inline constexpr double kLight = 299792458.0;  // m/s
+inline constexpr double kSnrUnit = 0.001;      // dB-Hz per unit of an observation's signal strength
+inline constexpr double kSameEpoch = 0.025;    // s: times closer than this are one epoch
+inline constexpr int kGroups = 6;              // system groups: GPS and SBAS, GLONASS, Galileo, BeiDou, QZSS, NavIC
+
+inline bool in_group(int sys, int group) {
+  switch (group) {
+    case 0: return sys == LUMO_SYS_GPS || sys == LUMO_SYS_SBS;
+    case 1: return sys == LUMO_SYS_GLO;
+    case 2: return sys == LUMO_SYS_GAL;
+    case 3: return sys == LUMO_SYS_BDS;
+    case 4: return sys == LUMO_SYS_QZS;
+    case 5: return sys == LUMO_SYS_IRN;
+    default: return false;
+  }
+}
+
+// Undifferenced residuals of records, per record: nf phase residuals then nf code residuals (m, 0 when
+// unavailable), the line-of-sight unit vector, azimuth and elevation, and the frequency of each slot (Hz; 1 for
+// the iono-free combination).
+struct ZeroDifferences {
+  std::vector<double> y, e, azel, freq;
+  void resize(int n, int nf);
+};
+
+// Satellite positions and velocities, clocks and drifts, ephemeris variances and health of records.
+struct Satellites {
+  std::vector<double> rs, dts, var;
+  std::vector<int> svh;
+  // LUMO_satposs of n records with the ephemerides selected at time.
+  void compute(LUMO_TIME_S time, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, int eph_option);
+};
+
+// One epoch of the relative filter: the rover's records obs[0 .. nu - 1], then the base's, with the satellite
+// data of every record and their residuals.
+struct RelativeEpoch {
+  LUMO_RTK_S* rtk;
+  const LUMO_PRCOPT_S& opt;
+  Layout layout;
+  const LUMO_NAV_S* nav;
+  const LUMO_OBS_DATA_S* obs;
+  int nu, nr;
+  Satellites sats;
+  ZeroDifferences res;  // every record's residuals: the rover's at the latest state, the base's
+  double dt = 0.0;      // rover time - base time (s), or the interpolation's time difference
+  // The common satellites: number, rover record and base record.
+  std::vector<int> sat, iu, ir;
+
+  RelativeEpoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, int nr, const LUMO_NAV_S* nav);
+  int common() const { return static_cast<int>(sat.size()); }
+};
+
+// Undifferenced residuals of the n records obs of a receiver (0 rover, 1 base) at an ECEF position: record i
+// takes its satellite data from entry first + i of sats and leaves its residuals there in res. false when the
+// position is zero.
+bool zero_differences(const RelativeEpoch& ep, int receiver, const LUMO_OBS_DATA_S* obs, int n,
+                      const Satellites& sats, const double* position, ZeroDifferences& res, int first);
+
+// The base residuals of ep.res replaced by their values interpolated to the rover's time against the
+// process-wide held base epoch; returns the time difference the variances use.
+double interpolate_base(RelativeEpoch& ep);
+
+// Time update of position, ionosphere, troposphere, hardware biases and phase biases (with slip detection).
+void time_update(RelativeEpoch& ep);
+
+// Where double-differenced residuals write their design: one column of `states` values per residual, for the
+// active states only.
+struct Design {
+  const ActiveStates& active;
+  std::vector<double>& H;
+};
+
+// Residuals of one filter evaluation.
+struct DoubleDifferences {
+  std::vector<double> v, R;
+  std::vector<int> flags;
+  int count() const { return static_cast<int>(v.size()); }
+};
+
+// Double-differenced residuals at state x (rover residuals in ep.res): with position_var (the three position
+// variances of the working covariance, or null) for the baseline constraint and the design when asked.
+void double_differences(RelativeEpoch& ep, const double* x, const double* position_var, Design* design,
+                        DoubleDifferences& dd);
+
+// Reports every residual beyond factor times its standard deviation; never rejects.
+void report_large_residuals(LUMO_RTK_S* rtk, const DoubleDifferences& dd, double factor);
+
+// Integer ambiguity fixing: the number of fixed double differences (xa, Pa and the fixed state vector x_fixed,
+// nx entries, filled), or 0.
+int resolve_ambiguities(LUMO_RTK_S* rtk, std::vector<double>& x_fixed);
+
+// Fix and hold: the fixed ambiguities fed back into x and P.
+void hold_ambiguities(LUMO_RTK_S* rtk, const std::vector<double>& x_fixed);
+
+// One relative epoch; 1 when it produced a solution status other than none.
+int relative_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, int nr, const LUMO_NAV_S* nav);
+
+}  // namespace lumo::engine

@@ -1,0 +1,317 @@
+// Residuals of the relative filter: undifferenced residuals of each receiver against the models (range with
+// earth rotation, satellite clock, hydrostatic delay, receiver antenna), double differences between a reference
+// satellite and the others of each system group and signal with their design and covariance, the moving-base
+// baseline constraint, and the report of large post-fit residuals.
+#include "engine_messages.hpp"
+#include "relative.hpp"
+
+#include "rtkcore/geometry.hpp"
+
+#include <cmath>
+#include <cstddef>
+
+namespace lumo::engine {
+namespace {
+
+constexpr double kGpsL1 = 1575.42e6;    // Hz: the ionosphere states' reference frequency
+constexpr double kFactorGlonass = 1.5;  // error factors against GPS
+constexpr double kFactorSbas = 3.0;
+constexpr double kIonoFreeNoise = 3.0;  // variance factor of the iono-free combination
+constexpr double kBaselineBound = 0.1;  // the constraint holds while the position's std is below this share of it
+constexpr int kBaselineFlag = 48;       // residual flag of the baseline constraint
+constexpr int kGradientStates = 3;      // zenith delay and two gradients per receiver
+
+using rtkcore::square;
+
+// Variance of a single-differenced observation of signal f (phase below nf, code from nf on).
+double sd_variance(const LUMO_PRCOPT_S& opt, int nf, int sys, double el, double bl, double dt, int f) {
+  double fact = f < nf ? 1.0 : opt.code_phase_ratio[f - nf];
+  if (fact <= 0.0) fact = opt.code_phase_ratio[0];
+  fact *= sys == LUMO_SYS_GLO ? kFactorGlonass : sys == LUMO_SYS_SBS ? kFactorSbas : 1.0;
+  const double a = fact * opt.err_factors[1], b = fact * opt.err_factors[2];
+  const double e = opt.err_factors[3] * bl / 1e4, d = kLight * opt.sat_clock_stability * dt;
+  const double sinel = std::sin(el);
+  return 2.0 * (opt.iono_option == LUMO_IONOOPT_IFLC ? kIonoFreeNoise : 1.0) * (a * a + b * b / sinel / sinel + e * e) +
+         d * d;
+}
+
+// Troposphere delay of a receiver's zenith states at x and its partials (zenith, north and east gradient).
+double trop_delay(const RelativeEpoch& ep, const double* pos, const double* azel, int receiver, const double* x,
+                  double* partials) {
+  const int t = ep.layout.trop(receiver);
+  double wet = 0.0;
+  LUMO_tropmapf(ep.rtk->sol.time, pos, azel, &wet);
+  partials[1] = partials[2] = 0.0;
+  if (ep.opt.trop_option >= LUMO_TROPOPT_ESTG && azel[1] > 0.0) {
+    const double cot = 1.0 / std::tan(azel[1]);
+    const double gn = wet * cot * std::cos(azel[0]), ge = wet * cot * std::sin(azel[0]);
+    wet += gn * x[t + 1] + ge * x[t + 2];
+    partials[1] = gn * x[t];
+    partials[2] = ge * x[t];
+  }
+  partials[0] = wet;
+  return wet * x[t];
+}
+
+// One residual column in the making: its value and its design entries.
+class Row {
+ public:
+  explicit Row(Design* design) : design_(design) {
+    if (!design_) return;
+    const size_t k = static_cast<size_t>(design_->active.count());
+    column_ = design_->H.size();
+    design_->H.resize(column_ + k, 0.0);
+  }
+  void set(int state, double value) {
+    if (!design_) return;
+    const int k = design_->active.position_of(state);
+    if (k >= 0) design_->H[column_ + static_cast<size_t>(k)] = value;
+  }
+  void drop() {
+    if (design_) design_->H.resize(column_);
+  }
+
+ private:
+  Design* design_;
+  size_t column_ = 0;
+};
+
+}  // namespace
+
+void ZeroDifferences::resize(int n, int nf) {
+  y.assign(static_cast<size_t>(n) * nf * 2, 0.0);
+  e.assign(static_cast<size_t>(n) * 3, 0.0);
+  azel.assign(static_cast<size_t>(n) * 2, 0.0);
+  freq.assign(static_cast<size_t>(n) * nf, 0.0);
+}
+
+void Satellites::compute(LUMO_TIME_S time, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav,
+                         int eph_option) {
+  rs.assign(static_cast<size_t>(n) * 6, 0.0);
+  dts.assign(static_cast<size_t>(n) * 2, 0.0);
+  var.assign(static_cast<size_t>(n), 0.0);
+  svh.assign(static_cast<size_t>(n), 0);
+  LUMO_satposs(time, obs, n, nav, eph_option, rs.data(), dts.data(), var.data(), svh.data());
+}
+
+bool zero_differences(const RelativeEpoch& ep, int receiver, const LUMO_OBS_DATA_S* obs, int n,
+                      const Satellites& sats, const double* position, ZeroDifferences& res, int first) {
+  const LUMO_PRCOPT_S& opt = ep.opt;
+  const int nf = ep.layout.nf;
+  for (int i = first; i < first + n; ++i) {
+    for (int k = 0; k < 2 * nf; ++k) res.y[static_cast<size_t>(i) * 2 * nf + k] = 0.0;
+    for (int k = 0; k < nf; ++k) res.freq[static_cast<size_t>(i) * nf + k] = 0.0;
+    for (int k = 0; k < 3; ++k) res.e[i * 3 + k] = 0.0;
+    res.azel[i * 2] = res.azel[i * 2 + 1] = 0.0;
+  }
+  if (rtkcore::norm(position, 3) <= 0.0) return false;
+  if (n <= 0) return true;
+  double rr[3] = {position[0], position[1], position[2]};
+  if (opt.tide_correction) {
+    double disp[3];
+    LUMO_tidedisp(LUMO_gpst2utc(obs[0].time), rr, opt.tide_correction, &ep.nav->erp, opt.ocean_loading[receiver],
+                  disp);
+    for (int k = 0; k < 3; ++k) rr[k] += disp[k];
+  }
+  double pos[3];
+  rtkcore::ecef2pos(rr, pos);
+  const double zenith[2] = {0.0, rtkcore::kPi / 2.0};
+  const double zhd = LUMO_tropmodel(obs[0].time, pos, zenith, 0.0);
+
+  for (int i = 0; i < n; ++i) {
+    const LUMO_OBS_DATA_S& o = obs[i];
+    const int at = first + i;
+    double* e = res.e.data() + at * 3;
+    double* azel = res.azel.data() + at * 2;
+    double* y = res.y.data() + static_cast<size_t>(at) * 2 * nf;
+    double* freq = res.freq.data() + static_cast<size_t>(at) * nf;
+    double r = rtkcore::geodist(&sats.rs[at * 6], rr, e);
+    if (r <= 0.0) continue;
+    if (rtkcore::satazel(pos, e, azel) < opt.elev_mask) continue;
+    if (LUMO_satexclude(o.sat, sats.var[at], sats.svh[at], &opt)) continue;
+    r += -kLight * sats.dts[at * 2] + LUMO_tropmapf(o.time, pos, azel, nullptr) * zhd;
+    double dant[LUMO_NFREQ] = {};
+    LUMO_antmodel(&opt.antenna_pcv[receiver], opt.antenna_delta[receiver], azel, opt.pos_options[1], dant);
+
+    if (opt.iono_option == LUMO_IONOOPT_IFLC) {
+      const double f1 = LUMO_sat2freq(o.sat, o.code[0], ep.nav), f2 = LUMO_sat2freq(o.sat, o.code[1], ep.nav);
+      if (f1 == 0.0 || f2 == 0.0) continue;
+      if (LUMO_testsnr(receiver, 0, azel[1], o.SNR[0] * kSnrUnit, &opt.snr_mask) ||
+          LUMO_testsnr(receiver, 1, azel[1], o.SNR[1] * kSnrUnit, &opt.snr_mask)) {
+        continue;
+      }
+      const double c1 = f1 * f1 / (f1 * f1 - f2 * f2), c2 = -f2 * f2 / (f1 * f1 - f2 * f2);
+      const double antenna = c1 * dant[0] + c2 * dant[1];
+      if (o.L[0] != 0.0 && o.L[1] != 0.0) y[0] = c1 * o.L[0] * kLight / f1 + c2 * o.L[1] * kLight / f2 - r - antenna;
+      if (o.P[0] != 0.0 && o.P[1] != 0.0) y[1] = c1 * o.P[0] + c2 * o.P[1] - r - antenna;
+      freq[0] = 1.0;
+    } else {
+      for (int f = 0; f < nf; ++f) {
+        freq[f] = LUMO_sat2freq(o.sat, o.code[f], ep.nav);
+        if (freq[f] == 0.0) continue;
+        if (LUMO_testsnr(receiver, f, azel[1], o.SNR[f] * kSnrUnit, &opt.snr_mask)) continue;
+        if (o.L[f] != 0.0) y[f] = o.L[f] * kLight / freq[f] - r - dant[f];
+        if (o.P[f] != 0.0) y[nf + f] = o.P[f] - r - dant[f];
+      }
+    }
+    for (int k = 0; k < 2 * nf; ++k) {
+      if (!std::isfinite(y[k])) y[k] = 0.0;  // an absurd observation counts as not observed
+    }
+  }
+  return true;
+}
+
+void double_differences(RelativeEpoch& ep, const double* x, const double* position_var, Design* design,
+                        DoubleDifferences& dd) {
+  LUMO_RTK_S* rtk = ep.rtk;
+  const LUMO_PRCOPT_S& opt = ep.opt;
+  const Layout& layout = ep.layout;
+  const int nf = layout.nf, ns = ep.common();
+  const double* rb = rtk->base_pos_vel;
+  const double* y = ep.res.y.data();
+  const double* e = ep.res.e.data();
+  const double* azel = ep.res.azel.data();
+  const double* freq = ep.res.freq.data();
+  dd.v.clear();
+  dd.flags.clear();
+  if (design) design->H.clear();
+  std::vector<double> ri, rj;
+  std::vector<int> blocks;
+
+  double diff[3];
+  for (int k = 0; k < 3; ++k) diff[k] = x[k] - rb[k];
+  const double bl = rtkcore::norm(diff, 3);
+  double posu[3], posr[3];
+  rtkcore::ecef2pos(x, posu);
+  rtkcore::ecef2pos(rb, posr);
+  for (LUMO_SSAT_S& s : rtk->ssat) {
+    for (int f = 0; f < LUMO_NFREQ; ++f) s.res_code[f] = s.res_phase[f] = 0.0;
+  }
+
+  // Per common satellite: ionosphere mapping, troposphere delays and partials of rover and base.
+  std::vector<double> im(ns), tropu(ns), tropr(ns), dtdxu(3 * ns), dtdxr(3 * ns);
+  for (int i = 0; i < ns; ++i) {
+    if (opt.iono_option == LUMO_IONOOPT_EST) {
+      im[i] = (LUMO_ionmapf(posu, azel + ep.iu[i] * 2) + LUMO_ionmapf(posr, azel + ep.ir[i] * 2)) / 2.0;
+    }
+    if (opt.trop_option >= LUMO_TROPOPT_EST) {
+      tropu[i] = trop_delay(ep, posu, azel + ep.iu[i] * 2, 0, x, &dtdxu[3 * i]);
+      tropr[i] = trop_delay(ep, posr, azel + ep.ir[i] * 2, 1, x, &dtdxr[3 * i]);
+    }
+  }
+  auto res = [&](int record, int f) { return y[f + static_cast<size_t>(record) * 2 * nf]; };
+  auto usable = [&](int i, int f) {
+    return res(ep.iu[i], f) != 0.0 && res(ep.ir[i], f) != 0.0 &&
+           (f < nf || (res(ep.iu[i], f - nf) != 0.0 && res(ep.ir[i], f - nf) != 0.0));
+  };
+  auto system = [&](int i) { return static_cast<int>(rtk->ssat[ep.sat[i] - 1].system); };
+  auto elevation = [&](int i) { return azel[1 + ep.iu[i] * 2]; };
+
+  for (int group = 0; group < kGroups; ++group) {
+    for (int f = opt.mode > LUMO_PMODE_DGPS ? 0 : nf; f < 2 * nf; ++f) {
+      const bool phase = f < nf;
+      const int ff = f % nf;
+      int ref = -1;
+      for (int j = 0; j < ns; ++j) {
+        if (!in_group(system(j), group) || !usable(j, f)) continue;
+        if (ref < 0 || elevation(j) >= elevation(ref)) ref = j;
+      }
+      if (ref < 0) continue;
+      const int block_start = dd.count();
+      for (int j = 0; j < ns; ++j) {
+        if (j == ref || !in_group(system(j), group) || !usable(j, f)) continue;
+        const int si = ep.sat[ref], sj = ep.sat[j];
+        double v = (res(ep.iu[ref], f) - res(ep.ir[ref], f)) - (res(ep.iu[j], f) - res(ep.ir[j], f));
+        Row row(design);
+        for (int k = 0; k < 3; ++k) row.set(k, -e[k + ep.iu[ref] * 3] + e[k + ep.iu[j] * 3]);
+        const double fi = freq[ff + ep.iu[ref] * nf], fj = freq[ff + ep.iu[j] * nf];
+        if (opt.iono_option == LUMO_IONOOPT_EST) {
+          const double sign = phase ? -1.0 : 1.0;
+          const double di = sign * im[ref] * square(kGpsL1 / fi), dj = sign * im[j] * square(kGpsL1 / fj);
+          v -= di * x[layout.iono(si)] - dj * x[layout.iono(sj)];
+          row.set(layout.iono(si), di);
+          row.set(layout.iono(sj), -dj);
+        }
+        if (opt.trop_option >= LUMO_TROPOPT_EST) {
+          v -= (tropu[ref] - tropu[j]) - (tropr[ref] - tropr[j]);
+          const int states = opt.trop_option == LUMO_TROPOPT_EST ? 1 : kGradientStates;
+          for (int k = 0; k < states; ++k) {
+            row.set(layout.trop(0) + k, dtdxu[k + ref * 3] - dtdxu[k + j * 3]);
+            row.set(layout.trop(1) + k, -(dtdxr[k + ref * 3] - dtdxr[k + j * 3]));
+          }
+        }
+        if (phase) {
+          const int bi = layout.bias(si, f), bj = layout.bias(sj, f);
+          if (opt.iono_option == LUMO_IONOOPT_IFLC) {
+            v -= x[bi] - x[bj];
+            row.set(bi, 1.0);
+            row.set(bj, -1.0);
+          } else {
+            const double li = kLight / fi, lj = kLight / fj;
+            v -= li * x[bi] - lj * x[bj];
+            row.set(bi, li);
+            row.set(bj, -lj);
+          }
+          rtk->ssat[sj - 1].res_phase[f] = v;
+        } else {
+          rtk->ssat[sj - 1].res_code[f - nf] = v;
+        }
+        if (opt.max_innovation > 0.0 && std::fabs(v) > opt.max_innovation) {
+          if (phase) {
+            ++rtk->ssat[si - 1].reject_count[f];
+            ++rtk->ssat[sj - 1].reject_count[f];
+          }
+          error_message(rtk, "outlier rejected (sat=%3d-%3d %s%d v=%.3f)\n", si, sj, phase ? "L" : "P", ff + 1, v);
+          row.drop();
+          continue;
+        }
+        ri.push_back(sd_variance(opt, nf, system(ref), elevation(ref), bl, ep.dt, f));
+        rj.push_back(sd_variance(opt, nf, system(j), elevation(j), bl, ep.dt, f));
+        if (opt.mode > LUMO_PMODE_DGPS) {
+          if (phase) rtk->ssat[si - 1].valid_freq[f] = rtk->ssat[sj - 1].valid_freq[f] = 1;
+        } else {
+          rtk->ssat[si - 1].valid_freq[f - nf] = rtk->ssat[sj - 1].valid_freq[f - nf] = 1;
+        }
+        dd.v.push_back(v);
+        dd.flags.push_back(si << 16 | sj << 8 | (phase ? 0 : 1) << 4 | ff);
+      }
+      blocks.push_back(dd.count() - block_start);
+    }
+  }
+
+  if (opt.mode == LUMO_PMODE_MOVEB && opt.baseline[0] > 0.0 && bl > 0.0) {
+    const double var = position_var ? (position_var[0] + position_var[1] + position_var[2]) / 3.0 : 0.0;
+    if (var <= square(kBaselineBound * bl)) {
+      Row row(design);
+      for (int k = 0; k < 3; ++k) row.set(k, diff[k] / bl);
+      dd.v.push_back(opt.baseline[0] - bl);
+      ri.push_back(0.0);
+      rj.push_back(square(opt.baseline[1]));
+      dd.flags.push_back(kBaselineFlag);
+      blocks.push_back(1);
+    }
+  }
+
+  const size_t nv = dd.v.size();
+  dd.R.assign(nv * nv, 0.0);
+  size_t start = 0;
+  for (int size : blocks) {
+    for (size_t i = start; i < start + size; ++i) {
+      for (size_t j = start; j < start + size; ++j) dd.R[i + j * nv] = ri[i] + (i == j ? rj[i] : 0.0);
+    }
+    start += static_cast<size_t>(size);
+  }
+}
+
+void report_large_residuals(LUMO_RTK_S* rtk, const DoubleDifferences& dd, double factor) {
+  const size_t nv = dd.v.size();
+  for (size_t i = 0; i < nv; ++i) {
+    const double v = dd.v[i], r = dd.R[i + i * nv];
+    if (v * v <= factor * factor * r) continue;
+    const int flag = dd.flags[i], type = (flag >> 4) & 0xF;
+    error_message(rtk, "large residual (sat=%2d-%2d %s%d v=%6.3f sig=%.3f)\n", flag >> 16, (flag >> 8) & 0xFF,
+                  type == 0 ? "L" : type == 1 ? "P" : "C", (flag & 0xF) + 1, v, r > 0.0 ? std::sqrt(r) : 0.0);
+  }
+}
+
+}  // namespace lumo::engine
