@@ -2,12 +2,13 @@
 // receiver, which plays the NMEA capture over and over as fast as its pseudo-terminal takes it. Either the
 // console alone is open, on its "Protocol Package" page, or every view of Layout 1 (the first predefined layout
 // of a 1920 x 1080 screen at 100 %), with the console on the same page. Reports the bytes and epochs per second
-// that went through, whether the raw log holds every byte the receiver sent and the epoch store every epoch in
-// them, the packet rows per second that reached the table and those that gave way, how late the GUI thread ran
-// its events (a 10 ms probe timer), and the process's resident memory after the first 10 s of the stream, at
-// every whole minute and at its end beside the size the database file has grown to, with what the program's
-// allocations hold then: memory must stay flat while the file grows. The deviation view keeps every fix it is
-// given; their number is reported too.
+// that went through, whether the raw log holds every byte the receiver sent and the epoch store every epoch
+// parsed from them (the store may lag far behind under load: it is waited for until it reports every epoch
+// written and read back, and what it dropped is reported), the packet rows per second that reached the table
+// and those that gave way, how late the GUI thread ran its events (a 10 ms probe timer), and the process's
+// resident memory after the first 10 s of the stream, at every whole minute and at its end beside the size the
+// database file has grown to, with what the program's allocations hold then: memory must stay flat while the
+// file grows. The deviation view keeps every fix it is given; their number is reported too.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spdlog/spdlog.h>
@@ -49,9 +50,24 @@ constexpr int kWarmUpMs = 10000;
 constexpr int kMinuteMs = 60000;
 // After the receiver is stopped: what it sent is taken in once nothing new arrived for this long.
 constexpr int kSettleMs = 1000;
-constexpr int kReadBackQuietMs = 5000;
+// How long the store may take to catch up with the parser once the receiver is stopped, and how often the wait
+// looks whether it has.
+constexpr int kStoreCatchUpMs = 10 * 60000;
+constexpr int kPollMs = 100;
 constexpr qint64 kCompareBlock = 1 << 20;
 const char kCapture[] = LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log";
+
+// Runs the event loop until `done`, or for at most `limitMs`; whether it is done.
+template <typename Done>
+bool runEventLoopUntil(const Done& done, int limitMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.hasExpired(limitMs)) return false;
+    runEventLoopFor(kPollMs);
+  }
+  return true;
+}
 
 // Epochs the NMEA front end closes in `bytes`.
 qint64 closedEpochs(const QByteArray& bytes) {
@@ -163,7 +179,7 @@ void connectedFlood(benchmark::State& state, Views views) {
       Qt::DirectConnection);
 
   const int seconds = static_cast<int>(state.range(0));
-  double streamSeconds = 0;
+  double streamSeconds = 0, catchUpSeconds = 0;
   qint64 parsedInStream = 0;
   qint64 worstMs = 0, p99Ms = 0;
   quint64 rowsInStream = 0, rowsDroppedInStream = 0, rowsDroppedByTable = 0;
@@ -197,11 +213,16 @@ void connectedFlood(benchmark::State& state, Views views) {
     worstMs = probe.worst();
     p99Ms = probe.percentile(0.99);
     state.SetIterationTime(streamSeconds);
-    // What the receiver has written is taken in, parsed and logged before the port closes.
-    for (qint64 seen = -1; seen != produced.load();) {
+    // What the receiver has written is taken in, parsed and logged before the port closes: the parser is done
+    // once it has made nothing new for a while and the store, which it waits for when far behind, is caught up.
+    QElapsedTimer catchUp;
+    catchUp.start();
+    for (qint64 seen = -1;
+         (seen != produced.load() || !store->caughtUp()) && !catchUp.hasExpired(kStoreCatchUpMs);) {
       seen = produced.load();
       runEventLoopFor(kSettleMs);
     }
+    catchUpSeconds = catchUp.nsecsElapsed() / 1e9;
     window->findChild<QAction*>("actionConnect")->setChecked(false);
   }
   ::kill(static_cast<pid_t>(receiver.process.processId()), SIGCONT);
@@ -213,11 +234,10 @@ void connectedFlood(benchmark::State& state, Views views) {
   const bool rawComplete = holdsRepeatedPlays(rawLog, play);
   const qint64 expected = expectedEpochs(play, rawBytes / play.size(), static_cast<int>(rawBytes % play.size()));
 
-  // The store reads back what each of its ticks wrote.
-  for (qint64 seen = -1; seen != stored && stored < produced.load();) {
-    seen = stored;
-    runEventLoopFor(kReadBackQuietMs);
-  }
+  // The store reads back what each of its ticks wrote; once it reports every epoch read back, the last list is
+  // already posted to this thread.
+  const bool storeCaughtUp = runEventLoopUntil([store] { return store->caughtUp(); }, kStoreCatchUpMs);
+  runEventLoopFor(kPollMs);
 
   state.counters["bytes_per_s"] = static_cast<double>(rawBytes) / streamSeconds;
   state.counters["epochs_per_s"] = static_cast<double>(parsedInStream) / streamSeconds;
@@ -227,6 +247,9 @@ void connectedFlood(benchmark::State& state, Views views) {
   state.counters["epochs_expected"] = static_cast<double>(expected);
   state.counters["epochs_parsed"] = static_cast<double>(produced.load());
   state.counters["epochs_stored"] = static_cast<double>(stored);
+  state.counters["epochs_dropped_by_store"] = static_cast<double>(store->droppedEpochs());
+  state.counters["store_caught_up"] = storeCaughtUp ? 1 : 0;
+  state.counters["catch_up_s"] = catchUpSeconds;
   state.counters["parser_drops"] = static_cast<double>(parser->droppedChunks());
   state.counters["rows_to_table_per_s"] =
       static_cast<double>(rowsInStream - std::min(rowsInStream, rowsDroppedByTable)) / streamSeconds;
@@ -262,6 +285,7 @@ BENCHMARK(ConnectedNmeaStream)
     ->Unit(benchmark::kSecond);
 BENCHMARK(ConnectedNmeaStreamLayoutOne)
     ->ArgName("seconds")
+    ->Arg(60)
     ->Arg(180)
     ->Arg(360)
     ->Iterations(1)

@@ -50,6 +50,7 @@ QNMEAAPI::~QNMEAAPI() {
 bool QNMEAAPI::open(QString path) {
   close();
   nmeaRowId = readRowId = satRowId = 0;
+  taken.store(0, std::memory_order_relaxed);
   const DatabaseSettings settings =
       readDatabaseSettings(QSettings(dv_global::instance()->configPath(), QSettings::IniFormat));
   readBackLimit = settings.readBackLimitMiB << DatabaseSettings::kMiBShift;
@@ -83,6 +84,7 @@ void QNMEAAPI::close() {
   opened = false;
   timer.stop();
   discardWaiting();
+  allReadBack = true;  // rows not read back went with the file
 }
 
 void QNMEAAPI::reserveRoom() {
@@ -106,6 +108,8 @@ void QNMEAAPI::releaseRoom(std::size_t epochs) {
   }
   roomFreed.notify_all();
 }
+
+bool QNMEAAPI::caughtUp() { return !epochsOnTheirWay() && allReadBack.load(); }
 
 bool QNMEAAPI::epochsOnTheirWay() {
   std::lock_guard lock(roomMutex);
@@ -155,6 +159,8 @@ void QNMEAAPI::writePending() {
     return;
   }
   quint64 batch = 0;  // epochs appended since the last flush
+  // Before any epoch leaves the ring, so that no moment shows the store caught up with them unread.
+  if (ring->read_available() > 0) allReadBack = false;
   for (std::size_t waiting = ring->read_available(); waiting > 0; --waiting) {
     if (!opened) return;
     const nmea_s& epoch = ring->front();
@@ -164,6 +170,7 @@ void QNMEAAPI::writePending() {
     });
     ring->pop();
     releaseRoom(1);
+    taken.store(rowId, std::memory_order_relaxed);
     ++batch;
     if (!appended) {
       dropBatch(batch);
@@ -253,4 +260,6 @@ void QNMEAAPI::readBackPhase() {
     emit qNMEAChanged(readBack());
   }
   getMode = getLive;
+  // After the emit: whoever sees the store caught up finds what it read back already posted.
+  allReadBack = readRowId >= nmeaRowId;
 }

@@ -52,8 +52,13 @@ class QNMEAAPI : public QObject {
   void reserveRoom();
   // Any thread, before the store's thread ends: from now on no producer waits for room.
   void releaseProducers();
+  // Any thread: whether every epoch pushed so far has been written and its read-back emitted. While reading
+  // back is off, written epochs wait for the catch-up and the store is not caught up.
+  bool caughtUp();
 
   QDuckDB* database() const { return db; }
+  // Epochs taken from the ring since the store opened, read across threads: a busy writer shows its progress.
+  quint64 epochsTaken() const { return taken.load(std::memory_order_relaxed); }
   // Epochs dropped because the ring was full, and because DuckDB refused their rows.
   quint64 ringDrops() const { return m_ringDrops.total(); }
   quint64 writeDrops() const { return m_writeDrops.total(); }
@@ -106,6 +111,7 @@ class QNMEAAPI : public QObject {
   std::shared_ptr<duckdb::Appender> nmeaAppender;
   std::shared_ptr<duckdb::Appender> satAppender;
   quint64 nmeaRowId = 0;  // row of the last epoch taken from the ring
+  std::atomic<quint64> taken{0};  // nmeaRowId, for other threads
   quint64 readRowId = 0;  // row of the last epoch read back
   quint64 satRowId = 0;   // row of the last satellite signal
   // Bytes one read-back may hold; each open takes it from the settings.
@@ -119,6 +125,8 @@ class QNMEAAPI : public QObject {
   // Epochs pushed (or on their way to `push`) and not yet taken from the ring.
   std::size_t reserved = 0;
   bool producersReleased = false;
+  // Cleared before a tick takes epochs from the ring, set once a read-back has emitted every row written.
+  std::atomic<bool> allReadBack{true};
   std::mutex roomMutex;
   std::condition_variable roomFreed;
   DropCounter m_ringDrops{"database ring", "epochs"};

@@ -154,7 +154,8 @@ bool forEachRow(QDuckDB& db, const char* sql, std::int64_t low, std::int64_t hig
 QList<nmea_s> QNMEAAPI::readBack() {
   if (readRowId >= nmeaRowId) return {};
   EpochRecording part;
-  readRange(part, nmeaRowId, readBackLimit);
+  // Every row up to the last one written was read: rows of a batch DuckDB refused are passed over.
+  if (readRange(part, nmeaRowId, readBackLimit) == RangeRead::Read) readRowId = nmeaRowId;
   return part.toList();
 }
 

@@ -24,4 +24,10 @@ QNMEAAPISender::~QNMEAAPISender() {
 
 bool QNMEAAPISender::isOpen() const { return worker->isOpen(); }
 
+quint64 QNMEAAPISender::epochsTaken() const { return worker->epochsTaken(); }
+
 void QNMEAAPISender::reserveRoom() { worker->reserveRoom(); }
+
+bool QNMEAAPISender::caughtUp() { return worker->caughtUp(); }
+
+quint64 QNMEAAPISender::droppedEpochs() const { return worker->ringDrops() + worker->writeDrops(); }

@@ -22,8 +22,14 @@ class QNMEAAPISender : public QObject {
 
   // Whether the store is open, read across threads.
   bool isOpen() const;
+  // Epochs the store has taken to write since it opened, read across threads.
+  quint64 epochsTaken() const;
   // Any thread, before each push: waits while the store is already a full ring of epochs behind.
   void reserveRoom();
+  // Any thread: whether every epoch pushed has been written and read back; its list is then already posted.
+  bool caughtUp();
+  // Epochs the store could not keep: dropped by a full ring or refused by the database.
+  quint64 droppedEpochs() const;
 
  signals:
   void push(nmea_s epoch);

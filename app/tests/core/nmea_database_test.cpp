@@ -401,6 +401,42 @@ TEST_F(EpochStore, AProducerThatReservesRoomLosesNoEpoch) {
   EXPECT_TRUE(allStored) << delivered << " of " << kEpochs;
 }
 
+// The store says it is caught up only once every epoch given to it is written and its read-back posted, live
+// or held for a catch-up; what it has read back by then holds them all.
+TEST_F(EpochStore, CaughtUpOnlyOnceEveryEpochPushedIsReadBack) {
+  dv_global::instance()->setParserBusy(false);
+  QNMEAAPISender sender;
+  qint64 live = 0, caughtUpLater = 0;
+  QObject::connect(&sender, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& epochs) { live += epochs.size(); });
+  QObject::connect(&sender, &QNMEAAPISender::recordingRead,
+                   [&](const EpochRecording& recording) { caughtUpLater += recording.size(); });
+  constexpr int kEpochs = 3;
+  const auto pushEpochs = [&sender] {
+    for (int n = 1; n <= kEpochs; ++n) {
+      sender.reserveRoom();
+      emit sender.push(fullEpoch(n));
+    }
+  };
+  emit sender.open(path);
+  ASSERT_TRUE(waitFor([&] { return sender.isOpen(); }));
+
+  pushEpochs();
+  ASSERT_TRUE(waitFor([&] { return sender.caughtUp(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(live, kEpochs);
+
+  emit sender.changeGet(false);
+  pushEpochs();
+  pause(3 * QNMEAAPI::kTickMs);
+  EXPECT_FALSE(sender.caughtUp());  // written, but not yet read back
+  emit sender.changeGet(true);
+  ASSERT_TRUE(waitFor([&] { return sender.caughtUp(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(caughtUpLater, kEpochs);
+  EXPECT_EQ(live, kEpochs);
+  EXPECT_EQ(sender.droppedEpochs(), 0u);
+}
+
 // A closed store, and one whose thread is about to end, hold no producer up: more reservations than the ring
 // holds all return. Nothing is pushed, so only that can end the wait.
 TEST_F(EpochStore, AClosedOrEndingStoreHoldsNoProducerUp) {

@@ -75,6 +75,10 @@ class PseudoTerminal {
   QString path;
 };
 
+// Opening a connection's database (with its catalogue) can take tens of seconds under a sanitizer on a busy
+// machine; tests waiting for it give it this long.
+constexpr int kStoreOpenMs = 60000;
+
 // Runs the event loop until the condition holds or the time is up.
 template <typename Condition>
 bool waitUntil(Condition condition, int timeoutMs = 5000) {

@@ -419,7 +419,7 @@ TEST_F(ConnectionTest, AConnectionsFilesAreForItsUserAloneAndStayOutOfChildren) 
   PseudoTerminal module;
   openWindow(onePort(module.path));
   connectWith(kModel);
-  ASSERT_TRUE(waitUntil([&] { return window->findChild<QNMEAAPISender*>()->isOpen(); }, kSlowMs));
+  ASSERT_TRUE(waitUntil([&] { return window->findChild<QNMEAAPISender*>()->isOpen(); }, kStoreOpenMs));
 
   for (const char* own : {"Config", "logFile", "database", "AGNSS_File"}) {
     EXPECT_EQ(notPrivate(folder.filePath(own)), QStringList()) << own;

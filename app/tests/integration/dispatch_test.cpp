@@ -318,7 +318,7 @@ TEST_F(DispatchTest, TheWindowKeepsTheLastEpochReadBackAndTheTableShowsItsFrames
     read += list.size();
   });
   window->setSourceMode(1);  // a replay: the store opens
-  ASSERT_TRUE(waitUntil([&] { return store->isOpen(); }, kSlowMs));
+  ASSERT_TRUE(waitUntil([&] { return store->isOpen(); }, kStoreOpenMs));
   play(capture);
   ASSERT_TRUE(waitUntil([&] { return read == epochs; }, kSlowMs)) << read << " of " << epochs;
 

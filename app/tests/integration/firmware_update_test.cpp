@@ -177,7 +177,8 @@ TEST_F(FirmwareUpdateTest, AFailedOrStoppedDownloadShowsItsErrorsAndHandsThePort
     const char* finalLine;   // in the last line the run leaves in the view
   } cases[] = {
       {"erase refused", "status@erase", false, "dravo_flash upgrade fail"},
-      {"stopped mid-download", "late@block#2:4000", true, "Exit"},
+      // The module never answers the second block, so the stop lands mid-download however slow the machine.
+      {"stopped mid-download", "silence@block#2", true, "Exit"},
   };
   const QString imagePath = writeFile("image.bin", imageBytes(kImageSize));
   for (const auto& row : cases) {
@@ -189,7 +190,9 @@ TEST_F(FirmwareUpdateTest, AFailedOrStoppedDownloadShowsItsErrorsAndHandsThePort
     QSignalSpy portErrors(uart, &QUart::errorOccurred);
     startButton()->click();
     if (row.stop) {
-      ASSERT_TRUE(waitFor([&] { return !barValues.isEmpty() && barValues.last() > 0; })) << shownText().toStdString();
+      ASSERT_TRUE(waitForSteps([&] { return !barValues.isEmpty() && barValues.last() > 0; },
+                               [&] { return shownText().size(); }))
+          << shownText().toStdString();
       startButton()->click();
     }
     ASSERT_TRUE(waitForTheEnd(finished)) << shownText().toStdString();

@@ -49,7 +49,7 @@ class LatestSolutionViewsTest : public DispatchTest {
     QList<nmea_s> read;
     QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& list) { read += list; });
     window->setSourceMode(1);
-    if (!waitUntil([&] { return store->isOpen(); }, kSlowMs)) return {};
+    if (!waitUntil([&] { return store->isOpen(); }, kStoreOpenMs)) return {};
     dv_global::instance()->setCurrentIO(dv_global::File);
     play(SimReceiver::played(QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log")));
     waitUntil([&] { return read.size() == kCaptureEpochs; }, kSlowMs);

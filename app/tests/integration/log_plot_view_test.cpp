@@ -52,7 +52,7 @@ TEST_F(LogPlotViewTest, ALiveReplayKeepsTheLast100EpochsOfTheShownView) {
 
   auto* store = window->findChild<QNMEAAPISender*>();
   window->setSourceMode(1);  // a replay: the store opens
-  ASSERT_TRUE(waitUntil([&] { return store->isOpen(); }, kReplaySlowMs));
+  ASSERT_TRUE(waitUntil([&] { return store->isOpen(); }, kStoreOpenMs));
   dv_global::instance()->setCurrentIO(dv_global::File);
   // Shown while the store is open, a closed log plot starts again.
   action("actionNlog")->trigger();
@@ -202,7 +202,7 @@ TEST_F(LogPlotReplayTest, TheAnalysisModeDrawsEveryEpochOfTheRecordingInTheFirst
   if (first->parentWidget()->isHidden()) action("actionNlog")->trigger();
   ASSERT_TRUE(first->isVisible());
   ASSERT_TRUE(tickToTheEnd(bytes.size()));
-  ASSERT_TRUE(waitForSteps([&] { return !readBacks.isEmpty(); }, [&] { return readBacks.size(); }));
+  ASSERT_TRUE(waitForReadBack());
   QTest::qWait(kQuietMs);
   EXPECT_EQ(readBacks, QList<int>{epochs});
   EXPECT_EQ(wholeLists, 1);

@@ -11,6 +11,7 @@
 #include "pseudo_terminal.h"
 #include "replay_bar.h"
 #include "screens.h"
+#include "wait_for.h"
 
 namespace dv::test {
 
@@ -89,6 +90,13 @@ class ReplayTest : public ConnectionTest {
       if (!chunks.isEmpty() && chunks.last().isEmpty()) return true;
     }
     return false;
+  }
+
+  // Waits for the store's first read-back, step by step as a busy machine lets it open, write and read: the
+  // bound applies to each step, not to the whole.
+  bool waitForReadBack() {
+    return waitForSteps([&] { return !readBacks.isEmpty(); },
+                        [&] { return std::make_pair(store->isOpen(), store->epochsTaken()); });
   }
 
   QByteArray joined() const {

@@ -83,7 +83,7 @@ TEST_F(ReplayTest, TheAnalysisModeReadsEveryEpochBackInOneListAfterTheEnd) {
   ASSERT_TRUE(tickToTheEnd(bytes.size()));
   // Further empty chunks tell the store nothing new.
   for (int i = 0; i < 5; ++i) bar->onTick();
-  EXPECT_TRUE(waitForSteps([&] { return !readBacks.isEmpty(); }, [&] { return readBacks.size(); }));
+  EXPECT_TRUE(waitForReadBack());
   QTest::qWait(kQuietMs);
   EXPECT_EQ(readBacks, QList<int>{epochs});
   EXPECT_EQ(window->findChild<statusBarSet*>()->progressBar()->value(), 100);

@@ -39,7 +39,7 @@ TEST_F(SatelliteViewsTest, TheRefreshShowsTheReplayedCapturesSatellites) {
   int read = 0;
   QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& list) { read += list.size(); });
   window->setSourceMode(1);  // a replay: the store opens
-  ASSERT_TRUE(waitUntil([&] { return store->isOpen(); }, kSlowMs));
+  ASSERT_TRUE(waitUntil([&] { return store->isOpen(); }, kStoreOpenMs));
   dv_global::instance()->setCurrentIO(dv_global::File);
   play(capture);
   constexpr int kEpochs = 28;

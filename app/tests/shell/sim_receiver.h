@@ -12,9 +12,9 @@
 
 class SimReceiver {
  public:
-  // Bounds the wait for its port; it ends as soon as the simulator prints it.
-  static constexpr int kStartMs = 20000;
-  static constexpr int kStopMs = 5000;
+  // Bounds on events, not expected times: a Python program on a busy machine may take seconds to start or end.
+  static constexpr int kStartMs = 60000;
+  static constexpr int kStopMs = 30000;
 
   // Its standard error goes to the test's own, unless `channels` keeps it for reading.
   explicit SimReceiver(const QString& recording, const QStringList& options = {},
@@ -49,11 +49,12 @@ class SimReceiver {
   SimReceiver(const SimReceiver&) = delete;
   SimReceiver& operator=(const SimReceiver&) = delete;
 
-  // Ends it as a user would (SIGTERM) unless it has ended by itself; its exit code, -1 when it crashed.
+  // Ends it as a user would (SIGTERM) unless it has ended by itself; its exit code, -1 when it crashed or did
+  // not end.
   int stop() {
     if (process.state() != QProcess::NotRunning) {
       ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-      process.waitForFinished(kStopMs);
+      if (!process.waitForFinished(kStopMs)) return -1;
     }
     return exitCode();
   }
