@@ -19,6 +19,17 @@ if(DRAVO_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Debug information compressed in the objects and the linked programs: the two build folders of a CI run must
+# fit its disk. Debuggers, the sanitizers' symbolizer and the crash handler's stack traces read it as it is.
+option(DRAVO_COMPRESS_DEBUG_INFO "Compress the debug sections of objects and programs" ON)
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-gz DRAVO_HAVE_COMPRESSED_DEBUG_INFO)
+check_linker_flag(CXX -Wl,--compress-debug-sections=zlib DRAVO_HAVE_COMPRESSED_DEBUG_LINK)
+if(DRAVO_COMPRESS_DEBUG_INFO AND DRAVO_HAVE_COMPRESSED_DEBUG_INFO AND DRAVO_HAVE_COMPRESSED_DEBUG_LINK)
+  add_compile_options(-gz)
+  add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
+
 # dravo_compile_alone(<target> <sources...>)
 # Keeps sources out of <target>'s unity batches: each compiles in a run of its own. For a source whose headers
 # cannot share a compiler run with the others'; a clash of two file-local names is mended by renaming instead.
