@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kSatellites = 40;
-constexpr int kSystems = 4;
+constexpr int kStoredSatellites = 40;
+constexpr int kStoredSystems = 4;
 
 nmea_s epochWith40Satellites() {
   nmea_s e;
@@ -23,10 +23,10 @@ nmea_s epochWith40Satellites() {
   for (auto* v : {&e.latitude, &e.longitude, &e.altitude, &e.speed, &e.cog, &e.pdop, &e.hdop, &e.vdop, &e.sep}) {
     *v = {true, true, 12.5};
   }
-  const int systems[kSystems] = {1, 4, 8, 32};
-  for (int s = 0; s < kSystems; ++s) {
+  const int systems[kStoredSystems] = {1, 4, 8, 32};
+  for (int s = 0; s < kStoredSystems; ++s) {
     sig_satinfo_s entry{systems[s], {}};
-    for (int sat = 1; sat <= kSatellites / kSystems; ++sat) {
+    for (int sat = 1; sat <= kStoredSatellites / kStoredSystems; ++sat) {
       sat_entry_s& satellite = entry.sats[sat];
       satellite.used = sat % 2 == 0;
       satellite.sigs[1] = satliteinfo_s{{true, true, 45}, {true, true, 180}, {true, true, 38}};

@@ -35,7 +35,7 @@ const char* const kCaptures[] = {"/gpsd/ublox-zed-f9p-nmea.log", "/gpsd/nmea-rtk
                                  "/pyrtcm/pygpsdata-NTRIP-USCL00CHL0.log", "/pyrtcm/pygpsdata-MIXED-RTCM3.log"};
 // Rows per pass: under the table's bound, so that no pass empties it.
 constexpr int kRowsPerPass = 20000;
-constexpr int kPollMs = 1;
+constexpr int kDispatchPollMs = 1;
 
 // A record of any kind the handlers read, zeroed but for the classified frame at its head; MSM lists stay
 // empty, so releasing them is harmless however often a pass repeats.
@@ -92,7 +92,7 @@ double threadSeconds() {
 void runEventLoopUntil(const std::function<bool()>& done) {
   while (!done()) {
     QEventLoop loop;
-    QTimer::singleShot(kPollMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kDispatchPollMs, &loop, &QEventLoop::quit);
     loop.exec();
   }
 }

@@ -13,14 +13,14 @@ namespace {
 constexpr int kStreamBytes = 4 << 20;
 constexpr int kPieceBytes = 4096;
 constexpr size_t kFramerCapacity = 2048;
-const char* const kCaptures[] = {LUMO_TEST_DATA_DIR "/gpsd/rtcm3.log",
+const char* const kFusionCaptures[] = {LUMO_TEST_DATA_DIR "/gpsd/rtcm3.log",
                                  LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9t-rtcm3.log",
                                  LUMO_TEST_DATA_DIR "/pyrtcm/pygpsdata-MIXED-RTCM3.log",
                                  LUMO_TEST_DATA_DIR "/pyrtcm/pygpsdata-MIXED-RTCM3BADCRC.log"};
 
 QByteArray captureStream() {
   QByteArray captures;
-  for (const char* path : kCaptures) {
+  for (const char* path : kFusionCaptures) {
     QFile file(QString::fromLatin1(path));
     if (file.open(QIODevice::ReadOnly)) captures += file.readAll();
   }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kWindowWidth = 1308, kWindowHeight = 680;
+constexpr int kPlotWidth = 1308, kPlotHeight = 680;
 
 // A window whose filter file lives in a folder of its own.
 struct BenchWindow {
@@ -22,7 +22,7 @@ struct BenchWindow {
     dv_global::instance()->setConfigPath(folder.filePath(QStringLiteral("Config.ini")));
     window = std::make_unique<logPlot_MainWindow>();
     window->analysisMode = true;
-    window->resize(kWindowWidth, kWindowHeight);
+    window->resize(kPlotWidth, kPlotHeight);
     window->show();
   }
   QTemporaryDir folder;

@@ -40,13 +40,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWarmUpMs = 10000;
+constexpr int kNtripWarmUpMs = 10000;
 constexpr int kQuietMs = 1500;  // the window's own queries to the module are over by then
-constexpr int kSettleMs = 1000;
+constexpr int kNtripSettleMs = 1000;
 constexpr auto kPace = std::chrono::milliseconds(1);
-constexpr int kPollMs = 20;
+constexpr int kNtripPollMs = 20;
 constexpr std::size_t kReadBytes = 1 << 16;
-const char kCapture[] = LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9t-rtcm3.log";
+const char kRtcmCapture[] = LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9t-rtcm3.log";
 
 // The cumulative count of bytes at a moment.
 struct Mark {
@@ -86,7 +86,7 @@ class PacedCaster {
  private:
   void serve() {
     pollfd waiting{listener, POLLIN, 0};
-    while (!stopping && ::poll(&waiting, 1, kPollMs) <= 0) {
+    while (!stopping && ::poll(&waiting, 1, kNtripPollMs) <= 0) {
     }
     if (stopping) return;
     const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -94,7 +94,7 @@ class PacedCaster {
     char buffer[4096];
     while (!stopping && !header.contains("\r\n\r\n")) {
       pollfd readable{client, POLLIN, 0};
-      if (::poll(&readable, 1, kPollMs) <= 0) continue;
+      if (::poll(&readable, 1, kNtripPollMs) <= 0) continue;
       const ssize_t count = ::recv(client, buffer, sizeof buffer, 0);
       if (count <= 0) break;
       header.append(buffer, static_cast<int>(count));
@@ -155,7 +155,7 @@ class ModuleReader {
     std::vector<char> buffer(kReadBytes);
     while (!stopping) {
       pollfd readable{module, POLLIN, 0};
-      if (::poll(&readable, 1, kPollMs) <= 0) continue;
+      if (::poll(&readable, 1, kNtripPollMs) <= 0) continue;
       const ssize_t count = ::read(module, buffer.data(), buffer.size());
       if (count <= 0) continue;
       const Clock::time_point now = Clock::now();
@@ -194,7 +194,7 @@ double percentileOf(std::vector<double> values, double share) {
 void CasterToModule(benchmark::State& state) {
   ensureApplication();
   registerMetaTypes();
-  const QByteArray capture = SimReceiver::played(QString::fromLatin1(kCapture));
+  const QByteArray capture = SimReceiver::played(QString::fromLatin1(kRtcmCapture));
   dv::test::PseudoTerminal terminal;
   if (capture.isEmpty() || terminal.path.isEmpty()) {
     state.SkipWithError("the capture or the terminal is missing");
@@ -235,9 +235,9 @@ void CasterToModule(benchmark::State& state) {
     if (state.range(2) != 0) client->on_pushButton_monitor_clicked();
     for (auto _ : state) {
       LatencyProbe probe;
-      runEventLoopFor(kWarmUpMs);
+      runEventLoopFor(kNtripWarmUpMs);
       rssStart = residentMiB();
-      runEventLoopFor(seconds * 1000 - kWarmUpMs);
+      runEventLoopFor(seconds * 1000 - kNtripWarmUpMs);
       rssEnd = residentMiB();
       probe.stop();
       guiP99 = static_cast<double>(probe.percentile(0.99));
@@ -248,7 +248,7 @@ void CasterToModule(benchmark::State& state) {
     // What is under way reaches the module.
     for (qint64 seen = -1; seen != module.received();) {
       seen = module.received();
-      runEventLoopFor(kSettleMs);
+      runEventLoopFor(kNtripSettleMs);
     }
     const std::vector<Mark> writes = caster.writes();
     streamed = writes.empty() ? 0 : writes.back().bytes;

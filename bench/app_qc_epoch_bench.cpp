@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kGal = 8, kFnavSetting = 1;
 constexpr int64_t kEpochsPerRun = 4096;
-const double kPoint[3] = {-481819.31349724, 5507219.95375401, 3170373.73538364};
+const double kEpochPoint[3] = {-481819.31349724, 5507219.95375401, 3170373.73538364};
 
 // Records of each epoch, rover then reference.
 const std::vector<std::vector<obs_record>>& epochs(const sim_static_records::Epochs& rover) {
@@ -61,7 +61,7 @@ void BM_QcEpoch(benchmark::State& state) {
     const obs_set set{static_cast<int32_t>(epoch.size()), static_cast<int32_t>(epoch.size()),
                       const_cast<obs_record*>(epoch.data())};
     qc_result_block result{};
-    benchmark::DoNotOptimize(nolvex_rtcmQC(flag, &set, &rover.nav, kPoint, kPoint, &result));
+    benchmark::DoNotOptimize(nolvex_rtcmQC(flag, &set, &rover.nav, kEpochPoint, kEpochPoint, &result));
     records += epoch.size();
     k = (k + 1) % all.size();
   }

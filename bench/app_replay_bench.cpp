@@ -49,7 +49,7 @@ constexpr int kGiveUpMs = 3600000;
 constexpr int kDefaultModeMs = 10000;
 constexpr int kMaxSpeedIndex = 6;
 constexpr int kDefaultSpeedIndex = 2;
-const char kCapture[] = LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log";
+const char kReplayCapture[] = LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log";
 
 // The sentence with its time field replaced and its checksum made again.
 QByteArray withTime(const QByteArray& sentence, const QByteArray& time) {
@@ -108,7 +108,7 @@ struct ReplayBench {
     dv_global::instance()->setDatabasePath(folder.filePath("database/ DRAVO2-bench"));
     QSettings(dv_global::instance()->configPath(), QSettings::IniFormat).setValue("Geometry/non-goal", true);
     QFile out(folder.filePath("day.log"));
-    if (out.open(QIODevice::WriteOnly)) size = writeEpochs(out, SimReceiver::played(QString::fromLatin1(kCapture)), epochs);
+    if (out.open(QIODevice::WriteOnly)) size = writeEpochs(out, SimReceiver::played(QString::fromLatin1(kReplayCapture)), epochs);
     out.close();
     window = std::make_unique<MainWindow>();
     window->show();

@@ -18,7 +18,7 @@
 
 namespace {
 
-QByteArray capture(const char* path) {
+QByteArray readCapture(const char* path) {
   QFile file(QStringLiteral(LUMO_TEST_DATA_DIR "/") + QLatin1String(path));
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -27,12 +27,12 @@ QVector<table_view_s> captureRows() {
   QVector<table_view_s> rows;
   const QDateTime received = QDateTime::currentDateTime();
   auto sentence = std::make_unique<LUMO_NMEA_Base_T>();
-  for (const field_tree::Frame& frame : field_tree::sentencesOf(capture("gpsd/ublox-zed-f9p-nmea.log"))) {
+  for (const field_tree::Frame& frame : field_tree::sentencesOf(readCapture("gpsd/ublox-zed-f9p-nmea.log"))) {
     LUMO_Get_NMEA_Base(sentence.get(), frame.bytes.constData(), static_cast<uint16_t>(frame.bytes.size()));
     rows.append(makeNmeaRow(*sentence, received));
   }
   auto message = std::make_unique<LUMO_RTCM3_MSG_Base_T>();
-  for (const field_tree::Frame& frame : field_tree::rtcm3FramesOf(capture("gpsd/ublox-zed-f9t-rtcm3.log"))) {
+  for (const field_tree::Frame& frame : field_tree::rtcm3FramesOf(readCapture("gpsd/ublox-zed-f9t-rtcm3.log"))) {
     LUMO_Get_RTCM3_Base(message.get(), reinterpret_cast<const uint8_t*>(frame.bytes.constData()),
                         static_cast<uint16_t>(frame.bytes.size()));
     rows.append(makeRtcmRow(*message, received));

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kSystems[] = {1, 4, 8, 32, 16, 64, 2};
+constexpr int kViewSystems[] = {1, 4, 8, 32, 16, 64, 2};
 constexpr int kSkySatellites = 100;
 constexpr int kSignalSatellites = 100;
 constexpr int kSignalsPerSatellite = 2;
@@ -27,7 +27,7 @@ constexpr double kNanosPerMilli = 1e6;
 // every angle and level so that consecutive tables change every text.
 QVector<sig_satinfo_s> satelliteTable(int satellites, int signalsEach, int shift) {
   QVector<sig_satinfo_s> table;
-  for (const int system : kSystems) table.append(sig_satinfo_s{system, {}});
+  for (const int system : kViewSystems) table.append(sig_satinfo_s{system, {}});
   for (int n = 0; n < satellites; ++n) {
     sig_satinfo_s& entry = table[n % table.size()];
     sat_entry_s& sat = entry.sats[n / table.size() + 1];

@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr size_t kFrames = 1000;
+constexpr size_t kRbxFrames = 1000;
 constexpr size_t kImuPayload = 38;  // version 2 with the IMU index
 
-std::vector<char> stream() {
+std::vector<char> rbx_stream() {
   std::vector<char> out;
-  for (size_t n = 0; n < kFrames; ++n) {
+  for (size_t n = 0; n < kRbxFrames; ++n) {
     std::vector<char> f = {'D', 'V', 0x10, 0x01, static_cast<char>(kImuPayload), 0, 2, static_cast<char>(n % 2 + 1)};
     for (size_t i = 2; i < kImuPayload; ++i) f.push_back(static_cast<char>(i * 13 + n));
     const uint16_t sum = LUMO_Check_RBX(f.data() + 2, static_cast<unsigned>(f.size() - 2));
@@ -26,7 +26,7 @@ std::vector<char> stream() {
 }
 
 void BM_RbxExtractAndParseImu(benchmark::State& state) {
-  const auto bytes = stream();
+  const auto bytes = rbx_stream();
   auto s = std::make_unique<LUMO_RBX_StateMachine_T>();
   auto base = std::make_unique<LUMO_RBX_MSG_Base>();
   auto imu = std::make_unique<LUMO_RBX_SEN_IMU>();
@@ -42,7 +42,7 @@ void BM_RbxExtractAndParseImu(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(imu->timestamp);
   }
-  if (frames != state.iterations() * kFrames) state.SkipWithError("frames lost");
+  if (frames != state.iterations() * kRbxFrames) state.SkipWithError("frames lost");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }

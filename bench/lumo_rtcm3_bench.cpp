@@ -27,7 +27,7 @@ Bytes read_file(const std::string& name) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-struct Records {
+struct Rtcm3Records {
   LUMO_RTCM3_MSG_Base_T base;
   LUMO_RTCM3_MSG_1005_T m1005;
   LUMO_RTCM3_MSG_1006_T m1006;
@@ -42,7 +42,7 @@ struct Records {
   LUMO_RTCM3_MSG_MSM7_T msm7;
 };
 
-void parse_frame(Records& r, const LUMO_RTCM3_StateMachine_T& s) {
+void parse_frame(Rtcm3Records& r, const LUMO_RTCM3_StateMachine_T& s) {
   LUMO_Get_RTCM3_Base(&r.base, s.frame, s.frame_length);
   const LUMO_RTCM3_MSG_Base_T* b = &r.base;
   const uint8_t* f = s.frame;
@@ -71,7 +71,7 @@ void parse_frame(Records& r, const LUMO_RTCM3_StateMachine_T& s) {
 
 // Extract + parse over the stream, looped; reports frames/s and bytes/s.
 void run_stream(benchmark::State& state, const Bytes& bytes) {
-  static Records records;
+  static Rtcm3Records records;
   lumo::rtcm3::StreamReader reader;
   size_t frames = 0;
   for (auto _ : state) {

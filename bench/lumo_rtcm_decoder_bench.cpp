@@ -12,13 +12,13 @@
 
 namespace {
 
-std::vector<uint8_t> read_file(const std::string& name) {
+std::vector<uint8_t> read_capture(const std::string& name) {
   std::ifstream in(std::string(LUMO_TEST_DATA_DIR) + "/" + name, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void run(benchmark::State& state, const char* name) {
-  const std::vector<uint8_t> bytes = read_file(name);
+  const std::vector<uint8_t> bytes = read_capture(name);
   auto* rtcm = static_cast<LUMO_RTCM_S*>(std::calloc(1, sizeof(LUMO_RTCM_S)));
   LUMO_init_rtcm(rtcm);
   int64_t epochs = 0;

@@ -2,15 +2,22 @@
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
+# The interpreter of the test peers written in Python (device simulators, the simulated receiver): the system's
+# own, which starts quickest (an interpreter shim first on the PATH can take seconds to start on a busy machine)
+# and has the packages the peers use.
+find_program(DRAVO_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(DRAVO_PYTHON python3 REQUIRED)
+
 set(DRAVO_TEST_DISCOVERY_SECONDS 120)
 
 # dravo_add_gtest(<target> SOURCES <files...> [LIBS <targets...>] [PROPERTIES <CTest properties...>])
-# One GoogleTest program; each test case becomes its own CTest entry.
+# One GoogleTest program; each test case becomes its own CTest entry. GoogleTest's own main unless the sources
+# bring one (a main.cpp, or the objects of a library named ..._main).
 function(dravo_add_gtest target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
-  if(NOT ARG_SOURCES MATCHES "main\\.cpp")
+  if(NOT ARG_SOURCES MATCHES "main(\\.cpp|>)")
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DRAVO_TEST_OUTPUT_DIRECTORY})
@@ -37,7 +44,11 @@ function(dravo_add_fuzzer name)
               -print_final_stats=1 ${scratch} ${ARG_CORPUS})
     set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
   else()
-    add_executable(${target} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+    # The replaying main is compiled once for every target.
+    if(NOT TARGET dravo_fuzz_replay_main)
+      add_library(dravo_fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+    endif()
+    add_executable(${target} ${ARG_SOURCE} $<TARGET_OBJECTS:dravo_fuzz_replay_main>)
     add_test(NAME fuzz_replay.${name} COMMAND ${target} ${ARG_CORPUS})
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})

@@ -3,6 +3,7 @@
 
 #include "nv_clock.h"
 #include "nv_log.h"
+#include "serial_rates.h"
 
 #include <asm/termbits.h>
 #include <algorithm>
@@ -26,21 +27,6 @@ constexpr std::uint64_t kReadGapUs = 1000;
 constexpr std::uint64_t kWriteStallUs = 60000000;
 constexpr int kLargestDump = 32;
 
-struct standard_rate {
-  int rate;
-  std::uint32_t code;
-};
-
-// Rates with a speed code of their own; any other goes as BOTHER with the number itself.
-constexpr standard_rate kStandardRates[] = {
-    {50, B50},         {75, B75},         {110, B110},         {134, B134},         {150, B150},
-    {200, B200},       {300, B300},       {600, B600},         {1200, B1200},       {1800, B1800},
-    {2400, B2400},     {4800, B4800},     {9600, B9600},       {19200, B19200},     {38400, B38400},
-    {57600, B57600},   {115200, B115200}, {230400, B230400},   {460800, B460800},   {500000, B500000},
-    {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
-    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
-};
-
 serial_backend* installed_backend = nullptr;
 int open_port = kNoPort;
 // The line of the open port: its rate, and when the bytes written so far will have crossed it.
@@ -54,12 +40,8 @@ serial_backend& backend() { return installed_backend != nullptr ? *installed_bac
 
 // 8 data bits, no parity, one stop bit at `baud`.
 void set_line_format(port_settings& settings, int baud) {
-  std::uint32_t code = BOTHER;
-  for (const standard_rate& standard : kStandardRates) {
-    if (standard.rate == baud) code = standard.code;
-  }
   settings.control_flags &= ~(CBAUD | CIBAUD | CSIZE | PARENB | PARODD | CSTOPB);
-  settings.control_flags |= code | CS8;
+  settings.control_flags |= serial_rates::speed_code(static_cast<std::uint32_t>(baud)) | CS8;
   settings.input_speed = settings.output_speed = static_cast<std::uint32_t>(baud);
 }
 

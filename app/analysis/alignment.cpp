@@ -5,6 +5,7 @@
 #include "nmea_truth.h"
 #include "qc_log.h"
 #include "qc_seconds.h"
+#include "report_format.h"
 #include "rtcm_epoch.h"
 
 #include <cmath>
@@ -13,15 +14,8 @@
 
 namespace {
 
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
-constexpr int kTimeDecimals = 3;
 constexpr std::size_t kTimeText = 64;
 constexpr double kTen = 10.0;
-constexpr double kPermille = 1000.0;
 
 void writeTimeLine(FILE* file, double time) {
   char text[kTimeText] = {};

@@ -2,6 +2,7 @@
 
 #include "alignment.h"
 #include "detail_writer.h"
+#include "file_io.h"
 #include "qc_driver.h"
 #include "qc_log.h"
 #include "report_sheets.h"
@@ -20,10 +21,6 @@ namespace {
 const char* const kInfo = "[INFO]";
 const char* const kError = "[ERROR]";
 const char* const kNameTime = "yyyy-MM-dd hhmmss";
-
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
 
 // A run without results leaves no file: what it wrote is empty or cut off. Only the run's own files go, and
 // only files (a folder of the same name stays).
@@ -64,7 +61,7 @@ void QRTCM_Analysis_Worker::run_td(dv::rtcm_stas_param* param) {
   const std::string xlsxPath = reportPath(param->report_dir, param->xlsx_name);
   const std::unique_ptr<ExcelHandle> excel(createExcelHandle());
   const std::string csvPath = reportPath(param->report_dir, param->csv_name);
-  std::unique_ptr<FILE, FileCloser> csv(std::fopen(csvPath.c_str(), "w+"));
+  File csv(std::fopen(csvPath.c_str(), "w+"));
 
   message(kInfo, "Start rtcm quality analysis! ");
   if (!csv) message(kError, "Detail data file could not be opened: " + QString::fromLocal8Bit(csvPath.c_str()));

@@ -3,6 +3,7 @@
 #include "detail_titles_gbk.h"
 #include "qc_log.h"
 #include "qc_seconds.h"
+#include "report_format.h"
 #include "scene_statistics.h"
 
 #include <cmath>
@@ -35,9 +36,7 @@ constexpr Column kColumns[] = {
     {22, 2, Value::GeometryFree, Format::General6, true}, {23, 2, Value::Doppler, Format::General6, true},
 };
 constexpr int kLeadingTitles = 4;
-constexpr int kTimeDecimals = 3;
 constexpr std::size_t kNumberText = 64;
-constexpr double kPermille = 1000.0;
 
 double valueOf(const nolvex::SQcFreqResult& r, Value v, int slot) {
   switch (v) {

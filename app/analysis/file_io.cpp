@@ -6,10 +6,6 @@
 #include <memory>
 
 namespace {
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
 constexpr std::size_t kLineBuffer = 512;
 }  // namespace
 

@@ -5,7 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+
+// A file opened with fopen, closed when it goes.
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
 
 inline constexpr int64_t kWholeFileLimit = 16 * 1024 * 1024;  // the largest file read in one piece
 

@@ -11,7 +11,11 @@
 namespace nolvex {
 namespace {
 
-constexpr int kSysGps = 1, kSysGal = 8, kSysQzs = 16, kSysBds = 32, kSysIrn = 64;
+using rtkcore::kSysBds;
+using rtkcore::kSysGal;
+using rtkcore::kSysGps;
+using rtkcore::kSysIrn;
+using rtkcore::kSysQzs;
 constexpr int kResultSystems[] = {kSysGps, kSysGal, kSysQzs, kSysBds, kSysIrn};  // the block's section order
 constexpr int kGpsWeekOffset = 2048, kGalileoWeekOffset = 1024;
 constexpr int kGalileoFnav = 258, kGalileoInav = 517;  // data source codes of 1045 and 1046

@@ -4,6 +4,8 @@
 
 #include "analysis_records.h"
 #include "excel_handle.h"
+#include "qc_seconds.h"
+#include "report_format.h"
 
 #include <QColor>
 #include <QString>
@@ -15,6 +17,13 @@
 using SceneResult = std::pair<dv::scene_jsons, dv::sqc_dyn_qa_stat_s>;
 using SceneResults = std::vector<SceneResult>;
 using SatelliteSelection = std::vector<std::string>;  // satellite ids; empty keeps every satellite
+
+// A time of the report (seconds since 1970) as the sheets write it.
+inline QString timeText(double t) {
+  char text[64] = {};
+  sec2str(t, text, kTimeDecimals);
+  return QString::fromLatin1(text);
+}
 
 inline constexpr int kHeaderRed = 31, kHeaderGreen = 78, kHeaderBlue = 120;
 inline constexpr int kDateRed = 91, kDateGreen = 155, kDateBlue = 213;

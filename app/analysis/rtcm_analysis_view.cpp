@@ -3,6 +3,7 @@
 #include "analysis_worker.h"
 #include "background_thread.h"
 #include "dv_global.h"
+#include "report_format.h"
 #include "ui_rtcm_analysis_view.h"
 
 #include <QPlainTextEdit>
@@ -14,7 +15,6 @@ namespace {
 constexpr int kTypeLabelWidth = 20, kThresholdLabelWidth = 40;
 constexpr int kRows = 5;
 constexpr int kTruthRow = 2;
-constexpr double kPercent = 100.0;
 
 // The path rows in form order: rover, base, truth, scene, report folder.
 struct PathRow {

@@ -15,6 +15,9 @@
 #include <deque>
 #include <vector>
 
+// An RTCM QZSS satellite id plus this is the satellite's PRN (J01 = 193).
+inline constexpr int kQzssPrnBase = 192;
+
 // The alignment's process-wide state: one analysis at a time.
 struct RtcmAlignmentState {
   gtime referenceTime{};  // latest rover MSM epoch; time 0 = none yet

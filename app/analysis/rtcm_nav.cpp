@@ -10,8 +10,11 @@ constexpr double kSemicircle = 3.1415926535898;
 constexpr int kGpsWeekOffset = 2048;      // 10-bit weeks of GPS, QZSS and NavIC messages
 constexpr int kGalileoWeekOffset = 1024;  // Galileo system time weeks
 constexpr int kBdsWeekOffset = 1356;      // BeiDou time weeks
-constexpr int kSysGps = 1, kSysGal = 8, kSysQzs = 16, kSysBds = 32, kSysIrn = 64;
-constexpr int kQzssPrnBase = 192;
+using rtkcore::kSysBds;
+using rtkcore::kSysGal;
+using rtkcore::kSysGps;
+using rtkcore::kSysIrn;
+using rtkcore::kSysQzs;
 
 double seconds(gtime t) { return static_cast<double>(t.time) + t.sec; }
 

@@ -11,8 +11,10 @@
 namespace {
 
 constexpr double kLightMs = 299792.458;  // m per millisecond
-constexpr int kSysGlo = 4, kSysSbs = 2, kSysQzs = 16, kSysBds = 32;
-constexpr int kQzssPrnBase = 192;
+using rtkcore::kSysBds;
+using rtkcore::kSysGlo;
+using rtkcore::kSysQzs;
+using rtkcore::kSysSbs;
 constexpr double kBdsLeap = 14.0;          // BeiDou time runs 14 s behind GPS time
 constexpr double kMoscowOffset = 10800.0;  // GLONASS time is UTC + 3 h
 constexpr double kDay = 86400.0, kHalfDay = 43200.0, kHalfWeek = 302400.0;

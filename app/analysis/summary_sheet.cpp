@@ -5,11 +5,8 @@
 
 namespace {
 
-const char* const kSheetName = "RTCM质量分析统计汇总";
-const char* const kNotAvailable = "N/A";
+const char* const kSummarySheetName = "RTCM质量分析统计汇总";
 constexpr int kFirstDataRow = 3;
-constexpr int kTimeDecimals = 3;
-constexpr double kPercent = 100.0;
 
 enum Title {
   Snr, Pr, PrCep, Cp, CpCep, Completeness, Completeness24, SlipRatio, Pr4, Pr4Cep, Dop, DopCep, Gf, GfCep,
@@ -30,12 +27,6 @@ std::vector<Title> bandTitles(int band, bool dynamic) {
   titles.insert(titles.end(), {Observed, Slips});
   if (band == 0) titles.insert(titles.end(), {Epochs, Ideal});
   return titles;
-}
-
-QString timeText(double t) {
-  char text[64] = {};
-  sec2str(t, text, kTimeDecimals);
-  return QString::fromLatin1(text);
 }
 
 // Mean or 95th percentile of a residual, with the sheet's rules for missing data.
@@ -117,7 +108,7 @@ void writeSummarySheetHeader(ExcelHandle* excel, int* columns, bool dynamic, con
 
 void writeSummarySheet(ExcelHandle* excel, const SceneResults& scenes, dv::ProgressCallback progress,
                        const SatelliteSelection& selection, bool dynamic) {
-  excel->CreateWorkbook(QString::fromUtf8(kSheetName));
+  excel->CreateWorkbook(QString::fromUtf8(kSummarySheetName));
   int n = 0;
   writeSummarySheetHeader(excel, &n, dynamic, QColor(kHeaderRed, kHeaderGreen, kHeaderBlue));
   QList<QVariant> rows;

@@ -7,15 +7,13 @@
 
 namespace {
 
-const char* const kSheetName = "RTCM单星系质量分析统计汇总";
-const char* const kNotAvailable = "N/A";
+const char* const kSystemSheetName = "RTCM单星系质量分析统计汇总";
 const char* const kAllConstellations = "GPS+BDS+GAL+QZSS+GLO+IRN";
 constexpr int kBandCount = 3;
 constexpr int kBlockRows = 10;
 constexpr int kFirstBlockRow = 3;
 constexpr int kDynamicStatistics = 11, kAllStatistics = 17;
 constexpr int kSlipRatio = 6, kEpochCount = 8, kSlipCount = 9, kValidCount = 10;
-constexpr int kTimeDecimals = 3;
 
 struct Constellation {
   const char* name;
@@ -79,12 +77,6 @@ void add(Pair& p, int k, const dv::sqc_freq_acc_s& a, const dv::sqc_dyn_qa_stat_
   }
 }
 
-QString timeText(double t) {
-  char text[64] = {};
-  sec2str(t, text, kTimeDecimals);
-  return QString::fromLatin1(text);
-}
-
 QVariant valueOrMissing(double v) { return v == 0 ? QVariant(kNotAvailable) : QVariant(fixed3(v)); }
 
 }  // namespace
@@ -115,7 +107,7 @@ void writeSystemSheet(ExcelHandle* excel, const SceneResults& scenes, dv::Progre
                       const SatelliteSelection& selection, bool dynamic) {
   const int K = dynamic ? kDynamicStatistics : kAllStatistics;
   std::vector<Table> tables(K);
-  excel->AddSheet(QString::fromUtf8(kSheetName));
+  excel->AddSheet(QString::fromUtf8(kSystemSheetName));
   std::vector<dv::scene_jsons> heads;
   for (const SceneResult& r : scenes) heads.push_back(r.first);
   const int M = heads.empty() ? 0 : heads.back().index + 1;

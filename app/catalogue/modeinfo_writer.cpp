@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kCatalogueFile[] = "./Config/ModeInfo.json";
+constexpr char kCataloguePath[] = "./Config/ModeInfo.json";
 constexpr char kCatalogueFolder[] = "./Config";
 
 // The two status lines are GBK bytes, written as they are.
@@ -46,20 +46,20 @@ bool writeAll(int fd, const std::string& text) {
 }
 
 bool writeCatalogue(const std::string& text) {
-  const int fd = dv::openPrivateFile(QString::fromLatin1(kCatalogueFile), O_WRONLY | O_CREAT | O_TRUNC);
+  const int fd = dv::openPrivateFile(QString::fromLatin1(kCataloguePath), O_WRONLY | O_CREAT | O_TRUNC);
   if (fd < 0) return false;
   const bool written = writeAll(fd, text);
   const bool closed = ::close(fd) == 0;
   if (written && closed) return true;
   // A cut-off catalogue would count as present at every later start; without it the next start tries again.
-  ::unlink(kCatalogueFile);
+  ::unlink(kCataloguePath);
   return false;
 }
 
 }  // namespace
 
 void writeDefaultModeInfo() {
-  switch (presence(kCatalogueFile)) {
+  switch (presence(kCataloguePath)) {
     case Presence::Present:
       return;
     case Presence::Unknown:

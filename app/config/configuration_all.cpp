@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kTreeNameColumn = 0;
 constexpr int kTreePageColumn = 1;  // the object name of the page an item selects
 constexpr int kTreeNameWidth = 400;
 constexpr int kTreeFontPixels = 12;

@@ -10,6 +10,9 @@
 #include "lumo_prvl.h"
 #include "lumo_rtcm3_999.h"
 
+// The column of the command tree that holds the command names.
+inline constexpr int kTreeNameColumn = 0;
+
 class QStandardItemModel;
 class QTreeWidgetItem;
 struct BinaryCommand;

@@ -7,7 +7,7 @@ namespace {
 constexpr uint32_t kFusionCrcPolynomial = 0xEDB88320u;  // 0x04C11DB7 bit-reversed
 constexpr std::size_t kFusionCrcTableSize = 256;
 constexpr int kFusionBitsPerByte = 8;
-constexpr uint32_t kFusionByteMask = 0xFFu;
+constexpr uint32_t kCrcByteMask = 0xFFu;
 // The header: sync (2), reserved (2), CRC (4), then the 16 covered header bytes, the payload size among them.
 constexpr std::size_t kFusionCoveredFrom = 8;
 constexpr std::size_t kFusionPayloadSizeAt = 16;
@@ -40,7 +40,7 @@ uint32_t CalculateCRC(const void* buffer, size_t length, uint32_t initial_value)
   const FusionCrcTable& table = fusionCrcTable();
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   uint32_t crc = ~initial_value;
-  for (size_t i = 0; i < length; ++i) crc = table[(crc ^ bytes[i]) & kFusionByteMask] ^ (crc >> kFusionBitsPerByte);
+  for (size_t i = 0; i < length; ++i) crc = table[(crc ^ bytes[i]) & kCrcByteMask] ^ (crc >> kFusionBitsPerByte);
   return ~crc;
 }
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kTreeNameColumn = 0;
 constexpr const char* kTitlePrefix = "configuration:";
 
 constexpr const char* kFullRbxSet[] = {

@@ -153,7 +153,7 @@ const Row<Ifb> kIfbRows[] = {
 // ---- RCC ----
 using Rcc = LUMO_RTCM3_MSG_999_RCC_T;
 constexpr int kBytesPerWord = 4;
-constexpr int kBitsPerByte = 8;
+constexpr int kWordBitsPerByte = 8;
 
 // The configuration words as characters: each word's bytes from the least significant on, as Latin-1.
 QString configurationText(const Rcc& r) {
@@ -162,7 +162,7 @@ QString configurationText(const Rcc& r) {
   text.reserve(words * kBytesPerWord);
   for (int j = 0; j < words; ++j) {
     for (int byte = 0; byte < kBytesPerWord; ++byte) {
-      text.append(QChar::fromLatin1(static_cast<char>(r.cfg_word[j].value >> (byte * kBitsPerByte))));
+      text.append(QChar::fromLatin1(static_cast<char>(r.cfg_word[j].value >> (byte * kWordBitsPerByte))));
     }
   }
   return text;

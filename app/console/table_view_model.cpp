@@ -6,7 +6,7 @@
 #include "dv_global.h"
 
 namespace {
-const QString kTimeFormat = QStringLiteral("hh:mm:ss.zzz ");
+const QString kRowTimeFormat = QStringLiteral("hh:mm:ss.zzz ");
 
 QString protocolName(int protocol) {
   return QString::fromLatin1(QMetaEnum::fromType<dv_global::Protocol>().valueToKey(protocol));
@@ -30,7 +30,7 @@ QVariant Table_View_Model::data(const QModelIndex& index, int role) const {
     case Index:
       return row.Index;
     case Time:
-      return row.Time.toString(kTimeFormat);
+      return row.Time.toString(kRowTimeFormat);
     case Protocol:
       return protocolName(row.Protocol);
     case Type:

@@ -30,10 +30,10 @@ constexpr int kMaxDisplayBlocks = 29999;
 // (the Bin and Hex forms never hold a line feed).
 constexpr int kMaxPartialFilterLine = 65536;
 const char kLoggerName[] = "filtered_messages";
-const char kLogFolder[] = "./logFile";
+const char kViewLogFolder[] = "./logFile";
 const char kMonospaceFamily[] = "Consolas";
-const char kLockClosedIcon[] = ":/images/heroicons/24/outline/lock-closed.svg";
-const char kLockOpenIcon[] = ":/images/heroicons/24/outline/lock-open.svg";
+const char kViewLockClosedIcon[] = ":/images/heroicons/24/outline/lock-closed.svg";
+const char kViewLockOpenIcon[] = ":/images/heroicons/24/outline/lock-open.svg";
 const char kNoIcon[] = "";
 }  // namespace
 
@@ -255,7 +255,7 @@ void Uart_MSG_View::applyMonospace(bool on) {
 }
 
 void Uart_MSG_View::applyAutoScroll(bool on) {
-  m_autoScrollAction->setIcon(QIcon(on ? kLockClosedIcon : kLockOpenIcon));
+  m_autoScrollAction->setIcon(QIcon(on ? kViewLockClosedIcon : kViewLockOpenIcon));
   m_filterPane->setAutoScroll(on);
 }
 
@@ -340,7 +340,7 @@ void Uart_MSG_View::setSaving(bool on) {
   const QString path = filteredLogPath(dv_global::instance()->currentModuleStr(), QDateTime::currentDateTime(),
                                        filteredLogKey(m_fileKeyText));
   try {
-    dv::makePrivateFolder(QString::fromLatin1(kLogFolder));
+    dv::makePrivateFolder(QString::fromLatin1(kViewLogFolder));
     auto logger = spdlog::basic_logger_mt(kLoggerName, QFile::encodeName(path).toStdString(), false,
                                           dv::privateLogFileEvents());
     // Every filter line brings its own line feed.

@@ -4,7 +4,7 @@
 
 namespace {
 
-const char* chars(const uint8_t* bytes) { return reinterpret_cast<const char*>(bytes); }
+const char* rtcm3Chars(const uint8_t* bytes) { return reinterpret_cast<const char*>(bytes); }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ void Q_RTCM3::reset() {
 
 void Q_RTCM3::inputPlain(uint8_t byte) {
   reader.input(byte, [this](const uint8_t* frame, uint16_t length) {
-    emit getInputRTCM(chars(frame), length);
+    emit getInputRTCM(rtcm3Chars(frame), length);
     dispatch(frame, length);
   });
 }
@@ -45,7 +45,7 @@ void Q_RTCM3::inputE2E(uint8_t byte) {
       byte, [this](LUMO_E2E_StateMachine_T* e2e) { emit parserE2EExtractChanged(e2e); },
       [this](const uint8_t* frame, uint16_t length) {
         dispatch(frame, length);
-        emit getInputRTCM(chars(frame), length);
+        emit getInputRTCM(rtcm3Chars(frame), length);
       });
 }
 

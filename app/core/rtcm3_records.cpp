@@ -7,11 +7,11 @@ constexpr uint32_t kMsm4 = 4;
 constexpr uint32_t kMsm7 = 7;
 
 template <typename Record, typename Base>
-using Parser = int (*)(Record*, const Base*, const uint8_t*, uint16_t);
+using RecordParser = int (*)(Record*, const Base*, const uint8_t*, uint16_t);
 
 // Parses into `record`; its result is not needed: what the parser read is announced either way.
 template <typename Record, typename Base>
-Base* into(Record& record, Parser<Record, Base> parser, const Base& base, const uint8_t* frame, uint16_t length) {
+Base* into(Record& record, RecordParser<Record, Base> parser, const Base& base, const uint8_t* frame, uint16_t length) {
   parser(&record, &base, frame, length);
   return &record.base;
 }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kTimeDecimals = 3;
 constexpr int kEphemerisTimeDecimals = 0;
-constexpr double kSnrUnit = 0.001;  // dB-Hz
+constexpr double kNmeaSnrUnit = 0.001;  // dB-Hz
 constexpr uint8_t kRover = 1;       // receiver number of the engine's rover records
 // Worst cases of the items of text that are not sentences (bytes with the terminator). A line whose numbers
 // are too large for its worst case (no decoded message carries such values) is cut at it.
@@ -155,7 +155,7 @@ bool RtcmToNmea::writeObservations() {
       if (o.SNR[slot] == 0) continue;
       text.printf(kObservationLineMax, "(%2d) %s %-3s rcv:%d L:%13.3f P:%13.3f LLI:%d code:%s CN0:%3.1f\n", k + 1,
                   time, id, o.rcv, o.L[slot], o.P[slot], o.LLI[slot], LUMO_code2obs(o.code[slot]),
-                  o.SNR[slot] * kSnrUnit);
+                  o.SNR[slot] * kNmeaSnrUnit);
     }
   }
   return true;

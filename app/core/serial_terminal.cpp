@@ -1,6 +1,8 @@
 // Only kernel terminal definitions here: glibc's <termios.h> has no termios2 and clashes with <asm/termbits.h>.
 #include "serial_terminal.h"
 
+#include "serial_rates.h"
+
 #include <asm/termbits.h>
 #include <cerrno>
 #include <cstddef>
@@ -24,28 +26,6 @@ constexpr int kMinDataBits = 5;
 constexpr int kMaxDataBits = 8;
 constexpr int kLastCode = 2;  // parity, stop bits and flow control codes run 0..2
 constexpr int kOneAndHalfStopBits = 1;
-
-struct StandardRate {
-  int rate;
-  tcflag_t code;
-};
-
-// Rates with a speed code of their own; any other rate goes as BOTHER with the number itself.
-constexpr StandardRate kStandardRates[] = {
-    {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
-    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
-    {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
-    {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
-    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
-    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
-};
-
-tcflag_t speedCode(int rate) {
-  for (const StandardRate& standard : kStandardRates) {
-    if (standard.rate == rate) return standard.code;
-  }
-  return BOTHER;
-}
 
 tcflag_t sizeCode(int dataBits) {
   switch (dataBits) {
@@ -110,8 +90,9 @@ void makeRaw(TerminalSettings& settings) {
 void applyLineSettings(TerminalSettings& settings, const LineSettings& line) {
   // Input speed follows the output speed (no separate input code).
   settings.controlFlags &= ~(CBAUD | CIBAUD | CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
-  settings.controlFlags |= speedCode(line.baudRate) | sizeCode(line.dataBits);
-  settings.inputSpeed = settings.outputSpeed = static_cast<std::uint32_t>(line.baudRate);
+  const auto rate = static_cast<std::uint32_t>(line.baudRate);
+  settings.controlFlags |= serial_rates::speed_code(rate) | sizeCode(line.dataBits);
+  settings.inputSpeed = settings.outputSpeed = rate;
 
   settings.inputFlags &= ~(INPCK | IXON | IXOFF | IXANY);
   if (line.parity == 1 || line.parity == 2) {

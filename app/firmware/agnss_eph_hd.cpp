@@ -4,7 +4,7 @@
 
 namespace {
 const QString kDefaultUser = QStringLiteral("vuedfk");
-const QString kDefaultPassword = QStringLiteral("Vrelk81@mw364");
+const QString kHdDefaultPassword = QStringLiteral("Vrelk81@mw364");
 const QString kOnlineFolder = QStringLiteral("./ephemeris/");
 const QString kOfflineFolder = QStringLiteral("./ephemeris/LTEPH/");
 
@@ -17,7 +17,7 @@ enum SystemId { Bds = 0, Gps = 1, BdsAndGps = 2 };
 
 AGNSS_EPH_HD::AGNSS_EPH_HD(QWidget* parent, bool online) : AGNSS_EPH_Base(parent, online), ui(new Ui::AGNSS_EPH_HD) {
   ui->setupUi(this);
-  ftp.setEndpoint(readEndpoint(QStringLiteral("Hd"), kDefaultUser, kDefaultPassword));
+  ftp.setEndpoint(readEndpoint(QStringLiteral("Hd"), kDefaultUser, kHdDefaultPassword));
   ui->radioButton_BG->hide();
   systems.setExclusive(true);
   systems.addButton(ui->radioButton_BDS, Bds);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr quint16 kFtpPort = 21;
+constexpr quint16 kFtpControlPort = 21;
 const char kAnonymous[] = "anonymous";
 
 // Reply codes by their meaning (RFC 959).
@@ -84,7 +84,7 @@ FtpReply::FtpReply(const QUrl& url, QObject* parent) : QNetworkReply(parent) {
     QMetaObject::invokeMethod(this, [this, code, refusal] { fail(code, refusal); }, Qt::QueuedConnection);
     return;
   }
-  control.connectToHost(url.host(), static_cast<quint16>(url.port(kFtpPort)));
+  control.connectToHost(url.host(), static_cast<quint16>(url.port(kFtpControlPort)));
 }
 
 FtpReply::~FtpReply() = default;

@@ -6,18 +6,18 @@
 
 namespace {
 
-constexpr uint kMaxPort = 65535;
-const char kDefaultPassword[] = "804719";
+constexpr uint kHighestPort = 65535;
+const char kNtripDefaultPassword[] = "804719";
 
 }  // namespace
 
 QString ntripPasswordSetting(const QString& key) {
   const QSettings settings(dv_global::instance()->configPath(), QSettings::IniFormat);
-  return settings.value(QStringLiteral("NTRIP/") + key, QString::fromLatin1(kDefaultPassword)).toString();
+  return settings.value(QStringLiteral("NTRIP/") + key, QString::fromLatin1(kNtripDefaultPassword)).toString();
 }
 
 quint16 readPortText(const QString& text) {
   bool isNumber = false;
   const uint port = text.toUInt(&isNumber);
-  return isNumber && port <= kMaxPort ? static_cast<quint16>(port) : 0;
+  return isNumber && port <= kHighestPort ? static_cast<quint16>(port) : 0;
 }

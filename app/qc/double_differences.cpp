@@ -152,7 +152,7 @@ void fill_slot_table(const obs_record* obs, int n, const sat_states* states, int
     const int k = first + i;
     const int slot = qc_slot_of_sat(o.sat);
     if (slot == 0 || states->svh[k] != 0) continue;
-    sat_slot& s = table.slots[slot - 1];
+    sat_slot& s = table.entries[slot - 1];
     s.slot = static_cast<uint8_t>(slot);
     for (int c = 0; c < 3; ++c) s.pos[c] = states->rs[6 * k + c];
     s.clock = states->dts[2 * k];
@@ -172,7 +172,7 @@ void slot_geometry(const double* position, bool troposphere, slot_table& table) 
   if (!(norm(position, 3) > 0.0)) return;
   double geodetic[3];
   ecef2pos(position, geodetic);
-  for (sat_slot& s : table.slots) {
+  for (sat_slot& s : table.entries) {
     const uint8_t slot = s.slot;
     s.slot = 0;
     s.var = 0.0;

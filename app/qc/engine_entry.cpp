@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kRover = 1, kBase = 2;  // obs_record::rcv
 constexpr int kStateValues = 6, kClockValues = 2;
-constexpr double kMsPerSecond = 1000.0;
 constexpr int kCalendarFields = 6;
 
 qc_state g_state;
@@ -105,8 +104,8 @@ gtime nolvex_gpst2time(int week, double sec) { return gpst2time(week, sec); }
 
 int32_t nolvex_gpsTimeToUtcTime(double t, utc_time* out) {
   double whole = std::floor(t);
-  int32_t ms = static_cast<int32_t>(std::lround((t - whole) * kMsPerSecond));
-  if (ms == static_cast<int32_t>(kMsPerSecond)) {
+  int32_t ms = static_cast<int32_t>(std::lround((t - whole) * kQcMsPerSecond));
+  if (ms == static_cast<int32_t>(kQcMsPerSecond)) {
     whole += 1.0;
     ms = 0;
   }
@@ -127,7 +126,7 @@ double nolvex_utcTimeToGpsTime(const utc_time* in, double* out) {
   if (!in) return 0.0;
   const double ep[kCalendarFields] = {double(in->year),   double(in->month),
                                       double(in->day),    double(in->hour),
-                                      double(in->minute), in->second + in->millisecond / kMsPerSecond};
+                                      double(in->minute), in->second + in->millisecond / kQcMsPerSecond};
   const gtime g = utc2gpst(epoch2time(ep));
   const double seconds = g.time + g.sec;
   if (out) *out = seconds;

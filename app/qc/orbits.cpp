@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kTraceLevel = 255;
 constexpr double kGlonassVariance = 25.0;  // m^2
 
 int g_selection[rtkcore::kSelectionSystems];

@@ -5,12 +5,13 @@
 #pragma once
 
 #include "qc_records.h"
+#include "qc_trace.h"
 
 namespace qc_dd {
 
 inline constexpr int kCarrier = 0, kPseudorange = 1,
                      kDoppler = 2;       // observable index of dd_work
-inline constexpr int kTraceLevel = 255;  // the checks' diagnostics
+using ::kTraceLevel;
 inline constexpr double kRadToDeg = 57.29577951308232;
 
 // The records (with their states from `first`) into a cleared table: healthy
@@ -46,7 +47,7 @@ void write_epoch_lines(const dd_work& work, const slot_table& rover, gtime time,
 
 // GPS, Galileo, ... slot of the system's PRN (1-based).
 inline const sat_slot& slot_of(const slot_table& table, int system, int prn) {
-  return table.slots[kQcSlotSystemTable[system].slot_base + prn - 1];
+  return table.entries[kQcSlotSystemTable[system].slot_base + prn - 1];
 }
 
 }  // namespace qc_dd

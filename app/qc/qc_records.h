@@ -185,7 +185,7 @@ struct sat_slot {
 
 // 182 working records, slot k at index k - 1.
 struct slot_table {
-  sat_slot slots[kQcMaxSat];
+  sat_slot entries[kQcMaxSat];
 };
 
 // One double-difference block of a system, observable and band slot; entries by PRN - 1 of the system.

@@ -11,6 +11,7 @@
 inline constexpr int kQcLeapRows = 20;      // newest first, ended by the first row whose year is not above 0
 inline constexpr int kQcLeapColumns = 7;    // {year, month, day, hour, minute, second, UTC - GPS}
 inline constexpr int kQcTimeTextSize = 64;  // time2str writes at most this many bytes
+inline constexpr double kQcMsPerSecond = 1000.0;
 
 extern "C" {
 

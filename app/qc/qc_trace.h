@@ -10,6 +10,7 @@
 #include "qc_records.h"
 
 inline constexpr int kQcFormatNames = 32;
+inline constexpr int kTraceLevel = 255;  // the level of the checks' and the orbits' diagnostics
 
 extern "C" {
 

@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr double kZero = 1e-8;            // a coordinate below this is missing
+constexpr double kAbsent = 1e-8;            // a coordinate below this is missing
 constexpr double kLargestTimeGap = 30.0;  // s between the rover and the base epoch
 
 bool known(const double* position) {
-  return std::fabs(position[0]) >= kZero && std::fabs(position[1]) >= kZero && std::fabs(position[2]) >= kZero;
+  return std::fabs(position[0]) >= kAbsent && std::fabs(position[1]) >= kAbsent && std::fabs(position[2]) >= kAbsent;
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kTraceLevel = 255;
 constexpr double kVelocityStep = 1e-3;     // s: velocity and drift from a second position this much later
 constexpr double kMaxGlonassClock = 1.0;   // s: a larger |tau_n| gives no clock
 constexpr int kMaxListedRecords = 10;      // records epoch_satposs handles

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr double kDaySeconds = 86400.0;
-constexpr double kMsPerSecond = 1000.0;
 constexpr int kBytesPerGroup = 8;   // traceb puts a blank after every eighth byte
 constexpr double kSnrUnit = 0.001;  // dB-Hz per SNR count
 constexpr size_t kPrefixSize = 48;  // tracet's "<level> <seconds>: "
@@ -125,7 +124,7 @@ void tracet(int level, const char* format, ...) {
   if (!selected(level) || !format) return;
   char prefix[kPrefixSize];
   std::snprintf(prefix, sizeof prefix, "%d %9.3f: ", level,
-                static_cast<uint32_t>(tickget() - g_general.tick) / kMsPerSecond);
+                static_cast<uint32_t>(tickget() - g_general.tick) / kQcMsPerSecond);
   va_list args;
   va_start(args, format);
   emit(g_general, prefix, format, args);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kZero = 1e-8;       // an absent carrier
+constexpr double kNoCarrier = 1e-8;       // an absent carrier
 constexpr double kSameEpoch = 1e-9;  // s: the base epoch must be the rover epoch
 constexpr int kHistoryEpochs = 4;
 constexpr char kBandDigits[kQcFreqSlots] = {'1', '2', '5'};
@@ -34,7 +34,7 @@ double third_difference(const double* p) { return ((p[3] - p[2]) - (p[2] - p[1])
 bool carrier_second_difference(const sat_slot* copies[kHistoryEpochs], int band, double* d) {
   double g[kHistoryEpochs] = {};
   for (int c = 1; c < kHistoryEpochs; ++c) {
-    if (std::fabs(copies[c]->L[0]) < kZero || std::fabs(copies[c]->L[band]) < kZero) return false;
+    if (std::fabs(copies[c]->L[0]) < kNoCarrier || std::fabs(copies[c]->L[band]) < kNoCarrier) return false;
     g[c] = copies[c]->L[band] - copies[c]->L[0];
   }
   *d = (g[3] - g[2]) - (g[2] - g[1]);
@@ -61,11 +61,11 @@ void zero_epoch_differences(gtime time, const slot_table& table, qc_result_block
 
   for (int slot = 1; slot <= kQcMaxSlot; ++slot) {
     const sat_slot* copies[kHistoryEpochs];
-    for (int c = 0; c < kHistoryEpochs; ++c) copies[c] = &g_history.tables[c].slots[slot - 1];
+    for (int c = 0; c < kHistoryEpochs; ++c) copies[c] = &g_history.tables[c].entries[slot - 1];
     const int system = qc_dd::system_of_slot(slot);
     const qc_slot_system& sys = kQcSlotSystemTable[system];
     const int prn = slot - sys.slot_base;
-    const sat_slot& now = table.slots[slot - 1];
+    const sat_slot& now = table.entries[slot - 1];
     const double el = now.elevation * qc_dd::kRadToDeg, az = now.azimuth * qc_dd::kRadToDeg;
     qc_sat_result* out = result ? &result->sats[system][prn - 1] : nullptr;
     if (copies[0]->slot && copies[1]->slot && copies[2]->slot && copies[3]->slot) {
@@ -89,7 +89,7 @@ void zero_epoch_differences(gtime time, const slot_table& table, qc_result_block
         }
       }
     }
-    if (!copies[1]->slot || !copies[2]->slot || !copies[3]->slot || std::fabs(copies[1]->L[0]) < kZero) continue;
+    if (!copies[1]->slot || !copies[2]->slot || !copies[3]->slot || std::fabs(copies[1]->L[0]) < kNoCarrier) continue;
     for (int b = 1; b < kQcFreqSlots; ++b) {
       double d = 0.0;
       if (!carrier_second_difference(copies, b, &d)) continue;

@@ -13,7 +13,7 @@
 
 namespace {
 constexpr int kAfterRestartMs = 100;
-constexpr int kProgressComplete = 100;
+constexpr int kPlotProgressComplete = 100;
 constexpr int kLastProgressStep = 98;
 // What the replay bar tells the log plots.
 constexpr int kReplayResumed = 1;
@@ -171,7 +171,7 @@ void MainWindow::onReplaySignal(int sig) {
 void MainWindow::onLogPlotProgress(bool full) {
   const int value = statusBarSet->progressBar()->value();
   if (full) {
-    if (value == kProgressComplete) statusBarSet->setProgress(kProgressComplete, false);
+    if (value == kPlotProgressComplete) statusBarSet->setProgress(kPlotProgressComplete, false);
   } else if (value <= kLastProgressStep) {
     statusBarSet->setProgress(value + 1, false);
   }

@@ -8,19 +8,13 @@
 #include <QtDebug>
 
 #include "dv_global.h"
+#include "stream_log.h"
 #include "ui_preferences_dialog.h"
 
 namespace {
 
 const QString kMapKey = QStringLiteral("TianDiMapKey");
-const QString kLogTypeKey = QStringLiteral("LogType");
-const QString kMaxLogKey = QStringLiteral("MAXLog");
-const QString kDailyTimeKey = QStringLiteral("DailyTime");
-const QString kAddTimestampKey = QStringLiteral("AddTimestamp");
 const QString kDistinguishKey = QStringLiteral("DistinguishProtocol");
-const QString kDefaultMaxLog = QStringLiteral("2 GB");
-const QString kDefaultDailyTime = QStringLiteral("01:00");
-const QString kDailyTimeFormat = QStringLiteral("hh:mm");
 
 }  // namespace
 

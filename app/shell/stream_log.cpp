@@ -16,15 +16,7 @@
 
 namespace {
 
-const QString kLogTypeKey = QStringLiteral("LogType");
-const QString kMaxLogKey = QStringLiteral("MAXLog");
-const QString kDailyTimeKey = QStringLiteral("DailyTime");
-const QString kAddTimestampKey = QStringLiteral("AddTimestamp");
-const QString kDefaultMaxLog = QStringLiteral("2 GB");
-const QString kDefaultDailyTime = QStringLiteral("01:00");
-const QString kDailyTimeFormat = QStringLiteral("hh:mm");
-
-const QString kLogFolder = QStringLiteral("./logFile/");
+const QString kStreamLogFolder = QStringLiteral("./logFile/");
 const QString kFileTimeFormat = QStringLiteral("MMdd_hhmmss_");
 const QString kCommonModule = QStringLiteral("CommonModule");
 
@@ -63,7 +55,7 @@ QString streamLogFileName(const StreamLogKind& kind, const QString& model, const
   // A model name of "." or ".." counts as no model.
   const QString safeModel = fileNameComponent(model, QString());
   const QString time = now.toString(kFileTimeFormat);
-  QString name = kLogFolder + QString::fromLatin1(kind.filePrefix);
+  QString name = kStreamLogFolder + QString::fromLatin1(kind.filePrefix);
   if (!safeModel.isEmpty()) {
     name += safeModel + QLatin1Char('-');
   } else {

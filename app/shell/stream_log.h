@@ -9,6 +9,15 @@
 
 class QSettings;
 
+// The stream logs' keys in the program's settings, which the preferences dialog writes, and their defaults.
+inline const QString kLogTypeKey = QStringLiteral("LogType");
+inline const QString kMaxLogKey = QStringLiteral("MAXLog");
+inline const QString kDailyTimeKey = QStringLiteral("DailyTime");
+inline const QString kAddTimestampKey = QStringLiteral("AddTimestamp");
+inline const QString kDefaultMaxLog = QStringLiteral("2 GB");
+inline const QString kDefaultDailyTime = QStringLiteral("01:00");
+inline const QString kDailyTimeFormat = QStringLiteral("hh:mm");
+
 // How the stream logs of a connection are kept, read from the settings at each connection.
 struct StreamLogSettings {
   bool rotateBySize = true;  // false: a new file every day

@@ -42,10 +42,10 @@ constexpr double kArrowWidth = 8;
 constexpr double kArrowLength = 10;
 const QColor kBarColour(0, 168, 140, 255);
 const QColor kWindowGround(240, 240, 240);
-const QString kFontFamily = QStringLiteral("Microsoft YaHei UI");
+const QString kLevelFontFamily = QStringLiteral("Microsoft YaHei UI");
 
 QFont chartFont(int pixels, int weight = QFont::Normal) {
-  QFont font(kFontFamily);
+  QFont font(kLevelFontFamily);
   font.setPixelSize(pixels);
   font.setWeight(weight);
   return font;

@@ -16,12 +16,12 @@ constexpr int kCardinalOffset = 10;
 constexpr int kNumberOffset = 12;
 constexpr int kBadgeNumberGap = 13;
 constexpr int kZenith = 90;
-constexpr int kFontPoints = 8;
+constexpr int kSkyFontPoints = 8;
 constexpr int kRegularWeight = 50;
 // Far-off places of impossible angles are held here, well outside any screen.
 constexpr double kFarthestPixel = 1e6;
 
-const QString kFontFamily = QStringLiteral("Microsoft YaHei UI");
+const QString kSkyFontFamily = QStringLiteral("Microsoft YaHei UI");
 
 int pixel(double value) { return static_cast<int>(std::clamp(value, -kFarthestPixel, kFarthestPixel)); }
 
@@ -85,7 +85,7 @@ QPoint badgeCorner(QPointF place) {
 QPoint numberCentre(QPointF place) { return {pixel(place.x()), pixel(place.y() + kBadgeNumberGap)}; }
 
 void drawCenteredText(QPainter& painter, int x, int y, const QString& text, const QColor& colour, int flags) {
-  painter.setFont(QFont(kFontFamily, kFontPoints, kRegularWeight));
+  painter.setFont(QFont(kSkyFontFamily, kSkyFontPoints, kRegularWeight));
   const QRect box = painter.boundingRect(QRect(), flags, text);
   painter.setPen(colour);
   painter.translate(x, y);
@@ -108,7 +108,7 @@ void SkyMap::paintEvent(QPaintEvent*) {
   radius = skyRadius(width(), height());
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setFont(QFont(kFontFamily, kFontPoints));
+  painter.setFont(QFont(kSkyFontFamily, kSkyFontPoints));
   painter.translate(rect().center());
 
   for (int degrees = 0; degrees < kFullCircle; degrees += kSpokeStep) {

@@ -2,8 +2,9 @@
 download agent (DA) it is given, and a flash that keeps what was written at each address.
 
 Boot ROM, both chips (numbers big-endian, every command byte and number echoed):
-- 0xA0 answered by 0x5F, as often as the host sends it; then 0A/F5, 50/AF, 05/FA; a byte out of this order is
-  dropped without an answer and the handshake starts again at 0xA0;
+- 0xA0 answered by 0x5F, as often as the host sends it (only the last of those waiting, and not once the host has
+  purged since: a real ROM answers at once); then 0A/F5, 50/AF, 05/FA; a byte out of this order is dropped without
+  an answer and the handshake starts again at 0xA0;
 - D2 word write: address, count 00 00 00 01 (answered with 00 01 after its echo), value (the same);
 - DC baud change: rate, answered with 00 00 after its echo; the DA must then arrive at that rate;
 - D7 DA upload: address, length, 00 00 00 00 (00 00 after its echo), then the DA by its announced length,
@@ -230,9 +231,13 @@ class Module:
         while step is None or step < len(HANDSHAKE):
             byte = (yield 1)[0]
             if byte == HELLO:
-                self.line.event("hello")
-                self.answer("hello", bytes([HELLO_ANSWER]))
                 step = 0
+                # A real ROM answers each round at once, and the host purges what it did not take before the next
+                # round. A busy simulator finds several rounds at once, or one the host has given up: answering
+                # those would count for a later round, whose own answer then meets the handshake. The last counts.
+                if not self.rx and not self.line.answer_is_late():
+                    self.line.event("hello")
+                    self.answer("hello", bytes([HELLO_ANSWER]))
             elif step is not None and byte == HANDSHAKE[step][0]:
                 self.answer("handshake", bytes([HANDSHAKE[step][1]]))
                 step += 1

@@ -2,6 +2,8 @@
 // option stands for.
 #include "lumo_rtk.h"
 
+#include "rtkcore/geometry.hpp"
+
 #include <cmath>
 
 namespace {
@@ -14,7 +16,7 @@ constexpr double kSaastamoinenElevationTerm = 0.1;
 constexpr double kRelativeHumidity = 0.7;
 constexpr int kKlobucharCoefficients = 8;
 
-double square(double x) { return x * x; }
+using rtkcore::square;
 
 bool all_zero(const double* values, int n) {
   for (int i = 0; i < n; ++i) {

@@ -10,8 +10,8 @@ namespace lumo::engine {
 namespace {
 
 constexpr int kParamsVelocity = 4;  // vx, vy, vz, clock drift
-constexpr int kMaxIterations = 10;
-constexpr double kConvergence = 1e-6;  // m/s
+constexpr int kVelocityIterations = 10;
+constexpr double kVelocityConvergence = 1e-6;  // m/s
 
 // Rows of the Doppler residuals at the velocity estimate x; returns their count.
 int doppler_rows(const Epoch& e, const Fit& fit, const double* rr, const double* pos, const double* x, double* v,
@@ -51,12 +51,12 @@ void estimate_velocity(const Epoch& e, const Fit& fit, LUMO_SOL_S* sol) {
   rtkcore::ecef2pos(rr, pos);
   double x[kParamsVelocity] = {};
   double v[LUMO_MAXOBS], H[kParamsVelocity * LUMO_MAXOBS];
-  for (int iter = 0; iter < kMaxIterations; ++iter) {
+  for (int iter = 0; iter < kVelocityIterations; ++iter) {
     const int nv = doppler_rows(e, fit, rr, pos, x, v, H);
     double dx[kParamsVelocity], Q[kParamsVelocity * kParamsVelocity];
     if (nv < kParamsVelocity || LUMO_lsq(H, v, kParamsVelocity, nv, dx, Q) != 0) return;
     for (int j = 0; j < kParamsVelocity; ++j) x[j] += dx[j];
-    if (rtkcore::norm(dx, kParamsVelocity) < kConvergence) {
+    if (rtkcore::norm(dx, kParamsVelocity) < kVelocityConvergence) {
       const int diagonal[3] = {0, 5, 10};
       const int off_diagonal[3] = {1, 6, 2};  // xy, yz, zx of the 4 x 4 covariance
       for (int j = 0; j < 3; ++j) {

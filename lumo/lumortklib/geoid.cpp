@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kRadToDeg = 180.0 / rtkcore::kPi;
+constexpr double kGeoidRadToDeg = 180.0 / rtkcore::kPi;
 constexpr double kFullCircle = 360.0;
 constexpr double kMillimetre = 1e-3;
 
@@ -21,8 +21,8 @@ LUMO_EXPORT double LUMO_geoidh(const double* pos) {
   using lumo::geoid::kHeightsMm;
   using lumo::geoid::kRows;
   if (!pos) return 0.0;
-  const double lat = pos[0] * kRadToDeg;
-  double lon = pos[1] * kRadToDeg;
+  const double lat = pos[0] * kGeoidRadToDeg;
+  double lon = pos[1] * kGeoidRadToDeg;
   if (lon < 0.0) lon += kFullCircle;
   if (!(lat >= lumo::geoid::kSouthDeg && lat <= -lumo::geoid::kSouthDeg) || !(lon >= 0.0 && lon < kFullCircle)) {
     return 0.0;

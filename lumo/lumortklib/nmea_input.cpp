@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kMaxFields = 64;
-constexpr int kTypeOffset = 3;  // the sentence type follows "$" and the two-letter talker
+constexpr int kInputTypeOffset = 3;  // the sentence type follows "$" and the two-letter talker
 constexpr double kDegToRad = rtkcore::kPi / 180.0;
 constexpr double kDay = 86400.0;
 constexpr double kHalfDay = 43200.0;
@@ -119,8 +119,8 @@ int decode_nmea(char* line, LUMO_SOL_S* sol) {
     fields.values[fields.count++] = p;
     p = separator + 1;
   }
-  if (fields.count == 0 || std::strlen(fields.values[0]) < kTypeOffset) return kDecodedNothing;
-  const char* type = fields.values[0] + kTypeOffset;
+  if (fields.count == 0 || std::strlen(fields.values[0]) < kInputTypeOffset) return kDecodedNothing;
+  const char* type = fields.values[0] + kInputTypeOffset;
   if (std::strcmp(type, "RMC") == 0) return decode_rmc(fields, sol);
   if (std::strcmp(type, "ZDA") == 0) return decode_zda(fields, sol);
   if (std::strcmp(type, "GGA") == 0) return decode_gga(fields, sol);

@@ -15,7 +15,7 @@ namespace {
 constexpr double kRadToDeg = 180.0 / rtkcore::kPi;
 constexpr double kSecondCarry = 0.995;     // fractions from here on would print as 60.00
 constexpr int kDmsDecimals = 7;
-constexpr double kSnrUnit = 0.001;         // dB-Hz per unit
+constexpr double kOutputSnrUnit = 0.001;         // dB-Hz per unit
 constexpr double kKnot = 0.514444444;      // m/s
 constexpr double kCourseSpeed = 1.0;       // m/s from which a course is taken
 constexpr double kHdop = 1.0;              // GGA carries no computed HDOP
@@ -32,7 +32,7 @@ constexpr int kGlonassPrnShift = 64;
 constexpr int kQzssPrnShift = -192;
 
 // GGA quality index -> solution status; the writers search the first eight entries.
-constexpr int kQualityStatus[] = {LUMO_SOLQ_NONE, LUMO_SOLQ_SINGLE, LUMO_SOLQ_DGPS, LUMO_SOLQ_PPP, LUMO_SOLQ_FIX,
+constexpr int kOutputQualityStatus[] = {LUMO_SOLQ_NONE, LUMO_SOLQ_SINGLE, LUMO_SOLQ_DGPS, LUMO_SOLQ_PPP, LUMO_SOLQ_FIX,
                                   LUMO_SOLQ_FLOAT, LUMO_SOLQ_DR, LUMO_SOLQ_NONE, LUMO_SOLQ_NONE};
 constexpr int kQualitySearched = 8;
 
@@ -101,7 +101,7 @@ void position_fields(Sentence& s, const double* pos) {
 
 int quality_index(int status) {
   for (int q = 0; q < kQualitySearched; ++q) {
-    if (kQualityStatus[q] == status) return q;
+    if (kOutputQualityStatus[q] == status) return q;
   }
   return 0;
 }
@@ -134,7 +134,7 @@ int empty_sentence(char* buff, const char* fields) {
   return s.close(buff);
 }
 
-int gga(char* buff, const LUMO_SOL_S& sol) {
+int write_gga(char* buff, const LUMO_SOL_S& sol) {
   double ep[6], pos[3];
   utc_epoch(sol, ep);
   LUMO_ecef2pos(sol.pos_vel, pos);
@@ -147,7 +147,7 @@ int gga(char* buff, const LUMO_SOL_S& sol) {
   return s.close(buff);
 }
 
-int rmc(char* buff, const LUMO_SOL_S& sol, std::atomic<double>& last_course) {
+int write_rmc(char* buff, const LUMO_SOL_S& sol, std::atomic<double>& last_course) {
   double ep[6], pos[3], enu[3];
   utc_epoch(sol, ep);
   LUMO_ecef2pos(sol.pos_vel, pos);
@@ -180,12 +180,12 @@ extern "C" {
 
 LUMO_EXPORT int LUMO_outnmea_gga(char* buff, const LUMO_SOL_S* sol) {
   if (!buff || !sol) return 0;
-  return sol->status == LUMO_SOLQ_NONE ? empty_sentence(buff, "GGA,,,,,,,,,,,,,,") : gga(buff, *sol);
+  return sol->status == LUMO_SOLQ_NONE ? empty_sentence(buff, "GGA,,,,,,,,,,,,,,") : write_gga(buff, *sol);
 }
 
 LUMO_EXPORT int LUMO_outnmea_gga_ex(char* buff, const LUMO_SOL_S* sol) {
   if (!buff || !sol) return 0;
-  if (sol->status != LUMO_SOLQ_NONE) return gga(buff, *sol);
+  if (sol->status != LUMO_SOLQ_NONE) return write_gga(buff, *sol);
   double ep[6];
   utc_epoch(*sol, ep);
   Sentence s;
@@ -195,12 +195,12 @@ LUMO_EXPORT int LUMO_outnmea_gga_ex(char* buff, const LUMO_SOL_S* sol) {
 
 LUMO_EXPORT int LUMO_outnmea_rmc(char* buff, const LUMO_SOL_S* sol) {
   if (!buff || !sol) return 0;
-  return sol->status == LUMO_SOLQ_NONE ? empty_sentence(buff, "RMC,,,,,,,,,,,,,") : rmc(buff, *sol, g_rmc_course);
+  return sol->status == LUMO_SOLQ_NONE ? empty_sentence(buff, "RMC,,,,,,,,,,,,,") : write_rmc(buff, *sol, g_rmc_course);
 }
 
 LUMO_EXPORT int LUMO_outnmea_rmc_ex(char* buff, const LUMO_SOL_S* sol) {
   if (!buff || !sol) return 0;
-  if (sol->status != LUMO_SOLQ_NONE) return rmc(buff, *sol, g_rmc_ex_course);
+  if (sol->status != LUMO_SOLQ_NONE) return write_rmc(buff, *sol, g_rmc_ex_course);
   double ep[6];
   utc_epoch(*sol, ep);
   Sentence s;
@@ -275,7 +275,7 @@ LUMO_EXPORT int LUMO_outnmea_gsv(char* buff, const LUMO_SOL_S* sol, const LUMO_S
         }
         const LUMO_SSAT_S& st = ssat[listed[slot] - 1];
         s.add(",%02d,%02.0f,%03.0f,%02.0f", nmea_number(listed[slot]), st.az_el[1] * kRadToDeg, azimuth_degrees(st),
-              st.snr[0] * kSnrUnit);
+              st.snr[0] * kOutputSnrUnit);
       }
       s.add(",0");
       p += s.close(p);
@@ -313,7 +313,7 @@ LUMO_EXPORT int LUMO_outnmea_gsv_ex(char* buff, const LUMO_SOL_S*, const LUMO_SS
           }
           const int sat = obs[next++].sat;
           const LUMO_SSAT_S& st = ssat[sat - 1];
-          const double el = st.az_el[1] * kRadToDeg, az = azimuth_degrees(st), snr = st.snr[0] * kSnrUnit;
+          const double el = st.az_el[1] * kRadToDeg, az = azimuth_degrees(st), snr = st.snr[0] * kOutputSnrUnit;
           if (el == 0.0 || az == 0.0) {
             s.add(",%02d,,,%02.0f", nmea_number(sat), snr);
           } else {

@@ -4,6 +4,8 @@
 #include "engine_messages.hpp"
 #include "relative.hpp"
 
+#include "rtkcore/geometry.hpp"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +22,7 @@ constexpr int kBaseLliShift = 4;         // bits 5-4: the base's
 
 using Index = std::ptrdiff_t;
 
-double square(double x) { return x * x; }
+using rtkcore::square;
 
 // Single difference rover - base of a phase (slot f) or, from LUMO_NFREQ on, of a pseudorange; 0 when either is
 // not observed.

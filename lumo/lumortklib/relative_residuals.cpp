@@ -21,7 +21,7 @@ constexpr double kBaselineBound = 0.1;  // the constraint holds while the positi
 constexpr int kBaselineFlag = 48;       // residual flag of the baseline constraint
 constexpr int kGradientStates = 3;      // zenith delay and two gradients per receiver
 
-double square(double x) { return x * x; }
+using rtkcore::square;
 
 // Variance of a single-differenced observation of signal f (phase below nf, code from nf on).
 double sd_variance(const LUMO_PRCOPT_S& opt, int nf, int sys, double el, double bl, double dt, int f) {

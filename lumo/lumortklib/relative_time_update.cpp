@@ -34,7 +34,7 @@ constexpr int kGloFrequencies = 2;
 
 using Index = std::ptrdiff_t;
 
-double square(double x) { return x * x; }
+using rtkcore::square;
 
 // Position, velocity and acceleration from the single solution, as at the first epoch.
 void init_motion(LUMO_RTK_S* rtk) {

@@ -12,24 +12,24 @@
 namespace lumo::rinex {
 namespace {
 
-constexpr int kValueWidth = 19;
+constexpr int kNavValueWidth = 19;
 constexpr int kValuesPerLine = 4;
 constexpr int kFirstLineValues = 3;
 constexpr int kShortRecordValues = 15;  // GLONASS and SBAS
 constexpr int kLongRecordValues = 31;   // every other system
 constexpr int kMaxValues = 64;
-constexpr int kGrowth = 1024;
-constexpr double kLastVersion2 = 2.99;
+constexpr int kNavGrowth = 1024;
+constexpr double kNavLastVersion2 = 2.99;
 constexpr double kWeek = 604800.0;
-constexpr double kDay = 86400.0;
+constexpr double kNavDay = 86400.0;
 constexpr double kQuarterHour = 900.0;
 constexpr double kMoscowOffset = 10800.0;
 constexpr double kKilometre = 1e3;
 constexpr int kMaxIssue = 1023;
 constexpr int kChannelWrap = 256;  // frequency numbers above 128 are written as unsigned bytes
 constexpr int kChannelSigned = 128;
-constexpr int kMinChannel = -7;
-constexpr int kMaxChannel = 13;
+constexpr int kNavMinChannel = -7;
+constexpr int kNavMaxChannel = 13;
 constexpr int kQzssPrnLow = 93;  // version 2 GPS files write QZSS PRN 193-197 as 93-97
 constexpr int kQzssPrnHigh = 97;
 constexpr int kPrnOffset = 100;  // and SBAS PRN 120-158 as 20-58
@@ -107,9 +107,9 @@ struct NavReader {
 
   void read_values(const char* line, int size, int first, int count, Record& r) const {
     for (int j = 0; j < count; ++j) {
-      const int column = first + kValueWidth * j;
-      if (field_cut(size, column, kValueWidth)) r.cut = true;
-      r.data[r.n++] = field_number(line, size, column, kValueWidth);
+      const int column = first + kNavValueWidth * j;
+      if (field_cut(size, column, kNavValueWidth)) r.cut = true;
+      r.data[r.n++] = field_number(line, size, column, kNavValueWidth);
     }
   }
 
@@ -123,14 +123,14 @@ struct NavReader {
       if (!started) {
         r = Record{};
         identify(line, size, r);
-        if (LUMO_str2time(line, r.start, kValueWidth, &r.toc)) {
+        if (LUMO_str2time(line, r.start, kNavValueWidth, &r.toc)) {
           LUMO_trace(2, "rinex nav toc error: %23.23s\n", line);
           if (!unreadable && std::strspn(line, " ") < static_cast<size_t>(size)) ++report.dropped_records;
           unreadable = true;
           continue;
         }
-        if (field_cut(size, r.start, kValueWidth)) r.cut = true;
-        read_values(line, size, r.start + kValueWidth, kFirstLineValues, r);
+        if (field_cut(size, r.start, kNavValueWidth)) r.cut = true;
+        read_values(line, size, r.start + kNavValueWidth, kFirstLineValues, r);
         started = true;
         continue;
       }
@@ -234,15 +234,15 @@ int NavReader::decode_geph(const Record& r, LUMO_GEPH_S& geph) const {
   int week = 0;
   const double tow = LUMO_time2gpst(r.toc, &week);
   const LUMO_TIME_S toc = LUMO_gpst2time(week, std::floor((tow + kQuarterHour / 2) / kQuarterHour) * kQuarterHour);
-  const double day_of_week = std::floor(tow / kDay);
-  const double tod = version <= kLastVersion2 ? d[2] : std::fmod(d[2], kDay);
-  const LUMO_TIME_S tof = move_within(LUMO_gpst2time(week, tod + day_of_week * kDay), toc, kDay);
+  const double day_of_week = std::floor(tow / kNavDay);
+  const double tod = version <= kNavLastVersion2 ? d[2] : std::fmod(d[2], kNavDay);
+  const LUMO_TIME_S tof = move_within(LUMO_gpst2time(week, tod + day_of_week * kNavDay), toc, kNavDay);
 
   std::memset(&geph, 0, sizeof(geph));
   geph.sat = r.sat;
   geph.toe = LUMO_utc2gpst(toc);
   geph.tof = LUMO_utc2gpst(tof);
-  geph.iode = to_int(std::fmod(tow + kMoscowOffset, kDay) / kQuarterHour + 0.5);
+  geph.iode = to_int(std::fmod(tow + kMoscowOffset, kNavDay) / kQuarterHour + 0.5);
   geph.taun = -d[0];  // the file writes -taun
   geph.gamn = d[1];
   read_motion(d, geph.pos, geph.vel, geph.acc);
@@ -250,7 +250,7 @@ int NavReader::decode_geph(const Record& r, LUMO_GEPH_S& geph) const {
   geph.frq = to_int(d[10]);
   if (geph.frq > kChannelSigned) geph.frq -= kChannelWrap;
   geph.age = to_int(d[14]);
-  if (geph.frq < kMinChannel || geph.frq > kMaxChannel) {
+  if (geph.frq < kNavMinChannel || geph.frq > kNavMaxChannel) {
     LUMO_trace(2, "rinex gnav invalid freq: sat=%2d fn=%d\n", geph.sat, geph.frq);
   }
   return kGlonass;
@@ -279,7 +279,7 @@ int NavReader::decode_seph(const Record& r, LUMO_SEPH_S& seph) {
 // Appends to a growing array of the navigation record; on failure empties it.
 template <typename T>
 bool append(T*& array, int& n, int& nmax, const T& item, const char* error) {
-  if (!make_room(array, n, nmax, nmax + kGrowth)) {
+  if (!make_room(array, n, nmax, nmax + kNavGrowth)) {
     LUMO_trace(1, error, n);
     return false;
   }

@@ -13,16 +13,16 @@ namespace lumo::rinex {
 namespace {
 
 constexpr int kObsGrowthFirst = 262144;  // records of the first allocation
-constexpr int kValueWidth = 14;          // the number of a 16-character value field
+constexpr int kObsValueWidth = 14;          // the number of a 16-character value field
 constexpr int kFieldStep = 16;
 constexpr int kVersion3FirstField = 3;
 constexpr int kVersion2LineEnd = 80;  // a version 2 field starting here continues on the next line
 constexpr int kVersion2IdsPerLine = 12;
 constexpr int kVersion2IdColumn = 32;
-constexpr int kIdChars = 3;
-constexpr double kLastVersion2 = 2.99;
+constexpr int kObsIdChars = 3;
+constexpr double kObsLastVersion2 = 2.99;
 constexpr double kDuplicateRuleVersion = 2.11;  // up to here a type's slot is its frequency index
-constexpr double kSnrUnit = 0.001;
+constexpr double kObsSnrUnit = 0.001;
 constexpr double kMaxSnr = 65535.0;
 constexpr int kKindPseudorange = 0;
 constexpr int kKindPhase = 1;
@@ -73,7 +73,7 @@ struct ObsReader {
   ObsHeaderDecoder decoder;
   SignalTable tables[kTypeListSystems];
 
-  bool version2() const { return header.version <= kLastVersion2; }
+  bool version2() const { return header.version <= kObsLastVersion2; }
 
   void build_tables() {
     for (int i = 0; i < kTypeListSystems; ++i) assign_sigpos(header.types[i], kListSystems[i], opt, tables[i]);
@@ -83,7 +83,7 @@ struct ObsReader {
   // Version 2 satellite ids beyond the first line continue on lines blank before the id column.
   void read_version2_ids(const char* line, int size, Epoch& e) {
     int column = kVersion2IdColumn;
-    for (int j = 0; j < e.count; ++j, column += kIdChars) {
+    for (int j = 0; j < e.count; ++j, column += kObsIdChars) {
       if (j > 0 && j % kVersion2IdsPerLine == 0) {
         if (!lines.next()) {
           e.count = j;
@@ -100,8 +100,8 @@ struct ObsReader {
         column = kVersion2IdColumn;
       }
       if (j < kMaxEpochSats) {
-        char id[kIdChars + 1];
-        field_text(line, size, column, kIdChars, id, sizeof(id));
+        char id[kObsIdChars + 1];
+        field_text(line, size, column, kObsIdChars, id, sizeof(id));
         e.sats[j] = LUMO_satid2no(id);
       }
     }
@@ -133,8 +133,8 @@ struct ObsReader {
   bool decode_obsdata(const char* line, int size, const LUMO_TIME_S& time, int sat, LUMO_OBS_DATA_S& rec) {
     const bool v2 = version2();
     if (!v2) {
-      char id[kIdChars + 1];
-      field_text(line, size, 0, kIdChars, id, sizeof(id));
+      char id[kObsIdChars + 1];
+      field_text(line, size, 0, kObsIdChars, id, sizeof(id));
       sat = LUMO_satid2no(id);
       if (!sat) LUMO_trace(2, "decode_obsdata: unsupported sat sat=%s\n", id);
     }
@@ -154,9 +154,9 @@ struct ObsReader {
         size = more ? lines.size() : 0;
         column = 0;
       }
-      value[i] = field_cut(size, column, kValueWidth) ? 0.0 : field_number(line, size, column, kValueWidth);
+      value[i] = field_cut(size, column, kObsValueWidth) ? 0.0 : field_number(line, size, column, kObsValueWidth);
       if (value[i] != 0.0) value[i] += t.shift[i];
-      const char flag = column + kValueWidth < size ? line[column + kValueWidth] : ' ';
+      const char flag = column + kObsValueWidth < size ? line[column + kObsValueWidth] : ' ';
       lli[i] = flag >= '0' && flag <= '9' ? static_cast<uint8_t>((flag - '0') & kLliBits) : 0;
       slot[i] = header.version <= kDuplicateRuleVersion ? t.frequency[i] : t.slot[i];
       if (slot[i] >= kSlots) slot[i] = -1;
@@ -195,7 +195,7 @@ struct ObsReader {
   }
 
   static uint16_t snr(double value) {
-    const double units = value / kSnrUnit + 0.5;
+    const double units = value / kObsSnrUnit + 0.5;
     if (!(units > 0.0)) return 0;
     return static_cast<uint16_t>(units < kMaxSnr ? units : kMaxSnr);
   }

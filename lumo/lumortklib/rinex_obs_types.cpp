@@ -19,7 +19,7 @@ constexpr int kVersion2Systems = 6;  // G R E J S C: NavIC has no version 2 type
 constexpr int kBeiDouList = 5;
 constexpr double kBeiDouOldBandVersion = 3.02;  // wrote B1I as band 1
 constexpr double kVersionTolerance = 1e-3;
-constexpr double kLastVersion2 = 2.99;
+constexpr double kTypesLastVersion2 = 2.99;
 constexpr double kVersion212 = 2.12;
 
 // Attribute a two-character version 3 code gets for its band, per list (GREJSCI) and band ("1256789").
@@ -140,7 +140,7 @@ void ObsHeaderDecoder::store_version3_code(const char* code, Header& header) {
 }
 
 void ObsHeaderDecoder::store_version2_type(const char* type, Header& header) {
-  if (header.version > kLastVersion2) return;
+  if (header.version > kTypesLastVersion2) return;
   for (int i = 0; i < kVersion2Systems; ++i) {
     convcode(header.version, i, type, header.types[i][stored_]);
     header.types[i][stored_ + 1][0] = '\0';

@@ -105,7 +105,13 @@ int LUMO_encode_rtcm3(LUMO_RTCM_S* rtcm, int type, int subtype, int sync) {
 extern "C" {
 
 LUMO_EXPORT int LUMO_gen_rtcm3(LUMO_RTCM_S* rtcm, int type, int subtype, int sync) {
-  using namespace lumo::encoder;
+  using lumo::encoder::kBitsPerByte;
+  using lumo::encoder::kCrcBits;
+  using lumo::encoder::kFrameHeaderBits;
+  using lumo::encoder::kLengthBit;
+  using lumo::encoder::kLengthBits;
+  using lumo::encoder::kPreambleBits;
+  using lumo::encoder::kRefusedFrameLength;
   if (!rtcm) return 0;
   rtcm->nbyte = rtcm->nbit = rtcm->len = 0;
   LUMO_setbitu(rtcm->buff, 0, kPreambleBits, LUMO_RTCM3_PREAMBLE);

@@ -33,10 +33,10 @@ namespace {
   X(U8, lock2, 7, U, 1, ALWAYS)
 #define LUMO_LEGACY_L2_EXTENDED_FIELDS(X) X(U8, cnr2, 8, U, 0.25, ALWAYS)
 
-struct Head {
+struct LegacyHead {
   LUMO_LEGACY_HEAD_FIELDS(LUMO_ENCODE_MEMBER)
 };
-struct Block {
+struct LegacyBlock {
   LUMO_LEGACY_L1_FIELDS(LUMO_ENCODE_MEMBER)
   LUMO_LEGACY_L1_EXTENDED_FIELDS(LUMO_ENCODE_MEMBER)
   LUMO_LEGACY_L2_FIELDS(LUMO_ENCODE_MEMBER)
@@ -56,7 +56,7 @@ constexpr int kFirstWideSbas = 144;  // SBAS PRN - 80 no longer fits the 6-bit i
 constexpr int kSbasIdOffset = 80;
 constexpr double kPhaseWindow = 1500.0;      // cycles: the phase is sent against the pseudorange within +-750
 constexpr double kMaxCodeDifference = 163.82;  // m: the L2 - L1 pseudorange field's range
-constexpr double kSnrUnit = 0.001;           // dB-Hz
+constexpr double kLegacySnrUnit = 0.001;           // dB-Hz
 constexpr int kL1 = 0, kL2 = 1;
 
 bool text_is(uint8_t code, const char* text) { return std::strcmp(LUMO_code2obs(code), text) == 0; }
@@ -121,8 +121,8 @@ bool qualifies(const LUMO_RTCM_S* rtcm, const Layout& layout, const LUMO_OBS_DAT
   return sys == LUMO_SYS_GPS || (sys == LUMO_SYS_SBS && prn < kFirstWideSbas);
 }
 
-Block block(LUMO_RTCM_S* rtcm, const Layout& layout, const LUMO_OBS_DATA_S& o, int id, int channel) {
-  Block b;
+LegacyBlock block(LUMO_RTCM_S* rtcm, const Layout& layout, const LUMO_OBS_DATA_S& o, int id, int channel) {
+  LegacyBlock b;
   const double p1 = o.P[kL1], p2 = o.P[kL2], l1 = o.L[kL1], l2 = o.L[kL2];
   const uint8_t code1 = o.code[kL1], code2 = o.code[kL2];
   const int fcn = channel - kGlonassChannelOffset;
@@ -149,15 +149,15 @@ Block block(LUMO_RTCM_S* rtcm, const Layout& layout, const LUMO_OBS_DATA_S& o, i
   b.ppr2 = l2_codes && l2 != 0.0 ? phase_minus_range(l2, p1_sent / lambda2) * lambda2 : kAbsent;
   b.lock1 = lock_time_indicator(legacy_lock_time(rtcm, o, kL1));
   b.lock2 = lock_time_indicator(legacy_lock_time(rtcm, o, kL2));
-  b.cnr1 = o.SNR[kL1] * kSnrUnit;
+  b.cnr1 = o.SNR[kL1] * kLegacySnrUnit;
   b.code2 = l2_code_indicator(layout, code2);
-  b.cnr2 = o.SNR[kL2] * kSnrUnit;
+  b.cnr2 = o.SNR[kL2] * kLegacySnrUnit;
   return b;
 }
 
 void write_head(Writer& writer, const LUMO_RTCM_S* rtcm, const Layout& layout, int type, int sync, int nsat) {
   writer.unsigned_bits(kMessageNumberBits, static_cast<uint64_t>(type));
-  Head value;
+  LegacyHead value;
   value.staid = rtcm->staid;
   value.epoch = layout.glonass ? std::fmod(glonass_seconds_of_week(rtcm->time), kDaySeconds)
                                : LUMO_time2gpst(rtcm->time, nullptr);
@@ -166,7 +166,7 @@ void write_head(Writer& writer, const LUMO_RTCM_S* rtcm, const Layout& layout, i
   LUMO_LEGACY_HEAD_FIELDS(LUMO_ENCODE_ROW)
 }
 
-void write_block(Writer& writer, const Layout& layout, const Block& value, bool extended, bool dual) {
+void write_block(Writer& writer, const Layout& layout, const LegacyBlock& value, bool extended, bool dual) {
   LUMO_LEGACY_L1_FIELDS(LUMO_ENCODE_ROW)
   if (extended) {
     LUMO_LEGACY_L1_EXTENDED_FIELDS(LUMO_ENCODE_ROW)
@@ -198,7 +198,7 @@ int encode_legacy_observations(LUMO_RTCM_S* rtcm, int type, int sync) {
   Writer writer(rtcm->buff);
   write_head(writer, rtcm, layout, type, sync, nsat);
   for (int k = 0; k < nsat; ++k) {
-    const Block b = block(rtcm, layout, obs.data[sent[k]], ids[k], channels[k]);
+    const LegacyBlock b = block(rtcm, layout, obs.data[sent[k]], ids[k], channels[k]);
     write_block(writer, layout, b, kind == 2 || kind == 4, kind >= 3);
   }
   rtcm->nbit = writer.position();

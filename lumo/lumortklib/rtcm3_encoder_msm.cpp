@@ -19,12 +19,12 @@ constexpr int kMaxSats = LUMO_RTCM3_MSM_MAX_SATS;
 constexpr int kMaxSigs = LUMO_RTCM3_MSM_MAX_SIGS;
 constexpr int kMaxCells = LUMO_RTCM3_MSM_MAX_CELLS;
 
-struct System {
+struct MsmSystem {
   int sys;
   int number_base;  // MSMn is number_base + n
   int id_offset;    // satellite id = PRN - id_offset
 };
-constexpr System kSystems[] = {{LUMO_SYS_GPS, 1070, 0}, {LUMO_SYS_GLO, 1080, 0}, {LUMO_SYS_GAL, 1090, 0},
+constexpr MsmSystem kMsmSystems[] = {{LUMO_SYS_GPS, 1070, 0}, {LUMO_SYS_GLO, 1080, 0}, {LUMO_SYS_GAL, 1090, 0},
                                {LUMO_SYS_SBS, 1100, 119}, {LUMO_SYS_QZS, 1110, 192}, {LUMO_SYS_BDS, 1120, 0},
                                {LUMO_SYS_IRN, 1130, 0}};
 
@@ -72,7 +72,7 @@ int signal_id(const std::array<uint8_t, LUMO_MAXCODE + 1>& ids, uint8_t code) {
 int highest_bit(uint32_t bits) { return 31 - __builtin_clz(bits); }
 
 // The message's satellite id of a record of the system, 0 when it has none.
-int satellite_id(const System& system, int sat) {
+int satellite_id(const MsmSystem& system, int sat) {
   int prn = 0;
   if (satellite_system(sat, &prn) != system.sys) return 0;
   const int id = prn - system.id_offset;
@@ -81,7 +81,7 @@ int satellite_id(const System& system, int sat) {
 
 // Marks the satellites and signals, then drops the highest signal ids until nsat x nsig <= 64 (a satellite left
 // without a signal leaves the message), and numbers what remains.
-Index build_index(const Records& records, const System& system, int row) {
+Index build_index(const Records& records, const MsmSystem& system, int row) {
   const auto& ids = signal_ids()[row];
   uint32_t signals_of[kMaxSats + 1] = {};  // by satellite id, bit id - 1 per signal
   uint32_t signals = 0;
@@ -148,7 +148,7 @@ constexpr double kMaxRoughRate = 8191.0;       // m/s
 constexpr double kMaxFinePseudorange = 292.7;  // m
 constexpr double kMaxFinePhase = 1171.0;       // m
 constexpr double kMaxFineRate = 1.6384;        // m/s
-constexpr double kSnrUnit = 0.001;             // dB-Hz
+constexpr double kMsmSnrUnit = 0.001;             // dB-Hz
 constexpr int kNoChannelInfo = 15;
 constexpr int kGlonassDayShift = 27;           // GLONASS epoch: day of week above 27 bits of milliseconds
 
@@ -189,7 +189,7 @@ void trace_overflow(const char* format, const LUMO_RTCM_S* rtcm, double value) {
 
 // Satellite data: the first pseudorange met sets the rough range, the first Doppler with a carrier frequency
 // the rough rate.
-void build_sat_data(const LUMO_RTCM_S* rtcm, const Records& records, const System& system, int row, const Index& x,
+void build_sat_data(const LUMO_RTCM_S* rtcm, const Records& records, const MsmSystem& system, int row, const Index& x,
                     Satellite* sats) {
   const auto& ids = signal_ids()[row];
   for (int i = 0; i < records.n; ++i) {
@@ -214,7 +214,7 @@ void build_sat_data(const LUMO_RTCM_S* rtcm, const Records& records, const Syste
 }
 
 // Cell data, with the phase offsets and lock-time references of each satellite and slot.
-void build_cell_data(LUMO_RTCM_S* rtcm, const Records& records, const System& system, int row, const Index& x,
+void build_cell_data(LUMO_RTCM_S* rtcm, const Records& records, const MsmSystem& system, int row, const Index& x,
                      const Satellite* sats, Cell* cells) {
   const auto& ids = signal_ids()[row];
   for (int i = 0; i < records.n; ++i) {
@@ -248,7 +248,7 @@ void build_cell_data(LUMO_RTCM_S* rtcm, const Records& records, const System& sy
       c.rate = rate;
       c.lock = LUMO_timediff(o.time, reference);
       c.half = (o.LLI[slot] >> 1) & 1;
-      c.cnr = o.SNR[slot] * kSnrUnit;
+      c.cnr = o.SNR[slot] * kMsmSnrUnit;
     }
   }
 }
@@ -303,7 +303,7 @@ double fine(double value, double limit, double unit, const char* overflow, const
   return value / unit;
 }
 
-SatValues sat_values(const Satellite& s, const System& system, const LUMO_RTCM_S* rtcm) {
+SatValues sat_values(const Satellite& s, const MsmSystem& system, const LUMO_RTCM_S* rtcm) {
   SatValues v = {kAbsent, 0.0, kAbsent, kAbsent};
   if (system.sys == LUMO_SYS_GLO) v.ex = s.channel >= 0 ? s.channel : kNoChannelInfo;
   if (s.range < 0.0 || s.range > kMaxWholeMs * kLightMillisecond) {
@@ -352,7 +352,7 @@ struct HeaderValues {
   LUMO_RTCM3_MSM_HEADER_FIELDS(LUMO_ENCODE_MEMBER)
 };
 
-void write_header(Writer& writer, const LUMO_RTCM_S* rtcm, const System& system, int msm, int sync,
+void write_header(Writer& writer, const LUMO_RTCM_S* rtcm, const MsmSystem& system, int msm, int sync,
                   const Index& x) {
   writer.unsigned_bits(kMessageNumberBits, static_cast<uint64_t>(system.number_base + msm));
   HeaderValues value;
@@ -407,8 +407,8 @@ constexpr int kLastMsm = 7;
 }  // namespace
 
 int encode_msm(LUMO_RTCM_S* rtcm, int type, int sync) {
-  const System* system = nullptr;
-  for (const System& s : kSystems) {
+  const MsmSystem* system = nullptr;
+  for (const MsmSystem& s : kMsmSystems) {
     if (type > s.number_base && type <= s.number_base + kLastMsm) system = &s;
   }
   if (!system) return 0;

@@ -15,7 +15,7 @@ constexpr int kKindIndex[] = {0, 0, 1, 4, 0, 3, 2, 5};  // by Kind
 constexpr int kIgsOffset[] = {0, 0, 1, 4, 2, 6, 3, 5};  // sub-type = system base + offset, by Kind
 
 // A system's numbers and the widths its satellite fields take in either numbering.
-struct System {
+struct SsrSystem {
   int sys;
   int rtcm_base;    // RTCM SSR message number = base + kind (kinds 1-6)
   int phase_bias;   // RTCM SSR phase-bias message number, 0 for none
@@ -24,7 +24,7 @@ struct System {
   int rtcm_id_offset, rtcm_id_bits, iode_bits, iodcrc_bits, nsat_bits;
   int igs_id_offset;
 };
-constexpr System kSystems[] = {
+constexpr SsrSystem kSsrNumbering[] = {
     {LUMO_SYS_GPS, 1056, 11, 21, 20, 0, 6, 8, 0, 6, 0},
     {LUMO_SYS_GLO, 1062, 0, 41, 17, 0, 5, 8, 0, 6, 0},
     {LUMO_SYS_GAL, 1239, 12, 61, 20, 0, 6, 10, 0, 6, 0},
@@ -92,7 +92,7 @@ int update_interval_code(double interval) {
 
 // What one message is: its system, kind and numbering (IGS when subtype > 0) and the widths that follow.
 struct Message {
-  const System* system;
+  const SsrSystem* system;
   int kind;
   int subtype;
   int number() const { return subtype ? kIgsSsr : kind == kPhaseBias ? system->phase_bias : system->rtcm_base + kind; }
@@ -167,11 +167,11 @@ struct Message {
   X(I32, phase_bias, 20, S, 0.0001, ALWAYS)              \
   X(I32, deviation, m.deviation_bits(), S, 0.0001, ALWAYS)
 
-struct Head {
+struct SsrHead {
   LUMO_SSR_RTCM_HEAD_FIELDS(LUMO_ENCODE_MEMBER)
   double version = kIgsVersion, subtype = 0.0, phase_flags = 0.0;
 };
-struct Block {
+struct SsrBlock {
   LUMO_SSR_ID_FIELDS(LUMO_ENCODE_MEMBER)
   LUMO_SSR_ORBIT_FIELDS(LUMO_ENCODE_MEMBER)
   LUMO_SSR_CLOCK_FIELDS(LUMO_ENCODE_MEMBER)
@@ -187,7 +187,7 @@ struct Bias {
 void write_head(Writer& writer, const Message& m, const LUMO_RTCM_S* rtcm, const LUMO_SSR_S* last, int nsat,
                 int sync) {
   const int k = kKindIndex[m.kind];
-  Head value;
+  SsrHead value;
   value.number = m.number();
   value.subtype = m.subtype;
   const bool glonass_day = !m.subtype && m.system->sys == LUMO_SYS_GLO;
@@ -231,7 +231,7 @@ void write_bias(Writer& writer, const Message& m, const Bias& value, bool phase)
 
 void write_block(Writer& writer, const Message& m, const SignalCodes& codes, int prn,
                  const LUMO_SSR_S& ssr) {
-  Block value;
+  SsrBlock value;
   value.id = m.satellite_id(prn);
   value.iode = ssr.iode;
   value.iodcrc = ssr.iodcrc;
@@ -284,7 +284,7 @@ void write_message(Writer& writer, const Message& m, const LUMO_RTCM_S* rtcm, in
 
 // The message a number (and, for 4076, a sub-type) names; system nullptr for none.
 Message message_of(int type, int subtype) {
-  for (const System& s : kSystems) {
+  for (const SsrSystem& s : kSsrNumbering) {
     if (type == kIgsSsr) {
       const int offset = subtype - s.igs_base;
       for (int kind = kOrbit; offset >= 0 && kind <= kPhaseBias; ++kind) {

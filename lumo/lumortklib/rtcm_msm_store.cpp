@@ -17,13 +17,13 @@ constexpr double kValid = -1e12;  // values at or below mark "no data" (-1e16)
 constexpr int kFrequencies = 3;   // slots 0-2 by frequency index, 3-5 for the others
 constexpr int kSlots = 6;
 constexpr int kMaxSignals = 32;
-constexpr int kMsmKinds = 10;
+constexpr int kStoreMsmKinds = 10;
 constexpr int kFirstExtendedLock = 6;  // MSM6 and MSM7 carry the 10-bit lock time indicator
 constexpr int kMaxGlonassExtended = 13;  // extended satellite information 0-13 is the channel + 7
 constexpr int kGlonassChannelOffset = 7;
 constexpr int kQzssPrnOffset = 192;
 constexpr int kSbasPrnOffset = 119;
-constexpr double kSnrUnit = 1000.0;  // 0.001 dB-Hz
+constexpr double kStoredSnrScale = 1000.0;  // 0.001 dB-Hz
 constexpr int kMaxStoredLock = 65535;
 constexpr int kMessageNumberBit = 24;
 constexpr int kMessageNumberBits = 12;
@@ -160,7 +160,7 @@ LUMO_EXPORT void LUMO_store_msm_obs(LUMO_RTCM_S* rtcm, int sys, const LUMO_MSM_H
                                     const double* cnr, const int* lock, const int* ex, const int* half) {
   if (!rtcm || !h || !r || !pr || !cp || !cnr || !lock || !half) return;
   const int msg = static_cast<int>(lumo::bits::read_bits(rtcm->buff, kMessageNumberBit, kMessageNumberBits));
-  const bool extended_lock = msg % kMsmKinds >= kFirstExtendedLock;
+  const bool extended_lock = msg % kStoreMsmKinds >= kFirstExtendedLock;
   const int nsig = std::min<int>(h->nsig, kMaxSignals);
   const int nsat = std::min<int>(h->nsat, LUMO_MSM_MAXSAT);
   // The signal lists and the MSM tables share the systems' order.
@@ -199,7 +199,7 @@ LUMO_EXPORT void LUMO_store_msm_obs(LUMO_RTCM_S* rtcm, int sys, const LUMO_MSM_H
         o.LLI[s] = static_cast<uint8_t>((lock_lost(rtcm, sat, s, lock_time_ms(lock[k], extended_lock)) ? 1 : 0) |
                                         (half[k] ? 2 : 0));
       }
-      o.SNR[s] = static_cast<uint16_t>(std::clamp(cnr[k] * kSnrUnit + 0.5, 0.0, double{UINT16_MAX}));
+      o.SNR[s] = static_cast<uint16_t>(std::clamp(cnr[k] * kStoredSnrScale + 0.5, 0.0, double{UINT16_MAX}));
     }
   }
 }

@@ -13,8 +13,8 @@ namespace {
 constexpr int kObservations = 96;
 constexpr double kHalfWeek = 302400.0;
 constexpr double kWeek = 604800.0;
-constexpr double kDay = 86400.0;
-constexpr double kHalfDay = 43200.0;
+constexpr double kStateDay = 86400.0;
+constexpr double kStateHalfDay = 43200.0;
 constexpr double kMoscowOffset = 10800.0;  // s, GLONASS time is UTC + 3 h
 
 // The decoder time, from the computer clock as GPS time while it is unset.
@@ -90,9 +90,9 @@ LUMO_EXPORT void LUMO_adjday_glot(LUMO_RTCM_S* rtcm, double tod) {
   const LUMO_TIME_S glonass = LUMO_timeadd(LUMO_gpst2utc(decoder_time(rtcm)), kMoscowOffset);
   int week = 0;
   double tow = LUMO_time2gpst(glonass, &week);
-  const double now = std::fmod(tow, kDay);
+  const double now = std::fmod(tow, kStateDay);
   tow -= now;
-  const LUMO_TIME_S day_time = LUMO_gpst2time(week, tow + nearest(tod, now, kHalfDay, kDay));
+  const LUMO_TIME_S day_time = LUMO_gpst2time(week, tow + nearest(tod, now, kStateHalfDay, kStateDay));
   rtcm->time = LUMO_utc2gpst(LUMO_timeadd(day_time, -kMoscowOffset));
 }
 

@@ -6,7 +6,7 @@
 namespace {
 
 // Systems in satellite-number order.
-constexpr rtkcore::NumberedSystem kSystems[] = {
+constexpr rtkcore::NumberedSystem kNumberedSystems[] = {
     {LUMO_SYS_GPS, 'G', LUMO_MINPRNGPS, LUMO_MAXPRNGPS, 1, 0, true, false},
     {LUMO_SYS_GLO, 'R', LUMO_MINPRNGLO, LUMO_MAXPRNGLO, 33, 0, false, false},
     {LUMO_SYS_GAL, 'E', LUMO_MINPRNGAL, LUMO_MAXPRNGAL, 60, 0, false, false},
@@ -16,7 +16,7 @@ constexpr rtkcore::NumberedSystem kSystems[] = {
     {LUMO_SYS_LEO, 'L', LUMO_MINPRNLEO, LUMO_MAXPRNLEO, 183, 0, false, false},
     {LUMO_SYS_SBS, 'S', LUMO_MINPRNSBS, LUMO_MAXPRNSBS, 193, 100, true, true},
 };
-constexpr rtkcore::Numbering kNumbering{kSystems, sizeof kSystems / sizeof kSystems[0]};
+constexpr rtkcore::Numbering kNumbering{kNumberedSystems, sizeof kNumberedSystems / sizeof kNumberedSystems[0]};
 
 static_assert(LUMO_MAXSAT == 193 + LUMO_MAXPRNSBS - LUMO_MINPRNSBS, "SBAS closes the numbering");
 static_assert(LUMO_SATID_SIZE == rtkcore::kSatIdSize, "one id size");

@@ -13,8 +13,8 @@
 namespace lumo::engine {
 namespace {
 
-constexpr int kMaxIterations = 10;
-constexpr double kConvergence = 1e-4;     // m: norm of the last correction
+constexpr int kPositionIterations = 10;
+constexpr double kPositionConvergence = 1e-4;     // m: norm of the last correction
 constexpr double kMinElevation = 5.0 * rtkcore::kPi / 180.0;  // of the error model
 constexpr double kConstraintVariance = 0.01;  // m^2 of the row that pins an unused clock offset
 constexpr double kRaimLimit = 100.0;      // m: RMS residual an exclusion must not exceed
@@ -26,7 +26,7 @@ constexpr double kFactorGlonass = 1.5;
 constexpr double kFactorSbas = 3.0;
 constexpr double kSnrUnit = 0.001;        // dB-Hz per unit of an observation's signal strength
 
-double square(double x) { return x * x; }
+using rtkcore::square;
 
 void message(char* msg, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void message(char* msg, const char* format, ...) {
@@ -176,7 +176,7 @@ bool estimate_position(const Epoch& e, const int* order, int count, LUMO_SOL_S* 
     fit.used[order[k]] = false;
     fit.azel[2 * order[k]] = fit.azel[2 * order[k] + 1] = fit.residual[order[k]] = 0.0;
   }
-  for (int iter = 0; iter < kMaxIterations; ++iter) {
+  for (int iter = 0; iter < kPositionIterations; ++iter) {
     int ns = 0;
     const int nv = residuals(iter, x, e, order, count, v, H, var, fit, &ns);
     if (nv < kParams) {
@@ -194,14 +194,14 @@ bool estimate_position(const Epoch& e, const int* order, int count, LUMO_SOL_S* 
       return false;
     }
     for (int p = 0; p < kParams; ++p) x[p] += dx[p];
-    if (rtkcore::norm(dx, kParams) < kConvergence) {
+    if (rtkcore::norm(dx, kParams) < kPositionConvergence) {
       write_solution(e, order, x, Q, ns, sol);
       const bool valid = validate(e, order, count, v, nv, fit, msg);
       if (valid) sol->status = e.opt->eph_option == LUMO_EPHOPT_SBAS ? LUMO_SOLQ_SBAS : LUMO_SOLQ_SINGLE;
       return valid;
     }
   }
-  message(msg, "iteration divergent i=%d", kMaxIterations);
+  message(msg, "iteration divergent i=%d", kPositionIterations);
   return false;
 }
 

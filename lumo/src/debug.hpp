@@ -23,4 +23,11 @@ inline int fail(int code, const char* format, const char* export_name) {
   return code;
 }
 
+// The texts of the error paths that several parsers share (printf formats; the export's name fills %s).
+inline constexpr const char* kNullPointer = "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n";
+inline constexpr const char* kNullState = "%s returning LUMO_ERROR_EPARM:  StateMachine pointer NULL.\n";
+inline constexpr const char* kBadChecksum = "%s returning LUMO_ERROR_ECHECKSUM: Checksum Error.\n";
+inline constexpr const char* kNmeaOverLength = "%s returning LUMO_ERROR_E2LEN: NMEA over length..\n";
+inline constexpr const char* kFrameOverLength = "%s returning LUMO_ERROR_E2LEN:   frame over length.\n";
+
 }  // namespace lumo

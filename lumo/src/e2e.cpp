@@ -9,16 +9,16 @@
 namespace {
 
 constexpr uint8_t kSync[3] = {0x0F, 0xF0, 0x5A};
-constexpr int kLengthOffset = 4;
+constexpr int kE2eLengthOffset = 4;
 constexpr int kCrcOffset = 12;
 constexpr int kCrcCoveredHeaderEnd = 12;  // the CRC covers bytes 4..11, then 16..end
-constexpr int kFrameOverhead = 4;        // sync and flags precede the counted length
+constexpr int kE2eFrameOverhead = 4;        // sync and flags precede the counted length
 
-enum SearchState : uint8_t { kWaitSync0 = 0, kWaitSync1, kWaitSync2, kInFrame, kRejected };
+enum E2eSearchState : uint8_t { kWaitSync0 = 0, kWaitSync1, kWaitSync2, kInFrame, kRejected };
 
-constexpr const char* kNullState = "%s returning LUMO_ERROR_EPARM:  StateMachine pointer NULL.\n";
+using lumo::kNullState;
 constexpr const char* kBadLength = "%s returning LUMO_ERROR_E2LEN:  E2E length out of range.\n";
-constexpr const char* kBadCrc = "%s returning LUMO_ERROR_ECHECKSUM: Checksum Error.\n";
+using lumo::kBadChecksum;
 
 uint32_t read_be32(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
@@ -37,7 +37,7 @@ int read_header(LUMO_E2E_StateMachine_T* s) {
   s->flag_bits_2_3 = (flags >> 2) & 0x3u;
   s->flag_bits_4_5 = (flags >> 4) & 0x3u;
   s->flag_bits_6_7 = (flags >> 6) & 0x3u;
-  s->data_length = static_cast<uint16_t>((s->frame[kLengthOffset] << 8) | s->frame[kLengthOffset + 1]);
+  s->data_length = static_cast<uint16_t>((s->frame[kE2eLengthOffset] << 8) | s->frame[kE2eLengthOffset + 1]);
   if (s->data_length < LUMO_E2E_MIN_LENGTH || s->data_length >= LUMO_E2E_LENGTH_LIMIT) {
     s->state = kRejected;
     return lumo::fail(LUMO_ERROR_E2LEN, kBadLength, "LUMO_E2E_Extract");
@@ -46,12 +46,12 @@ int read_header(LUMO_E2E_StateMachine_T* s) {
 }
 
 int finish_frame(LUMO_E2E_StateMachine_T* s) {
-  uint32_t reg = lumo::crc32p4_update(lumo::kCrc32P4Init, s->frame + kLengthOffset,
-                                      kCrcCoveredHeaderEnd - kLengthOffset);
+  uint32_t reg = lumo::crc32p4_update(lumo::kCrc32P4Init, s->frame + kE2eLengthOffset,
+                                      kCrcCoveredHeaderEnd - kE2eLengthOffset);
   reg = lumo::crc32p4_update(reg, s->frame + LUMO_E2E_HEADER_SIZE, s->frame_length - LUMO_E2E_HEADER_SIZE);
   if (lumo::crc32p4_final(reg) != read_be32(s->frame + kCrcOffset)) {
     s->state = kRejected;
-    return lumo::fail(LUMO_ERROR_ECHECKSUM, kBadCrc, "LUMO_E2E_Extract");
+    return lumo::fail(LUMO_ERROR_ECHECKSUM, kBadChecksum, "LUMO_E2E_Extract");
   }
   s->complete = 1;
   return LUMO_OK;
@@ -96,9 +96,9 @@ LUMO_EXPORT int LUMO_E2E_Extract(LUMO_E2E_StateMachine_T* s, uint8_t byte) {
   // In a frame: header bytes, then payload up to L + 4 bytes in all.
   if (s->frame_length < LUMO_E2E_HEADER_SIZE) {
     s->frame[s->frame_length++] = byte;
-    return s->frame_length == kLengthOffset + 2 ? read_header(s) : LUMO_OK;
+    return s->frame_length == kE2eLengthOffset + 2 ? read_header(s) : LUMO_OK;
   }
-  const int total = s->data_length + kFrameOverhead;
+  const int total = s->data_length + kE2eFrameOverhead;
   if (s->frame_length < total) s->frame[s->frame_length++] = byte;
   return s->frame_length == total ? finish_frame(s) : LUMO_OK;
 }

@@ -19,9 +19,9 @@ inline constexpr int kLengthOffset = 4;
 inline constexpr int kCoveredFrom = 2;       // the checksum starts at the class byte
 inline constexpr int kCoveredHeader = 4;     // class, id and length, before the payload
 
-inline constexpr const char* kNullState = "%s returning LUMO_ERROR_EPARM:  StateMachine pointer NULL.\n";
-inline constexpr const char* kNullPointer = "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n";
-inline constexpr const char* kBadChecksum = "%s returning LUMO_ERROR_ECHECKSUM: Checksum Error.\n";
+using ::lumo::kBadChecksum;
+using ::lumo::kNullPointer;
+using ::lumo::kNullState;
 
 // A * 256 + B over `length` bytes; 0 for NULL data or fewer than 4 bytes.
 uint16_t fletcher8(const char* data, unsigned length);

@@ -7,7 +7,7 @@
 
 namespace {
 constexpr const char* kNullList = "%s returning LUMO_ERROR_EPARM:  list pointer NULL.\n";
-constexpr const char* kNoMemory = "%s returning LUMO_ERROR_E2LEN:  node allocation failed.\n";
+constexpr const char* kNodeNoMemory = "%s returning LUMO_ERROR_E2LEN:  node allocation failed.\n";
 }  // namespace
 
 extern "C" {
@@ -15,7 +15,7 @@ extern "C" {
 LUMO_EXPORT int LUMO_List_Push_Back(LUMO_List_T* list, void* element) {
   if (!list) return lumo::fail(LUMO_ERROR_EPARM, kNullList, "LUMO_List_Push_Back");
   auto* node = static_cast<LUMO_List_Node_T*>(std::calloc(1, sizeof(LUMO_List_Node_T)));
-  if (!node) return lumo::fail(LUMO_ERROR_E2LEN, kNoMemory, "LUMO_List_Push_Back");
+  if (!node) return lumo::fail(LUMO_ERROR_E2LEN, kNodeNoMemory, "LUMO_List_Push_Back");
   node->data = element;
   node->prev = list->tail;
   if (list->tail) {

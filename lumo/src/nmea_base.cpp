@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr const char* kNullPointer = "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n";
-constexpr const char* kOverLength = "%s returning LUMO_ERROR_E2LEN: NMEA over length..\n";
+using lumo::kNmeaOverLength;
+using lumo::kNullPointer;
 
 constexpr size_t kTalkerOffset = 1;
 constexpr size_t kTalkerLength = 2;
@@ -50,7 +50,7 @@ LUMO_EXPORT int LUMO_Get_NMEA_Base(LUMO_NMEA_Base_T* base, const char* text, uin
   if (len > LUMO_NMEA_MAX_LENGTH) {
     base->text[0] = '\0';
     base->len = 0;
-    return lumo::fail(LUMO_ERROR_E2LEN, kOverLength, "LUMO_Get_NMEA_Base");
+    return lumo::fail(LUMO_ERROR_E2LEN, kNmeaOverLength, "LUMO_Get_NMEA_Base");
   }
   std::memcpy(base->text, text, len);
   base->text[len] = '\0';

@@ -16,11 +16,11 @@ constexpr char kPstmPrefix[] = "PSTM";
 constexpr size_t kPrefixLength = 4;
 constexpr size_t kStandardAddressLength = 5;  // talker and sentence type
 
-constexpr const char* kNullState = "%s returning LUMO_ERROR_EPARM:  StateMachine pointer NULL.\n";
-constexpr const char* kOverLength = "%s returning LUMO_ERROR_E2LEN: NMEA over length..\n";
+using lumo::kNmeaOverLength;
+using lumo::kNullState;
 constexpr const char* kBrokenOff = "%s returning LUMO_ERROR_ELOSS: NMEA sentence broken off.\n";
 constexpr const char* kNoCrLf = "%s returning LUMO_ERROR_ELOSS: NMEA sentence without CR LF.\n";
-constexpr const char* kBadChecksum = "%s returning LUMO_ERROR_ECHECKSUM: Checksum Error.\n";
+using lumo::kBadChecksum;
 constexpr const char* kExtract = "LUMO_NMEA_Extract";
 
 int classify(const LUMO_NMEA_StateMachine_T* s) {
@@ -73,7 +73,7 @@ int reset_state(LUMO_NMEA_StateMachine_T* s) {
 
 // A character of the address or the data block.
 int take_body(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
-  if (!store(s, byte)) return stop(s, LUMO_ERROR_E2LEN, kOverLength);
+  if (!store(s, byte)) return stop(s, LUMO_ERROR_E2LEN, kNmeaOverLength);
   if (byte == '*') {
     s->state = kChecksumHigh;
   } else {
@@ -94,7 +94,7 @@ int take_checksum_digit(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
   const int digit = hex_digit_value(byte);
   const int expected = high ? s->checksum >> 4 : s->checksum & 0x0F;
   if (digit != expected) return stop(s, LUMO_ERROR_ECHECKSUM, kBadChecksum);
-  if (!store(s, byte)) return stop(s, LUMO_ERROR_E2LEN, kOverLength);
+  if (!store(s, byte)) return stop(s, LUMO_ERROR_E2LEN, kNmeaOverLength);
   s->received_checksum = static_cast<uint8_t>((s->received_checksum << 4) | digit);
   s->state = high ? kChecksumLow : kCr;
   return LUMO_OK;
@@ -125,12 +125,12 @@ LUMO_EXPORT int LUMO_NMEA_Extract(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
       return LUMO_OK;
     case kCr:
       if (byte != '\r') return complete(s, byte, false);
-      if (!store(s, byte)) return stop(s, LUMO_ERROR_E2LEN, kOverLength);
+      if (!store(s, byte)) return stop(s, LUMO_ERROR_E2LEN, kNmeaOverLength);
       s->state = kLf;
       return LUMO_OK;
     case kLf:
       if (byte != '\n') return complete(s, byte, false);
-      if (!store(s, byte)) return stop(s, LUMO_ERROR_E2LEN, kOverLength);
+      if (!store(s, byte)) return stop(s, LUMO_ERROR_E2LEN, kNmeaOverLength);
       return complete(s, byte, true);
     case kStopped:
       return LUMO_OK;  // complete or failed: nothing more until reset

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kNullPointer = "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n";
+using lumo::kNullPointer;
 constexpr const char* kUnknownSystem = "%s returning LUMO_ERROR_EPARM: unknown system.\n";
 constexpr const char* kSig2Str = "LUMO_NMEA_Sig2Str";
 constexpr const char* kReserved = "Reserved";

@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr const char* kNullPointer = "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n";
+using lumo::kNullPointer;
 constexpr const char* kBadText = "%s returning LUMO_ERROR_EPARM: time format error.\n";
 constexpr const char* kUpdateTime = "LUMO_Update_Time";
 
 constexpr size_t kPairs = 3;  // hh mm ss, dd mm yy
 constexpr size_t kPairsLength = 2 * kPairs;
-constexpr int kCenturyPivot = 80;  // two-digit years below it are 20yy, the rest 19yy
+constexpr int kTimeCenturyPivot = 80;  // two-digit years below it are 20yy, the rest 19yy
 constexpr int kYear2000 = 2000;
 constexpr int kYear1900 = 1900;
 
@@ -55,7 +55,7 @@ LUMO_EXPORT int LUMO_Update_Time(double out[LUMO_TIME_FIELDS], const char* time,
   }
   if (date) {
     const int yy = day_month_year[2];
-    out[LUMO_TIME_YEAR] = yy < kCenturyPivot ? kYear2000 + yy : kYear1900 + yy;
+    out[LUMO_TIME_YEAR] = yy < kTimeCenturyPivot ? kYear2000 + yy : kYear1900 + yy;
     out[LUMO_TIME_MONTH] = day_month_year[1];
     out[LUMO_TIME_DAY] = day_month_year[0];
   }

@@ -16,13 +16,13 @@ using lumo::SentenceFields;
 
 #define LUMO_PRVL_NAME(word) "$PRVL" #word,
 #define LUMO_PRVL_NO_NAME(number) nullptr,
-constexpr const char* kNames[] = {LUMO_PRVL_SENTENCE_LIST(LUMO_PRVL_NAME, LUMO_PRVL_NO_NAME)};
-static_assert(std::size(kNames) == LUMO_PRVL_ID_COUNT && LUMO_PRVL_ID_COUNT == 76, "76 sentence names");
+constexpr const char* kPrvlNames[] = {LUMO_PRVL_SENTENCE_LIST(LUMO_PRVL_NAME, LUMO_PRVL_NO_NAME)};
+static_assert(std::size(kPrvlNames) == LUMO_PRVL_ID_COUNT && LUMO_PRVL_ID_COUNT == 76, "76 sentence names");
 static_assert(LUMO_PRVL_ID_QVER == 29 && LUMO_PRVL_ID_UNIQID == 40 && LUMO_PRVL_ID_GSV == 59 &&
                   LUMO_PRVL_ID_FWUPGRADEERROR == 67 && LUMO_PRVL_ID_CFGLBAND == 75,
               "ids are fixed by the receiver's documentation");
 
-constexpr const char* kOverLength = "%s returning LUMO_ERROR_E2LEN: PRVL over length..\n";
+constexpr const char* kPrvlOverLength = "%s returning LUMO_ERROR_E2LEN: PRVL over length..\n";
 
 constexpr size_t kStatusField = 1;       // set/get and query replies
 constexpr size_t kErrorCodeField = 2;    // after an "ERROR" status
@@ -167,7 +167,7 @@ int parse_standard(Record* record, const LUMO_PRVL_Base_T* base, const char* tex
 extern "C" {
 
 LUMO_EXPORT int LUMO_Get_PRVL_Base(LUMO_PRVL_Base_T* base, const char* text, uint16_t len) {
-  return lumo::classify_sentence(base, text, len, kNames, "LUMO_Get_PRVL_Base", kOverLength);
+  return lumo::classify_sentence(base, text, len, kPrvlNames, "LUMO_Get_PRVL_Base", kPrvlOverLength);
 }
 
 LUMO_PRVL_SET_GET_LIST(LUMO_PRVL_DEFINE_SET_GET)

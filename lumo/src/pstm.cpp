@@ -11,13 +11,13 @@ namespace {
 using lumo::SentenceFields;
 
 #define LUMO_PSTM_NAME(word) "$PSTM" #word,
-constexpr const char* kNames[] = {LUMO_PSTM_SENTENCE_LIST(LUMO_PSTM_NAME)};
-static_assert(std::size(kNames) == LUMO_PSTM_ID_COUNT && LUMO_PSTM_ID_DRCAL == 6 && LUMO_PSTM_ID_DRSENMSG == 9,
+constexpr const char* kPstmNames[] = {LUMO_PSTM_SENTENCE_LIST(LUMO_PSTM_NAME)};
+static_assert(std::size(kPstmNames) == LUMO_PSTM_ID_COUNT && LUMO_PSTM_ID_DRCAL == 6 && LUMO_PSTM_ID_DRSENMSG == 9,
               "ids are fixed by the receiver's documentation");
 
 constexpr size_t kSenMsgDataField = 2;  // DRSENMSG: after the message id
 
-constexpr const char* kOverLength = "%s returning LUMO_ERROR_E2LEN: PSTM over length..\n";
+constexpr const char* kPstmOverLength = "%s returning LUMO_ERROR_E2LEN: PSTM over length..\n";
 
 }  // namespace
 
@@ -32,7 +32,7 @@ constexpr const char* kOverLength = "%s returning LUMO_ERROR_E2LEN: PSTM over le
 extern "C" {
 
 LUMO_EXPORT int LUMO_Get_PSTM_Base(LUMO_PSTM_Base_T* base, const char* text, uint16_t len) {
-  return lumo::classify_sentence(base, text, len, kNames, "LUMO_Get_PSTM_Base", kOverLength);
+  return lumo::classify_sentence(base, text, len, kPstmNames, "LUMO_Get_PSTM_Base", kPstmOverLength);
 }
 
 LUMO_PSTM_RECORD_LIST(LUMO_PSTM_DEFINE_RECORD)

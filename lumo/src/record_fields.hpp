@@ -58,8 +58,6 @@ struct FieldTable {
 // member takes one field); returns the index of the field after the last one read.
 size_t fill_fields(void* record, FieldTable table, const SentenceFields& fields, size_t first);
 
-inline constexpr const char* kNullPointer = "%s returning LUMO_ERROR_EPARM:   pointer NULL.\n";
-
 // The frame every sentence parser shares: NULL checks, the base copied into the record's head (base may be
 // that head), the rest of the record zeroed, the split sentence handed to `body`.
 template <typename Record, typename Base, typename Body>

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kNullPointer = "%s returning LUMO_ERROR_EPARM: Null pointer.\n";
+constexpr const char* kRingNullPointer = "%s returning LUMO_ERROR_EPARM: Null pointer.\n";
 constexpr const char* kBadCapacity = "%s returning LUMO_ERROR_EPARM: Bad capacity.\n";
 
 uint64_t used(const LUMO_RingBuffer_T* r) { return (r->write_index - r->read_index) & (r->index_range - 1); }
@@ -41,7 +41,7 @@ bool is_power_of_two(uint64_t n) { return n != 0 && (n & (n - 1)) == 0; }
 extern "C" {
 
 LUMO_EXPORT int64_t LUMO_RingBuffer_New(LUMO_RingBuffer_T** out, uint64_t capacity) {
-  if (!out) return lumo::fail(LUMO_ERROR_EPARM, kNullPointer, "LUMO_RingBuffer_New");
+  if (!out) return lumo::fail(LUMO_ERROR_EPARM, kRingNullPointer, "LUMO_RingBuffer_New");
   *out = nullptr;
   // Twice the capacity must still be an index.
   if (!is_power_of_two(capacity) || capacity > UINT64_MAX / 2) {
@@ -51,7 +51,7 @@ LUMO_EXPORT int64_t LUMO_RingBuffer_New(LUMO_RingBuffer_T** out, uint64_t capaci
   auto* storage = ring ? static_cast<uint8_t*>(std::calloc(capacity, 1)) : nullptr;
   if (!storage) {
     std::free(ring);
-    return lumo::fail(LUMO_ERROR_EPARM, kNullPointer, "LUMO_RingBuffer_New");
+    return lumo::fail(LUMO_ERROR_EPARM, kRingNullPointer, "LUMO_RingBuffer_New");
   }
   ring->storage = storage;
   ring->capacity = capacity;
@@ -61,41 +61,41 @@ LUMO_EXPORT int64_t LUMO_RingBuffer_New(LUMO_RingBuffer_T** out, uint64_t capaci
 }
 
 LUMO_EXPORT int64_t LUMO_RingBuffer_Free(LUMO_RingBuffer_T* ring) {
-  if (!ring) return lumo::fail(LUMO_ERROR_EPARM, kNullPointer, "LUMO_RingBuffer_Free");
+  if (!ring) return lumo::fail(LUMO_ERROR_EPARM, kRingNullPointer, "LUMO_RingBuffer_Free");
   std::free(ring->storage);
   std::free(ring);
   return LUMO_OK;
 }
 
 LUMO_EXPORT int64_t LUMO_RingBuffer_Clear(LUMO_RingBuffer_T* ring) {
-  if (!ring) return lumo::fail(LUMO_ERROR_EPARM, kNullPointer, "LUMO_RingBuffer_Clear");
+  if (!ring) return lumo::fail(LUMO_ERROR_EPARM, kRingNullPointer, "LUMO_RingBuffer_Clear");
   ring->read_index = 0;
   ring->write_index = 0;
   return LUMO_OK;
 }
 
 LUMO_EXPORT int64_t LUMO_RingBuffer_Isempty(const LUMO_RingBuffer_T* ring) {
-  if (!ring) return lumo::fail(LUMO_ERROR_EPARM, kNullPointer, "LUMO_RingBuffer_Isempty");
+  if (!ring) return lumo::fail(LUMO_ERROR_EPARM, kRingNullPointer, "LUMO_RingBuffer_Isempty");
   return ring->read_index == ring->write_index ? 1 : 0;
 }
 
 LUMO_EXPORT int64_t LUMO_RingBuffer_Isfull(const LUMO_RingBuffer_T* ring) {
-  if (!ring) return lumo::fail(LUMO_ERROR_EPARM, kNullPointer, "LUMO_RingBuffer_Isfull");
+  if (!ring) return lumo::fail(LUMO_ERROR_EPARM, kRingNullPointer, "LUMO_RingBuffer_Isfull");
   return ring->write_index == (ring->read_index ^ ring->capacity) ? 1 : 0;
 }
 
 LUMO_EXPORT int64_t LUMO_RingBuffer_Used(const LUMO_RingBuffer_T* ring) {
-  if (!ring) return lumo::fail(LUMO_ERROR_EPARM, kNullPointer, "LUMO_RingBuffer_Used");
+  if (!ring) return lumo::fail(LUMO_ERROR_EPARM, kRingNullPointer, "LUMO_RingBuffer_Used");
   return static_cast<int64_t>(used(ring));
 }
 
 LUMO_EXPORT int64_t LUMO_RingBuffer_Unused(const LUMO_RingBuffer_T* ring) {
-  if (!ring) return lumo::fail(LUMO_ERROR_EPARM, kNullPointer, "LUMO_RingBuffer_Unused");
+  if (!ring) return lumo::fail(LUMO_ERROR_EPARM, kRingNullPointer, "LUMO_RingBuffer_Unused");
   return static_cast<int64_t>(ring->capacity - used(ring));
 }
 
 LUMO_EXPORT int64_t LUMO_RingBuffer_Read(LUMO_RingBuffer_T* ring, uint8_t* destination, uint64_t count) {
-  if (!ring || !destination) return lumo::fail(LUMO_ERROR_EPARM, kNullPointer, "LUMO_RingBuffer_Read");
+  if (!ring || !destination) return lumo::fail(LUMO_ERROR_EPARM, kRingNullPointer, "LUMO_RingBuffer_Read");
   const uint64_t n = std::min(count, used(ring));
   if (n == 0) return 0;
   load(ring, ring->read_index, destination, n);
@@ -104,7 +104,7 @@ LUMO_EXPORT int64_t LUMO_RingBuffer_Read(LUMO_RingBuffer_T* ring, uint8_t* desti
 }
 
 LUMO_EXPORT int64_t LUMO_RingBuffer_Write(LUMO_RingBuffer_T* ring, const uint8_t* source, uint64_t count) {
-  if (!ring || (!source && count > 0)) return lumo::fail(LUMO_ERROR_EPARM, kNullPointer, "LUMO_RingBuffer_Write");
+  if (!ring || (!source && count > 0)) return lumo::fail(LUMO_ERROR_EPARM, kRingNullPointer, "LUMO_RingBuffer_Write");
   if (count == 0) return 0;
   // Byte by byte, a full ring drops its oldest byte for each new one: what stays is the last `capacity` bytes
   // written, and once the room ran out the read index ends `capacity` behind the write index. Index sums wrap

@@ -9,13 +9,13 @@
 namespace {
 
 using lumo::rtcm3::kBitsPerByte;
+using lumo::rtcm3::kCrcBits;
+using lumo::rtcm3::kLengthBit;
+using lumo::rtcm3::kLengthBits;
 
-constexpr int kLengthBit = 14;  // after the preamble and 6 reserved bits
-constexpr int kLengthBits = 10;
-constexpr int kCrcBits = 24;
-constexpr int kFrameOverhead = LUMO_RTCM3_HEADER_SIZE + LUMO_RTCM3_CRC_SIZE;
+constexpr int kRtcm3FrameOverhead = LUMO_RTCM3_HEADER_SIZE + LUMO_RTCM3_CRC_SIZE;
 
-static_assert(LUMO_RTCM3_MAX_PAYLOAD + kFrameOverhead < LUMO_RTCM3_FRAME_CAPACITY, "largest frame fits");
+static_assert(LUMO_RTCM3_MAX_PAYLOAD + kRtcm3FrameOverhead < LUMO_RTCM3_FRAME_CAPACITY, "largest frame fits");
 static_assert(offsetof(LUMO_RTCM3_MSG_Base_T, msg_num) == 0 && offsetof(LUMO_RTCM3_MSG_Base_T, frame) == 4 &&
                   offsetof(LUMO_RTCM3_MSG_Base_T, frame_length) == 4 + LUMO_RTCM3_FRAME_CAPACITY,
               "base layout: message number, frame, length");
@@ -32,9 +32,9 @@ static_assert(offsetof(LUMO_RTCM3_FIELD_DOUBLE_T, present) == 0 &&
                   offsetof(LUMO_RTCM3_FIELD_DOUBLE_T, raw) < offsetof(LUMO_RTCM3_FIELD_DOUBLE_T, bits),
               "field record layout: present, value, type, raw, bits");
 
-constexpr const char* kNullState = "%s returning LUMO_ERROR_EPARM:  StateMachine pointer NULL.\n";
-constexpr const char* kBadCrc = "%s returning LUMO_ERROR_ECHECKSUM: Checksum Error.\n";
-constexpr const char* kOverLength = "%s returning LUMO_ERROR_E2LEN:   frame over length.\n";
+using lumo::kBadChecksum;
+using lumo::kFrameOverLength;
+using lumo::kNullState;
 
 // First and last message number of each MSM block (MSM1-MSM7) and its system.
 struct MsmBlock {
@@ -67,7 +67,7 @@ int reset_state(LUMO_RTCM3_StateMachine_T* s) {
   s->crc_computed = LUMO_CRC24q(s->frame, covered);
   s->crc_received = LUMO_Get_Bit_U(s->frame, covered * kBitsPerByte, kCrcBits);
   if (s->crc_computed != s->crc_received) {
-    return lumo::fail(LUMO_ERROR_ECHECKSUM, kBadCrc, "LUMO_RTCM3_Extract");
+    return lumo::fail(LUMO_ERROR_ECHECKSUM, kBadChecksum, "LUMO_RTCM3_Extract");
   }
   s->complete = 1;
   return LUMO_OK;
@@ -109,7 +109,7 @@ LUMO_EXPORT int LUMO_RTCM3_Extract(LUMO_RTCM3_StateMachine_T* s, uint8_t byte) {
       if (s->frame_length == s->payload_length + LUMO_RTCM3_HEADER_SIZE) s->state = LUMO_RTCM3_STATE_CRC;
       return LUMO_OK;
     case LUMO_RTCM3_STATE_CRC: {
-      const int total = s->payload_length + kFrameOverhead;
+      const int total = s->payload_length + kRtcm3FrameOverhead;
       if (s->frame_length >= total) return LUMO_OK;  // complete or failed: waits for the caller's reset
       s->frame[s->frame_length++] = byte;
       return s->frame_length == total ? finish_frame(s) : LUMO_OK;
@@ -121,7 +121,7 @@ LUMO_EXPORT int LUMO_RTCM3_Extract(LUMO_RTCM3_StateMachine_T* s, uint8_t byte) {
 
 LUMO_EXPORT int LUMO_Get_RTCM3_Base(LUMO_RTCM3_MSG_Base_T* base, const uint8_t* frame, uint16_t length) {
   if (!base || !frame) return lumo::fail(LUMO_ERROR_EPARM, lumo::rtcm3::kNullPointerText, "LUMO_Get_RTCM3_Base");
-  if (length > LUMO_RTCM3_FRAME_CAPACITY) return lumo::fail(LUMO_ERROR_E2LEN, kOverLength, "LUMO_Get_RTCM3_Base");
+  if (length > LUMO_RTCM3_FRAME_CAPACITY) return lumo::fail(LUMO_ERROR_E2LEN, kFrameOverLength, "LUMO_Get_RTCM3_Base");
   // The frame may be the base's own copy; move it before clearing the rest.
   std::memmove(base->frame, frame, length);
   std::memset(base->frame + length, 0, sizeof(base->frame) - length);

@@ -13,10 +13,8 @@ static_assert(offsetof(LUMO_RTCM3_MSG_999_Base_T, sub_type) == offsetof(LUMO_RTC
 namespace lumo::rtcm3_999 {
 namespace {
 
-constexpr const char* kOverLength = "%s returning LUMO_ERROR_E2LEN:   frame over length.\n";
+using lumo::kFrameOverLength;
 constexpr int kWordBits = 32;
-constexpr int kLengthBit = 14;
-constexpr int kLengthBits = 10;
 constexpr int kRccHeadBits = 58;  // message number, sub-type and the six RCC fields
 constexpr int kBitsPerByte = rtcm3::kBitsPerByte;
 
@@ -50,8 +48,8 @@ void FieldWriter::put(int bits, uint64_t value) {
 void write_header(uint8_t* frame, int payload_length, uint32_t sub_type) {
   FieldWriter writer(frame, 0);
   writer.put(8, LUMO_RTCM3_PREAMBLE);
-  writer.put(kLengthBit - 8, 0);
-  writer.put(kLengthBits, static_cast<uint64_t>(payload_length));
+  writer.put(rtcm3::kLengthBit - 8, 0);
+  writer.put(rtcm3::kLengthBits, static_cast<uint64_t>(payload_length));
   writer.put(rtcm3::kMessageNumberBits, LUMO_RTCM3_999_MSG_NUM);
   writer.put(kSubTypeBits, sub_type);
 }
@@ -69,7 +67,7 @@ extern "C" {
 
 LUMO_EXPORT int LUMO_Get_RTCM3_999_Base(LUMO_RTCM3_MSG_999_Base_T* base, const uint8_t* frame, uint16_t length) {
   if (!base || !frame) return lumo::fail(LUMO_ERROR_EPARM, lumo::rtcm3::kNullPointerText, __func__);
-  if (length > LUMO_RTCM3_FRAME_CAPACITY) return lumo::fail(LUMO_ERROR_E2LEN, lumo::rtcm3_999::kOverLength, __func__);
+  if (length > LUMO_RTCM3_FRAME_CAPACITY) return lumo::fail(LUMO_ERROR_E2LEN, lumo::kFrameOverLength, __func__);
   // The frame may be the base's own copy; move it before clearing the rest.
   std::memmove(base->frame, frame, length);
   std::memset(base->frame + length, 0, sizeof(base->frame) - length);

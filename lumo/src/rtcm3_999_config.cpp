@@ -4,10 +4,10 @@
 namespace {
 
 using lumo::rtcm3::FieldReader;
+using lumo::rtcm3::kLengthBit;
+using lumo::rtcm3::kLengthBits;
 
 constexpr int kCharBits = 8;
-constexpr int kLengthBit = 14;
-constexpr int kLengthBits = 10;
 constexpr int kAuxHeadBits = 28;  // message number, sub-type and type_id
 constexpr int kAuxWordBits = 32;
 

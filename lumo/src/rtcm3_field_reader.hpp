@@ -21,6 +21,8 @@ namespace lumo::rtcm3 {
 
 constexpr int kBitsPerByte = 8;
 constexpr int kCrcBits = LUMO_RTCM3_CRC_SIZE * kBitsPerByte;
+constexpr int kLengthBit = 14;  // the frame's length field, after the preamble and 6 reserved bits
+constexpr int kLengthBits = 10;
 constexpr int kMessageNumberBit = LUMO_RTCM3_HEADER_SIZE * kBitsPerByte;
 constexpr int kMessageNumberBits = 12;
 constexpr int kFirstFieldBit = kMessageNumberBit + kMessageNumberBits;  // 36

@@ -14,7 +14,7 @@ using lumo::rtcm3::Items;
 using lumo::rtcm3::kNullPointerTextMsm;
 
 constexpr const char* kTooManyCells = "%s returning LUMO_ERROR_E2LEN:  more than 64 cells.\n";
-constexpr const char* kNoMemory = "%s returning LUMO_ERROR_E2LEN:  out of memory.\n";
+constexpr const char* kCellsNoMemory = "%s returning LUMO_ERROR_E2LEN:  out of memory.\n";
 
 struct Msm4 {
   using Record = LUMO_RTCM3_MSG_MSM4_T;
@@ -102,7 +102,7 @@ int parse_msm(typename M::Record* record, FieldReader& reader, const char* name)
   for (int i = 0; i < record->sat_num; ++i) {
     if (!(sats[i] = append_new<typename M::Sat>(record->sat_list))) {
       LUMO_List_Clear(&record->sat_list);
-      return lumo::fail(LUMO_ERROR_E2LEN, kNoMemory, name);
+      return lumo::fail(LUMO_ERROR_E2LEN, kCellsNoMemory, name);
     }
   }
   read_columns(Items<typename M::Sat>{sats, record->sat_num}, reader);
@@ -110,7 +110,7 @@ int parse_msm(typename M::Record* record, FieldReader& reader, const char* name)
     if (!(cell_records[i] = append_new<typename M::Cell>(record->cell_list))) {
       LUMO_List_Clear(&record->cell_list);
       LUMO_List_Clear(&record->sat_list);
-      return lumo::fail(LUMO_ERROR_E2LEN, kNoMemory, name);
+      return lumo::fail(LUMO_ERROR_E2LEN, kCellsNoMemory, name);
     }
   }
   read_columns(Items<typename M::Cell>{cell_records, set_cells}, reader);
@@ -207,7 +207,7 @@ int regroup(const typename M::Record* record, Entry* entries, int capacity, uint
   for (int i = 0; i < filled; ++i) {
     if (!fill(*record, lists, i, entries[i])) {
       for (int k = 0; k <= i; ++k) clear_entry(entries[k]);
-      return lumo::fail(LUMO_ERROR_E2LEN, kNoMemory, name);
+      return lumo::fail(LUMO_ERROR_E2LEN, kCellsNoMemory, name);
     }
   }
   return LUMO_OK;

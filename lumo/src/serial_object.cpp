@@ -13,7 +13,7 @@ using lumo::serial::Stage;
 
 namespace {
 
-constexpr const char* kNullPointer = "%s returning LUMO_ERROR_EPARM: pointer NULL.\n";
+constexpr const char* kPortNullPointer = "%s returning LUMO_ERROR_EPARM: pointer NULL.\n";
 constexpr const char* kNameTooLong = "%s returning LUMO_ERROR_EPARM: name too long.\n";
 constexpr const char* kDeviceFolder = "/dev/";
 
@@ -88,10 +88,10 @@ void use_line_control(LUMO_SP_T* port, LineControl* lines) { port->lines = lines
 extern "C" {
 
 LUMO_EXPORT int LUMO_SP_New(LUMO_SP_T** out, uint32_t buffer_size, void* user_data) {
-  if (!out) return lumo::fail(LUMO_ERROR_EPARM, kNullPointer, "LUMO_SP_New");
+  if (!out) return lumo::fail(LUMO_ERROR_EPARM, kPortNullPointer, "LUMO_SP_New");
   *out = nullptr;
   auto* p = new (std::nothrow) LUMO_SP_T;
-  if (!p) return lumo::fail(LUMO_ERROR_EPARM, kNullPointer, "LUMO_SP_New");
+  if (!p) return lumo::fail(LUMO_ERROR_EPARM, kPortNullPointer, "LUMO_SP_New");
   if (LUMO_RingBuffer_New(&p->rx, buffer_size) != LUMO_OK || LUMO_RingBuffer_New(&p->tx, buffer_size) != LUMO_OK) {
     if (p->rx) LUMO_RingBuffer_Free(p->rx);
     delete p;
@@ -103,7 +103,7 @@ LUMO_EXPORT int LUMO_SP_New(LUMO_SP_T** out, uint32_t buffer_size, void* user_da
 }
 
 LUMO_EXPORT int LUMO_SP_Free(LUMO_SP_T* p) {
-  if (!p) return lumo::fail(LUMO_ERROR_EPARM, kNullPointer, "LUMO_SP_Free");
+  if (!p) return lumo::fail(LUMO_ERROR_EPARM, kPortNullPointer, "LUMO_SP_Free");
   // Its own callback cannot free the port under the running worker.
   if (lumo::serial::on_worker_thread(p)) return LUMO_ERROR_EOPEN;
   if (p->open.load()) lumo::serial::close_port(p);
@@ -114,7 +114,7 @@ LUMO_EXPORT int LUMO_SP_Free(LUMO_SP_T* p) {
 }
 
 LUMO_EXPORT int LUMO_SP_SetPortName(LUMO_SP_T* p, const char* name) {
-  if (!p || !name) return lumo::fail(LUMO_ERROR_EPARM, kNullPointer, "LUMO_SP_SetPortName");
+  if (!p || !name) return lumo::fail(LUMO_ERROR_EPARM, kPortNullPointer, "LUMO_SP_SetPortName");
   const size_t length = std::strlen(name);
   // A bare name ("ttyUSB0") lives in the device folder; anything with a '/' is a path already.
   const bool bare = std::strchr(name, '/') == nullptr;

@@ -2,6 +2,8 @@
 // <asm/termbits.h>.
 #include "serial_terminal.hpp"
 
+#include "serial_rates.h"
+
 #include <asm/termbits.h>
 #include <cerrno>
 #include <cstddef>
@@ -30,28 +32,6 @@ constexpr int kHardwareFlow = 1;
 constexpr int kSoftwareFlow = 2;
 constexpr uint8_t kXon = 0x11;   // ^Q
 constexpr uint8_t kXoff = 0x13;  // ^S
-
-struct StandardRate {
-  uint32_t rate;
-  uint32_t code;
-};
-
-// Rates with a speed code of their own; any other rate goes as BOTHER with the number itself.
-constexpr StandardRate kStandardRates[] = {
-    {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
-    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
-    {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
-    {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
-    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
-    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
-};
-
-uint32_t speed_code(uint32_t rate) {
-  for (const StandardRate& standard : kStandardRates) {
-    if (standard.rate == rate) return standard.code;
-  }
-  return BOTHER;
-}
 
 int size_code(int data_bits, uint32_t& code) {
   switch (data_bits) {
@@ -93,7 +73,7 @@ int apply_line_settings(TerminalSettings& s, const LineSettings& line) {
 
   // The input speed follows the output speed (no separate input code).
   s.control_flags &= ~(CBAUD | CIBAUD | CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-  s.control_flags |= speed_code(line.baud_rate) | size | parity_flags(line.parity);
+  s.control_flags |= serial_rates::speed_code(line.baud_rate) | size | parity_flags(line.parity);
   s.input_speed = s.output_speed = line.baud_rate;
   if (line.stop_bits == kTwoStopBits || line.stop_bits == kOneAndHalfStopBits) s.control_flags |= CSTOPB;
 

@@ -2,6 +2,7 @@
 // mapping functions at their reference points, and the antenna models.
 #include "lumo_rinex.h"
 #include "lumo_rtk.h"
+#include "reference_values.hpp"
 #include "sim_static.hpp"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@
 
 namespace {
 
-constexpr double kC = 299792458.0;
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
+using reference::kLightSpeed;
+using reference::kDeg;
 
 // Geodetic truth position and the CSV's direction of a row.
 struct Geometry {
@@ -40,7 +41,7 @@ TEST(Atmosphere, BroadcastIonosphereIsTheSimulatorsKlobuchar) {
     if (row.system != "GPS" && row.system != "Quasi-Zenith") continue;
     const Geometry g = geometry(row);
     const double delay = LUMO_ionmodel(LUMO_gpst2time(row.gps_week, row.gps_seconds), nav.ion_gps, g.pos, g.azel);
-    EXPECT_NEAR(delay, row.iono_delay * kC, 0.01) << row.system << row.sat_id << " " << row.gps_seconds;
+    EXPECT_NEAR(delay, row.iono_delay * kLightSpeed, 0.01) << row.system << row.sat_id << " " << row.gps_seconds;
     ++rows;
   }
   EXPECT_GT(rows, 600);
@@ -62,7 +63,7 @@ TEST(Atmosphere, SaastamoinenIsTheSimulatorsTroposphereAboveFifteenDegrees) {
     const Geometry g = geometry(row);
     const double delay = LUMO_tropmodel(LUMO_gpst2time(row.gps_week, row.gps_seconds), g.pos, g.azel, 0.7);
     const double tolerance = row.elevation > 30.0 * kDeg ? 0.02 : 0.10;
-    EXPECT_NEAR(delay, row.tropo_delay * kC, tolerance) << row.system << row.sat_id << " el " << row.elevation;
+    EXPECT_NEAR(delay, row.tropo_delay * kLightSpeed, tolerance) << row.system << row.sat_id << " el " << row.elevation;
     high += row.elevation > 30.0 * kDeg;
   }
   EXPECT_GT(high, 500);

@@ -16,7 +16,7 @@ double tgd(int i) { return kTgd[i] * c; }
 double iono_free(double p1, double p2, double gamma) { return (p2 - gamma * p1) / (1 - gamma); }
 double sq(double x) { return x * x; }
 
-struct Case {
+struct CorrectionCase {
   const char* name;
   int sys, prn;
   const char* code1;
@@ -31,7 +31,7 @@ TEST(CodeCorrections, PerSystemAndOption) {
   const double gamma_gal = sq(1575.42 / 1207.14), gamma_irn = sq(1176.45 / 2492.028);
   const double gamma_b1i = sq(1561.098 / 1207.14), gamma_b1c = sq(1575.42 / 1207.14);
   const double glo_delay = -(-3e-9) * c;  // -dtaun
-  const Case cases[] = {
+  const CorrectionCase cases[] = {
       {"GPS", LUMO_SYS_GPS, 5, "1W", "2W", 0, false, kP1 - tgd(0)},
       {"GPS C/A with its code biases", LUMO_SYS_GPS, 5, "1C", "2C", 0, false, kP1 + 0.25 - tgd(0)},
       {"GPS iono-free", LUMO_SYS_GPS, 5, "1C", "2C", 0, true, iono_free(kP1 + 0.25, kP2 + 0.5, gamma_gps)},
@@ -54,7 +54,7 @@ TEST(CodeCorrections, PerSystemAndOption) {
       {"NavIC iono-free", LUMO_SYS_IRN, 2, "5A", "9A", 0, true, iono_free(kP1, kP2, gamma_irn)},
       {"SBAS", LUMO_SYS_SBS, 129, "1C", "5I", 0, false, kP1},
   };
-  for (const Case& k : cases) {
+  for (const CorrectionCase& k : cases) {
     SCOPED_TRACE(k.name);
     const int sat = LUMO_satno(k.sys, k.prn);
     auto nav = std::make_unique<LUMO_NAV_S>();

@@ -1,6 +1,7 @@
 // Ionospheric and tropospheric corrections by option: which model answers, and the variance each option
 // stands for.
 #include "lumo_rtk.h"
+#include "reference_values.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
+using reference::kDeg;
 
 TEST(DelayCorrections, IonosphereByOption) {
   auto nav = std::make_unique<LUMO_NAV_S>();

@@ -24,13 +24,13 @@ Bytes make_frame(const Bytes& payload, uint16_t counter = 7, uint8_t flags = 0x0
   return f;
 }
 
-struct Fed {
+struct E2eFed {
   std::vector<int> results;
   int last_error = LUMO_OK;
 };
 
-Fed feed(LUMO_E2E_StateMachine_T& s, const Bytes& bytes) {
-  Fed fed;
+E2eFed feed(LUMO_E2E_StateMachine_T& s, const Bytes& bytes) {
+  E2eFed fed;
   for (uint8_t b : bytes) {
     const int r = LUMO_E2E_Extract(&s, b);
     fed.results.push_back(r);
@@ -57,7 +57,7 @@ TEST(E2E, CatalogueFramesComplete) {
   }
 }
 
-struct StreamCase {
+struct E2eStreamCase {
   const char* legend;
   Bytes stream;
   int expected_error;      // the one non-OK result, or LUMO_OK
@@ -82,7 +82,7 @@ TEST(E2E, StreamRules) {
   Bytes empty_payload = make_frame({});
   empty_payload.push_back(0xAA);  // completes the frame without being stored
 
-  const StreamCase cases[] = {
+  const E2eStreamCase cases[] = {
       {"complete frame", good, LUMO_OK, 1, static_cast<uint16_t>(good.size())},
       {"CRC mismatch", bad_crc, LUMO_ERROR_ECHECKSUM, 0, static_cast<uint16_t>(good.size())},
       {"resynchronises after wrong sync bytes", garbage_then_good, LUMO_OK, 1, static_cast<uint16_t>(good.size())},
@@ -94,7 +94,7 @@ TEST(E2E, StreamRules) {
   for (const auto& c : cases) {
     LUMO_E2E_StateMachine_T s;
     LUMO_Init_E2E_State(&s);
-    const Fed fed = feed(s, c.stream);
+    const E2eFed fed = feed(s, c.stream);
     EXPECT_EQ(fed.last_error, c.expected_error) << c.legend;
     EXPECT_EQ(s.complete, c.expected_complete) << c.legend;
     EXPECT_EQ(s.frame_length, c.expected_length) << c.legend;

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +104,49 @@ inline void expect_layout(const std::string& layout, const Parse& parse) {
       }
       EXPECT_EQ(observed[f].member, want) << "field " << f;
     }
+  }
+}
+
+// A record filled with 0xEE first, so that a member its parser never writes shows.
+template <typename Record>
+std::unique_ptr<Record> dirty_record() {
+  auto r = std::make_unique<Record>();
+  std::memset(r.get(), 0xEE, sizeof(Record));
+  return r;
+}
+
+// The frames that carry the layout payloads: a class and id of no message, and the code they classify as.
+constexpr uint8_t kLayoutClass = 0x7E;
+constexpr uint8_t kLayoutId = 0x7F;
+constexpr uint16_t kLayoutCode = kLayoutClass << 8 | kLayoutId;
+
+// Frames `payload` with `frame_of`, classifies the frame with `classify` and parses it with `parser` into a dirty
+// record; `observe(record, classified)` then lists the members and checks the record's copy of the frame's head.
+// Returns the parser's result.
+template <typename Record, typename FrameOf, typename Classify, typename Parser, typename Observe>
+int parse_layout_frame(const Bytes& payload, FrameOf frame_of, Classify classify, Parser parser, Observe observe) {
+  const Bytes frame = frame_of(kLayoutClass, kLayoutId, payload);
+  const auto base = classify(frame);
+  auto r = dirty_record<Record>();
+  const int result = parser(r.get(), base.get(), reinterpret_cast<const char*>(frame.data()), 0);
+  observe(r.get(), *base);
+  return result;
+}
+
+// The parser of a message with a fixed layout, and the name its layout is listed under.
+struct FixedParser {
+  std::string name;
+  Parse run;
+};
+
+// Every parser reads the layout listed under its name, and every listed layout has its parser.
+inline void expect_fixed_layouts(const std::vector<FixedParser>& parsers,
+                                 const std::map<std::string, std::string>& layouts) {
+  ASSERT_EQ(parsers.size(), layouts.size());
+  for (const auto& parser : parsers) {
+    SCOPED_TRACE(parser.name);
+    ASSERT_EQ(layouts.count(parser.name), 1u);
+    expect_layout(layouts.at(parser.name), parser.run);
   }
 }
 

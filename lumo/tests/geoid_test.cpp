@@ -1,5 +1,6 @@
 // Geoid heights against the EGM96 grid they were taken from (Debian's proj-data), and the edges of the table.
 #include "lumo_rtk.h"
+#include "reference_values.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
+using reference::kDeg;
 constexpr const char* kGrid = "/usr/share/proj/egm96_15.gtx";
 constexpr int kGridHeader = 40;
 constexpr int kGridColumns = 1440;  // 0.25 degrees from 180 W, 721 rows from 90 S

@@ -69,7 +69,7 @@ std::map<std::string, int> classify_all(const std::vector<std::string>& sentence
 }
 
 template <typename Record, typename Parser>
-std::unique_ptr<Record> parse(Parser parser, const std::string& s) {
+std::unique_ptr<Record> parse_line(Parser parser, const std::string& s) {
   LUMO_NMEA_Base_T base;
   LUMO_Get_NMEA_Base(&base, s.data(), static_cast<uint16_t>(s.size()));
   auto r = std::make_unique<Record>();
@@ -93,11 +93,11 @@ TEST(NmeaCapture, MultiBandReceiver) {
   int blocks = 0;
   for (const std::string& s : sentences) {
     if (s.compare(3, 3, "GSV") == 0) {
-      auto r = parse<LUMO_NMEA_GSV_T>(LUMO_Parser_GSV, s);
+      auto r = parse_line<LUMO_NMEA_GSV_T>(LUMO_Parser_GSV, s);
       blocks += r->svCount;
       ++signals[s.substr(1, 2) + (r->signalId.present ? std::to_string(r->signalId.value) : "-")];
     } else if (s.compare(3, 3, "GSA") == 0) {
-      auto r = parse<LUMO_NMEA_GSA_T>(LUMO_Parser_GSA, s);
+      auto r = parse_line<LUMO_NMEA_GSA_T>(LUMO_Parser_GSA, s);
       ASSERT_TRUE(r->systemId.present) << s;
       ++systems[r->systemId.value];
     }
@@ -109,7 +109,7 @@ TEST(NmeaCapture, MultiBandReceiver) {
   EXPECT_EQ(blocks, 2378);
 
   // The first epoch, field by field where the text gives a value.
-  auto rmc = parse<LUMO_NMEA_RMC_T>(LUMO_Parser_RMC, sentences[0]);
+  auto rmc = parse_line<LUMO_NMEA_RMC_T>(LUMO_Parser_RMC, sentences[0]);
   EXPECT_STREQ(rmc->time.raw, "003956.00");
   EXPECT_EQ(rmc->lat.value, 4552.65403);
   EXPECT_EQ(rmc->NS.value, 'S');
@@ -118,7 +118,7 @@ TEST(NmeaCapture, MultiBandReceiver) {
   EXPECT_FALSE(rmc->cog.present);
   EXPECT_STREQ(rmc->date.raw, "120419");
   EXPECT_EQ(rmc->navStatus.value, 'V');
-  auto gsv = parse<LUMO_NMEA_GSV_T>(LUMO_Parser_GSV, sentences[7]);  // $GPGSV,3,1,12,05,06,110,19,...,1
+  auto gsv = parse_line<LUMO_NMEA_GSV_T>(LUMO_Parser_GSV, sentences[7]);  // $GPGSV,3,1,12,05,06,110,19,...,1
   EXPECT_EQ(gsv->sv[0].svid.value, 5);
   EXPECT_EQ(gsv->sv[0].az.value, 110);
   EXPECT_EQ(gsv->sv[3].cno.value, 11);
@@ -135,7 +135,7 @@ TEST(NmeaCapture, RtkReceiver) {
 
   std::map<int, int> qualities;
   for (const std::string& s : sentences) {
-    if (s.compare(3, 3, "GGA") == 0) ++qualities[parse<LUMO_NMEA_GGA_T>(LUMO_Parser_GGA, s)->quality.value];
+    if (s.compare(3, 3, "GGA") == 0) ++qualities[parse_line<LUMO_NMEA_GGA_T>(LUMO_Parser_GGA, s)->quality.value];
   }
   EXPECT_EQ(qualities, (std::map<int, int>{{2, 104}, {4, 18}}));
 
@@ -143,7 +143,7 @@ TEST(NmeaCapture, RtkReceiver) {
   const auto fixed = std::find_if(sentences.begin(), sentences.end(),
                                   [](const std::string& s) { return s.find("133859.80") != std::string::npos; });
   ASSERT_NE(fixed, sentences.end());
-  auto gga = parse<LUMO_NMEA_GGA_T>(LUMO_Parser_GGA, *fixed);
+  auto gga = parse_line<LUMO_NMEA_GGA_T>(LUMO_Parser_GGA, *fixed);
   EXPECT_EQ(gga->lat.value, 4134.50180205);
   EXPECT_EQ(gga->NS.value, 'N');
   EXPECT_EQ(gga->lon.value, 9345.03586649);

@@ -11,12 +11,12 @@ namespace {
 
 const std::string kGga = nmea_sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
 
-struct Fed {
+struct NmeaFed {
   std::vector<int> errors;  // every result other than LUMO_OK, in order
 };
 
-Fed feed(LUMO_NMEA_StateMachine_T& s, const std::string& bytes) {
-  Fed fed;
+NmeaFed feed(LUMO_NMEA_StateMachine_T& s, const std::string& bytes) {
+  NmeaFed fed;
   for (char c : bytes) {
     const int r = LUMO_NMEA_Extract(&s, static_cast<uint8_t>(c));
     if (r != LUMO_OK) fed.errors.push_back(r);
@@ -24,7 +24,7 @@ Fed feed(LUMO_NMEA_StateMachine_T& s, const std::string& bytes) {
   return fed;
 }
 
-struct Case {
+struct ExtractCase {
   const char* legend;
   std::string input;
   std::vector<int> errors;
@@ -49,7 +49,7 @@ TEST(NmeaExtract, StateRules) {
   for (size_t i = lower.size() - 2; i < lower.size(); ++i) lower[i] = static_cast<char>(std::tolower(lower[i]));
   const std::string with_high_bit = kGga.substr(0, 10) + "\x80\xff" + kGga.substr(10) + "\r\n";
 
-  const Case cases[] = {
+  const ExtractCase cases[] = {
       {"complete on CR LF", kGga + "\r\n", {}, true, kGga + "\r\n", LUMO_NMEA_KIND_STANDARD, ""},
       {"garbage before is skipped", "xx#\r\n" + kGga + "\r\n", {}, true, kGga + "\r\n", 0, ""},
       {"lower-case checksum", lower + "\r\n", {}, true, lower + "\r\n", 0, ""},
@@ -90,10 +90,10 @@ TEST(NmeaExtract, StateRules) {
       {"PSTM", pstm + "\r\n", {}, true, pstm + "\r\n", LUMO_NMEA_KIND_PSTM, ""},
       {"address of six characters", other + "\r\n", {}, true, other + "\r\n", LUMO_NMEA_KIND_OTHER, ""},
   };
-  for (const Case& c : cases) {
+  for (const ExtractCase& c : cases) {
     LUMO_NMEA_StateMachine_T s;
     ASSERT_EQ(LUMO_Init_NMEA_State(&s), LUMO_OK);
-    const Fed fed = feed(s, c.input);
+    const NmeaFed fed = feed(s, c.input);
     EXPECT_EQ(fed.errors, c.errors) << c.legend;
     EXPECT_EQ(s.done, c.done ? 1 : 0) << c.legend;
     EXPECT_EQ(std::string(s.text), c.text) << c.legend;

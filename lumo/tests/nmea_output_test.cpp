@@ -3,6 +3,7 @@
 #include "lumo_nmea.h"
 #include "lumo_rtk.h"
 #include "nmea_sentence.hpp"
+#include "reference_values.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
+using reference::kDeg;
 
 // GPS time 2023-01-08 10:00:00 plus `seconds`: UTC 09:59:42 plus `seconds`.
 LUMO_TIME_S gps_time(double seconds = 0.0) {
@@ -37,8 +38,6 @@ void set_velocity(LUMO_SOL_S& sol, double east, double north) {
   const double enu[3] = {east, north, 0.0};
   LUMO_enu2ecef(pos, enu, sol.pos_vel + 3);
 }
-
-std::string line(const std::string& body) { return nmea_sentence(body) + "\r\n"; }
 
 // Splits written text into its sentences, each with CR LF.
 std::vector<std::string> sentences(const std::string& text) {
@@ -113,20 +112,20 @@ TEST(NmeaOutput, GgaTexts) {
   };
   const Case cases[] = {
       {"single", solution(30, 95, 0, LUMO_SOLQ_SINGLE), false,
-       line("GNGGA,095942.00,3000.0000000,N,09500.0000000,E,1,00,1.0,38.469,M,-38.469,M,0.0,0000")},
+       nmea_line("GNGGA,095942.00,3000.0000000,N,09500.0000000,E,1,00,1.0,38.469,M,-38.469,M,0.0,0000")},
       {"DGPS with age", aged, false,
-       line("GNGGA,095942.00,3000.0000000,N,09500.0000000,E,2,09,1.0,38.469,M,-38.469,M,2.2,0000")},
+       nmea_line("GNGGA,095942.00,3000.0000000,N,09500.0000000,E,2,09,1.0,38.469,M,-38.469,M,2.2,0000")},
       {"SBAS is quality 0", solution(30, 95, 0, LUMO_SOLQ_SBAS), false,
-       line("GNGGA,095942.00,3000.0000000,N,09500.0000000,E,0,00,1.0,38.469,M,-38.469,M,0.0,0000")},
+       nmea_line("GNGGA,095942.00,3000.0000000,N,09500.0000000,E,0,00,1.0,38.469,M,-38.469,M,0.0,0000")},
       {"a status outside the table", solution(30, 95, 0, 9), false,
-       line("GNGGA,095942.00,3000.0000000,N,09500.0000000,E,0,00,1.0,38.469,M,-38.469,M,0.0,0000")},
+       nmea_line("GNGGA,095942.00,3000.0000000,N,09500.0000000,E,0,00,1.0,38.469,M,-38.469,M,0.0,0000")},
       {"a fraction of 0.996 s goes to the next second", solution(30, 95, 0, LUMO_SOLQ_FIX, gps_time(0.996)), false,
-       line("GNGGA,095943.00,3000.0000000,N,09500.0000000,E,4,00,1.0,38.469,M,-38.469,M,0.0,0000")},
-      {"no solution", solution(30, 95, 0, LUMO_SOLQ_NONE), false, line("GNGGA,,,,,,,,,,,,,,")},
+       nmea_line("GNGGA,095943.00,3000.0000000,N,09500.0000000,E,4,00,1.0,38.469,M,-38.469,M,0.0,0000")},
+      {"no solution", solution(30, 95, 0, LUMO_SOLQ_NONE), false, nmea_line("GNGGA,,,,,,,,,,,,,,")},
       {"no solution, time kept", solution(30, 95, 0, LUMO_SOLQ_NONE, gps_time(0.25)), true,
-       line("GNGGA,095942.25,,,,,0,0,,,M,,M,,")},
+       nmea_line("GNGGA,095942.25,,,,,0,0,,,M,,M,,")},
       {"with a solution the _ex writer is the same", solution(30, 95, 0, LUMO_SOLQ_PPP), true,
-       line("GNGGA,095942.00,3000.0000000,N,09500.0000000,E,3,00,1.0,38.469,M,-38.469,M,0.0,0000")},
+       nmea_line("GNGGA,095942.00,3000.0000000,N,09500.0000000,E,3,00,1.0,38.469,M,-38.469,M,0.0,0000")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,14 +188,14 @@ TEST(NmeaOutput, RmcTextsAndTheRememberedCourse) {
   set_velocity(slow, 0.0, 0.5);
   LUMO_SOL_S southwest = solution(-30.5, -95.25, 0, LUMO_SOLQ_DGPS);
   set_velocity(southwest, -3.0, -3.0);
-  EXPECT_EQ(rmc(moving), line("GNRMC,095942.00,A,3000.0000000,N,09500.0000000,E,3.89,90.00,080123,0.0,E,A,V"));
-  EXPECT_EQ(rmc(slow), line("GNRMC,095942.00,A,3000.0000000,N,09500.0000000,E,0.97,90.00,080123,0.0,E,R,V"));
-  EXPECT_EQ(rmc(southwest), line("GNRMC,095942.00,A,3030.0000000,S,09515.0000000,W,8.25,225.00,080123,0.0,E,D,V"));
-  EXPECT_EQ(rmc(solution(30, 95, 0, LUMO_SOLQ_NONE)), line("GNRMC,,,,,,,,,,,,,"));
+  EXPECT_EQ(rmc(moving), nmea_line("GNRMC,095942.00,A,3000.0000000,N,09500.0000000,E,3.89,90.00,080123,0.0,E,A,V"));
+  EXPECT_EQ(rmc(slow), nmea_line("GNRMC,095942.00,A,3000.0000000,N,09500.0000000,E,0.97,90.00,080123,0.0,E,R,V"));
+  EXPECT_EQ(rmc(southwest), nmea_line("GNRMC,095942.00,A,3030.0000000,S,09515.0000000,W,8.25,225.00,080123,0.0,E,D,V"));
+  EXPECT_EQ(rmc(solution(30, 95, 0, LUMO_SOLQ_NONE)), nmea_line("GNRMC,,,,,,,,,,,,,"));
   // The _ex writer remembers its own course.
-  EXPECT_EQ(rmc(slow, true), line("GNRMC,095942.00,A,3000.0000000,N,09500.0000000,E,0.97,0.00,080123,0.0,E,R,V"));
+  EXPECT_EQ(rmc(slow, true), nmea_line("GNRMC,095942.00,A,3000.0000000,N,09500.0000000,E,0.97,0.00,080123,0.0,E,R,V"));
   EXPECT_EQ(rmc(solution(30, 95, 0, LUMO_SOLQ_NONE, gps_time(86400.5)), true),
-            line("GNRMC,095942.50,V,,,,,,,090123,,,N,V"));
+            nmea_line("GNRMC,095942.50,V,,,,,,,090123,,,N,V"));
   const char modes[] = {0, 'R', 'R', 'D', 'D', 'A', 'P', 'A'};
   for (int status = 1; status <= 7; ++status) {
     LUMO_NMEA_RMC_T r;
@@ -232,13 +231,14 @@ std::string gsa(const SatelliteSet& set, int status = LUMO_SOLQ_SINGLE) {
 TEST(NmeaOutput, GsaTexts) {
   const SatelliteSet gps3 = SatelliteSet().add(LUMO_SYS_GPS, 1, 45, 0, 40).add(LUMO_SYS_GPS, 7, 30, 90, 40)
                                 .add(LUMO_SYS_GPS, 12, 60, 200, 40).add(LUMO_SYS_GPS, 20, 10, 10, 40, false);
-  EXPECT_EQ(gsa(gps3), line("GPGSA,A,3,01,07,12,,,,,,,,,,0.0,0.0,0.0,1"));
-  EXPECT_EQ(gsa(gps3, LUMO_SOLQ_NONE), line("GPGSA,A,1,01,07,12,,,,,,,,,,0.0,0.0,0.0,1"));
+  EXPECT_EQ(gsa(gps3), nmea_line("GPGSA,A,3,01,07,12,,,,,,,,,,0.0,0.0,0.0,1"));
+  EXPECT_EQ(gsa(gps3, LUMO_SOLQ_NONE), nmea_line("GPGSA,A,1,01,07,12,,,,,,,,,,0.0,0.0,0.0,1"));
   const SatelliteSet with_sbas =
       SatelliteSet().add(LUMO_SYS_GPS, 1, 45, 0, 40).add(LUMO_SYS_GPS, 7, 30, 90, 40).add(LUMO_SYS_SBS, 120, 40, 180, 40);
-  EXPECT_EQ(gsa(with_sbas), line("GNGSA,A,3,01,07,33,,,,,,,,,,0.0,0.0,0.0,1"));
+  EXPECT_EQ(gsa(with_sbas), nmea_line("GNGSA,A,3,01,07,33,,,,,,,,,,0.0,0.0,0.0,1"));
   const SatelliteSet two = SatelliteSet().add(LUMO_SYS_GLO, 1, 45, 0, 40).add(LUMO_SYS_QZS, 193, 30, 90, 40);
-  EXPECT_EQ(gsa(two), line("GNGSA,A,3,65,,,,,,,,,,,,0.0,0.0,0.0,2") + line("GNGSA,A,3,01,,,,,,,,,,,,0.0,0.0,0.0,5"));
+  EXPECT_EQ(gsa(two),
+            nmea_line("GNGSA,A,3,65,,,,,,,,,,,,0.0,0.0,0.0,2") + nmea_line("GNGSA,A,3,01,,,,,,,,,,,,0.0,0.0,0.0,5"));
   EXPECT_EQ(gsa(SatelliteSet()), "");
 }
 
@@ -274,18 +274,19 @@ TEST(NmeaOutput, GsvTexts) {
   SatelliteSet four;
   four.add(LUMO_SYS_GPS, 1, 45, -90, 45.4).add(LUMO_SYS_GPS, 2, 5, 10, 0).add(LUMO_SYS_GPS, 3, 89.6, 359.6, 50)
       .add(LUMO_SYS_GPS, 4, 20, 180, 30, false).add(LUMO_SYS_GPS, 5, -1, 30, 30);
-  EXPECT_EQ(gsv(four), line("GPGSV,1,1,04,01,45,270,45,02,05,010,00,03,90,360,50,04,20,180,30,0"));
+  EXPECT_EQ(gsv(four), nmea_line("GPGSV,1,1,04,01,45,270,45,02,05,010,00,03,90,360,50,04,20,180,30,0"));
   SatelliteSet five = four;
   five.add(LUMO_SYS_GLO, 24, 30, 40, 41);
   five.add(LUMO_SYS_GPS, 6, 10, 20, 35);
-  EXPECT_EQ(gsv(five), line("GPGSV,2,1,05,01,45,270,45,02,05,010,00,03,90,360,50,04,20,180,30,0") +
-                           line("GPGSV,2,2,05,06,10,020,35,,,,,,,,,,,,,0") + line("GLGSV,1,1,01,88,30,040,41,,,,,,,,,,,,,0"));
+  EXPECT_EQ(gsv(five), nmea_line("GPGSV,2,1,05,01,45,270,45,02,05,010,00,03,90,360,50,04,20,180,30,0") +
+                           nmea_line("GPGSV,2,2,05,06,10,020,35,,,,,,,,,,,,,0") +
+                           nmea_line("GLGSV,1,1,01,88,30,040,41,,,,,,,,,,,,,0"));
   SatelliteSet crowded;
   for (int prn = 1; prn <= 32; ++prn) crowded.add(LUMO_SYS_GPS, prn, 30, 100, 40);
   for (int prn = 120; prn <= 158; ++prn) crowded.add(LUMO_SYS_SBS, prn, 30, 100, 40);
   const std::vector<std::string> all = sentences(gsv(crowded));
   ASSERT_EQ(all.size(), 9u);
-  EXPECT_EQ(all[8], line("GPGSV,9,9,36,33,30,100,40,34,30,100,40,35,30,100,40,36,30,100,40,0"));
+  EXPECT_EQ(all[8], nmea_line("GPGSV,9,9,36,33,30,100,40,34,30,100,40,35,30,100,40,36,30,100,40,0"));
   for (const std::string& s : all) {
     LUMO_NMEA_Base_T base;
     EXPECT_TRUE(extracted(s, &base));
@@ -323,10 +324,10 @@ TEST(NmeaOutput, GsvFromObservationsPerSignalSlot) {
       .add(LUMO_SYS_GAL, 11, {{"1C", 42}})
       .add(LUMO_SYS_GPS, 3, {{"1C", 44}, {"", 0}, {"5Q", 41}})
       .add(LUMO_SYS_GPS, 17, {{"1C", 33}});  // no direction in the status
-  EXPECT_EQ(gsv_ex(set, o), line("GPGSV,1,1,03,09,20,300,38,03,45,100,44,17,,,00,,,,,1") +
-                                line("GPGSV,1,1,01,09,20,300,38,,,,,,,,,,,,,9") +
-                                line("GPGSV,1,1,01,03,45,100,44,,,,,,,,,,,,,16") +
-                                line("GAGSV,1,1,01,11,50,060,42,,,,,,,,,,,,,1"));
+  EXPECT_EQ(gsv_ex(set, o), nmea_line("GPGSV,1,1,03,09,20,300,38,03,45,100,44,17,,,00,,,,,1") +
+                                nmea_line("GPGSV,1,1,01,09,20,300,38,,,,,,,,,,,,,9") +
+                                nmea_line("GPGSV,1,1,01,03,45,100,44,,,,,,,,,,,,,16") +
+                                nmea_line("GAGSV,1,1,01,11,50,060,42,,,,,,,,,,,,,1"));
   EXPECT_EQ(gsv_ex(set, Observations()), "");
 }
 

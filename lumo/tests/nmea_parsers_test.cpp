@@ -13,7 +13,7 @@ namespace {
 // Parses a sentence body (without '$' and checksum) into a record first filled with junk, so that any field
 // the parser forgets shows.
 template <typename Record, typename Parser>
-std::unique_ptr<Record> parse(Parser parser, const std::string& body) {
+std::unique_ptr<Record> parse_body(Parser parser, const std::string& body) {
   const std::string text = nmea_sentence(body) + "\r\n";
   const auto len = static_cast<uint16_t>(text.size());
   LUMO_NMEA_Base_T base;
@@ -41,7 +41,7 @@ template <typename Field>
 }
 
 TEST(NmeaParsers, Gga) {
-  auto r = parse<LUMO_NMEA_GGA_T>(LUMO_Parser_GGA,
+  auto r = parse_body<LUMO_NMEA_GGA_T>(LUMO_Parser_GGA,
                                   "GNGGA,092725.00,4717.11399,N,00833.91590,W,5,08,1.01,499.6,M,48.0,M,1.5,0133");
   EXPECT_EQ(r->base.type, LUMO_NMEA_TYPE_GGA);
   EXPECT_TRUE(Has(r->time, 92725.0, "092725.00"));
@@ -64,7 +64,7 @@ TEST(NmeaParsers, Gga) {
 }
 
 TEST(NmeaParsers, EmptyMissingAndNonNumericFieldsStayAbsent) {
-  auto r = parse<LUMO_NMEA_GGA_T>(LUMO_Parser_GGA, "GPGGA,,4807.0x8,N,,E,,-1,1e999");
+  auto r = parse_body<LUMO_NMEA_GGA_T>(LUMO_Parser_GGA, "GPGGA,,4807.0x8,N,,E,,-1,1e999");
   EXPECT_TRUE(Absent(r->time));
   EXPECT_TRUE(Absent(r->lat, "4807.0x8"));
   EXPECT_TRUE(Has(r->NS, 'N', "N"));
@@ -77,7 +77,7 @@ TEST(NmeaParsers, EmptyMissingAndNonNumericFieldsStayAbsent) {
 
   // Values out of their type's range, and a field longer than the raw text holds.
   const std::string wide(300, '7');
-  auto z = parse<LUMO_NMEA_ZDA_T>(LUMO_Parser_ZDA, "GPZDA,000000,32,256,70000,-129," + wide);
+  auto z = parse_body<LUMO_NMEA_ZDA_T>(LUMO_Parser_ZDA, "GPZDA,000000,32,256,70000,-129," + wide);
   EXPECT_TRUE(Has(z->day, 32, "32"));
   EXPECT_TRUE(Absent(z->month, "256"));
   EXPECT_TRUE(Absent(z->year, "70000"));
@@ -103,7 +103,7 @@ TEST(NmeaParsers, NoFieldSurvivesFromAnEarlierSentence) {
 }
 
 TEST(NmeaParsers, Rmc) {
-  auto r = parse<LUMO_NMEA_RMC_T>(LUMO_Parser_RMC,
+  auto r = parse_body<LUMO_NMEA_RMC_T>(LUMO_Parser_RMC,
                                   "GNRMC,003956.00,A,4552.65403,S,17030.00668,E,0.025,12.5,120419,11.5985,E,A,V");
   EXPECT_TRUE(Has(r->time, 3956.0, "003956.00"));
   EXPECT_TRUE(Has(r->status, 'A', "A"));
@@ -121,7 +121,7 @@ TEST(NmeaParsers, Rmc) {
 }
 
 TEST(NmeaParsers, GnsModePerSystem) {
-  auto r = parse<LUMO_NMEA_GNS_T>(LUMO_Parser_GNS, "GNGNS,112257.00,3844.24011,N,00908.43828,W,AN,03,10.5,,,,,V");
+  auto r = parse_body<LUMO_NMEA_GNS_T>(LUMO_Parser_GNS, "GNGNS,112257.00,3844.24011,N,00908.43828,W,AN,03,10.5,,,,,V");
   EXPECT_TRUE(Has(r->lon, 908.43828, "00908.43828"));
   EXPECT_TRUE(Has(r->posMode[0], 'A', "A"));
   EXPECT_TRUE(Has(r->posMode[1], 'N', "N"));
@@ -132,13 +132,13 @@ TEST(NmeaParsers, GnsModePerSystem) {
   EXPECT_TRUE(Absent(r->diffStation));
   EXPECT_TRUE(Has(r->navStatus, 'V', "V"));
 
-  auto wide = parse<LUMO_NMEA_GNS_T>(LUMO_Parser_GNS, "GNGNS,,,,,,ADFRENSX,12");
+  auto wide = parse_body<LUMO_NMEA_GNS_T>(LUMO_Parser_GNS, "GNGNS,,,,,,ADFRENSX,12");
   EXPECT_TRUE(Has(wide->posMode[6], 'S', "S"));  // the eighth character has no slot
   EXPECT_TRUE(Has(wide->numSV, 12, "12"));
 }
 
 TEST(NmeaParsers, Gsa) {
-  auto r = parse<LUMO_NMEA_GSA_T>(LUMO_Parser_GSA, "GNGSA,A,3,13,16,21,,,,,,,,,107,1.05,0.64,0.83,4");
+  auto r = parse_body<LUMO_NMEA_GSA_T>(LUMO_Parser_GSA, "GNGSA,A,3,13,16,21,,,,,,,,,107,1.05,0.64,0.83,4");
   EXPECT_TRUE(Has(r->opMode, 'A', "A"));
   EXPECT_TRUE(Has(r->navMode, 3, "3"));
   EXPECT_TRUE(Has(r->svId[0], 13, "13"));
@@ -149,7 +149,7 @@ TEST(NmeaParsers, Gsa) {
   EXPECT_TRUE(Has(r->HDOP, 0.64, "0.64"));
   EXPECT_TRUE(Has(r->VDOP, 0.83, "0.83"));
   EXPECT_TRUE(Has(r->systemId, 4, "4"));
-  auto old = parse<LUMO_NMEA_GSA_T>(LUMO_Parser_GSA, "GPGSA,M,,,,,,,,,,,,,,,,");
+  auto old = parse_body<LUMO_NMEA_GSA_T>(LUMO_Parser_GSA, "GPGSA,M,,,,,,,,,,,,,,,,");
   EXPECT_TRUE(Absent(old->navMode));
   EXPECT_TRUE(Absent(old->systemId));
 }
@@ -170,7 +170,7 @@ TEST(NmeaParsers, GsvBlocksAndSignalId) {
       {"GPGSV,1,1,02,05,06", 1, false, 0},  // a cut block still counts, its missing fields absent
   };
   for (const Case& c : cases) {
-    auto r = parse<LUMO_NMEA_GSV_T>(LUMO_Parser_GSV, c.body);
+    auto r = parse_body<LUMO_NMEA_GSV_T>(LUMO_Parser_GSV, c.body);
     EXPECT_EQ(r->svCount, c.blocks) << c.body;
     if (c.has_signal) {
       EXPECT_TRUE(Has(r->signalId, c.signal, std::string(1, c.body[std::strlen(c.body) - 1]))) << c.body;
@@ -180,7 +180,7 @@ TEST(NmeaParsers, GsvBlocksAndSignalId) {
     }
     for (int b = c.blocks; b < LUMO_NMEA_GSV_BLOCKS; ++b) EXPECT_TRUE(Absent(r->sv[b].svid)) << c.body;
   }
-  auto r = parse<LUMO_NMEA_GSV_T>(LUMO_Parser_GSV, cases[0].body);
+  auto r = parse_body<LUMO_NMEA_GSV_T>(LUMO_Parser_GSV, cases[0].body);
   EXPECT_TRUE(Has(r->numSen, 3, "3"));
   EXPECT_TRUE(Has(r->senNum, 3, "3"));
   EXPECT_TRUE(Has(r->numSV, 12, "12"));
@@ -189,13 +189,13 @@ TEST(NmeaParsers, GsvBlocksAndSignalId) {
   EXPECT_TRUE(Has(r->sv[0].az, 276, "276"));
   EXPECT_TRUE(Absent(r->sv[0].cno));
   EXPECT_TRUE(Has(r->sv[2].cno, 13, "13"));
-  auto cut = parse<LUMO_NMEA_GSV_T>(LUMO_Parser_GSV, cases[5].body);
+  auto cut = parse_body<LUMO_NMEA_GSV_T>(LUMO_Parser_GSV, cases[5].body);
   EXPECT_TRUE(Has(cut->sv[0].elv, 6, "06"));
   EXPECT_TRUE(Absent(cut->sv[0].az));
 }
 
 TEST(NmeaParsers, VtgGllZdaGrs) {
-  auto v = parse<LUMO_NMEA_VTG_T>(LUMO_Parser_VTG, "GNVTG,77.52,T,65.1,M,0.004,N,0.008,K,D");
+  auto v = parse_body<LUMO_NMEA_VTG_T>(LUMO_Parser_VTG, "GNVTG,77.52,T,65.1,M,0.004,N,0.008,K,D");
   EXPECT_TRUE(Has(v->cogt, 77.52, "77.52"));
   EXPECT_TRUE(Has(v->cogtUnit, 'T', "T"));
   EXPECT_TRUE(Has(v->cogm, 65.1, "65.1"));
@@ -206,7 +206,7 @@ TEST(NmeaParsers, VtgGllZdaGrs) {
   EXPECT_TRUE(Has(v->sogkUnit, 'K', "K"));
   EXPECT_TRUE(Has(v->posMode, 'D', "D"));
 
-  auto g = parse<LUMO_NMEA_GLL_T>(LUMO_Parser_GLL, "GNGLL,4552.65403,S,17030.00668,E,003956.00,A,A");
+  auto g = parse_body<LUMO_NMEA_GLL_T>(LUMO_Parser_GLL, "GNGLL,4552.65403,S,17030.00668,E,003956.00,A,A");
   EXPECT_TRUE(Has(g->lat, 4552.65403, "4552.65403"));
   EXPECT_TRUE(Has(g->NS, 'S', "S"));
   EXPECT_TRUE(Has(g->lon, 17030.00668, "17030.00668"));
@@ -215,7 +215,7 @@ TEST(NmeaParsers, VtgGllZdaGrs) {
   EXPECT_TRUE(Has(g->status, 'A', "A"));
   EXPECT_TRUE(Has(g->posMode, 'A', "A"));
 
-  auto z = parse<LUMO_NMEA_ZDA_T>(LUMO_Parser_ZDA, "GNZDA,003956.00,07,04,2025,-05,30");
+  auto z = parse_body<LUMO_NMEA_ZDA_T>(LUMO_Parser_ZDA, "GNZDA,003956.00,07,04,2025,-05,30");
   EXPECT_TRUE(Has(z->time, 3956.0, "003956.00"));
   EXPECT_TRUE(Has(z->day, 7, "07"));
   EXPECT_TRUE(Has(z->month, 4, "04"));
@@ -225,7 +225,7 @@ TEST(NmeaParsers, VtgGllZdaGrs) {
   EXPECT_EQ(z->localhour.type, LUMO_TYPE_I8);
   EXPECT_TRUE(Has(z->localmin, 30, "30"));
 
-  auto s = parse<LUMO_NMEA_GRS_T>(LUMO_Parser_GRS, "GPGRS,082632.00,1,0.54,-0.83,1.5,,,,,,,,,12.25,1,A");
+  auto s = parse_body<LUMO_NMEA_GRS_T>(LUMO_Parser_GRS, "GPGRS,082632.00,1,0.54,-0.83,1.5,,,,,,,,,12.25,1,A");
   EXPECT_TRUE(Has(s->time, 82632.0, "082632.00"));
   EXPECT_TRUE(Has(s->mode, 1, "1"));
   EXPECT_TRUE(Has(s->resi[0], 0.54, "0.54"));

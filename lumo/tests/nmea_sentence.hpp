@@ -13,3 +13,6 @@ inline std::string nmea_sentence(const std::string& body) {
   std::snprintf(digits, sizeof(digits), "%02X", sum);
   return "$" + body + "*" + digits;
 }
+
+// The sentence with its CR LF, as a receiver sends it.
+inline std::string nmea_line(const std::string& body) { return nmea_sentence(body) + "\r\n"; }

@@ -2,6 +2,7 @@
 // record, broken ephemerides, and the ephemeris selection of an epoch's satellites.
 #include "lumo_rinex.h"
 #include "lumo_rtk.h"
+#include "reference_values.hpp"
 #include "sim_static.hpp"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,9 @@
 
 namespace {
 
-constexpr double kC = 299792458.0;
+using reference::kLightSpeed;
 constexpr double kOmegaE = 7.2921151467e-5;
-constexpr double kPi = 3.1415926535898;
+constexpr double kGpsPi = 3.1415926535898;
 
 // The four navigation files of the data set, as the RINEX reader gives them.
 class Navigation {
@@ -74,16 +75,13 @@ bool beidou_geo(int sys, int prn) { return sys == LUMO_SYS_BDS && (prn <= 5 || p
 
 // The satellite at transmission, turned into the frame of the reception instant.
 void in_reception_frame(const double* rs, double range, double* out) {
-  const double a = kOmegaE * range / kC;
+  const double a = kOmegaE * range / kLightSpeed;
   out[0] = std::cos(a) * rs[0] + std::sin(a) * rs[1];
   out[1] = -std::sin(a) * rs[0] + std::cos(a) * rs[1];
   out[2] = rs[2];
 }
 
-double distance(const double* a, const double* b) {
-  const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  return LUMO_norm(d, 3);
-}
+using reference::distance;
 
 // A record's satellite at the row's transmission time: its distance from the row's position, clock, variance.
 struct AtTransmission {
@@ -95,7 +93,8 @@ struct AtTransmission {
 template <typename Record>
 AtTransmission at_transmission(const sim_static::SatRow& row, const Record* record,
                                void (*position)(LUMO_TIME_S, const Record*, double*, double*, double*)) {
-  const LUMO_TIME_S transmission = LUMO_timeadd(LUMO_gpst2time(row.gps_week, row.gps_seconds), -row.range / kC);
+  const LUMO_TIME_S transmission =
+      LUMO_timeadd(LUMO_gpst2time(row.gps_week, row.gps_seconds), -row.range / kLightSpeed);
   double rs[3];
   AtTransmission at{};
   position(transmission, record, rs, &at.clock, &at.var);
@@ -112,13 +111,13 @@ TEST(Orbits, KeplerSatellitesFollowTheSimulatorsTruth) {
     const int sys = system_of(row.system);
     if (sys == 0 || sys == LUMO_SYS_GLO || beidou_geo(sys, row.sat_id)) continue;
     const LUMO_TIME_S reception = LUMO_gpst2time(row.gps_week, row.gps_seconds);
-    const LUMO_EPH_S* eph = navigation.nearest(LUMO_satno(sys, row.sat_id), LUMO_timeadd(reception, -row.range / kC),
-                                               1 << 8);  // Galileo: F/NAV
+    const LUMO_TIME_S transmission = LUMO_timeadd(reception, -row.range / kLightSpeed);
+    const LUMO_EPH_S* eph = navigation.nearest(LUMO_satno(sys, row.sat_id), transmission, 1 << 8);  // Galileo: F/NAV
     ASSERT_NE(eph, nullptr) << row.system << row.sat_id;
     const AtTransmission at = at_transmission(row, eph, LUMO_eph2pos);
     EXPECT_LT(at.miss, 0.001) << row.system << row.sat_id << " " << row.gps_seconds;
     // The first signal's pseudorange: range less the satellite clock and its group delay (Galileo: E5a).
-    const double clock = kC * (at.clock - eph->tgd[0]);
+    const double clock = kLightSpeed * (at.clock - eph->tgd[0]);
     EXPECT_NEAR(row.pseudorange, row.range - clock, sys == LUMO_SYS_GAL ? 0.03 : 0.001)
         << row.system << row.sat_id << " " << row.gps_seconds;
     ++rows;
@@ -163,15 +162,15 @@ TEST(Orbits, BeiDouGeoTurnsFromItsInclinedFrame) {
   const double a = 42164000.0;
   const double u = 0.7;
   const LUMO_TIME_S toe = LUMO_gpst2time(2300, 3600.0);
-  const double i0 = 5.0 * kPi / 180.0;
-  const LUMO_EPH_S geo = kepler(LUMO_satno(LUMO_SYS_BDS, 3), a, i0, kPi + kOmegaBeiDou * 3600.0, u, toe, 3600.0);
+  const double i0 = 5.0 * kGpsPi / 180.0;
+  const LUMO_EPH_S geo = kepler(LUMO_satno(LUMO_SYS_BDS, 3), a, i0, kGpsPi + kOmegaBeiDou * 3600.0, u, toe, 3600.0);
   double rs[3];
   double dts = 0.0;
   double var = 0.0;
   LUMO_eph2pos(toe, &geo, rs, &dts, &var);
   EXPECT_NEAR(rs[2], 0.0, 1e-6);
   EXPECT_NEAR(LUMO_norm(rs, 3), a, 1e-6);
-  EXPECT_NEAR(std::atan2(rs[1], rs[0]), u - kPi, 1e-12);
+  EXPECT_NEAR(std::atan2(rs[1], rs[0]), u - kGpsPi, 1e-12);
   // The same elements on an IGSO satellite stay inclined: no GEO frame.
   LUMO_EPH_S igso = geo;
   igso.sat = LUMO_satno(LUMO_SYS_BDS, 10);

@@ -26,6 +26,9 @@ struct Listed {
   double number(const std::string& key) const { return std::stod(text(key)); }
 };
 
+// The index of a repeated field in its listed name: PRN_01, CELLSIG_12.
+inline std::string two_digits(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+
 inline std::vector<Listed> read_listing() {
   std::ifstream in(std::string(LUMO_TEST_DATA_DIR) + "/pyrtcm/expected-values.txt");
   std::vector<Listed> out;

@@ -33,13 +33,13 @@ TEST(RbxChecksum, MatchesTheByteDefinitionOnLongData) {
   }
 }
 
-struct Fed {
+struct RbxFed {
   std::vector<Bytes> frames;  // complete frames, taken before the next byte
   std::vector<int> errors;
 };
 
-Fed feed(LUMO_RBX_StateMachine_T& s, const Bytes& stream) {
-  Fed fed;
+RbxFed feed(LUMO_RBX_StateMachine_T& s, const Bytes& stream) {
+  RbxFed fed;
   for (uint8_t b : stream) {
     const int r = LUMO_RBX_Extract(&s, static_cast<char>(b));
     if (r != LUMO_OK) fed.errors.push_back(r);
@@ -74,7 +74,7 @@ TEST(RbxExtract, StreamRules) {
   for (const auto& c : cases) {
     auto s = std::make_unique<LUMO_RBX_StateMachine_T>();
     ASSERT_EQ(LUMO_Init_RBX_State(s.get()), LUMO_OK);
-    const Fed fed = feed(*s, c.stream);
+    const RbxFed fed = feed(*s, c.stream);
     EXPECT_EQ(fed.frames, c.frames) << c.legend;
     EXPECT_EQ(fed.errors, c.errors) << c.legend;
   }
@@ -111,7 +111,7 @@ TEST(RbxExtract, OverLengthAndChecksumReports) {
   EXPECT_EQ(debug.format(), "%s returning LUMO_ERROR_E2LEN: RBX over length..\n");
   EXPECT_EQ(debug.name(), "LUMO_RBX_Extract");
   Bytes bad = hex_bytes("44 56 06 01 00 00 07 1C");
-  const Fed fed = feed(*s, bad);
+  const RbxFed fed = feed(*s, bad);
   EXPECT_EQ(fed.errors, std::vector<int>{LUMO_ERROR_ECHECKSUM});
   EXPECT_EQ(s->complete, 0);
   EXPECT_EQ(s->received_checksum, 0x071C);

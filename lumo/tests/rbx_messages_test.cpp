@@ -11,7 +11,8 @@
 #include <memory>
 #include <string>
 
-namespace {
+// Named, not anonymous: the message tests share a compiler run and their helpers share names.
+namespace rbx_messages_test {
 
 std::unique_ptr<LUMO_RBX_MSG_Base> classify(const Bytes& frame) {
   auto base = std::make_unique<LUMO_RBX_MSG_Base>();
@@ -74,32 +75,19 @@ const std::map<std::string, std::string> kLayouts = {
     {"INF_SelfCheck", "t6 x13"},
 };
 
-struct FixedParser {
-  std::string suffix;
-  field_layouts::Parse run;
-};
-
-#define FIXED_ROW(suffix, record, FIELDS)                                                              \
-  FixedParser{#suffix, [](const Bytes& payload, std::vector<Observed>& observed) {                    \
-                const Bytes frame = rbx_frame(0x7E, 0x7F, payload);                                    \
-                const auto base = classify(frame);                                                     \
-                auto r = std::make_unique<record>();                                                   \
-                std::memset(r.get(), 0xEE, sizeof(record));                                            \
-                const int result = LUMO_Parser_RBX_##suffix(r.get(), base.get(), chars(frame), 0);     \
-                if (result != LUMO_OK) return result;                                                  \
-                EXPECT_EQ(std::memcmp(&r->base, base.get(), sizeof *base), 0);                         \
-                FIELDS(FIELD_LAYOUTS_OBSERVE)                                                          \
-                return result;                                                                         \
-              }},
-const FixedParser kFixed[] = {LUMO_RBX_FIXED_MESSAGES(FIXED_ROW)};
+// Each record keeps the classified frame as its head.
+#define RBX_FIXED_ROW(suffix, record, FIELDS)                           \
+  {#suffix, [](const Bytes& payload, std::vector<Observed>& observed) { \
+     return field_layouts::parse_layout_frame<record>(                  \
+         payload, rbx_frame, classify, LUMO_Parser_RBX_##suffix,        \
+         [&](const record* r, const LUMO_RBX_MSG_Base& base) {          \
+           EXPECT_EQ(std::memcmp(&r->base, &base, sizeof base), 0);     \
+           FIELDS(FIELD_LAYOUTS_OBSERVE)                                \
+         });                                                            \
+   }},
 
 TEST(RbxMessages, EveryFixedLayoutReadsItsPayload) {
-  ASSERT_EQ(std::size(kFixed), kLayouts.size());
-  for (const auto& parser : kFixed) {
-    SCOPED_TRACE(parser.suffix);
-    ASSERT_EQ(kLayouts.count(parser.suffix), 1u);
-    field_layouts::expect_layout(kLayouts.at(parser.suffix), parser.run);
-  }
+  field_layouts::expect_fixed_layouts({LUMO_RBX_FIXED_MESSAGES(RBX_FIXED_ROW)}, kLayouts);
 }
 
 TEST(RbxMessages, UsedMessagesReadTheirValues) {
@@ -287,4 +275,4 @@ TEST(RbxMessages, LoginTextsNeverReachTheDebugHook) {
   EXPECT_TRUE(debug.name().empty());
 }
 
-}  // namespace
+}  // namespace rbx_messages_test

@@ -14,7 +14,7 @@ using namespace rinex_test;
 
 namespace {
 
-void expect_same_records(const Records& a, const Records& b) {
+void expect_same_records(const rinex_test::Records& a, const rinex_test::Records& b) {
   ASSERT_EQ(a.obs.n, b.obs.n);
   for (int i = 0; i < a.obs.n; ++i) EXPECT_TRUE(same_record(a.obs.data[i], b.obs.data[i])) << i;
   EXPECT_STREQ(a.sta.name, b.sta.name);

@@ -17,7 +17,7 @@ using lumo::rinex::LineReader;
 namespace {
 
 // Reads the header from text with the given records (either may be null).
-int parse(const std::string& text, Header& header, LUMO_NAV_S* nav = nullptr, LUMO_STA_S* sta = nullptr) {
+int parse_header(const std::string& text, Header& header, LUMO_NAV_S* nav = nullptr, LUMO_STA_S* sta = nullptr) {
   std::FILE* fp = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
   auto lines = std::make_unique<LineReader>(fp);
   const int result = lumo::rinex::read_header(*lines, header, nav, sta);
@@ -75,7 +75,7 @@ TEST(RinexHeader, Version2TypesBecomeCodesPerSystem) {
   for (const Row& row : rows) types.push_back(row.type);
   for (const char* version : {"2.11", "2.12"}) {
     Header h;
-    ASSERT_EQ(parse(v2_header(version, types), h), 1);
+    ASSERT_EQ(parse_header(v2_header(version, types), h), 1);
     for (size_t i = 0; i < types.size(); ++i) {
       std::string expected = std::string(version) == "2.11" ? rows[i].before212 : rows[i].from212;
       for (char& ch : expected) ch = ch == '-' ? ' ' : ch;
@@ -116,7 +116,7 @@ TEST(RinexHeader, Version3TypeLists) {
     for (const std::string& line : c.lines) text += header_line(line, "SYS / # / OBS TYPES");
     text += header_line("", "END OF HEADER");
     Header h;
-    ASSERT_EQ(parse(text, h), 1);
+    ASSERT_EQ(parse_header(text, h), 1);
     EXPECT_EQ(list_of(h, c.list), c.codes);
   }
 }
@@ -133,7 +133,7 @@ TEST(RinexHeader, AbsurdCountsDoNotSwallowTheHeaderEnd) {
         header_line("", "END OF HEADER");
     Header h;
     LUMO_STA_S sta{};
-    ASSERT_EQ(parse(text, h, nullptr, &sta), 1);
+    ASSERT_EQ(parse_header(text, h, nullptr, &sta), 1);
     EXPECT_STREQ(h.types[0][0], "C1C");
     EXPECT_STREQ(h.types[0][1], "L1C");
     EXPECT_STREQ(sta.name, "A 9080");
@@ -146,7 +146,7 @@ TEST(RinexHeader, GlonassFrequencyNumbersWithinRangeOnly) {
                            header_line("    18    18  2185     7", "LEAP SECONDS") + header_line("", "END OF HEADER");
   Header h;
   auto nav = std::make_unique<LUMO_NAV_S>();
-  ASSERT_EQ(parse(text, h, nav.get()), 1);
+  ASSERT_EQ(parse_header(text, h, nav.get()), 1);
   EXPECT_EQ(nav->glo_fcn[6], 4);   // R07: -4 + 8
   EXPECT_EQ(nav->glo_fcn[7], 0);   // 7 is no channel
   EXPECT_EQ(nav->glo_fcn[8], 10);  // R09: 2 + 8
@@ -173,7 +173,7 @@ TEST(RinexHeader, FilesWithoutAValidHeaderGiveZero) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Header h;
-    EXPECT_EQ(parse(c.text, h), 0);
+    EXPECT_EQ(parse_header(c.text, h), 0);
   }
 }
 

@@ -26,14 +26,14 @@ struct Step {
   int64_t empty, full, used;
 };
 
-struct Case {
+struct RingCase {
   const char* legend;
   uint64_t capacity;
   std::vector<Step> steps;
 };
 
 TEST(RingBuffer, EdgeCases) {
-  const Case cases[] = {
+  const RingCase cases[] = {
       {"new ring", 8, {{Step::kClear, {}, 0, 1, 0, 0}}},
       {"eight into eight, read back", 8,
        {{Step::kWrite, run(1, 8), 0, 0, 1, 8}, {Step::kRead, run(1, 8), 8, 1, 0, 0}}},
@@ -58,7 +58,7 @@ TEST(RingBuffer, EdgeCases) {
        {{Step::kWrite, run(1, 2), 0, 0, 0, 2}, {Step::kWrite, run(10, 200), 0, 0, 1, 4},
         {Step::kRead, run(197, 200), 4, 1, 0, 0}}},
   };
-  for (const Case& c : cases) {
+  for (const RingCase& c : cases) {
     SCOPED_TRACE(c.legend);
     LUMO_RingBuffer_T* ring = nullptr;
     ASSERT_EQ(LUMO_RingBuffer_New(&ring, c.capacity), LUMO_OK);

@@ -2,6 +2,7 @@
 // numbers, GLONASS times, MSM epochs and ranges, counters, refused records, the 1029 text; then the description
 // text and NULL arguments.
 #include "debug_capture.hpp"
+#include "reference_values.hpp"
 #include "rtcm3_bridge_update.hpp"
 #include "rtcm3_table_frames.hpp"
 #include "rtcm_decoder_fixture.hpp"
@@ -20,7 +21,7 @@ using rtcm3_test::Decoder;
 using rtcm3_test::Msm;
 using rtcm3_test::Raw;
 
-constexpr double kLightMs = 299792.458;
+using reference::kLightMs;
 
 int update(const Bytes& frame, LUMO_RTCM_S* rtcm) {
   return rtcm3_test::update(frame.data(), static_cast<uint16_t>(frame.size()), rtcm);

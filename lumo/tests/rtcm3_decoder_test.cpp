@@ -1,7 +1,8 @@
 // The byte-wise RTCM 3 decoder on recorded streams (statuses, every frame decoded, signal lists, observations
 // against the values pyrtcm lists, texts), the same state as the bridge gives, and bad input.
-#include "rtcm3_bridge_update.hpp"
 #include "pyrtcm_listing.hpp"
+#include "reference_values.hpp"
+#include "rtcm3_bridge_update.hpp"
 #include "rtcm3_stream.hpp"
 #include "rtcm3_table_frames.hpp"
 #include "rtcm_decoder_fixture.hpp"
@@ -26,12 +27,12 @@ using rtcm3_test::Listed;
 using rtcm3_test::PinnedClock;
 using rtcm3_test::utc;
 
-constexpr double kLightMs = 299792.458;
+using reference::kLightMs;
 constexpr int kSyncBit = 24 + 12 + 12 + 30;  // after the header, message number, station and epoch
 
 Bytes capture(const std::string& path) { return rtcm3_test::read_file(std::string(LUMO_TEST_DATA_DIR) + "/" + path); }
 
-std::string two_digits(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+using rtcm3_test::two_digits;
 
 uint32_t message_in_buffer(const LUMO_RTCM_S* rtcm) { return LUMO_Get_Bit_U(rtcm->buff, 24, 12); }
 

@@ -2,6 +2,7 @@
 // capture decoded and encoded again; its legacy observation frames and 1230 rebuilt from the values pyrtcm lists
 // for them; the four full-mask frames of pygpsdata-1230.bin.
 #include "pyrtcm_listing.hpp"
+#include "reference_values.hpp"
 #include "rtcm3_frames.hpp"
 #include "rtcm_decoder_fixture.hpp"
 #include "support/rtcm3_streams.hpp"
@@ -20,9 +21,9 @@ using rtcm3_test::Listed;
 
 constexpr const char* kCapture = "pygpsdata-NTRIP-USCL00CHL0.log";
 constexpr int kCaptureWeek = 2305;  // GPS week of the capture (1019 week 257 after two roll-overs)
-constexpr double kLightMs = 299792.458;
+using reference::kLightMs;
 constexpr double kGlonassAmbiguityUnit = 599584.916;
-constexpr double kLightSpeed = 299792458.0;
+using reference::kLightSpeed;
 
 LUMO_TIME_S capture_date() { return rtcm3_test::utc(2024, 3, 15, 16, 35); }
 

@@ -50,7 +50,7 @@ LUMO_EPH_S kepler(int sat) {
   return e;
 }
 
-struct Case {
+struct EphemerisCase {
   const char* legend;
   std::function<void(LUMO_RTCM_S*)> setup;
   int type;
@@ -103,7 +103,7 @@ TEST(Rtcm3EncoderEphemeris, EdgeCases) {
     g.pos[1] = 19637818.0;
     r->ephsat = r05;
   };
-  const Case cases[] = {
+  const EphemerisCase cases[] = {
       {"1019 for a satellite whose place holds another", [=](LUMO_RTCM_S* r) { place(r, kepler(6)); r->ephsat = g05; },
        1019, 0, nothing},
       {"1019 for a satellite whose place is empty", [=](LUMO_RTCM_S* r) { r->ephsat = g05; }, 1019, 0, nothing},
@@ -146,7 +146,7 @@ TEST(Rtcm3EncoderEphemeris, EdgeCases) {
          EXPECT_EQ(m.pos_Y.raw, 40218251);
        }},
   };
-  for (const Case& c : cases) {
+  for (const EphemerisCase& c : cases) {
     rtcm3_streams::Record r;
     c.setup(r.get());
     ASSERT_EQ(LUMO_gen_rtcm3(r.get(), c.type, 0, 0), c.result) << c.legend;

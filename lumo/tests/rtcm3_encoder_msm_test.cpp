@@ -1,5 +1,6 @@
 // The MSM encoder's masks, satellite and cell fields, read back with the RTCM 3 MSM4 and MSM7 parsers, and its
 // limit of 64 cells.
+#include "reference_values.hpp"
 #include "rtcm3_encoder.hpp"
 #include "rtcm3_encoder_fields.hpp"
 #include "support/rtcm3_streams.hpp"
@@ -17,7 +18,7 @@ namespace {
 using namespace rtcm3_encoder_test;
 using rtcm3_streams::Record;
 
-constexpr double kLightMs = 299792.458;
+using reference::kLightMs;
 constexpr int kEmptyMsmBits = 169;
 
 // A parsed MSM4 or MSM7 frame with its satellites and cells as arrays.
@@ -56,14 +57,14 @@ constexpr double kRough = 72000 * kLightMs / 1024;
 
 std::vector<int> ids(const uint8_t* list, int n) { return std::vector<int>(list, list + n); }
 
-struct Case {
+struct MsmCase {
   const char* legend;
   std::function<void(LUMO_RTCM_S*)> check;
 };
 
 TEST(Rtcm3EncoderMsm, EdgeCases) {
   const int r05 = LUMO_satno(LUMO_SYS_GLO, 5);
-  const Case cases[] = {
+  const MsmCase cases[] = {
       {"an epoch without a satellite of the system sends the header with empty masks",
        [](LUMO_RTCM_S* r) {
          add_observation(r, LUMO_satno(LUMO_SYS_GAL, 3)).code[0] = LUMO_obs2code("1C");
@@ -174,7 +175,7 @@ TEST(Rtcm3EncoderMsm, EdgeCases) {
          EXPECT_EQ(m.cells.size(), 12u * 4 + 1);
        }},
   };
-  for (const Case& c : cases) {
+  for (const MsmCase& c : cases) {
     SCOPED_TRACE(c.legend);
     Record r;
     r->time = kEpoch;

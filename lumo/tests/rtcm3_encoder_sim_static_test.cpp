@@ -1,9 +1,10 @@
 // RINEX records of the simulated static data set through the encoder and back through the byte-wise decoder:
 // one stream per MSM type with the station messages and GLONASS ephemerides, and every ephemerides of the
 // navigation files through its message.
+#include "reference_values.hpp"
 #include "rinex_support.hpp"
-#include "rtcm_decoder_fixture.hpp"
 #include "rtcm3_ephemeris_round_trip.hpp"
+#include "rtcm_decoder_fixture.hpp"
 #include "support/rtcm3_streams.hpp"
 
 #include "lumo_rtcm3_ephemeris.h"
@@ -21,8 +22,8 @@ using rtcm3_streams::Bytes;
 using rtcm3_streams::Record;
 using rtcm3_encoder_test::RoundTrip;
 
-constexpr double kLightSpeed = 299792458.0;
-constexpr double kLightMs = 299792.458;
+using reference::kLightSpeed;
+using reference::kLightMs;
 constexpr const char* kNavigationFiles[] = {"Spirent_RINEX_GN.23N", "Spirent_RINEX_RN.23G", "Spirent_RINEX_EN.23L",
                                             "Spirent_RINEX_CN.23C"};
 

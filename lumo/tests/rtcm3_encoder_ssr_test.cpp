@@ -41,7 +41,7 @@ FrameBuilder& igs_head(FrameBuilder& f, int subtype, int interval, int sync, int
   return f.put(3, 1).put(8, subtype).put(20, kGpsTow).put(4, interval).put(1, sync).put(4, iod).put(16, 0).put(4, 0);
 }
 
-struct Case {
+struct SsrCase {
   const char* legend;
   int type, subtype, sync;
   std::function<void(LUMO_RTCM_S*)> setup;
@@ -95,7 +95,7 @@ TEST(Rtcm3EncoderSsr, MessagesAsTheFieldTablesGiveThem) {
   auto phase_bias_block = [](FrameBuilder& f) -> FrameBuilder& {
     return f.put(6, 5).put(5, 1).put(9, 384).put_signed(8, 23).put(5, 0).put(1, 0).put(2, 0).put(4, 0).put_signed(20, 1234);
   };
-  const Case cases[] = {
+  const SsrCase cases[] = {
       {"GPS orbit, RTCM 1057", 1057, 0, 0, gps_orbit,
        [&] {
          FrameBuilder f(1057);
@@ -205,7 +205,7 @@ TEST(Rtcm3EncoderSsr, MessagesAsTheFieldTablesGiveThem) {
          return rtcm_head(f, 20, kGpsTow, 0, 0, 0, 0).put(6, 0).frame();
        }},
   };
-  for (const Case& c : cases) {
+  for (const SsrCase& c : cases) {
     Record r;
     r->time = kEpoch;
     c.setup(r.get());

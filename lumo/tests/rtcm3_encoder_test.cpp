@@ -24,7 +24,7 @@ constexpr int kGlonassHead = 85;  // legacy GLONASS header bits
 constexpr int kGpsNsatBit = 79;
 constexpr int kGlonassNsatBit = 76;
 
-struct Case {
+struct EncoderCase {
   const char* legend;
   std::function<void(LUMO_RTCM_S*)> setup;
   int type;
@@ -43,7 +43,7 @@ LUMO_OBS_DATA_S& gps_l1_l2(LUMO_RTCM_S* r, int sat, double p1) {
 TEST(Rtcm3Encoder, LegacyAndStationMessagesFieldByField) {
   const int sbas120 = LUMO_satno(LUMO_SYS_SBS, 120), sbas143 = LUMO_satno(LUMO_SYS_SBS, 143),
             sbas144 = LUMO_satno(LUMO_SYS_SBS, 144), r05 = LUMO_satno(LUMO_SYS_GLO, 5);
-  const Case cases[] = {
+  const EncoderCase cases[] = {
       {"1001: GPS PRN 5 and SBAS PRN 120 in record order, ids 5 and 40",
        [=](LUMO_RTCM_S* r) {
          gps_l1_l2(r, 5, 2.1e7);
@@ -111,7 +111,7 @@ TEST(Rtcm3Encoder, LegacyAndStationMessagesFieldByField) {
        },
        1230, {{48, 1, 0}, {52, 4, 15}, {56, 16, -32768, true}, {72, 16, -50, true}}},
   };
-  for (const Case& c : cases) {
+  for (const EncoderCase& c : cases) {
     Record r;
     r->time = kEpoch;
     c.setup(r.get());

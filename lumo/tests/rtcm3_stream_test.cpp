@@ -85,7 +85,7 @@ Result read_stream(const std::string& path) {
   return result;
 }
 
-struct StreamCase {
+struct SplitStreamCase {
   const char* path;
   std::vector<uint32_t> messages;  // empty: checked by count only
   size_t frames;
@@ -98,7 +98,7 @@ TEST(Rtcm3Streams, EveryFrameFoundInOrder) {
   const std::vector<uint32_t> ntrip = {1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1019,
                                        1020, 1029, 1033, 1042, 1045, 1046, 1076, 1077, 1086, 1087, 1096, 1097,
                                        1106, 1107, 1116, 1117, 1126, 1127, 1136, 1137, 1230, 1001, 1002};
-  const StreamCase cases[] = {
+  const SplitStreamCase cases[] = {
       {"pyrtcm/pygpsdata-NTRIP-USCL00CHL0.log", ntrip, ntrip.size(), 0, 0, 0},
       {"pyrtcm/pygpsdata-MIXED-RTCM3.log", {1005, 4072, 1077, 1087, 1097, 1127, 1230}, 7, 0, 0, 0},
       // The broken frame (a 1005) is the only one missing, and the only error.

@@ -15,14 +15,14 @@ using rtcm3_test::FrameBuilder;
 // The 1005 example frame of the RTCM 3 standard (station 2003).
 const Bytes kExample1005 = hex_bytes("D3 00 13 3E D7 D3 02 02 98 0E DE EF 34 B4 BD 62 AC 09 41 98 6F 33 36 0B 98");
 
-struct Fed {
+struct Rtcm3Fed {
   std::vector<int> errors;  // every result other than LUMO_OK
   std::vector<Bytes> frames;
 };
 
 // Feeds bytes as a stream reader does: reset after every complete frame and after every error.
-Fed feed(LUMO_RTCM3_StateMachine_T& s, const Bytes& bytes) {
-  Fed fed;
+Rtcm3Fed feed(LUMO_RTCM3_StateMachine_T& s, const Bytes& bytes) {
+  Rtcm3Fed fed;
   for (uint8_t b : bytes) {
     const int r = LUMO_RTCM3_Extract(&s, b);
     if (r != LUMO_OK) fed.errors.push_back(r);
@@ -32,7 +32,7 @@ Fed feed(LUMO_RTCM3_StateMachine_T& s, const Bytes& bytes) {
   return fed;
 }
 
-struct StreamCase {
+struct Rtcm3StreamCase {
   const char* legend;
   Bytes stream;
   std::vector<int> errors;
@@ -55,7 +55,7 @@ TEST(Rtcm3Extract, StreamRules) {
   Bytes preamble_in_payload = FrameBuilder::wrap(hex_bytes("3E D0 D3 00 13 D3"));
   Bytes truncated(kExample1005.begin(), kExample1005.end() - 4);
 
-  const StreamCase cases[] = {
+  const Rtcm3StreamCase cases[] = {
       {"example frame", kExample1005, {}, 1},
       {"longest frame completes on its last byte", longest, {}, 1},
       {"wrong last CRC byte", bad_crc, {LUMO_ERROR_ECHECKSUM}, 0},
@@ -69,7 +69,7 @@ TEST(Rtcm3Extract, StreamRules) {
   for (const auto& c : cases) {
     LUMO_RTCM3_StateMachine_T s;
     ASSERT_EQ(LUMO_Init_RTCM3_State(&s), LUMO_OK);
-    const Fed fed = feed(s, c.stream);
+    const Rtcm3Fed fed = feed(s, c.stream);
     EXPECT_EQ(fed.errors, c.errors) << c.legend;
     EXPECT_EQ(fed.frames.size(), c.frames) << c.legend;
   }

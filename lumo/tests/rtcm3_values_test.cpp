@@ -133,7 +133,7 @@ DecodedFields aliased(const DecodedFields& ours, uint32_t msg) {
   return out;
 }
 
-std::string two_digits(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+using rtcm3_test::two_digits;
 
 // PRN numbering of the listing: SBAS from 120 and QZSS from 193; the others count from 1.
 int prn_offset(uint32_t msg) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lumo_rtk.h"
+#include "reference_values.hpp"
 
 #include <cstdlib>
 #include <cstring>
@@ -29,10 +30,7 @@ class Decoder {
   LUMO_RTCM_S* rtcm_;
 };
 
-inline LUMO_TIME_S utc(double y, double mo, double d, double h = 0, double mi = 0, double s = 0) {
-  const double ep[6] = {y, mo, d, h, mi, s};
-  return LUMO_epoch2time(ep);
-}
+using reference::utc;
 
 // The computer clock reads this UTC date (plus the time the test runs) until the object goes.
 class PinnedClock {

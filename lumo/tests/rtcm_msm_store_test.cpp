@@ -1,6 +1,7 @@
 // The MSM store on built frames of every MSM kind: signal slots by frequency and code priority, pseudorange,
 // phase, Doppler, signal strength, loss of lock from the lock time, GLONASS channels, epochs, satellite ids;
 // and the decoder time and station filter that the messages set.
+#include "reference_values.hpp"
 #include "rtcm3_table_frames.hpp"
 #include "rtcm_decoder_fixture.hpp"
 
@@ -18,8 +19,8 @@ using rtcm3_test::Msm;
 using rtcm3_test::PinnedClock;
 using rtcm3_test::utc;
 
-constexpr double kLightMs = 299792.458;
-constexpr double kC = 299792458.0;
+using reference::kLightMs;
+using reference::kLightSpeed;
 constexpr uint32_t kEpoch = 318945000;  // ms of the GPS week
 
 // One satellite (GPS PRN 5 unless given) with the signals given, every column filled with one raw value.
@@ -81,7 +82,7 @@ TEST(MsmStore, SlotsByFrequencyThenCodePriority) {
 
 TEST(MsmStore, ValuesOfEveryMsmKind) {
   PinnedClock clock(utc(2024, 3, 15, 16));
-  const double l1 = kC / 1575.42e6;
+  const double l1 = kLightSpeed / 1575.42e6;
   const double rough = 70.5 * kLightMs;
   const double rough_legacy = 0.5 * kLightMs;  // MSM1-3: the rough range below a millisecond only
   struct Case {
@@ -142,7 +143,7 @@ TEST(MsmStore, GlonassChannelsAndSatelliteIds) {
   PinnedClock clock(utc(2024, 3, 15, 16));
   // GLONASS MSM7 with extended information 10: channel 3; MSM4 has none and takes the channel of the
   // navigation data; without a channel the phase and Doppler stay out.
-  const double l1_channel3 = kC / (1602e6 + 3 * 562500.0);
+  const double l1_channel3 = kLightSpeed / (1602e6 + 3 * 562500.0);
   Decoder d;
   Msm m = msm(1087, {2}, {{"ex", 10}});
   m.header["epo_t"] = 70527000;  // GLONASS: day 0, Moscow time of day

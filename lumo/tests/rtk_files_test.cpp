@@ -3,6 +3,7 @@
 #include "lumo_rtk_files.h"
 #include "lumo_rtk_time.h"
 #include "program_cases.hpp"
+#include "reference_values.hpp"
 #include "temp_files.hpp"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,7 @@ namespace {
 
 using namespace test_files;
 
-LUMO_TIME_S at(double y, double mo, double d, double h, double mi, double s) {
-  const double ep[6] = {y, mo, d, h, mi, s};
-  return LUMO_epoch2time(ep);
-}
+using reference::utc;
 
 std::string reppath(const std::string& path, LUMO_TIME_S t, const char* rov, const char* base, int* result) {
   char out[LUMO_PATH_SIZE];
@@ -26,8 +24,8 @@ std::string reppath(const std::string& path, LUMO_TIME_S t, const char* rov, con
 }
 
 TEST(RtkFiles, PathTemplates) {
-  const LUMO_TIME_S t = at(2025, 3, 11, 15, 52, 9.7);
-  const LUMO_TIME_S sunday = at(2023, 1, 8, 23, 7, 5);  // GPS week 2244, day 0
+  const LUMO_TIME_S t = utc(2025, 3, 11, 15, 52, 9.7);
+  const LUMO_TIME_S sunday = utc(2023, 1, 8, 23, 7, 5);  // GPS week 2244, day 0
   const LUMO_TIME_S none{};
   const struct {
     const char* path;
@@ -44,7 +42,7 @@ TEST(RtkFiles, PathTemplates) {
       {"%ha-%hb-%hc-%H-%h", sunday, "", "", "21-18-12-x-23", 1},
       {"%Y %y %m %d %M %S %n %W %D %t", sunday, "", "", "2023 23 01 08 07 05 008 2244 0 00", 1},
       {"%S %t", t, "", "", "09 45", 1},
-      {"%n", at(2024, 3, 1, 0, 0, 0), "", "", "061", 1},
+      {"%n", utc(2024, 3, 1, 0, 0, 0), "", "", "061", 1},
       {"%r_%b.%y", t, "ROV", "BASE", "ROV_BASE.25", 1},
       {"%r_%b", none, "ROV", "", "ROV_%b", 1},
       {"%r_%b_%Y", none, "ROV", "", "ROV_%b_%Y", -1},
@@ -63,7 +61,7 @@ TEST(RtkFiles, PathTemplates) {
 
 TEST(RtkFiles, LongPathsAreCutAndRefused) {
   int result = 0;
-  const std::string expanded = reppath(std::string(1020, 'x') + "%Y", at(2025, 1, 1, 0, 0, 0), "", "", &result);
+  const std::string expanded = reppath(std::string(1020, 'x') + "%Y", utc(2025, 1, 1, 0, 0, 0), "", "", &result);
   EXPECT_EQ(result, -1);
   EXPECT_EQ(expanded, std::string(1020, 'x') + "202");
   const std::string plain = reppath(std::string(2000, 'y'), LUMO_TIME_S{}, "", "", &result);

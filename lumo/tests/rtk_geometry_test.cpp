@@ -1,5 +1,6 @@
 // Coordinates and satellite geometry against the simulated static data set's truth.
 #include "lumo_rtk_geometry.h"
+#include "reference_values.hpp"
 #include "sim_static.hpp"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,12 @@
 
 namespace {
 
-constexpr double kPi = 3.1415926535897932;
-constexpr double kDeg = kPi / 180.0;
+using reference::kPi;
+using reference::kDeg;
 constexpr double kEarthRotation = 7.2921151467e-5;
-constexpr double kLightSpeed = 299792458.0;
+using reference::kLightSpeed;
 
-double distance(const double* a, const double* b) {
-  const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
+using reference::distance;
 
 TEST(RtkGeometry, ReceiverTruthConvertsBothWays) {
   const auto truth = sim_static::truth_ecef();

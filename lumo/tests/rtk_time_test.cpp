@@ -1,6 +1,7 @@
 // Time systems of the positioning base, checked against public values: the libc calendar, the GPS and
 // BeiDou week counts of the simulated data set's navigation headers, and the published leap-second list.
 #include "lumo_rtk_time.h"
+#include "reference_values.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,7 @@
 
 namespace {
 
-LUMO_TIME_S at(double y, double mo, double d, double h = 0, double mi = 0, double s = 0) {
-  const double ep[6] = {y, mo, d, h, mi, s};
-  return LUMO_epoch2time(ep);
-}
+using reference::utc;
 
 std::string text(LUMO_TIME_S t, int decimals) {
   char s[LUMO_TIME_STR_SIZE];
@@ -42,7 +40,7 @@ TEST(RtkTime, CalendarMatchesLibcAndRoundTripsTo2099) {
   for (int year = 1970; year <= 2099; ++year) {
     for (const auto& d : dates) {
       if (d[0] == 2 && d[1] == 29 && year % 4 != 0) continue;
-      const LUMO_TIME_S t = at(year, d[0], d[1], d[2], d[3], d[4] + 0.999);
+      const LUMO_TIME_S t = utc(year, d[0], d[1], d[2], d[3], d[4] + 0.999);
       ASSERT_EQ(t.time, libc_seconds(year, d[0], d[1], d[2], d[3], d[4])) << year << "-" << d[0] << "-" << d[1];
       EXPECT_NEAR(t.sec, 0.999, 1e-9);
       double ep[6];
@@ -52,8 +50,8 @@ TEST(RtkTime, CalendarMatchesLibcAndRoundTripsTo2099) {
       EXPECT_NEAR(back.sec, t.sec, 1e-9);
     }
   }
-  EXPECT_EQ(at(1980, 1, 6).time, 315964800);
-  EXPECT_EQ(at(2099, 12, 31, 23, 59, 59.999).time, libc_seconds(2099, 12, 31, 23, 59, 59));
+  EXPECT_EQ(utc(1980, 1, 6).time, 315964800);
+  EXPECT_EQ(utc(2099, 12, 31, 23, 59, 59.999).time, libc_seconds(2099, 12, 31, 23, 59, 59));
 }
 
 TEST(RtkTime, EpochOutOfRangeGivesTheZeroTime) {
@@ -70,7 +68,7 @@ TEST(RtkTime, EpochOutOfRangeGivesTheZeroTime) {
 }
 
 TEST(RtkTime, AdditionAndDifferenceKeepTheFraction) {
-  const LUMO_TIME_S t = at(2023, 1, 8, 12);
+  const LUMO_TIME_S t = utc(2023, 1, 8, 12);
   EXPECT_EQ(LUMO_timediff(t, LUMO_timeadd(t, 1.0)), -1.0);
   EXPECT_EQ(LUMO_timediff(LUMO_timeadd(t, 1.0), t), 1.0);
   EXPECT_DOUBLE_EQ(LUMO_timediff(LUMO_timeadd(t, 0.75), LUMO_timeadd(t, 1.25)), -0.5);
@@ -89,7 +87,7 @@ TEST(RtkTime, AdditionAndDifferenceKeepTheFraction) {
 
 TEST(RtkTime, GpsAndBeidouWeeksOfTheSimulatedDataSet) {
   // The navigation headers state GPS week 2244 and BeiDou week 888 for 2023-01-08.
-  const LUMO_TIME_S gps = at(2023, 1, 8, 10);
+  const LUMO_TIME_S gps = utc(2023, 1, 8, 10);
   int week = 0;
   EXPECT_EQ(LUMO_time2gpst(gps, &week), 36000.0);
   EXPECT_EQ(week, 2244);
@@ -102,9 +100,9 @@ TEST(RtkTime, GpsAndBeidouWeeksOfTheSimulatedDataSet) {
   EXPECT_EQ(LUMO_time2bdt(LUMO_gpst2bdt(LUMO_timeadd(gps, 14.0)), &week), 36000.0);
   EXPECT_EQ(week, 888);
 
-  EXPECT_EQ(LUMO_gpst2time(2048, 0).time, at(2019, 4, 7).time);  // the second rollover
+  EXPECT_EQ(LUMO_gpst2time(2048, 0).time, utc(2019, 4, 7).time);  // the second rollover
   EXPECT_EQ(LUMO_gpst2time(0, 0).time, 315964800);
-  EXPECT_EQ(LUMO_bdt2time(0, 0).time, at(2006, 1, 1).time);
+  EXPECT_EQ(LUMO_bdt2time(0, 0).time, utc(2006, 1, 1).time);
   EXPECT_DOUBLE_EQ(LUMO_timediff(LUMO_gpst2time(2244, -1.5), LUMO_gpst2time(2244, 0)), -1.5);
   EXPECT_EQ(LUMO_gpst2time(2244, 2e9).time, LUMO_gpst2time(2244, 0).time);  // beyond 1e9 counts as 0
   EXPECT_EQ(LUMO_gpst2time(2244, std::nan("")).time, LUMO_gpst2time(2244, 0).time);
@@ -120,7 +118,7 @@ TEST(RtkTime, LeapSecondsFollowThePublishedList) {
               {1991, 1, 26}, {1992, 7, 27}, {1993, 7, 28}, {1994, 7, 29}, {1996, 1, 30}, {1997, 7, 31},
               {1999, 1, 32}, {2006, 1, 33}, {2009, 1, 34}, {2012, 7, 35}, {2015, 7, 36}, {2017, 1, 37}};
   for (const auto& row : list) {
-    const LUMO_TIME_S start = at(row.year, row.month, 1);
+    const LUMO_TIME_S start = utc(row.year, row.month, 1);
     const double gps_utc = row.tai_utc - 19;
     const LUMO_TIME_S before = LUMO_timeadd(start, -1.0);
     EXPECT_EQ(LUMO_timediff(LUMO_utc2gpst(start), start), gps_utc) << row.year << "-" << row.month;
@@ -132,15 +130,15 @@ TEST(RtkTime, LeapSecondsFollowThePublishedList) {
     EXPECT_EQ(LUMO_gpst2utc(LUMO_timeadd(gps, -2.0)).time, before.time);
   }
   // Around the last leap second both 00:00:17 and 00:00:18 GPS map to midnight UTC.
-  EXPECT_EQ(LUMO_gpst2utc(at(2017, 1, 1, 0, 0, 18)).time, at(2017, 1, 1).time);
-  EXPECT_EQ(LUMO_gpst2utc(at(2017, 1, 1, 0, 0, 17)).time, at(2017, 1, 1).time);
-  EXPECT_EQ(LUMO_utc2gpst(at(1981, 6, 30, 23, 59, 59)).time, at(1981, 6, 30, 23, 59, 59).time);
-  EXPECT_EQ(LUMO_utc2gpst(at(1981, 7, 1)).time, at(1981, 7, 1).time + 1);
+  EXPECT_EQ(LUMO_gpst2utc(utc(2017, 1, 1, 0, 0, 18)).time, utc(2017, 1, 1).time);
+  EXPECT_EQ(LUMO_gpst2utc(utc(2017, 1, 1, 0, 0, 17)).time, utc(2017, 1, 1).time);
+  EXPECT_EQ(LUMO_utc2gpst(utc(1981, 6, 30, 23, 59, 59)).time, utc(1981, 6, 30, 23, 59, 59).time);
+  EXPECT_EQ(LUMO_utc2gpst(utc(1981, 7, 1)).time, utc(1981, 7, 1).time + 1);
   EXPECT_EQ(LUMO_gpst2utc(LUMO_TIME_S{}).time, 0);
 }
 
 TEST(RtkTime, TextCarriesARoundedFractionIntoTheNextSecond) {
-  const LUMO_TIME_S t = at(2025, 3, 11, 15, 52, 9.75);
+  const LUMO_TIME_S t = utc(2025, 3, 11, 15, 52, 9.75);
   const struct {
     LUMO_TIME_S time;
     int decimals;
@@ -151,9 +149,9 @@ TEST(RtkTime, TextCarriesARoundedFractionIntoTheNextSecond) {
       {t, -4, "2025/03/11 15:52:10"},
       {t, 1, "2025/03/11 15:52:09.8"},
       {t, 99, "2025/03/11 15:52:09.750000000000"},
-      {at(2025, 12, 31, 23, 59, 59.9996), 3, "2026/01/01 00:00:00.000"},
-      {at(2025, 12, 31, 23, 59, 59.9994), 3, "2025/12/31 23:59:59.999"},
-      {at(2099, 12, 31, 23, 59, 59.999), 3, "2099/12/31 23:59:59.999"},
+      {utc(2025, 12, 31, 23, 59, 59.9996), 3, "2026/01/01 00:00:00.000"},
+      {utc(2025, 12, 31, 23, 59, 59.9994), 3, "2025/12/31 23:59:59.999"},
+      {utc(2099, 12, 31, 23, 59, 59.999), 3, "2099/12/31 23:59:59.999"},
       {LUMO_TIME_S{}, 0, "1970/01/01 00:00:00"},
   };
   for (const auto& c : cases) EXPECT_EQ(text(c.time, c.decimals), c.text);
@@ -226,7 +224,7 @@ TEST(RtkTime, ScreenKeepsEpochsWithin25Milliseconds) {
 }
 
 TEST(RtkTime, PinnedClockResolvesTruncatedWeeks) {
-  const LUMO_TIME_S pinned = at(2023, 1, 8, 10);
+  const LUMO_TIME_S pinned = utc(2023, 1, 8, 10);
   LUMO_timeset(pinned);
   const double drift = LUMO_timediff(LUMO_timeget(), pinned);
   EXPECT_GE(drift, 0.0);
@@ -234,7 +232,7 @@ TEST(RtkTime, PinnedClockResolvesTruncatedWeeks) {
   EXPECT_EQ(LUMO_adjgpsweek(196), 2244);
   EXPECT_EQ(LUMO_adjgpsweek(2244 % 1024), 2244);
   EXPECT_EQ(LUMO_adjbdtweek(888), 888);
-  LUMO_timeset(at(2000, 1, 1));  // a clock before week 1560 is not believed
+  LUMO_timeset(utc(2000, 1, 1));  // a clock before week 1560 is not believed
   EXPECT_EQ(LUMO_adjgpsweek(0), 1024);
   LUMO_timereset();
   EXPECT_LT(std::fabs(LUMO_timediff(LUMO_timeget(), LUMO_TIME_S{std::time(nullptr), 0.0})), 5.0);

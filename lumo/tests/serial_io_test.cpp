@@ -36,7 +36,7 @@ class OpenPort {
   LUMO_SP_T* port = nullptr;
 };
 
-Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes port_text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 Bytes pattern(size_t size, uint32_t seed) {
   Bytes out(size);
@@ -70,12 +70,12 @@ TEST(SerialIo, ReceivedBytesReachTheRingThenTheCallback) {
   EXPECT_GT(g_available_in_callback.load(), 0);
   Bytes all(16, 0);
   EXPECT_EQ(LUMO_SP_ReadData(p, all.data(), 0), 5);  // 0: everything there is
-  EXPECT_EQ(Bytes(all.begin(), all.begin() + 5), text("hello"));
+  EXPECT_EQ(Bytes(all.begin(), all.begin() + 5), port_text("hello"));
 
   ASSERT_TRUE(p.pty.send("abc"));
   ASSERT_TRUE(wait_available(p, 3));
   EXPECT_EQ(LUMO_SP_ReadData(p, all.data(), 10), 3);
-  EXPECT_EQ(Bytes(all.begin(), all.begin() + 3), text("abc"));
+  EXPECT_EQ(Bytes(all.begin(), all.begin() + 3), port_text("abc"));
 
   // Close forgets what was not read.
   ASSERT_TRUE(p.pty.send("left"));
@@ -95,16 +95,16 @@ TEST(SerialIo, WaitForReadyRead) {
   EXPECT_EQ(LUMO_SP_WaitForReadyRead(p, PtyPair::kPatienceMs), 1);
   device.join();
   ASSERT_TRUE(wait_available(p, 4));
-  EXPECT_EQ(read_all(p), text("late"));
+  EXPECT_EQ(read_all(p), port_text("late"));
   EXPECT_EQ(LUMO_SP_WaitForReadyRead(p, 20), 0);
 }
 
 TEST(SerialIo, WritesReachTheDevice) {
   OpenPort p;
   EXPECT_EQ(LUMO_SP_WaitForBytesWritten(p, 0), 0);  // nothing queued, nothing in flight
-  EXPECT_EQ(LUMO_SP_WriteData(p, text("12345").data(), 5), 5);
+  EXPECT_EQ(LUMO_SP_WriteData(p, port_text("12345").data(), 5), 5);
   EXPECT_EQ(LUMO_SP_WaitForBytesWritten(p, PtyPair::kPatienceMs), 1);
-  EXPECT_EQ(p.pty.receive(5), text("12345"));
+  EXPECT_EQ(p.pty.receive(5), port_text("12345"));
   EXPECT_EQ(LUMO_SP_BytesToWrite(p), 0);
   EXPECT_EQ(LUMO_SP_Flush(p), 1);
   EXPECT_EQ(LUMO_SP_WriteData(p, nullptr, 3), LUMO_ERROR_EPARM);
@@ -181,9 +181,9 @@ TEST(SerialIo, ClearDiscardsTheDeviceBufferAndReceptionGoesOn) {
   EXPECT_EQ(LUMO_SP_BytesAvailable(p), 3);  // the ring keeps its bytes
   ASSERT_TRUE(p.pty.send("def"));
   ASSERT_TRUE(wait_available(p, 6));
-  EXPECT_EQ(read_all(p), text("abcdef"));
-  EXPECT_EQ(LUMO_SP_WriteData(p, text("out").data(), 3), 3);
-  EXPECT_EQ(p.pty.receive(3), text("out"));
+  EXPECT_EQ(read_all(p), port_text("abcdef"));
+  EXPECT_EQ(LUMO_SP_WriteData(p, port_text("out").data(), 3), 3);
+  EXPECT_EQ(p.pty.receive(3), port_text("out"));
 }
 
 double process_cpu_ms() {

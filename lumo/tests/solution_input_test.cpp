@@ -51,7 +51,6 @@ LUMO_SOL_S numbered(int i) {
   return sol;
 }
 
-std::string line(const std::string& body) { return nmea_sentence(body) + "\r\n"; }
 
 TEST(SolutionBuffer, RingOfThreeHoldsTheLastTwo) {
   Buffer ring(1, 3);
@@ -105,12 +104,13 @@ TEST(SolutionInput, DisconnectLines) {
 }
 
 TEST(SolutionInput, GgaNeedsADateFromRmcOrZda) {
-  const std::string gga = line("GNGGA,000001.00,3000.0000000,N,09500.0000000,E,4,12,1.0,38.469,M,-38.469,M,1.5,0000");
+  const std::string gga =
+      nmea_line("GNGGA,000001.00,3000.0000000,N,09500.0000000,E,4,12,1.0,38.469,M,-38.469,M,1.5,0000");
   Buffer b;
   EXPECT_TRUE(b.feed(gga).empty());
   EXPECT_EQ(b->count, 0);
   // 23:59:59 UTC on the 7th: a GGA of 00:00:01 belongs to the 8th.
-  EXPECT_TRUE(b.feed(line("GNRMC,235959.00,A,3000.0,N,09500.0,E,0.0,0.0,070123,0.0,E,A")).empty());
+  EXPECT_TRUE(b.feed(nmea_line("GNRMC,235959.00,A,3000.0,N,09500.0,E,0.0,0.0,070123,0.0,E,A")).empty());
   EXPECT_EQ(b.feed(gga), std::vector<int>{1});
   ASSERT_EQ(b->count, 1);
   const LUMO_SOL_S& sol = *LUMO_getsol(b.get(), 0);
@@ -124,26 +124,26 @@ TEST(SolutionInput, GgaNeedsADateFromRmcOrZda) {
   EXPECT_NEAR(pos[1] * 180 / M_PI, 95.0, 1e-9);
   EXPECT_NEAR(pos[2], 0.0, 1e-6);
   // A ZDA dates the stream as well; a time of day more than 12 hours before it belongs to the next day.
-  EXPECT_TRUE(b.feed(line("GNZDA,230000.00,10,01,2023,00,00")).empty());
-  EXPECT_EQ(b.feed(line("GNGGA,100000.00,3000.0,N,09500.0,E,1,05,1.0,0.0,M,0.0,M,,")), std::vector<int>{1});
+  EXPECT_TRUE(b.feed(nmea_line("GNZDA,230000.00,10,01,2023,00,00")).empty());
+  EXPECT_EQ(b.feed(nmea_line("GNGGA,100000.00,3000.0,N,09500.0,E,1,05,1.0,0.0,M,0.0,M,,")), std::vector<int>{1});
   EXPECT_EQ(LUMO_timediff(LUMO_getsol(b.get(), 1)->time, utc_as_gps(2023, 1, 11, 10, 0, 0)), 0.0);
 }
 
 TEST(SolutionInput, QualitiesBecomeStatuses) {
   const int status[] = {0, 5, 4, 6, 1, 2, 7, 0, 0, 0, 0};  // by quality 0-10
   Buffer b;
-  b.feed(line("GPZDA,120000.00,08,01,2023,00,00"));
+  b.feed(nmea_line("GPZDA,120000.00,08,01,2023,00,00"));
   for (int quality = 0; quality <= 10; ++quality) {
-    b.feed(line("GPGGA,120000.00,3000.0,N,09500.0,E," + std::to_string(quality) + ",05,1.0,0.0,M,0.0,M,,"));
+    b.feed(nmea_line("GPGGA,120000.00,3000.0,N,09500.0,E," + std::to_string(quality) + ",05,1.0,0.0,M,0.0,M,,"));
     ASSERT_EQ(b->count, quality + 1);
     EXPECT_EQ(LUMO_getsol(b.get(), quality)->status, status[quality]) << quality;
   }
 }
 
 TEST(SolutionInput, FiltersByStatusAndTime) {
-  const std::string zda = line("GNZDA,120000.00,08,01,2023,00,00");
-  const std::string fix = line("GNGGA,120001.00,3000.0,N,09500.0,E,4,05,1.0,0.0,M,0.0,M,,");
-  const std::string single = line("GNGGA,120002.00,3000.0,N,09500.0,E,1,05,1.0,0.0,M,0.0,M,,");
+  const std::string zda = nmea_line("GNZDA,120000.00,08,01,2023,00,00");
+  const std::string fix = nmea_line("GNGGA,120001.00,3000.0,N,09500.0,E,4,05,1.0,0.0,M,0.0,M,,");
+  const std::string single = nmea_line("GNGGA,120002.00,3000.0,N,09500.0,E,1,05,1.0,0.0,M,0.0,M,,");
   Buffer b;
   EXPECT_EQ(b.feed(zda + fix + single, LUMO_SOLQ_FIX), std::vector<int>{1});
   Buffer later;
@@ -152,8 +152,8 @@ TEST(SolutionInput, FiltersByStatusAndTime) {
 }
 
 TEST(SolutionInput, MalformedTextIsDroppedAndTheStreamRecovers) {
-  const std::string zda = line("GNZDA,120000.00,08,01,2023,00,00");
-  const std::string gga = line("GNGGA,120001.00,3000.0,N,09500.0,E,1,05,1.0,0.0,M,0.0,M,,");
+  const std::string zda = nmea_line("GNZDA,120000.00,08,01,2023,00,00");
+  const std::string gga = nmea_line("GNGGA,120001.00,3000.0,N,09500.0,E,1,05,1.0,0.0,M,0.0,M,,");
   std::string many_fields = "$GNGGA,120001.00,3000.0,N,09500.0,E,1,05,1.0,0.0,M,0.0,M,";
   for (int i = 0; i < 100; ++i) many_fields += ",9";
   many_fields += "*00\r\n";
@@ -168,8 +168,9 @@ TEST(SolutionInput, MalformedTextIsDroppedAndTheStreamRecovers) {
       {"a line of 8191 characters and more", std::string(20000, 'A'), 1},
       {"binary garbage", garbage, 1},
       {"more than 64 fields", zda + many_fields, 2},
-      {"bad hemispheres", zda + line("GNGGA,120001.00,3000.0,X,09500.0,E,1,05,1.0,0.0,M,0.0,M,,"), 1},
-      {"unknown types and talkers", line("GNGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0,1") + line("XXGGA,1") + "$GN\r\n", 1},
+      {"bad hemispheres", zda + nmea_line("GNGGA,120001.00,3000.0,X,09500.0,E,1,05,1.0,0.0,M,0.0,M,,"), 1},
+      {"unknown types and talkers",
+       nmea_line("GNGSA,A,3,,,,,,,,,,,,,1.0,1.0,1.0,1") + nmea_line("XXGGA,1") + "$GN\r\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // Sun, moon and sidereal time against published almanac examples; the solid earth tide against the IERS
 // Conventions' degree-2 closed form; ocean loading, pole tide and the BLQ and ERP files.
 #include "lumo_rtk.h"
+#include "reference_values.hpp"
 #include "rtkcore/earth_rotation.hpp"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,11 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
+using reference::kPi;
+using reference::kDeg;
 constexpr double kAu = 149597870700.0;
 
-LUMO_TIME_S utc(double y, double mo, double d, double h, double mi, double s) {
-  const double ep[6] = {y, mo, d, h, mi, s};
-  return LUMO_epoch2time(ep);
-}
+using reference::utc;
 
 double angle_between(const double* a, const double* b) {
   return std::acos(LUMO_dot(a, b, 3) / (LUMO_norm(a, 3) * LUMO_norm(b, 3)));

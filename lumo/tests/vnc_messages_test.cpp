@@ -5,19 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
-namespace {
+// Named, not anonymous: the message tests share a compiler run and their helpers share names.
+namespace vnc_messages_test {
 
+using field_layouts::dirty_record;
 using field_layouts::Observed;
-
-template <typename Record>
-std::unique_ptr<Record> dirty_record() {
-  auto r = std::make_unique<Record>();
-  std::memset(r.get(), 0xEE, sizeof(Record));
-  return r;
-}
 
 // The base copy in a record equals the classified frame but for the message code.
 void expect_base(const LUMO_VNC_MSG_Base& copy, const LUMO_VNC_MSG_Base& base, uint16_t code) {
@@ -26,41 +22,27 @@ void expect_base(const LUMO_VNC_MSG_Base& copy, const LUMO_VNC_MSG_Base& base, u
   EXPECT_EQ(std::memcmp(&copy, &want, sizeof want), 0);
 }
 
-struct FixedParser {
-  std::string suffix;
-  std::string layout;
-  int code;
-  field_layouts::Parse run;
-};
-
-#define VNC_FIXED_ROW(suffix, record, FIELDS, code)                                                   \
-  {#suffix, layout_of(#suffix), code, [](const Bytes& payload, std::vector<Observed>& observed) {     \
-     const Bytes frame = vn_frame(0x7E, 0x7F, payload);                                               \
-     const auto base = vn_classify(frame);                                                            \
-     auto r = dirty_record<record>();                                                                 \
-     const int result = LUMO_Parser_VNC_##suffix(r.get(), base.get(), chars(frame), 0);               \
-     expect_base(r->base, *base, code == LUMO_VNC_KEEP_CODE ? 0x7E7F : code);                          \
-     FIELDS(FIELD_LAYOUTS_OBSERVE)                                                                    \
-     return result;                                                                                   \
+// A record's head is the classified frame with the message's own type code, where it has one.
+#define VNC_FIXED_ROW(suffix, record, FIELDS, code)                                                    \
+  {#suffix, [](const Bytes& payload, std::vector<Observed>& observed) {                                \
+     return field_layouts::parse_layout_frame<record>(                                                 \
+         payload, vn_frame, vn_classify, LUMO_Parser_VNC_##suffix,                                     \
+         [&](const record* r, const LUMO_VNC_MSG_Base& base) {                                         \
+           expect_base(r->base, base, code == LUMO_VNC_KEEP_CODE ? field_layouts::kLayoutCode : code); \
+           FIELDS(FIELD_LAYOUTS_OBSERVE)                                                               \
+         });                                                                                           \
    }},
 
 // The layouts as the messages define them.
-std::string layout_of(const std::string& suffix) {
-  if (suffix == "ACK") return "u8 x4";
-  if (suffix == "UART") return "u8 x4 u32 u8 - u8 u8";
-  if (suffix == "CFG_WMODE") return "u8 x4 w32 x2 w64 x3";
-  if (suffix == "1002") return "u8";
-  return "";
-}
+const std::map<std::string, std::string> kLayouts = {
+    {"ACK", "u8 x4"},
+    {"UART", "u8 x4 u32 u8 - u8 u8"},
+    {"CFG_WMODE", "u8 x4 w32 x2 w64 x3"},
+    {"1002", "u8"},
+};
 
 TEST(VncMessages, FixedLayoutsAndTypeCodes) {
-  const FixedParser parsers[] = {LUMO_VNC_FIXED_MESSAGES(VNC_FIXED_ROW)};
-  ASSERT_EQ(std::size(parsers), 4u);
-  for (const auto& parser : parsers) {
-    SCOPED_TRACE(parser.suffix);
-    ASSERT_FALSE(parser.layout.empty());
-    field_layouts::expect_layout(parser.layout, parser.run);
-  }
+  field_layouts::expect_fixed_layouts({LUMO_VNC_FIXED_MESSAGES(VNC_FIXED_ROW)}, kLayouts);
   const Bytes uart = vn_frame(0x02, 0x01, {1, 2, 3, 4, 0x00, 0xC2, 0x01, 0x00, 8, 0, 1});
   auto u = std::make_unique<LUMO_VNC_UART>();
   ASSERT_EQ(LUMO_Parser_VNC_UART(u.get(), vn_classify(uart).get(), chars(uart), 11), LUMO_OK);
@@ -195,4 +177,4 @@ TEST(VncMessages, NullPointersAndTheirTexts) {
   EXPECT_EQ(debug.name(), "LUMO_Parser_VNC_1001");
 }
 
-}  // namespace
+}  // namespace vnc_messages_test

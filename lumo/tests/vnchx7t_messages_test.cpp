@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-namespace {
+// Named, not anonymous: the message tests share a compiler run and their helpers share names.
+namespace vnchx7t_messages_test {
 
 using field_layouts::Observed;
 
@@ -65,42 +66,28 @@ const std::map<std::string, std::string> kLayouts = {
     {"INF_SIM_Card", "t16 x2 u8"},
 };
 
-struct FixedParser {
-  std::string name;
-  field_layouts::Parse run;
-};
-
 // Each record keeps the classified frame as its head, class * 256 + id included.
-#define HX7T_FIXED_ROW(name, FIELDS)                                                                      \
-  FixedParser{#name, [](const Bytes& payload, std::vector<Observed>& observed) {                         \
-                const Bytes frame = vn_frame(0x7E, 0x7F, payload);                                        \
-                const auto base = vn_classify(frame);                                                     \
-                auto r = std::make_unique<LUMO_VNCHX7T_##name>();                                         \
-                std::memset(r.get(), 0xEE, sizeof *r);                                                    \
-                const int result = LUMO_Parser_VNCHX7T_##name(r.get(), base.get(), chars(frame), 0);      \
-                EXPECT_EQ(std::memcmp(&r->base, base.get(), sizeof *base), 0);                            \
-                EXPECT_EQ(r->base.msg_code, 0x7E7F);                                                      \
-                FIELDS(FIELD_LAYOUTS_OBSERVE)                                                             \
-                return result;                                                                            \
-              }},
-const FixedParser kFixed[] = {LUMO_VNCHX7T_FIXED_MESSAGES(HX7T_FIXED_ROW)};
+#define HX7T_FIXED_ROW(name, FIELDS)                                        \
+  {#name, [](const Bytes& payload, std::vector<Observed>& observed) {       \
+     return field_layouts::parse_layout_frame<LUMO_VNCHX7T_##name>(         \
+         payload, vn_frame, vn_classify, LUMO_Parser_VNCHX7T_##name,        \
+         [&](const LUMO_VNCHX7T_##name* r, const LUMO_VNC_MSG_Base& base) { \
+           EXPECT_EQ(std::memcmp(&r->base, &base, sizeof base), 0);         \
+           EXPECT_EQ(r->base.msg_code, field_layouts::kLayoutCode);         \
+           FIELDS(FIELD_LAYOUTS_OBSERVE)                                    \
+         });                                                                \
+   }},
 
 TEST(Hx7tMessages, EveryFixedLayoutReadsItsPayload) {
   DebugCapture debug;
-  ASSERT_EQ(std::size(kFixed), kLayouts.size());
-  for (const auto& parser : kFixed) {
-    SCOPED_TRACE(parser.name);
-    ASSERT_EQ(kLayouts.count(parser.name), 1u);
-    field_layouts::expect_layout(kLayouts.at(parser.name), parser.run);
-  }
+  field_layouts::expect_fixed_layouts({LUMO_VNCHX7T_FIXED_MESSAGES(HX7T_FIXED_ROW)}, kLayouts);
   EXPECT_EQ(debug.calls(), 0);  // no payload, credentials included, goes near the debug hook
 }
 
 template <typename Record, typename Parser>
 std::unique_ptr<Record> parsed(Parser parser, const Bytes& payload, int result = LUMO_OK) {
   const Bytes frame = vn_frame(0x07, 0x21, payload);
-  auto r = std::make_unique<Record>();
-  std::memset(r.get(), 0xEE, sizeof *r);
+  auto r = field_layouts::dirty_record<Record>();
   EXPECT_EQ(parser(r.get(), vn_classify(frame).get(), chars(frame), 0), result);
   return r;
 }
@@ -218,4 +205,4 @@ TEST(Hx7tMessages, NullPointersAndTheirTexts) {
   EXPECT_EQ(debug.name(), "LUMO_Parser_VNCHX7T_INF_BuildVersion");
 }
 
-}  // namespace
+}  // namespace vnchx7t_messages_test

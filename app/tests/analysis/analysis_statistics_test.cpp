@@ -29,7 +29,7 @@ nolvex::SQcFreqResult slot(double snr, double cp, double pr, uint8_t slip = 0) {
 }
 
 // count epochs from `start` every `step` seconds, one GPS satellite with the three slots given.
-nolvex::SQcResultList epochs(double start, double step, int count, const std::array<nolvex::SQcFreqResult, 3>& slots,
+nolvex::SQcResultList epochs(double start, double step, int count, const std::array<nolvex::SQcFreqResult, 3>& bands,
                              double elevation = 45.0) {
   nolvex::SQcResultList list;
   for (int i = 0; i < count; ++i) {
@@ -37,7 +37,7 @@ nolvex::SQcResultList epochs(double start, double step, int count, const std::ar
     e.time = start + i * step;
     nolvex::SQcSatResult sat;
     sat.elevation = elevation;
-    sat.freq = slots;
+    sat.freq = bands;
     e.systems[kGps][5] = sat;
     list.push_back(e);
   }
@@ -141,8 +141,8 @@ TEST(AnalysisStatistics, LimitsAndSlips) {
   limits.snr_min = 35;
   limits.pseudo_residual_enable = true;
   limits.pseudo_residual_max = 0.5;
-  const std::array<nolvex::SQcFreqResult, 3> slots = {slot(40, 0.01, -0.6), slot(38, 0.01, 0.3, 1), slot(30, 0.02, 0.2)};
-  const Reported r = run({scene(0, "080000", "080009")}, epochs(gpsOf(8, 0, 0), 1.0, 10, slots), limits);
+  const std::array<nolvex::SQcFreqResult, 3> bands = {slot(40, 0.01, -0.6), slot(38, 0.01, 0.3, 1), slot(30, 0.02, 0.2)};
+  const Reported r = run({scene(0, "080000", "080009")}, epochs(gpsOf(8, 0, 0), 1.0, 10, bands), limits);
   ASSERT_EQ(r.scenes.size(), 1u);
   const dv::sqc_sat_acc& acc = r.scenes[0].second.systems.at(kGps).at(5);
   EXPECT_EQ(acc[0].pr_count, 0);   // above the pseudorange limit

@@ -87,11 +87,11 @@ TEST(AnalysisWorkbook, RangeOperationsAndSaving) {
 
 // --- Both sheets on statistics computed from 1 Hz epoch lists ---
 
-constexpr int kGps = 1, kBds = 32, kGal = 8;
+constexpr int kSheetGps = 1, kSheetBds = 32, kSheetGal = 8;
 
 constexpr double kLeapSeconds = 18.0;  // GPS - UTC in 2023
 
-double gpsOf(double hour, double minute, double second) {
+double gpsSecondsOf(double hour, double minute, double second) {
   const double ep[6] = {2023, 1, 8, hour, minute, second};
   return epoch2sec(ep) + kLeapSeconds;
 }
@@ -102,14 +102,14 @@ SceneResults oneHertzScenes(const std::vector<std::tuple<int, int, double>>& sat
   nolvex::SQcResultList list;
   for (int i = 0; i < 100; ++i) {
     nolvex::SQcDynamicDataEpoch e;
-    e.time = gpsOf(8, 0, i);
+    e.time = gpsSecondsOf(8, 0, i);
     for (const auto& [system, prn, pr] : satellites) {
       nolvex::SQcSatResult& s = e.systems[system][static_cast<uint8_t>(prn)];
       s.elevation = 40;
       s.freq[0].snr = 40;
       s.freq[0].prResidual = pr;
       s.freq[0].cpResidual = 0.01;
-      s.freq[0].slip = system == kGps && prn == 2 && i % 10 == 0 ? 1 : 0;
+      s.freq[0].slip = system == kSheetGps && prn == 2 && i % 10 == 0 ? 1 : 0;
     }
     list.push_back(e);
   }
@@ -133,7 +133,7 @@ nlohmann::json written(const SceneResults& scenes, const SatelliteSelection& sel
 
 TEST(AnalysisWorkbook, SummarySheetValuesAndLayout) {
   const test_files::TempFolder dir;
-  const SceneResults scenes = oneHertzScenes({{kGps, 2, 0.4}, {kBds, 7, 0.6}, {kGal, 11, 0.0}});
+  const SceneResults scenes = oneHertzScenes({{kSheetGps, 2, 0.4}, {kSheetBds, 7, 0.6}, {kSheetGal, 11, 0.0}});
   ASSERT_EQ(scenes.size(), 1u);
   const struct {
     bool dynamic;
@@ -206,7 +206,7 @@ TEST(AnalysisWorkbook, SummarySheetValuesAndLayout) {
 
 TEST(AnalysisWorkbook, SatelliteSelectionKeepsExactIds) {
   const test_files::TempFolder dir;
-  const SceneResults scenes = oneHertzScenes({{kGps, 2, 0.4}, {kGps, 3, 0.2}, {kBds, 7, 0.6}});
+  const SceneResults scenes = oneHertzScenes({{kSheetGps, 2, 0.4}, {kSheetGps, 3, 0.2}, {kSheetBds, 7, 0.6}});
   const nlohmann::json doc = written(scenes, {"G02", "R02", "c07"}, true, dir);
   const nlohmann::json& s1 = doc["sheets"][0];
   EXPECT_EQ(text(s1, "C3"), "G02");

@@ -18,7 +18,7 @@ const struct {
   PrvlCommand command;
   const char* sent;
   const char* label;
-} kCommands[] = {
+} kPrvlCommands[] = {
     {"cold start", fixedCommand(kColdStart), "$PRVLCOLD*1C", "Cold Start:"},
     {"warm start", fixedCommand(kWarmStart), "$PRVLWARM*11", "Warm Start:"},
     {"hot start", fixedCommand(kHotStart), "$PRVLHOT*4B", "Hot Start:"},
@@ -85,7 +85,7 @@ const struct {
 };
 
 TEST(PrvlCommands, EveryButtonsSentenceAndLabel) {
-  for (const auto& row : kCommands) {
+  for (const auto& row : kPrvlCommands) {
     QByteArray sentence = row.command.sentence;
     configurationAll::appendChecksum(sentence);
     EXPECT_EQ(sentence, row.sent) << row.name;

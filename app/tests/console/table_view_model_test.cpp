@@ -7,7 +7,7 @@
 
 namespace {
 
-table_view_s row(const QByteArray& data, int protocol = dv_global::NMEA) {
+table_view_s modelRow(const QByteArray& data, int protocol = dv_global::NMEA) {
   table_view_s r;
   r.Time = QDateTime(QDate(2025, 3, 7), QTime(9, 5, 3, 7));
   r.Protocol = protocol;
@@ -21,7 +21,7 @@ table_view_s row(const QByteArray& data, int protocol = dv_global::NMEA) {
 
 QVector<table_view_s> rows(const QList<QByteArray>& datas) {
   QVector<table_view_s> made;
-  for (const QByteArray& data : datas) made << row(data);
+  for (const QByteArray& data : datas) made << modelRow(data);
   return made;
 }
 
@@ -34,7 +34,7 @@ QStringList column(const Table_View_Model& model, int column) {
 TEST(TableViewModel, ShowsEachRowAsTextsAndNumbersThem) {
   Table_View_Model model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  QVector<table_view_s> arrived = {row(" $GPGGA,1*00\r\n"), row(QByteArray("\xd3\x00", 2), dv_global::RTCM3)};
+  QVector<table_view_s> arrived = {modelRow(" $GPGGA,1*00\r\n"), modelRow(QByteArray("\xd3\x00", 2), dv_global::RTCM3)};
   model.insertRows(arrived);
   ASSERT_EQ(model.rowCount(), 2);
   EXPECT_EQ(model.columnCount(), 8);

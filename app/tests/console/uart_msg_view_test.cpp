@@ -24,7 +24,7 @@ using console_test::action;
 using console_test::blockText;
 using console_test::chunk;
 
-const QByteArray kGga = "$GPGGA,093012.00,3959.1234,N,11623.5678,E,1,12,0.8,50.1,M,-8.2,M,,*5C\r\n";
+const QByteArray kGgaLine = "$GPGGA,093012.00,3959.1234,N,11623.5678,E,1,12,0.8,50.1,M,-8.2,M,,*5C\r\n";
 const QByteArray kRmc = "$GNRMC,093012.00,A,3959.1234,N,11623.5678,E,0.0,,170524,,,A*6B\r\n";
 
 class RawView : public console_test::ConsoleTest {
@@ -59,7 +59,7 @@ class RawView : public console_test::ConsoleTest {
 };
 
 TEST_F(RawView, ReceivedSentenceShowsOnALineOfItsOwnAfterTheHeader) {
-  const QByteArray sentence = kGga.left(68) + "\r\n";
+  const QByteArray sentence = kGgaLine.left(68) + "\r\n";
   append(sentence);
   EXPECT_EQ(blockText(display, 0), "");
   EXPECT_EQ(blockText(display, 1), "[09:30:12.045 Uart Rx:0070 B] " + sentence.left(68));
@@ -94,7 +94,7 @@ TEST_F(RawView, ShowRxOffDropsReceivedChunksEverywhere) {
   action(view.get(), "Show RX")->trigger();
   setFilter(true);
   setSave(true);
-  append(kGga);
+  append(kGgaLine);
   append("AT\r\n", dv_global::Write);
   setSave(false);
   EXPECT_EQ(display->toPlainText(), "\n[09:30:12.045 Uart Tx:0004 B] AT\n");
@@ -104,14 +104,14 @@ TEST_F(RawView, ShowRxOffDropsReceivedChunksEverywhere) {
 
 TEST_F(RawView, PlainModeJoinsASentenceSplitOverTwoChunks) {
   action(view.get(), "Plain Mode")->trigger();
-  append(kGga.left(20));
-  append(kGga.mid(20));
-  EXPECT_EQ(blockText(display, 0), kGga.left(kGga.size() - 2));
+  append(kGgaLine.left(20));
+  append(kGgaLine.mid(20));
+  EXPECT_EQ(blockText(display, 0), kGgaLine.left(kGgaLine.size() - 2));
   EXPECT_EQ(display->document()->blockCount(), 2);
 }
 
 TEST_F(RawView, ChunksGivenTogetherReadAsChunksGivenOneByOne) {
-  const QList<DataStruct> chunks = {chunk(kGga), chunk("$GPG"), chunk("AT\r\n", dv_global::Write), chunk(kRmc)};
+  const QList<DataStruct> chunks = {chunk(kGgaLine), chunk("$GPG"), chunk("AT\r\n", dv_global::Write), chunk(kRmc)};
   for (const bool plain : {false, true}) {
     if (plain) action(view.get(), "Plain Mode")->trigger();
     // Both start where the last chunk shown ended a line.
@@ -131,7 +131,7 @@ TEST_F(RawView, ChunksGivenTogetherReadAsChunksGivenOneByOne) {
 TEST_F(RawView, EmptyLineBeforeTheFirstLineAndAfterAClearThatCutALine) {
   append("$GPG");
   view->clear();
-  append(kGga);
+  append(kGgaLine);
   EXPECT_EQ(blockText(display, 0), "");
   EXPECT_TRUE(blockText(display, 1).endsWith("$GPGGA,093012.00,3959.1234,N,11623.5678,E,1,12,0.8,50.1,M,-8.2,M,,*5C"));
   view->clear();
@@ -157,7 +157,7 @@ TEST_F(RawView, DisplayEmptiesAboveTheBlockBound) {
 
 TEST_F(RawView, PausedChunksNeverAppear) {
   action(view.get(), "Pause")->trigger();
-  append(kGga);
+  append(kGgaLine);
   action(view.get(), "Pause")->trigger();
   append(kRmc);
   EXPECT_EQ(display->toPlainText(), "\n[09:30:12.045 Uart Rx:0064 B] " + kRmc.left(62) + "\n");
@@ -170,8 +170,8 @@ TEST_F(RawView, FilterTakesEveryCompleteLineOnceWithItsStamp) {
   EXPECT_EQ(filterPane->toPlainText(), "[09:30:12.045 ]$GPGSV,1*00\n[09:30:12.045 ]$GPGGA,1*00\n");
   search("gga");
   append(",x\r\n");
-  append(kGga);
-  EXPECT_EQ(filterPane->toPlainText(), "[09:30:12.045 ]" + kGga.left(kGga.size() - 2) + "\n");
+  append(kGgaLine);
+  EXPECT_EQ(filterPane->toPlainText(), "[09:30:12.045 ]" + kGgaLine.left(kGgaLine.size() - 2) + "\n");
   action(view.get(), "Show Time")->trigger();
   search("^\\$GNRMC");
   append(kRmc);
@@ -182,17 +182,17 @@ TEST_F(RawView, MatchCaseSwitchesTheFilterToCaseSensitive) {
   setFilter(true);
   search("gga");
   barButton("matchCaseButton")->setChecked(true);
-  append(kGga);
+  append(kGgaLine);
   EXPECT_EQ(filterPane->toPlainText(), "");
   barButton("matchCaseButton")->setChecked(false);
-  append(kGga);
+  append(kGgaLine);
   EXPECT_NE(filterPane->toPlainText(), "");
 }
 
 TEST_F(RawView, InvalidExpressionMatchesNoLine) {
   setFilter(true);
   search("(GGA");
-  append(kGga);
+  append(kGgaLine);
   EXPECT_EQ(filterPane->toPlainText(), "");
 }
 
@@ -209,12 +209,12 @@ TEST_F(RawView, SavingWritesTheFilterLinesToAFileNamedAfterModuleTimeAndSearch) 
   search("GGA");
   setSave(true);
   append(kRmc);
-  append(kGga);
+  append(kGgaLine);
   setSave(false);
   ASSERT_EQ(logFiles().size(), 1);
   EXPECT_TRUE(QRegularExpression("^HX1T\\(03\\)\\d{4}_\\d{6}_GGA\\.log$").match(logFiles()[0]).hasMatch())
       << logFiles()[0].toStdString();
-  EXPECT_EQ(logContents(), "[09:30:12.045 ]" + kGga);
+  EXPECT_EQ(logContents(), "[09:30:12.045 ]" + kGgaLine);
   dv_global::instance()->setCurrnetModuleStr(QString());
 }
 
@@ -235,7 +235,7 @@ TEST_F(RawView, FileKeyComesFromTheSearchTextAndStaysInTheLogFolder) {
 TEST_F(RawView, SaveWithoutFilterOpensAFileThatReceivesNothing) {
   setSave(true);
   EXPECT_FALSE(barButton("filterButton")->isEnabled());
-  append(kGga);
+  append(kGgaLine);
   setSave(false);
   EXPECT_TRUE(barButton("filterButton")->isEnabled());
   ASSERT_EQ(logFiles().size(), 1);
@@ -252,23 +252,23 @@ TEST_F(RawView, LoggerThatCannotOpenIsReportedAndTheFilterGoesOn) {
       std::make_shared<spdlog::logger>("program", std::make_shared<spdlog::sinks::ostream_sink_mt>(programLog)));
   setFilter(true);
   setSave(true);
-  append(kGga);
+  append(kGgaLine);
   setSave(false);
   spdlog::set_default_logger(previous);
   EXPECT_NE(programLog.str().find("An error occurred while initializing the logger: "), std::string::npos);
-  EXPECT_EQ(filterPane->toPlainText(), "[09:30:12.045 ]" + kGga.left(kGga.size() - 2) + "\n");
+  EXPECT_EQ(filterPane->toPlainText(), "[09:30:12.045 ]" + kGgaLine.left(kGgaLine.size() - 2) + "\n");
 }
 
 TEST_F(RawView, SwitchingTheFilterOffEndsSaving) {
   setFilter(true);
   setSave(true);
-  append(kGga);
+  append(kGgaLine);
   setFilter(false);
   EXPECT_FALSE(barButton("saveButton")->isChecked());
   append(kRmc);
   setFilter(true);
   append(kRmc);
-  EXPECT_EQ(logContents(), "[09:30:12.045 ]" + kGga);
+  EXPECT_EQ(logContents(), "[09:30:12.045 ]" + kGgaLine);
 }
 
 TEST_F(RawView, MonospaceEndsInTheStateOfTheArgument) {

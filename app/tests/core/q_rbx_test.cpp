@@ -60,7 +60,7 @@ class Spies {
   std::map<std::string, std::unique_ptr<QSignalSpy>> spies;
 };
 
-struct Case {
+struct RbxCase {
   const char* legend;
   Bytes frame;
   const char* signal;  // the message signal, or nullptr for none
@@ -68,7 +68,7 @@ struct Case {
 };
 
 TEST(QRbx, FramesReachTheirSignals) {
-  const Case cases[] = {
+  const RbxCase cases[] = {
       {"ack", rbx_frame(0x01, 0x01, {0x02, 0x10, 0x01, 0x00}), "obtained_RBX_ACK",
        [](const Spies& s) { EXPECT_EQ(s.first<LUMO_RBX_ACK>("obtained_RBX_ACK").result, 1); }},
       {"uart", rbx_frame(0x02, 0x01, {1, 1, 0, 0, 0x00, 0x08, 0x07, 0x00, 8, 2, 1}), "obtained_RBX_UART",
@@ -127,7 +127,7 @@ TEST(QRbx, FramesReachTheirSignals) {
       {"imu v1", rbx_frame(0x10, 0x01, imuPayload(1, -1)), nullptr, {}},
       {"unparsed class and id", rbx_frame(0x03, 0x01, {1, 2, 3}), nullptr, {}},
   };
-  for (const Case& c : cases) {
+  for (const RbxCase& c : cases) {
     Q_RBX rbx(nullptr, nullptr, nullptr);
     Spies spies(rbx);
     LUMO_RBX_MSG_Base seen{};

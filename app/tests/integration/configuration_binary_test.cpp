@@ -18,7 +18,6 @@ namespace {
 using namespace dv::test;
 
 const QString kRccModel = QStringLiteral("HX8T(AJ)");
-const QString kAnswers = QStringLiteral(DRAVO_TEST_DATA_DIR "/module_answers.txt");
 constexpr int kSlowMs = 10000;
 
 // The read request of the page as it opens, and the module's answer, which the write sends back.
@@ -35,7 +34,7 @@ struct FusionPress {
 
 TEST_F(ConnectionTest, TheBinaryPagesReachAnAnsweringModule) {
   const QString captured = folder.filePath("captured");
-  SimReceiver receiver(QString(), {"--answers", kAnswers, "--capture", captured}, QProcess::SeparateChannels);
+  SimReceiver receiver(QString(), {"--answers", kModuleAnswers, "--capture", captured}, QProcess::SeparateChannels);
   ASSERT_FALSE(receiver.portName.isEmpty());
   openWindow(onePort(receiver.portName));
   auto* config = window->findChild<configurationAll*>();

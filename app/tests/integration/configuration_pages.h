@@ -4,19 +4,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
 
 #include "configuration_all.h"
+#include "connection_fixture.h"
 
 namespace dv::test {
 
-// The whole content of a file; empty while it cannot be read.
-inline QByteArray fileContent(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+// What the simulated module answers to the configuration window's queries.
+const QString kModuleAnswers = QStringLiteral(DRAVO_TEST_DATA_DIR "/module_answers.txt");
 
 // The configuration window's widgets by name.
 struct Pages {

@@ -20,10 +20,8 @@ namespace {
 
 using namespace dv::test;
 
-const QString kModel = QStringLiteral("HX4T(00)");
-const QString kAnswers = QStringLiteral(DRAVO_TEST_DATA_DIR "/module_answers.txt");
+const QString kConfiguredModel = QStringLiteral("HX4T(00)");
 constexpr int kCommandTreeDelayMs = 1500;
-constexpr int kSlowMs = 10000;
 
 QByteArray withChecksum(const QByteArray& body) {
   quint8 sum = 0;
@@ -209,7 +207,7 @@ QStringList visibleItems(QTreeWidget* tree) {
 
 TEST_F(ConnectionTest, TheConfigurationWindowConfiguresAnAnsweringModule) {
   const QString captured = folder.filePath("captured");
-  SimReceiver receiver(QString(), {"--answers", kAnswers, "--capture", captured});
+  SimReceiver receiver(QString(), {"--answers", kModuleAnswers, "--capture", captured});
   ASSERT_FALSE(receiver.portName.isEmpty());
   openWindow(onePort(receiver.portName));
   auto* config = window->findChild<configurationAll*>();
@@ -234,9 +232,9 @@ TEST_F(ConnectionTest, TheConfigurationWindowConfiguresAnAnsweringModule) {
     titledAt = sinceOpen.elapsed();
     shownBefore = visibleItems(tree);
   });
-  connectWith(kModel);
+  connectWith(kConfiguredModel);
   ASSERT_TRUE(action("actionConnect")->isChecked());
-  ASSERT_TRUE(waitUntil([&] { return config->windowTitle() == "configuration:" + kModel; }, kSlowMs));
+  ASSERT_TRUE(waitUntil([&] { return config->windowTitle() == "configuration:" + kConfiguredModel; }, kSlowMs));
   EXPECT_GE(titledAt, kCommandTreeDelayMs);
   EXPECT_EQ(shownBefore, QStringList());
   const QStringList shown = visibleItems(tree);

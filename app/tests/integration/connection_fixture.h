@@ -34,6 +34,16 @@
 
 namespace dv::test {
 
+// The bound of a wait on what the window does, which a loaded machine still meets.
+inline constexpr int kSlowMs = 10000;
+// The module the tests connect as.
+inline const QString kModel = QStringLiteral("HX8T(AA)");
+
+inline QByteArray fileContent(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // One chunk as the console shows it: its direction and size from its header.
 struct ShownChunk {
   QTime time;         // when the window handed it over

@@ -35,7 +35,6 @@ namespace {
 
 using namespace dv::test;
 
-const QString kModel = QStringLiteral("HX8T(AA)");
 // The catalogue's queries of that model: its version and serial-number queries as text, then its version
 // query in hexadecimal form (it has no hexadecimal serial-number query).
 const QByteArray kQueryTexts[] = {"$PSTMGETPAR,1,63*3B\r\n", "$PSTMDUMPCHIPID*09\r\n",
@@ -46,14 +45,8 @@ constexpr int kFlushDelayMs = 300;
 constexpr int kEarlyMarginMs = 20;
 // A timer may fire this much before its time is up.
 constexpr int kTimerSlackMs = 1;
-constexpr int kSlowMs = 10000;
 
 QByteArray queries() { return kQueryTexts[0] + kQueryTexts[1] + kQueryTexts[2]; }
-
-QByteArray fileContent(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The single file of `folder` matching `pattern`, empty when there is not exactly one.
 QString onlyFile(const QString& folder, const QString& pattern) {

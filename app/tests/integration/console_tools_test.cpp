@@ -26,10 +26,8 @@ using namespace dv::test;
 using console_test::chooseSettings;
 using console_test::dataInput;
 
-const QString kModel = QStringLiteral("HX8T(AA)");
 // The last of the queries that model is sent after the open.
 const QByteArray kLastQuery = QByteArray::fromHex("D300083E71200428FFFFFCE5E187445606010000071B");
-constexpr int kSlowMs = 10000;
 
 class ConsoleTools : public ConnectionTest {
  protected:
@@ -55,7 +53,7 @@ class ConsoleTools : public ConnectionTest {
   QByteArray received;
 };
 
-QByteArray hexText(const QByteArray& bytes) { return bytes.toHex(' ').toUpper(); }
+QByteArray typedHex(const QByteArray& bytes) { return bytes.toHex(' ').toUpper(); }
 
 TEST_F(ConsoleTools, TypedCommandsReachTheModuleWithTheirChecksumsAndLineEndings) {
   connectModule();
@@ -67,7 +65,7 @@ TEST_F(ConsoleTools, TypedCommandsReachTheModuleWithTheirChecksumsAndLineEndings
   const QByteArray frame = QByteArray::fromHex("D300083E71200428FFFFFC");
   const uint32_t crc = LUMO_CRC24q(reinterpret_cast<const uint8_t*>(frame.constData()), frame.size());
   const QByteArray framed = frame + char(crc >> 16) + char(crc >> 8) + char(crc);
-  EXPECT_EQ(typeAndSend(QString::fromLatin1(hexText(frame)), dv_global::Hex, DataItem::ChecksumRTCM3, 0,
+  EXPECT_EQ(typeAndSend(QString::fromLatin1(typedHex(frame)), dv_global::Hex, DataItem::ChecksumRTCM3, 0,
                         framed.size()),
             framed);
 
@@ -75,7 +73,7 @@ TEST_F(ConsoleTools, TypedCommandsReachTheModuleWithTheirChecksumsAndLineEndings
   const QByteArray body = QByteArray::fromHex("06020100 01");
   const uint16_t sum = LUMO_Check_RBX(body.constData(), static_cast<unsigned>(body.size()));
   const QByteArray rbx = QByteArray::fromHex("B562") + body + char(sum >> 8) + char(sum & 0xFF);
-  EXPECT_EQ(typeAndSend(QString::fromLatin1(hexText(rbx)), dv_global::Hex, DataItem::ChecksumNone, 0, rbx.size()),
+  EXPECT_EQ(typeAndSend(QString::fromLatin1(typedHex(rbx)), dv_global::Hex, DataItem::ChecksumNone, 0, rbx.size()),
             rbx);
 
   EXPECT_EQ(typeAndSend(QStringLiteral("01000001 01000010 "), dv_global::Bin, DataItem::ChecksumNone, 2, 3), "AB\n");
@@ -123,7 +121,7 @@ TEST_F(ConsoleTools, AScriptRunArrivesInOrderKeepingItsDelays) {
 // ---- Statistics: the test's own reading of the captures.
 
 // The kind of a sentence as the statistics count it, built from the sentence's fields.
-QString sentenceKind(const QByteArray& sentence) {
+QString statisticsKind(const QByteArray& sentence) {
   const QList<QByteArray> fields = sentence.split(',');
   QString kind = QString::fromLatin1(fields.first());
   const QList<QByteArray> last = fields.last().split('*');
@@ -140,7 +138,7 @@ QString sentenceKind(const QByteArray& sentence) {
 QMap<QString, int> sentenceKinds(const QByteArray& capture) {
   QMap<QString, int> kinds;
   for (const QByteArray& line : capture.split('\n')) {
-    if (line.startsWith('$') && line.contains('*')) ++kinds[sentenceKind(line.trimmed())];
+    if (line.startsWith('$') && line.contains('*')) ++kinds[statisticsKind(line.trimmed())];
   }
   return kinds;
 }
@@ -169,7 +167,7 @@ class ConsoleStatistics : public DispatchTest {
     for (int row = 0; row < model()->rowCount(); ++row) {
       const MsgStatisticsItem& item = model()->row(row);
       if (item.protocol != protocol) continue;
-      const QString kind = protocol == dv_global::NMEA ? sentenceKind(item.data.trimmed()) : item.type;
+      const QString kind = protocol == dv_global::NMEA ? statisticsKind(item.data.trimmed()) : item.type;
       EXPECT_FALSE(kinds.contains(kind)) << kind.toStdString() << " has two rows";
       kinds[kind] = static_cast<int>(item.count);
     }

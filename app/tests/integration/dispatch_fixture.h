@@ -15,6 +15,9 @@
 
 namespace dv::test {
 
+// Epochs of the capture gpsd/ublox-zed-f9p-nmea.log.
+inline constexpr int kCaptureEpochs = 28;
+
 class DispatchTest : public ConnectionTest {
  protected:
   void SetUp() override {

@@ -35,7 +35,6 @@ using rtcm3_test::FrameBuilder;
 // ---- The test's own reading of a recording: checksummed sentences and CRC-checked RTCM 3 frames.
 
 constexpr uint32_t kCrc24QPolynomial = 0x1864CFB;
-constexpr int kSlowMs = 10000;
 
 uint32_t crc24q(const uint8_t* data, int size) {
   uint32_t crc = 0;

@@ -28,7 +28,7 @@ namespace {
 
 using namespace dv::test;
 
-const QString kModel = QStringLiteral("HXEVB(00)");
+const QString kFlashedModel = QStringLiteral("HXEVB(00)");
 // The model's version query in the test's catalogue; a module in its boot loader ignores it.
 const QByteArray kVersionQuery = "$PRVLVERNO*2C\r\n";
 constexpr int kImageSize = 10241;
@@ -50,7 +50,7 @@ class FirmwareUpdateTest : public ConnectionTest {
     QJsonArray models = root.value("Model").toArray();
     for (QJsonValueRef model : models) {
       QJsonObject record = model.toObject();
-      if (record.value("name").toString() != kModel) continue;
+      if (record.value("name").toString() != kFlashedModel) continue;
       record["VER"] = QJsonObject{{"ASCII", QString::fromLatin1(kVersionQuery)}, {"HEX", ""}};
       model = record;
     }
@@ -85,7 +85,7 @@ class FirmwareUpdateTest : public ConnectionTest {
     writeCatalogue();
     setting("flashtoolHXEVB(00)/MCU_Upgrade_firmwarePath", image);
     setting("flashtoolHXEVB(00)/MCU_Upgrade_downloadrate", "921600");
-    ASSERT_NO_FATAL_FAILURE(connectAs(port, kModel));
+    ASSERT_NO_FATAL_FAILURE(connectAs(port, kFlashedModel));
     auto* status = window->findChild<statusBarSet*>();
     if (!status->rtsBox()->isChecked()) status->rtsBox()->click();
     if (status->dtrBox()->isChecked()) status->dtrBox()->click();
@@ -170,7 +170,7 @@ TEST_F(FirmwareUpdateTest, TheBoardIsLoadedThroughTheFlasherAndThePortComesBack)
   startButton()->click();
   ASSERT_TRUE(waitForTheEnd(finished)) << shownText().toStdString();
 
-  ASSERT_TRUE(device.wait_for("flashed " + std::to_string(kImageSize), 5000));
+  ASSERT_TRUE(device.wait_for("flashed " + std::to_string(kImageSize), kSlowMs));
   EXPECT_EQ(QFile(folder.filePath("flash.bin")).size(), kImageSize);
   QFile flashed(folder.filePath("flash.bin"));
   ASSERT_TRUE(flashed.open(QIODevice::ReadOnly));

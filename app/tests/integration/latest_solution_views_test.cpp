@@ -23,9 +23,6 @@
 namespace dv::test {
 namespace {
 
-constexpr int kSlowMs = 10000;
-constexpr int kCaptureEpochs = 28;
-
 // Metres between two positions along the great circle (haversine), on the sphere the mileage uses.
 double greatCircleMetres(double lat1, double lon1, double lat2, double lon2) {
   constexpr double kRadius = 6371000.0, kDegree = 3.14159265358979323846 / 180;

@@ -20,8 +20,7 @@
 namespace dv::test {
 namespace {
 
-constexpr int kSlowMs = 20000;
-constexpr int kCaptureEpochs = 28;
+constexpr int kReplaySlowMs = 20000;
 constexpr int kRounds = 5;  // 140 epochs: more than a live window
 
 logPlot_MainWindow* logPlotTitled(const MainWindow& window, const QString& title) {
@@ -67,9 +66,9 @@ TEST_F(LogPlotViewTest, ALiveReplayKeepsTheLast100EpochsOfTheShownView) {
   for (int round = 1; round <= kRounds; ++round) {
     play(capture);
     // A round's last epoch ends with the next round's first sentence.
-    ASSERT_TRUE(waitUntil([&] { return read >= round * kCaptureEpochs - 1; }, kSlowMs)) << read;
+    ASSERT_TRUE(waitUntil([&] { return read >= round * kCaptureEpochs - 1; }, kReplaySlowMs)) << read;
   }
-  ASSERT_TRUE(waitUntil([&] { return first->epochsComputed() == read; }, kSlowMs)) << first->epochsComputed();
+  ASSERT_TRUE(waitUntil([&] { return first->epochsComputed() == read; }, kReplaySlowMs)) << first->epochsComputed();
   ASSERT_GT(read, 100);
   EXPECT_EQ(second->epochsComputed(), 0);  // hidden: it gets nothing
   first->timeToRePlotShow();
@@ -161,7 +160,7 @@ TEST_F(LogPlotViewTest, ARestartStartsTheFirstLogPlotAgain) {
   first->sourceActive = false;
   emit window->sigRealTimeTrend();
   EXPECT_EQ(runningTimers(first), 0);
-  ASSERT_TRUE(waitUntil([&] { return runningTimers(first) == 2; }, kSlowMs));
+  ASSERT_TRUE(waitUntil([&] { return runningTimers(first) == 2; }, kReplaySlowMs));
   EXPECT_TRUE(first->sourceActive);
   EXPECT_EQ(runningTimers(plot("GNSS Log 2")), 0);
 }

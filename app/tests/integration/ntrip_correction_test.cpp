@@ -15,16 +15,10 @@ namespace {
 
 using namespace dv::test;
 
-const QString kModel = QStringLiteral("HX8T(AA)");
 const QString kRecording = QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log");
 constexpr int kQuietMs = 500;  // the model's queries go out together
 constexpr int kStreamBytes = 6000;
 constexpr int kDropAfterBytes = 2000;
-
-QByteArray fileContent(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST_F(ConnectionTest, CasterStreamReachesTheModuleAndTheModulesGgaGoesUp) {
   const QString captured = folder.filePath("captured");

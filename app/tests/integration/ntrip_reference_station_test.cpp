@@ -22,7 +22,6 @@ namespace {
 using dv::test::ConnectionTest;
 using dv::test::onePort;
 
-const QString kModel = QStringLiteral("HX8T(AA)");
 // RTCM 3 of a timing receiver with another protocol's frames mixed in.
 const char kBaseStation[] = LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9t-rtcm3.log";
 constexpr int kWanted = 40000;  // more than one pass of the capture

@@ -13,7 +13,6 @@
 namespace dv::test {
 namespace {
 
-constexpr int kSlowMs = 10000;
 constexpr int kViewWidth = 1000, kSkyHeight = 330, kSignalHeight = 390;
 
 class SatelliteViewsTest : public DispatchTest {

@@ -18,6 +18,9 @@
 
 namespace logplot_test {
 
+// The system codes of the epochs' satellites.
+inline constexpr int kGps = 1, kGlonass = 4, kBds = 32, kSbasRtcm = 2;
+
 using view_test::Signal;
 using view_test::table;
 

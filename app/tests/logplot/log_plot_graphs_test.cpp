@@ -9,8 +9,6 @@
 namespace logplot_test {
 namespace {
 
-constexpr int kGps = 1, kGlonass = 4;
-
 QVector<double> range(int first, int last) {
   QVector<double> result;
   for (int k = first; k <= last; ++k) result.append(k);

@@ -8,8 +8,6 @@
 namespace logplot_test {
 namespace {
 
-constexpr int kGps = 1, kGlonass = 4, kBds = 32, kSbasRtcm = 2;
-
 // Curves that hold samples after one epoch.
 std::vector<int> curvesWithSamples(const logPlot_MainWindow& window) {
   std::vector<int> curves;

@@ -39,12 +39,12 @@ using ntrip_test::Answer;
 using ntrip_test::CasterScript;
 using ntrip_test::FakeCaster;
 
-const QByteArray kTable = QByteArrayLiteral(
+const QByteArray kClientTable = QByteArrayLiteral(
     "SOURCETABLE 200 OK\r\nServer: test\r\nContent-Type: text/plain\r\n\r\n"
     "STR;MOUNT1;Frankfurt;RTCM 3.2;1005(10),1077(1);2;GPS+GLO;EXNET;DEU;50.09;8.66;1;0;sNTRIP;none;B;N;5200;misc\r\n"
     "STR;MOUNT2;Berlin;RTCM 3.3;1006(10);2;GPS;EXNET;DEU;52.52;13.40;0;0;sNTRIP;none;B;N;2400;misc\r\n"
     "ENDSOURCETABLE\r\n");
-const QList<QByteArray> kTableInThreeWrites = {kTable.left(60), kTable.mid(60, 90), kTable.mid(150)};
+const QList<QByteArray> kTableInThreeWrites = {kClientTable.left(60), kClientTable.mid(60, 90), kClientTable.mid(150)};
 const QByteArray kSourceTableRequest =
     QByteArrayLiteral("GET / HTTP/1.0\r\nUser-Agent: NTRIP DRAVO\r\nAccept: */*\r\nConnection: close\r\n\r\n");
 const char* const kModuleGga = "$GNGGA,101010.00,3149.29,N,11706.91,E,1,12,0.8,90.1,M,0.0,M,,*5F\r\n";
@@ -135,14 +135,14 @@ TEST_F(NtripClientTest, SourceTableInThreeWritesGivesOneTableAndTheMountList) {
   form()->update_NTRIP_souretable_PushButton->click();
   ASSERT_TRUE(waitForLine(QStringLiteral("Get sourcetable success.")));
   EXPECT_EQ(caster.requests(), QList<QByteArray>{kSourceTableRequest});
-  EXPECT_EQ(client->sourceTableText().toLatin1(), kTable);
+  EXPECT_EQ(client->sourceTableText().toLatin1(), kClientTable);
   QStringList items;
   for (int i = 0; i < form()->mountPointsComboBox->count(); ++i) items << form()->mountPointsComboBox->itemText(i);
   EXPECT_EQ(items, (QStringList{"MOUNT1", "MOUNT2"}));
   EXPECT_EQ(pane().count(QStringLiteral("Get sourcetable success.")), 1);
   const QByteArray header = "-----------------------------127.0.0.1: " + QByteArray::number(caster.listeningPort()) +
                             "-------------------------------\r\n";
-  EXPECT_EQ(readFile(QStringLiteral("logFile/NTRIP_SourceTable.txt")), header + kTable);
+  EXPECT_EQ(readFile(QStringLiteral("logFile/NTRIP_SourceTable.txt")), header + kClientTable);
 
   // "Mount Point Details" shows the stations of that table, one row each.
   ModalAnswer answer([](QWidget* modal) {
@@ -164,7 +164,7 @@ TEST_F(NtripClientTest, SourceTableInThreeWritesGivesOneTableAndTheMountList) {
 
 TEST_F(NtripClientTest, SourceTableCutOffByTheCloseIsKeptWithoutTheMountList) {
   CasterScript script;
-  const QByteArray cut = kTable.left(kTable.indexOf("ENDSOURCETABLE"));
+  const QByteArray cut = kClientTable.left(kClientTable.indexOf("ENDSOURCETABLE"));
   script.tablePieces = {cut};
   FakeCaster caster(script);
   pointAt(caster);

@@ -22,6 +22,7 @@
 #include "qc_signals.h"
 #include "qc_time.h"
 #include "qc_trace.h"
+#include "reference_values.hpp"
 #include "sim_static.hpp"
 #include "sim_static_records.hpp"
 
@@ -29,7 +30,7 @@ namespace {
 
 using test_files::TempFolder;
 
-constexpr double kC = 299792458.0;
+using reference::kLightSpeed;
 constexpr int kGal = 8, kFnavSetting = 1;
 constexpr int kSlotGps = 0, kSlotGal = 1,
               kSlotBds = 3;  // sections of the result block
@@ -80,7 +81,7 @@ const char* truth_system(char letter) {
 
 int section_of(char letter) { return letter == 'G' ? kSlotGps : letter == 'E' ? kSlotGal : kSlotBds; }
 
-double slot0_wavelength(char letter) { return kC / (letter == 'C' ? 1561.098e6 : 1575.42e6); }
+double slot0_wavelength(char letter) { return kLightSpeed / (letter == 'C' ? 1561.098e6 : 1575.42e6); }
 
 double fraction(double x) { return x - std::round(x); }
 
@@ -138,13 +139,13 @@ class QcEngineSimStatic : public ::testing::Test {
       ASSERT_TRUE(sat != truth.end() && ref != truth.end()) << line.label << " " << prn << " " << tow;
       const double value = std::atof(line.fields[1].c_str());
       if (carrier) {
-        const double s = (-sat->second.iono_delay + sat->second.tropo_delay) * kC;
-        const double r = (-ref->second.iono_delay + ref->second.tropo_delay) * kC;
+        const double s = (-sat->second.iono_delay + sat->second.tropo_delay) * kLightSpeed;
+        const double r = (-ref->second.iono_delay + ref->second.tropo_delay) * kLightSpeed;
         EXPECT_LT(std::fabs(fraction(value - fraction((s - r) / slot0_wavelength(letter)))), 0.01)
             << line.label << " " << prn << " " << tow;
       } else {
-        const double s = (sat->second.iono_delay + sat->second.tropo_delay) * kC;
-        const double r = (ref->second.iono_delay + ref->second.tropo_delay) * kC;
+        const double s = (sat->second.iono_delay + sat->second.tropo_delay) * kLightSpeed;
+        const double r = (ref->second.iono_delay + ref->second.tropo_delay) * kLightSpeed;
         EXPECT_NEAR(value, s - r, 0.003) << line.label << " " << prn << " " << tow;
       }
       ++compared;

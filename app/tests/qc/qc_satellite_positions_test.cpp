@@ -19,7 +19,7 @@ namespace {
 using test_files::read_file;
 using test_files::TempFolder;
 
-constexpr int kGps = 1, kGlo = 4, kGal = 8, kBds = 32;
+constexpr int kPosGps = 1, kPosGlo = 4, kPosGal = 8, kPosBds = 32;
 constexpr int kInav = 512, kFnav = 256;
 
 using qc_test::at;
@@ -65,7 +65,7 @@ obs_record observed(int sat, double pseudorange = 21e6) {
 }
 
 // Navigation data over the test's arrays.
-struct Navigation {
+struct NavData {
   std::vector<eph> ephs;
   std::vector<geph> gephs;
   nav_data nav{};
@@ -88,7 +88,7 @@ struct Outputs {
   double speed(size_t i) const { return std::hypot(rs[6 * i + 3], rs[6 * i + 4], rs[6 * i + 5]); }
 };
 
-Outputs positions(Navigation& n, const std::vector<obs_record>& obs, unsigned char velocity = 1, int ephopt = 0) {
+Outputs positions(NavData& n, const std::vector<obs_record>& obs, unsigned char velocity = 1, int ephopt = 0) {
   Outputs out(obs.size());
   satposs(kT, obs.data(), static_cast<int>(obs.size()), n.get(), ephopt, out.rs.data(), out.dts.data(),
           out.var.data(), out.svh.data(), velocity);
@@ -105,7 +105,7 @@ class QcSatellitePositions : public testing::Test {
   void TearDown() override {
     traceclose();
     tracelevel(0);
-    setseleph(kGal, 0);
+    setseleph(kPosGal, 0);
   }
   std::string messages() const { return read_file(dir_ / "trace.txt"); }
 
@@ -114,7 +114,7 @@ class QcSatellitePositions : public testing::Test {
 };
 
 TEST_F(QcSatellitePositions, TheNearestEphemerisInItsSystemsWindow) {
-  const int g7 = satno(kGps, 7), e11 = satno(kGal, 11), c20 = satno(kBds, 20), c21 = satno(kBds, 21);
+  const int g7 = satno(kPosGps, 7), e11 = satno(kPosGal, 11), c20 = satno(kPosBds, 20), c21 = satno(kPosBds, 21);
   const struct {
     const char* what;
     std::vector<eph> ephs;
@@ -126,7 +126,7 @@ TEST_F(QcSatellitePositions, TheNearestEphemerisInItsSystemsWindow) {
       {"7201 s still in the window", {kepler(g7, -7201, 4)}, 0, g7, 4},
       {"7202 s beyond it", {kepler(g7, 7202, 4)}, 0, g7, -1},
       {"equal distances: the later record", {kepler(g7, -1000, 4), kepler(g7, 1000, 5)}, 0, g7, 5},
-      {"another satellite's record", {kepler(satno(kGps, 8), 0, 4)}, 0, g7, -1},
+      {"another satellite's record", {kepler(satno(kPosGps, 8), 0, 4)}, 0, g7, -1},
       {"Galileo I/NAV by default", {kepler(e11, 0, 4, kFnav), kepler(e11, 60, 5, kInav)}, 0, e11, 5},
       {"Galileo F/NAV only, default setting", {kepler(e11, 0, 4, kFnav)}, 0, e11, -1},
       {"Galileo F/NAV setting", {kepler(e11, 0, 4, kFnav), kepler(e11, 0, 5, kInav)}, 1, e11, 4},
@@ -136,8 +136,8 @@ TEST_F(QcSatellitePositions, TheNearestEphemerisInItsSystemsWindow) {
       {"BeiDou beyond", {kepler(c20, -21602, 4)}, 0, c20, -1},
   };
   for (const auto& c : cases) {
-    Navigation n{c.ephs, {}};
-    setseleph(kGal, c.galileo_setting);
+    NavData n{c.ephs, {}};
+    setseleph(kPosGal, c.galileo_setting);
     const Outputs out = positions(n, {observed(c.sat)});
     EXPECT_EQ(out.svh[0], c.svh) << c.what;
     EXPECT_EQ(out.radius(0) > 20e6, c.svh >= 0) << c.what;
@@ -145,7 +145,7 @@ TEST_F(QcSatellitePositions, TheNearestEphemerisInItsSystemsWindow) {
 }
 
 TEST_F(QcSatellitePositions, GlonassNearestAndItsClockLimit) {
-  const int r5 = satno(kGlo, 5);
+  const int r5 = satno(kPosGlo, 5);
   const struct {
     const char* what;
     std::vector<geph> gephs;
@@ -158,7 +158,7 @@ TEST_F(QcSatellitePositions, GlonassNearestAndItsClockLimit) {
       {"tau_n of 1.5 s is none", {glonass(r5, 0, 4, 1.5)}, -1},
   };
   for (const auto& c : cases) {
-    Navigation n{{}, c.gephs};
+    NavData n{{}, c.gephs};
     const Outputs out = positions(n, {observed(r5)});
     EXPECT_EQ(out.svh[0], c.svh) << c.what;
     if (c.svh < 0) {
@@ -170,8 +170,8 @@ TEST_F(QcSatellitePositions, GlonassNearestAndItsClockLimit) {
 }
 
 TEST_F(QcSatellitePositions, RecordsWithoutDataGetHealthMinusOne) {
-  const int g7 = satno(kGps, 7), g9 = satno(kGps, 9);
-  Navigation n{{kepler(g7, 0, 0)}, {}};
+  const int g7 = satno(kPosGps, 7), g9 = satno(kPosGps, 9);
+  NavData n{{kepler(g7, 0, 0)}, {}};
   std::vector<obs_record> obs = {observed(g7, 0.0), observed(g9), observed(g7), observed(0), observed(200)};
   const Outputs out = positions(n, obs);
   for (const size_t i : {0, 1, 3, 4}) {
@@ -191,11 +191,11 @@ TEST_F(QcSatellitePositions, RecordsWithoutDataGetHealthMinusOne) {
 }
 
 TEST_F(QcSatellitePositions, VelocitiesOnlyWhenSwitchedOn) {
-  const int g7 = satno(kGps, 7);
-  Navigation n{{kepler(g7, 0, 0)}, {}};
+  const int g7 = satno(kPosGps, 7);
+  NavData n{{kepler(g7, 0, 0)}, {}};
   eph drifting = kepler(g7, 0, 0);
   drifting.f1 = 1e-9;
-  Navigation d{{drifting}, {}};
+  NavData d{{drifting}, {}};
   const Outputs on = positions(d, {observed(g7)}, 1), off = positions(d, {observed(g7)}, 0);
   EXPECT_GT(on.speed(0), 3000.0);
   EXPECT_LT(on.speed(0), 4500.0);
@@ -206,20 +206,20 @@ TEST_F(QcSatellitePositions, VelocitiesOnlyWhenSwitchedOn) {
 }
 
 TEST_F(QcSatellitePositions, AClocklessPositionTakesTheBroadcastClockWithALargeVariance) {
-  const int g7 = satno(kGps, 7);
+  const int g7 = satno(kPosGps, 7);
   eph no_clock = kepler(g7, 0, 0);
   no_clock.f0 = 0.0;  // circular orbit: no relativistic term either
-  Navigation n{{no_clock}, {}};
+  NavData n{{no_clock}, {}};
   const Outputs out = positions(n, {observed(g7)});
   EXPECT_EQ(out.dts[0], 0.0);
   EXPECT_EQ(out.var[0], kQcClockFallbackVariance);
-  Navigation with_clock{{kepler(g7, 0, 0)}, {}};
+  NavData with_clock{{kepler(g7, 0, 0)}, {}};
   EXPECT_EQ(positions(with_clock, {observed(g7)}).var[0], 2.4 * 2.4);
 }
 
 TEST_F(QcSatellitePositions, OnlyTheFirst140Records) {
-  const int g7 = satno(kGps, 7);
-  Navigation n{{kepler(g7, 0, 3)}, {}};
+  const int g7 = satno(kPosGps, 7);
+  NavData n{{kepler(g7, 0, 3)}, {}};
   const std::vector<obs_record> obs(kQcMaxEpochRecords + 2, observed(g7));
   const Outputs out = positions(n, obs);
   EXPECT_EQ(out.svh[kQcMaxEpochRecords - 1], 3);
@@ -228,16 +228,16 @@ TEST_F(QcSatellitePositions, OnlyTheFirst140Records) {
 }
 
 TEST_F(QcSatellitePositions, ListedSatellitesUpToTenRecords) {
-  Navigation n;
+  NavData n;
   std::vector<obs_record> obs;
   int list[kQcMaxSat] = {};
   for (int k = 0; k < 12; ++k) {
-    const int sat = satno(kGps, k + 1);
+    const int sat = satno(kPosGps, k + 1);
     n.ephs.push_back(kepler(sat, 0, 1));
     obs.push_back(observed(sat));
     list[2 * (11 - k) + 1] = sat;  // the list runs backwards through the records, with empty entries between
   }
-  obs.push_back(observed(satno(kGps, 20)));  // in no entry
+  obs.push_back(observed(satno(kPosGps, 20)));  // in no entry
   Outputs out(obs.size());
   epoch_satposs(kT, obs.data(), static_cast<int>(obs.size()), n.get(), 0, out.rs.data(), out.dts.data(),
                 out.var.data(), out.svh.data(), list, 1);
@@ -249,27 +249,27 @@ TEST_F(QcSatellitePositions, ListedSatellitesUpToTenRecords) {
 }
 
 TEST_F(QcSatellitePositions, SingleSatellite) {
-  const int g7 = satno(kGps, 7);
-  Navigation n{{kepler(g7, 0, 6)}, {}};
+  const int g7 = satno(kPosGps, 7);
+  NavData n{{kepler(g7, 0, 6)}, {}};
   double rs[6] = {}, dts[2] = {}, var = 0.0;
   int svh = 9;
   EXPECT_EQ(satpos(kT, kT, g7, 0, n.get(), rs, dts, &var, &svh, 0), 1);
   EXPECT_EQ(svh, 6);
   EXPECT_EQ(satpos(kT, kT, g7, 1, n.get(), rs, dts, &var, &svh, 0), 0);
   EXPECT_EQ(svh, -1);
-  EXPECT_EQ(satpos(kT, kT, satno(kGps, 8), 0, n.get(), rs, dts, &var, &svh, 0), 0);
+  EXPECT_EQ(satpos(kT, kT, satno(kPosGps, 8), 0, n.get(), rs, dts, &var, &svh, 0), 0);
   EXPECT_EQ(svh, -1);
 }
 
 TEST_F(QcSatellitePositions, KeplerOverflowIsReported) {
-  eph e = kepler(satno(kGps, 7), 0, 0);
+  eph e = kepler(satno(kPosGps, 7), 0, 0);
   e.e = 0.9999999;
   e.M0 = 1e-3;
   double rs[3] = {1, 1, 1}, dts = 1.0, var = 1.0;
   eph2pos(kT, &e, rs, &dts, &var);
   EXPECT_EQ(rs[0] + rs[1] + rs[2] + dts + var, 0.0);
   EXPECT_NE(messages().find("eph2pos: kepler iteration overflow sat= 7\n"), std::string::npos);
-  e = kepler(satno(kGps, 7), 0, 0);
+  e = kepler(satno(kPosGps, 7), 0, 0);
   e.A = 0.0;
   eph2pos(kT, &e, rs, &dts, &var);
   EXPECT_EQ(rs[0] + dts + var, 0.0);

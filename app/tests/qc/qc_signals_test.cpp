@@ -5,6 +5,7 @@
 #include "qc_seconds.h"
 #include "qc_signals.h"
 #include "qc_time.h"
+#include "reference_values.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr double kC = 299792458.0;
+using reference::kLightSpeed;
 
 std::string id_of(int sat) {
   char id[kQcSatIdSize] = "?";
@@ -124,11 +125,11 @@ TEST(QcSignals, MsmSlotsAndWavelengths) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(lookupFreqSlot(c.sys, c.sigid), c.slot) << c.sys << " " << c.sigid;
-    EXPECT_EQ(carrierWavelength(c.sys, c.sigid, 7), c.hz > 0.0 ? kC / c.hz : 0.0) << c.sys << " " << c.sigid;
+    EXPECT_EQ(carrierWavelength(c.sys, c.sigid, 7), c.hz > 0.0 ? kLightSpeed / c.hz : 0.0) << c.sys << " " << c.sigid;
   }
-  EXPECT_EQ(carrierWavelength(4, 2, 7), kC / 1602000000.0);
-  EXPECT_EQ(carrierWavelength(4, 9, 0), kC / (1246000000.0 - 7 * 437500.0));
-  EXPECT_EQ(carrierWavelength(4, 2, 13), kC / (1602000000.0 + 6 * 562500.0));
+  EXPECT_EQ(carrierWavelength(4, 2, 7), kLightSpeed / 1602000000.0);
+  EXPECT_EQ(carrierWavelength(4, 9, 0), kLightSpeed / (1246000000.0 - 7 * 437500.0));
+  EXPECT_EQ(carrierWavelength(4, 2, 13), kLightSpeed / (1602000000.0 + 6 * 562500.0));
   EXPECT_EQ(carrierWavelength(1, 5, 0), 0.0);
 }
 

@@ -3,6 +3,7 @@
 #include "qc_orbits.h"
 #include "qc_signals.h"
 #include "qc_time.h"
+#include "reference_values.hpp"
 #include "sim_static.hpp"
 #include "sim_static_records.hpp"
 
@@ -16,14 +17,14 @@
 
 namespace {
 
-constexpr double kC = 299792458.0;
+using reference::kLightSpeed;
 constexpr double kOmegaE = 7.2921151467e-5;
-constexpr int kGal = 8;
-constexpr int kFnavSetting = 1;
+constexpr int kSimGal = 8;
+constexpr int kSimFnavSetting = 1;
 
 // The satellite at transmission, turned into the frame of the reception instant.
 void in_reception_frame(const double* rs, double range, double* out) {
-  const double a = kOmegaE * range / kC;
+  const double a = kOmegaE * range / kLightSpeed;
   out[0] = std::cos(a) * rs[0] + std::sin(a) * rs[1];
   out[1] = -std::sin(a) * rs[0] + std::cos(a) * rs[1];
   out[2] = rs[2];
@@ -44,7 +45,7 @@ TEST(QcSimStatic, SatellitePositionsAtTransmissionFollowTheTruth) {
   for (const sim_static::SatRow& row : sim_static::read_sat_data("Iono-none_tropo-none")) {
     truth[{std::lround((row.gps_week * 604800.0 + row.gps_seconds) * 1000.0), row.system, row.sat_id}] = row;
   }
-  setseleph(kGal, kFnavSetting);
+  setseleph(kSimGal, kSimFnavSetting);
   int compared = 0, without_ephemeris = 0;
   for (const std::vector<obs_record>& epoch : data.epochs) {
     const int n = static_cast<int>(epoch.size());
@@ -73,7 +74,7 @@ TEST(QcSimStatic, SatellitePositionsAtTransmissionFollowTheTruth) {
       ++compared;
     }
   }
-  setseleph(kGal, 0);
+  setseleph(kSimGal, 0);
   EXPECT_GT(compared, 1200);
   EXPECT_GT(without_ephemeris, 100);
 }

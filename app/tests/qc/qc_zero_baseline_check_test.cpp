@@ -20,14 +20,14 @@ constexpr int kCalls = 5;  // the first call with statistics
 constexpr double kRange = 2.2e7;
 constexpr double kCarrier = 1.1e8;
 
-struct Sat {
+struct BaselineSat {
   int sat;
   double el;  // degrees
 };
-const Sat kSats[] = {{3, 40}, {5, 60}, {7, 50}};
+const BaselineSat kSats[] = {{3, 40}, {5, 60}, {7, 50}};
 
 // A satellite's record at the point, every band observed alike.
-obs_record& add(qc_epoch::Epoch& e, uint8_t rcv, const Sat& s, gtime t) {
+obs_record& add(qc_epoch::Epoch& e, uint8_t rcv, const BaselineSat& s, gtime t) {
   double rs[3];
   qc_epoch::satellite_at(90 * kDegToRad, s.el * kDegToRad, rs);
   obs_record& o = e.add(rcv, s.sat, rs, t);
@@ -58,8 +58,8 @@ std::vector<std::string> last_call_lines(const Epochs& run) {
   for (int call = 0; call < kCalls; ++call) {
     const gtime t = timeadd(qc_test::at(2023, 1, 8, 10, 0, 0), call);
     qc_epoch::Epoch e;
-    for (const Sat& s : kSats) run.change(call, add(e, 1, s, t));
-    for (const Sat& s : kSats) run.change(call, add(e, 2, s, timeadd(t, run.base_shift)));
+    for (const BaselineSat& s : kSats) run.change(call, add(e, 1, s, t));
+    for (const BaselineSat& s : kSats) run.change(call, add(e, 2, s, timeadd(t, run.base_shift)));
     const sat_states states = e.states();
     if (call == kCalls - 1) before_last = qc_epoch::lines_without_time(dir / "zero.qc").size();
     nolvex_zero_qc(&state, e.obs.data(), e.rovers, e.bases, nullptr, &states, nullptr);

@@ -108,7 +108,7 @@ QStringList programLogs(const QDir& folder) {
 }
 
 template <typename Condition>
-bool waitFor(Condition condition, std::chrono::seconds timeout) {
+bool pollUntil(Condition condition, std::chrono::seconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -119,7 +119,7 @@ bool waitFor(Condition condition, std::chrono::seconds timeout) {
 
 int RunningCopy::waitExit() {
   int status = 0;
-  const bool ended = waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, kExitTimeout);
+  const bool ended = pollUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, kExitTimeout);
   // What it started goes with it; its group lives on as long as any of that does.
   ::kill(-pid, SIGKILL);
   if (!ended) ::waitpid(pid, &status, 0);
@@ -144,7 +144,7 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
   QStringList logNames;
 
   RunningCopy first(copy, started.path());
-  ASSERT_TRUE(waitFor([&] { return (logNames = programLogs(logs)).size() == 1; }, kStartTimeout));
+  ASSERT_TRUE(pollUntil([&] { return (logNames = programLogs(logs)).size() == 1; }, kStartTimeout));
   const QString firstLog = logs.filePath(logNames.first());
 
   EXPECT_TRUE(started.exists("logFile"));
@@ -165,10 +165,10 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
 
   // The second copy gets a log of its own beside the first one's.
   RunningCopy second(copy, started.path());
-  ASSERT_TRUE(waitFor([&] { return (logNames = programLogs(logs)).size() == 2; }, kStartTimeout));
+  ASSERT_TRUE(pollUntil([&] { return (logNames = programLogs(logs)).size() == 2; }, kStartTimeout));
 
   // What it prints at start reaches its output file while it runs, not only when it ends.
-  EXPECT_TRUE(waitFor([&] { return second.written().contains("Single screen setup detected.\n"); }, kStartTimeout))
+  EXPECT_TRUE(pollUntil([&] { return second.written().contains("Single screen setup detected.\n"); }, kStartTimeout))
       << second.written().toStdString();
   ASSERT_TRUE(second.signal(SIGSEGV));
   const int crashed = second.waitExit();

@@ -20,8 +20,9 @@ class SimReceiver {
   explicit SimReceiver(const QString& recording, const QStringList& options = {},
                        QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) {
     process.setProcessChannelMode(channels);
-    // Without a recording (only with --answers) nothing is played.
-    process.start(QStringLiteral(DRAVO_SIM_RECEIVER), recording.isEmpty() ? options : options + QStringList{recording});
+    // Without a recording (only with --answers) nothing is played. The system's interpreter runs the script.
+    const QStringList arguments = QStringList{QStringLiteral(DRAVO_SIM_RECEIVER)} + options;
+    process.start(QStringLiteral(DRAVO_PYTHON), recording.isEmpty() ? arguments : arguments + QStringList{recording});
     while (process.waitForReadyRead(kStartMs) || process.canReadLine()) {
       if (process.canReadLine()) {
         portName = QString::fromLocal8Bit(process.readLine()).trimmed();

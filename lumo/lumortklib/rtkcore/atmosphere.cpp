@@ -3,14 +3,13 @@
 #include "rtkcore/atmosphere.hpp"
 
 #include "rtkcore/geometry.hpp"
+#include "rtkcore/sun_moon.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace rtkcore {
 namespace {
-
-constexpr double kDeg = kPi / 180.0;
 
 // Klobuchar: pierce point limits and constants (semicircles, s).
 constexpr double kKlobucharMinHeight = -1000.0;
@@ -48,7 +47,6 @@ constexpr double kNiellHeight[3] = {2.53e-5, 5.49e-3, 1.14e-3};
 constexpr double kNiellMinHeight = -1000.0;
 constexpr double kNiellMaxHeight = 20000.0;
 constexpr double kSeasonDay = 28.0;  // day of year of the northern minimum
-constexpr double kDaysPerYear = 365.25;
 
 // DO-229: average and seasonal variation of pressure (mbar), temperature (K), water vapour pressure (mbar),
 // temperature lapse rate (K/m) and water vapour lapse rate at 15 ... 75 degrees.

@@ -8,10 +8,13 @@
 namespace rtkcore {
 
 inline constexpr double kPi = 3.1415926535897932;
+inline constexpr double kDeg = kPi / 180.0;  // radians per degree
 inline constexpr double kWgs84A = 6378137.0;                // semi-major axis, m
 inline constexpr double kWgs84E2 = 0.0066943799901413165;   // first eccentricity squared
 inline constexpr double kEarthRotation = 7.2921151467e-5;   // rad/s
 inline constexpr double kLightSpeed = 299792458.0;          // m/s
+
+inline constexpr double square(double x) { return x * x; }
 
 double dot(const double* a, const double* b, int n);  // summed from the last index down; 0 for n <= 0
 double norm(const double* a, int n);

@@ -10,10 +10,8 @@
 namespace rtkcore {
 namespace {
 
-constexpr double kDeg = kPi / 180.0;
 constexpr double kAstronomicalUnit = 149597870700.0;  // m
-constexpr double kEarthRadius = 6378137.0;            // m, the unit of the lunar parallax
-constexpr double kDaysPerCentury = 36525.0;
+constexpr double kParallaxUnit = 6378137.0;        // m, the earth radius the lunar parallax counts in
 constexpr double kSecondsPerHalfDay = 43200.0;
 
 // Sidereal time at 0h UT1 (s) as a polynomial in centuries from J2000, and the ratio of sidereal to solar time.
@@ -93,7 +91,7 @@ void moon_position_eci(double days, double rmoon[3]) {
   const double lon = (kMoonLongitude[0] + kMoonLongitude[1] * t + series(kMoonLongitudeTerms, t, sin_f)) * kDeg;
   const double lat = series(kMoonLatitudeTerms, t, sin_f) * kDeg;
   const double parallax = (kMoonParallax + series(kMoonParallaxTerms, t, cos_f)) * kDeg;
-  ecliptic_to_equatorial(lon, lat, kEarthRadius / std::sin(parallax), obliquity(days), rmoon);
+  ecliptic_to_equatorial(lon, lat, kParallaxUnit / std::sin(parallax), obliquity(days), rmoon);
 }
 
 void eci_to_ecef(const double eci[3], double gmst_rad, double xp, double yp, double ecef[3]) {

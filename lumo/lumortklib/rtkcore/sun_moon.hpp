@@ -7,6 +7,8 @@ namespace rtkcore {
 constexpr double kMjdJ2000 = 51544.5;  // 2000-01-01 12:00
 constexpr double kMjd1970 = 40587.0;   // 1970-01-01 00:00, where time records count from
 constexpr double kSecondsPerDay = 86400.0;
+constexpr double kDaysPerCentury = 36525.0;  // Julian
+constexpr double kDaysPerYear = 365.25;      // Julian
 
 // Modified Julian date of a time record (members `time`, whole seconds since 1970, and `sec`).
 template <typename T>

@@ -4,13 +4,13 @@
 #include "rtkcore/tide.hpp"
 
 #include "rtkcore/geometry.hpp"
+#include "rtkcore/sun_moon.hpp"
 
 #include <cmath>
 
 namespace rtkcore {
 namespace {
 
-constexpr double kDeg = kPi / 180.0;
 constexpr double kArcsec = kDeg / 3600.0;
 constexpr double kMilliarcsec = kArcsec / 1000.0;
 
@@ -18,7 +18,7 @@ constexpr double kMilliarcsec = kArcsec / 1000.0;
 constexpr double kGmEarth = 3.986004418e14;
 constexpr double kGmSun = 1.32712442076e20;
 constexpr double kGmMoon = 4.9028e12;
-constexpr double kEarthRadius = 6378136.6;
+constexpr double kTideEarthRadius = 6378136.6;
 
 // Love and Shida numbers of degree 2 (nominal and latitude dependence) and of degree 3.
 constexpr double kH2 = 0.6078;
@@ -36,8 +36,8 @@ void body_tide(const double u[3], const double rb[3], double gm, double h2, doub
   if (distance <= 0.0) return;
   const double b[3] = {rb[0] / distance, rb[1] / distance, rb[2] / distance};
   const double p = dot3(b, u);
-  const double k2 = gm / kGmEarth * std::pow(kEarthRadius, 4) / std::pow(distance, 3);
-  const double k3 = k2 * kEarthRadius / distance;
+  const double k2 = gm / kGmEarth * std::pow(kTideEarthRadius, 4) / std::pow(distance, 3);
+  const double k3 = k2 * kTideEarthRadius / distance;
   const double radial = k2 * h2 * (1.5 * p * p - 0.5) + k3 * kH3 * (2.5 * p * p * p - 1.5 * p);
   const double transverse = k2 * 3.0 * l2 * p + k3 * kL3 * (7.5 * p * p - 1.5);
   for (int i = 0; i < 3; ++i) dr[i] += radial * u[i] + transverse * (b[i] - p * u[i]);
@@ -66,8 +66,6 @@ constexpr Wave kWaves[kOceanLoadingConstituents] = {
     {0.003982e-4, 2, 0, 0, 0},       // Ssa
 };
 constexpr double kMjdJ1900 = 15019.5;  // 1900 January 0.5, the epoch of the mean longitudes
-constexpr double kDaysPerCentury = 36525.0;
-constexpr double kSecondsPerDay = 86400.0;
 
 // Mean pole of the Conventions (mas, years from 2000.0): a cubic until 2010.0, linear after.
 constexpr double kMeanPoleSwitch = 10.0;
@@ -76,7 +74,6 @@ constexpr double kMeanPoleYCubic[] = {346.346, 1.7896, -0.10729, -0.000908};
 constexpr double kMeanPoleXLinear[] = {23.513, 7.6141};
 constexpr double kMeanPoleYLinear[] = {358.891, -0.6287};
 constexpr double kMjd2000 = 51544.5;
-constexpr double kDaysPerYear = 365.25;
 // Pole tide amplitudes (mm per arcsecond of pole offset).
 constexpr double kPoleRadial = -33.0;
 constexpr double kPoleHorizontal = 9.0;
