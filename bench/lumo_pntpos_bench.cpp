@@ -7,12 +7,9 @@
 
 namespace {
 
-constexpr int kFnavOnly = 1;
-
 void BM_PntposSimStatic(benchmark::State& state) {
   const sim_static::Epochs data(sim_static::kNoAtmosphere);
-  const int saved = LUMO_getseleph(LUMO_SYS_GAL);
-  LUMO_setseleph(LUMO_SYS_GAL, kFnavOnly);
+  const sim_static::GalileoSelection fnav(sim_static::GalileoSelection::kFnavOnly);
   const LUMO_PRCOPT_S opt = sim_static::options(LUMO_SYS_GPS | LUMO_SYS_GAL | LUMO_SYS_BDS);
   const auto& epochs = data.epochs();
   size_t i = 0;
@@ -26,7 +23,6 @@ void BM_PntposSimStatic(benchmark::State& state) {
     benchmark::DoNotOptimize(sol);
     if (++i == epochs.size()) i = 0;
   }
-  LUMO_setseleph(LUMO_SYS_GAL, saved);
   if (solved != static_cast<int>(state.iterations())) state.SkipWithError("an epoch gave no solution");
   state.SetItemsProcessed(state.iterations());
 }

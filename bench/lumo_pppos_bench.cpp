@@ -9,12 +9,9 @@
 
 namespace {
 
-constexpr int kFnavOnly = 1;
-
 void BM_PpposKinematicSimStatic(benchmark::State& state) {
   const sim_static::Epochs data(sim_static::kKlobucharSaastamoinen);
-  const int saved = LUMO_getseleph(LUMO_SYS_GAL);
-  LUMO_setseleph(LUMO_SYS_GAL, kFnavOnly);
+  const sim_static::GalileoSelection fnav(sim_static::GalileoSelection::kFnavOnly);
   LUMO_PRCOPT_S opt = sim_static::options(LUMO_SYS_GPS | LUMO_SYS_GAL | LUMO_SYS_BDS, LUMO_IONOOPT_IFLC,
                                           LUMO_TROPOPT_EST);
   opt.mode = LUMO_PMODE_PPP_KINEMA;
@@ -32,7 +29,6 @@ void BM_PpposKinematicSimStatic(benchmark::State& state) {
     }
     LUMO_rtkfree(&rtk);
   }
-  LUMO_setseleph(LUMO_SYS_GAL, saved);
   if (ppp == 0) state.SkipWithError("no PPP epoch");
   state.counters["ppp_share"] = static_cast<double>(ppp) / (state.iterations() * epochs.size());
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(epochs.size()));

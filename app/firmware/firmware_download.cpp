@@ -22,10 +22,10 @@
 #include "private_files.h"
 #include "quart.h"
 #include "ui_QFirmwareDownload.h"
+#include "flasher_files.h"
 
 namespace {
 
-const QString kFlasherFolder = QStringLiteral("firmware");
 const QString kFlasherName = QStringLiteral("dravo_flash");
 const QString kLoggerTimeFormat = QStringLiteral("[MMdd#hhmmss]");
 const QString kLogFileHead = QStringLiteral("./logFile/[Firmware Download][Module#%1]");
@@ -169,7 +169,7 @@ void QFirmwareDownload::startDownload(bool start) {
                                static_cast<unsigned>(serialPort->baudRate()));
   writeLog((QStringLiteral(" ") + arguments.join(QLatin1Char(' '))).toLocal8Bit());
   output.clear();
-  process->start(dv::childProgramPath(kFlasherFolder, kFlasherName), arguments, QIODevice::ReadWrite);
+  process->start(dv::childProgramPath(dv::kFlasherFolder, kFlasherName), arguments, QIODevice::ReadWrite);
 }
 
 void QFirmwareDownload::killFlashTool() {

@@ -1,4 +1,5 @@
 #include "flash_download_config.h"
+#include "flasher_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,6 @@ const QByteArray kEntryKey = "rom:";
 const QByteArray kFileKey = "file:";
 const QByteArray kNameKey = "name:";
 const QByteArray kBeginAddressKey = "begin_address:";
-constexpr int kHexBase = 16;
 // The flasher splits its image names at "," and cuts them after 63 characters.
 constexpr char kSelectionSeparator = ',';
 constexpr int kLongestSelectableName = 63;
@@ -37,7 +37,7 @@ qint32 hexAddress(const QByteArray& line) {
   QByteArray text = QByteArray(line).replace(kBeginAddressKey, "").trimmed();
   if (text.startsWith("0x") || text.startsWith("0X")) text.remove(0, 2);
   bool ok = false;
-  const qint32 address = text.toInt(&ok, kHexBase);
+  const qint32 address = text.toInt(&ok, dv::kHexBase);
   return ok && !text.startsWith('-') && !text.startsWith('+') ? address : 0;
 }
 

@@ -8,6 +8,7 @@
 #include "checkable_header_view.h"
 #include "child_program.h"
 #include "ui_QFWConfig_AG3xxx.h"
+#include "flasher_files.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ constexpr unsigned kFastRate = 921600;
 constexpr int kGroupBoxHeight = 280;
 constexpr int kLongestSection = 600;
 enum Column { CheckBox, Name, BeginAddress, EndAddress, AddressType, FilePath };
-constexpr int kHexBase = 16;
-const QString kFlasherFolder = QStringLiteral("firmware");
 
 // The download agents installed beside the flasher, per chip and rate. The 115200 entries begin with "/",
 // which puts a double slash into their paths, as the installation always named them.
@@ -33,7 +32,7 @@ constexpr DownloadAgent kDownloadAgents[] = {
     {QFWConfigBase::AG3352, kFastRate, "dafile/921600/slave_da_921600.bin"},
 };
 
-QString hexAddress(quint32 address) { return QStringLiteral("0x") + QString::number(address, kHexBase); }
+QString hexAddress(quint32 address) { return QStringLiteral("0x") + QString::number(address, dv::kHexBase); }
 
 }  // namespace
 
@@ -71,7 +70,7 @@ QString QFWConfig_AG3xxx::daFile(int mode) const {
   const unsigned rate = ui->action921600->isChecked() ? kFastRate : kSlowRate;
   const int chip = mode == AG3335 ? AG3335 : AG3352;
   for (const DownloadAgent& agent : kDownloadAgents) {
-    if (agent.mode == chip && agent.rate == rate) return dv::childProgramPath(kFlasherFolder, agent.file);
+    if (agent.mode == chip && agent.rate == rate) return dv::childProgramPath(dv::kFlasherFolder, agent.file);
   }
   return {};
 }

@@ -1,12 +1,12 @@
 #include "image_crc.h"
 
 #include "lumo_base.h"
+#include "flasher_files.h"
 
 #include <QFile>
 #include <QtEndian>
 
 namespace {
-constexpr int kHexBase = 16;
 }
 
 std::uint32_t imageCrc(const QByteArray& image) {
@@ -20,7 +20,7 @@ bool imageFacts(const QString& path, QString& size, QString& crc) {
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
   const QByteArray image = file.readAll();
-  crc = QString::number(imageCrc(image), kHexBase).toUpper();
+  crc = QString::number(imageCrc(image), dv::kHexBase).toUpper();
   size = QString::number(image.size());
   return true;
 }

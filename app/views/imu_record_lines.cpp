@@ -3,8 +3,6 @@
 #include <QLocale>
 
 namespace {
-constexpr int kValueDecimals = 4;
-constexpr int kTemperatureDecimals = 2;
 
 // Trailing blanks belong to the lines.
 const char* const kHeaderTemplates[kImuRecordHeaderLines] = {
@@ -40,10 +38,10 @@ QStringList imuRecordHeaderLines(const QDateTime& now, const ImuRecordHeaderText
 
 QString imuRecordDataLine(const LUMO_RBX_SEN_IMU& sample) {
   return QStringLiteral("%1, %2, %3, %4, %5, %6, %7, %8")
-      .arg(QString::number(static_cast<qulonglong>(sample.timestamp)), fixed(sample.gyro_x, kValueDecimals),
-           fixed(sample.gyro_y, kValueDecimals), fixed(sample.gyro_z, kValueDecimals),
-           fixed(sample.acc_x, kValueDecimals), fixed(sample.acc_y, kValueDecimals),
-           fixed(sample.acc_z, kValueDecimals), fixed(sample.temperature, kTemperatureDecimals));
+      .arg(QString::number(static_cast<qulonglong>(sample.timestamp)), fixed(sample.gyro_x, kImuValueDecimals),
+           fixed(sample.gyro_y, kImuValueDecimals), fixed(sample.gyro_z, kImuValueDecimals),
+           fixed(sample.acc_x, kImuValueDecimals), fixed(sample.acc_y, kImuValueDecimals),
+           fixed(sample.acc_z, kImuValueDecimals), fixed(sample.temperature, kImuTemperatureDecimals));
 }
 
 QString defaultImuRecordName(const QDateTime& now) {

@@ -8,6 +8,9 @@
 #include "lumo_rbx.h"
 
 constexpr int kImuRecordHeaderLines = 13;
+// Sensor values and temperatures as the record file and the statistics show them.
+inline constexpr int kImuValueDecimals = 4;
+inline constexpr int kImuTemperatureDecimals = 2;
 
 // The texts the header's placeholders take.
 struct ImuRecordHeaderTexts {

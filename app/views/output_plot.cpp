@@ -7,12 +7,11 @@
 
 #include "imu_chart.h"
 #include "imu_login_dialog.h"
+#include "imu_record_lines.h"
 #include "log_to_file_dialog.h"
 #include "ui_output_plot.h"
 
 namespace {
-constexpr int kValueDecimals = 4;
-constexpr int kTemperatureDecimals = 2;
 constexpr int kAxisLabelPointSize = 10;
 constexpr int kAxisLabelWeight = 75;
 const QColor kBlue(QStringLiteral("#00AAFF"));
@@ -45,11 +44,11 @@ OutPutPlot::OutPutPlot(QWidget* parent) : QMainWindow(parent), ui(new Ui::OutPut
                       ui->doubleSpinBoxACCYRMax,
                       ui->pushButton_PC,
                       {{"ACC_X", kBlue, {ui->label_XAccMin, ui->label_XAccAvg, ui->label_XAccMax, ui->label_StdevACCX},
-                        kValueDecimals},
+                        kImuValueDecimals},
                        {"ACC_Y", kRed, {ui->label_YAccMin, ui->label_YAccAvg, ui->label_YAccMax, ui->label_StdevACCY},
-                        kValueDecimals},
+                        kImuValueDecimals},
                        {"ACC_Z", kGreen, {ui->label_ZAccMin, ui->label_ZAccAvg, ui->label_ZAccMax, ui->label_StdevACCZ},
-                        kValueDecimals}},
+                        kImuValueDecimals}},
                       false,
                       false},
                      ui->widget_Acc);
@@ -59,13 +58,13 @@ OutPutPlot::OutPutPlot(QWidget* parent) : QMainWindow(parent), ui(new Ui::OutPut
                       ui->doubleSpinBoxGYOYRMax,
                       ui->pushButton_PCA,
                       {{"GYO_X ", kBlue, {ui->label_XAngMin, ui->label_XAngAvg, ui->label_XAngMax, ui->label_StdevGYOX},
-                        kValueDecimals},
+                        kImuValueDecimals},
                        {"GYO_Y ", kRed, {ui->label_YAngMin, ui->label_YAngAvg, ui->label_YAngMax, ui->label_StdevGYOY},
-                        kValueDecimals},
+                        kImuValueDecimals},
                        {"GYO_Z ", kGreen, {ui->label_ZAngMin, ui->label_ZAngAvg, ui->label_ZAngMax, ui->label_StdevGYOZ},
-                        kValueDecimals},
+                        kImuValueDecimals},
                        {"Temperature", kBlack, {ui->label_TMin, ui->label_TAvg, ui->label_TMax, nullptr},
-                        kTemperatureDecimals}},
+                        kImuTemperatureDecimals}},
                       true,
                       true},
                      this);

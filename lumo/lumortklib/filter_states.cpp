@@ -7,7 +7,6 @@ namespace lumo::engine {
 namespace {
 
 constexpr int kPositionStates = 3;
-constexpr int kDynamicStates = 9;      // position, velocity and acceleration
 constexpr int kTropStatesEst = 2;      // zenith wet delay of rover and base
 constexpr int kTropStatesGrad = 6;     // zenith delay and two gradients of each
 constexpr int kGloHardwareBiases = 2;  // one per GLONASS frequency

@@ -12,6 +12,7 @@
 
 namespace lumo::engine {
 
+inline constexpr int kDynamicStates = 9;      // position, velocity and acceleration
 inline constexpr int kGloArHardwareBias = 2;  // glo_ar_mode that estimates GLONASS hardware biases
 
 // Block sizes and offsets of the relative layout: position block, ionosphere, troposphere, hardware biases,

@@ -19,17 +19,16 @@ namespace {
 using Index = std::ptrdiff_t;
 
 constexpr int kMaxIterations = 8;
-constexpr int kMinSatellites = 4;
 constexpr double kRejectFactor = 4.0;          // post-fit residuals beyond this many standard deviations
 constexpr double kVarSaastamoinen = 0.3 * 0.3;
 constexpr double kHumidity = 0.7;
 constexpr double kVarEstimatedTrop = 0.01 * 0.01;
 constexpr double kBroadcastIonoShare = 0.5;    // std of the broadcast ionosphere as a share of the delay
 constexpr double kVarGlonassCode = 0.6 * 0.6;  // inter-frequency code biases
-constexpr double kFactorGlonass = 1.5, kFactorSbas = 3.0, kFactorThirdGps = 10.0, kFactorIonoFree = 3.0;
+constexpr double kFactorThirdGps = 10.0, kFactorIonoFree = 3.0;
 constexpr int kTideSolid = 1, kTideAll = 7;    // LUMO_tidedisp modes
 
-double square(double x) { return x * x; }
+using rtkcore::square;
 
 // Troposphere delay and variance of one line of sight, with the partials of the estimated states; false for an
 // option without a model.

@@ -18,20 +18,19 @@ namespace {
 
 using Index = std::ptrdiff_t;
 
-constexpr double kVarPosition = 60.0 * 60.0, kVarVelocity = 10.0 * 10.0, kVarAcceleration = 10.0 * 10.0;
+constexpr double kPppVarPosition = 60.0 * 60.0, kPppVarVelocity = 10.0 * 10.0, kPppVarAcceleration = 10.0 * 10.0;
 constexpr double kVarClock = 60.0 * 60.0, kVarCodeBias = 30.0 * 30.0, kVarBias = 60.0 * 60.0;
-constexpr double kVarIono = 60.0 * 60.0, kVarGradient = 0.01 * 0.01, kVarFixedPosition = 1e-8;
+constexpr double kVarIono = 60.0 * 60.0, kPppVarGradient = 0.01 * 0.01, kPppVarFixedPosition = 1e-8;
 constexpr double kSmallInitial = 1e-6;       // acceleration, gradients and code bias start here
-constexpr double kGradientNoise = 0.1;       // share of the zenith process noise that drives the gradients
+constexpr double kPppGradientNoise = 0.1;       // share of the zenith process noise that drives the gradients
 constexpr double kMwThreshold = 10.0;        // m
 constexpr double kPhaseCodeJump = 0.0005 * kLight;  // m
 constexpr double kMinIonoElevation = 5.0 * rtkcore::kPi / 180.0;
 constexpr int kDefaultIonoGap = 120;         // epochs
 constexpr long kDayTenths = 864000;          // a day in tenths of a second
 constexpr const char* kGapOption = "-GAP_RESION=";
-constexpr int kDynamicStates = 9;
 
-double square(double x) { return x * x; }
+using rtkcore::square;
 
 double& var(LUMO_RTK_S* rtk, int i) { return rtk->P[i + static_cast<Index>(i) * rtk->state_count]; }
 
@@ -39,14 +38,14 @@ void update_position(LUMO_RTK_S* rtk) {
   const LUMO_PRCOPT_S& opt = rtk->opt;
   const double dt = rtk->epoch_dt;
   if (opt.mode == LUMO_PMODE_PPP_FIXED) {
-    for (int i = 0; i < 3; ++i) init_state(rtk, opt.rover_pos[i], kVarFixedPosition, i);
+    for (int i = 0; i < 3; ++i) init_state(rtk, opt.rover_pos[i], kPppVarFixedPosition, i);
     return;
   }
   if (rtk->x[0] == 0.0 && rtk->x[1] == 0.0 && rtk->x[2] == 0.0) {
-    for (int i = 0; i < 3; ++i) init_state(rtk, rtk->sol.pos_vel[i], kVarPosition, i);
+    for (int i = 0; i < 3; ++i) init_state(rtk, rtk->sol.pos_vel[i], kPppVarPosition, i);
     if (opt.dynamics) {
-      for (int i = 3; i < 6; ++i) init_state(rtk, rtk->sol.pos_vel[i], kVarVelocity, i);
-      for (int i = 6; i < 9; ++i) init_state(rtk, kSmallInitial, kVarAcceleration, i);
+      for (int i = 3; i < 6; ++i) init_state(rtk, rtk->sol.pos_vel[i], kPppVarVelocity, i);
+      for (int i = 6; i < 9; ++i) init_state(rtk, kSmallInitial, kPppVarAcceleration, i);
     }
   }
   if (opt.mode == LUMO_PMODE_PPP_STATIC) {
@@ -54,7 +53,7 @@ void update_position(LUMO_RTK_S* rtk) {
     return;
   }
   if (!opt.dynamics) {
-    for (int i = 0; i < 3; ++i) init_state(rtk, rtk->sol.pos_vel[i], kVarPosition, i);
+    for (int i = 0; i < 3; ++i) init_state(rtk, rtk->sol.pos_vel[i], kPppVarPosition, i);
     return;
   }
   // x = F x and P = F P F^T over the active states, F moving position by velocity and acceleration.
@@ -102,13 +101,13 @@ void update_troposphere(LUMO_RTK_S* rtk, const PppLayout& l) {
     const double ztd = LUMO_sbstropcorr(rtk->sol.time, pos, zenith, &v);
     init_state(rtk, ztd, v, i);
     if (gradients) {
-      for (int k = 1; k <= 2; ++k) init_state(rtk, kSmallInitial, kVarGradient, i + k);
+      for (int k = 1; k <= 2; ++k) init_state(rtk, kSmallInitial, kPppVarGradient, i + k);
     }
     return;
   }
   var(rtk, i) += square(noise) * dt;
   if (gradients) {
-    for (int k = 1; k <= 2; ++k) var(rtk, i + k) += square(kGradientNoise * noise) * dt;
+    for (int k = 1; k <= 2; ++k) var(rtk, i + k) += square(kPppGradientNoise * noise) * dt;
   }
 }
 

@@ -3,6 +3,7 @@
 // fixing.
 #pragma once
 
+#include "error_factors.hpp"
 #include "filter_states.hpp"
 #include "lumo_rtk.h"
 
@@ -11,8 +12,8 @@
 namespace lumo::engine {
 
 inline constexpr double kLight = 299792458.0;  // m/s
-inline constexpr double kSnrUnit = 0.001;      // dB-Hz per unit of an observation's signal strength
 inline constexpr double kSameEpoch = 0.025;    // s: times closer than this are one epoch
+inline constexpr int kMinSatellites = 4;       // valid satellites for a filter solution
 inline constexpr int kGroups = 6;              // system groups: GPS and SBAS, GLONASS, Galileo, BeiDou, QZSS, NavIC
 
 inline bool in_group(int sys, int group) {

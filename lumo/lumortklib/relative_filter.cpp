@@ -12,7 +12,6 @@ namespace lumo::engine {
 namespace {
 
 constexpr double kValidationFactor = 4.0;  // residuals beyond this many standard deviations are reported
-constexpr int kMinSatellites = 4;          // valid on the first frequency for a solution
 constexpr int kBaselineIterations = 2;     // further updates while the moving-base constraint holds
 constexpr int kFixAndHold = 3;             // ar_mode
 

@@ -14,8 +14,6 @@ namespace lumo::engine {
 namespace {
 
 constexpr double kGpsL1 = 1575.42e6;    // Hz: the ionosphere states' reference frequency
-constexpr double kFactorGlonass = 1.5;  // error factors against GPS
-constexpr double kFactorSbas = 3.0;
 constexpr double kIonoFreeNoise = 3.0;  // variance factor of the iono-free combination
 constexpr double kBaselineBound = 0.1;  // the constraint holds while the position's std is below this share of it
 constexpr int kBaselineFlag = 48;       // residual flag of the baseline constraint

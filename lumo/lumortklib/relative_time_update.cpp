@@ -29,7 +29,6 @@ constexpr double kGradientNoise = 0.3;        // gradient process noise against 
 constexpr double kInitHardwareBias = 1e-6;
 constexpr double kVarHardwareBias = 1.0;
 constexpr double kHardwareBiasNoise = 1e-6;
-constexpr int kDynamicStates = 9;
 constexpr int kGloFrequencies = 2;
 
 using Index = std::ptrdiff_t;

@@ -1,6 +1,7 @@
 // Single-point positioning: iterated weighted least squares over the pseudoranges of one epoch, checked by
 // the chi-square and GDOP tests, with fault exclusion of one satellite and the satellite status of the fit.
 #include "single_point.hpp"
+#include "error_factors.hpp"
 
 #include "rtkcore/geometry.hpp"
 
@@ -22,9 +23,6 @@ constexpr int kRaimMinRecords = 6;        // records an epoch needs to try exclu
 constexpr int kRaimMinUsed = 5;           // records an exclusion must still use
 constexpr double kGpsL1 = 1575.42e6;
 constexpr double kIonoFreeFactor = 3.0;   // code noise of the iono-free combination against one signal
-constexpr double kFactorGlonass = 1.5;
-constexpr double kFactorSbas = 3.0;
-constexpr double kSnrUnit = 0.001;        // dB-Hz per unit of an observation's signal strength
 
 using rtkcore::square;
 

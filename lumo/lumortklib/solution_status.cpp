@@ -4,6 +4,7 @@
 //
 // The file state is process-wide and unprotected: one engine at a time writes status.
 #include "engine_handover.hpp"
+#include "error_factors.hpp"
 #include "filter_states.hpp"
 #include "ppp.hpp"
 #include "status_lines.hpp"
@@ -22,7 +23,6 @@ namespace {
 constexpr double kNanoseconds = 1e9;
 constexpr double kDegrees = 180.0 / rtkcore::kPi;
 constexpr double kDaySeconds = 86400.0;
-constexpr double kSnrUnit = 0.001;       // dB-Hz per unit of a satellite's signal strength
 constexpr int kFileBuffer = 8191;        // characters gathered before they go to the file
 constexpr int kHardwareBiases = 2;       // GLONASS hardware-bias states of the relative layout
 

@@ -2,6 +2,7 @@
 // gating of the relative modes by base data, receiver numbers, base position and time sync, and the error
 // message buffer.
 #include "lumo_rtk.h"
+#include "relative_support.hpp"
 #include "sim_static.hpp"
 #include "sim_static_epochs.hpp"
 
@@ -15,25 +16,11 @@
 
 namespace {
 
+using relative_test::Engine;
+using relative_test::operator+;
 using Records = std::vector<LUMO_OBS_DATA_S>;
 constexpr double kLight = 299792458.0;
 
-// An engine record on the heap, initialised for opt and released with the object.
-class Engine {
- public:
-  explicit Engine(const LUMO_PRCOPT_S& opt) : rtk_(std::make_unique<LUMO_RTK_S>()) { LUMO_rtkinit(rtk_.get(), &opt); }
-  ~Engine() { LUMO_rtkfree(rtk_.get()); }
-  LUMO_RTK_S* operator->() { return rtk_.get(); }
-  LUMO_RTK_S* get() { return rtk_.get(); }
-  int pos(const Records& obs, const LUMO_NAV_S& nav) {
-    return LUMO_rtkpos(rtk_.get(), obs.data(), static_cast<int>(obs.size()), &nav);
-  }
-  // The messages after their "hh:mm:ss.ss: " prefixes.
-  std::string messages() const { return std::string(rtk_->err_buf, static_cast<size_t>(rtk_->err_len)); }
-
- private:
-  std::unique_ptr<LUMO_RTK_S> rtk_;
-};
 
 class RtkEngine : public ::testing::Test {
  protected:
@@ -70,10 +57,6 @@ Records as_receiver(Records records, uint8_t rcv, double shift = 0.0) {
   return records;
 }
 
-Records operator+(Records a, const Records& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // Pseudoranges that the single-point model fits exactly for a receiver at the truth without clock bias at time
 // t, for the satellites of `like`: the range at the transmission time, less the satellite clock, plus the

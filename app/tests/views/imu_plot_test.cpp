@@ -20,13 +20,13 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kFullTurn = 2 * 3.14159265358979323846;  // rad
 
 // Sines with known means about which the statistics are checked; stamp = 1000 + index.
 LUMO_RBX_SEN_IMU made(int index) {
   LUMO_RBX_SEN_IMU s{};
   s.timestamp = 1000 + static_cast<uint64_t>(index);
-  const double phase = 2 * kPi * index / 50;
+  const double phase = kFullTurn * index / 50;
   s.acc_x = static_cast<float>(0.1 * std::sin(phase));
   s.acc_y = static_cast<float>(-0.2 + 0.05 * std::cos(phase));
   s.acc_z = static_cast<float>(1 + 0.01 * std::sin(3 * phase));
