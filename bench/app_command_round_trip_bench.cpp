@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -56,6 +57,10 @@ struct RoundTrip {
 
 QLineEdit* edit(configurationAll& window, const char* name) {
   return window.findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+QComboBox* combo(configurationAll& window, const char* name) {
+  return window.findChild<QComboBox*>(QString::fromLatin1(name));
 }
 
 // Runs the event loop, sleeping while nothing happens, until `done` or the time-out; false on the time-out.
@@ -183,6 +188,34 @@ const RoundTrip kRccQuery{"page_RCC",
                           [](configurationAll& w) { edit(w, "lineEditResponseID")->setText(QStringLiteral("1")); },
                           [](configurationAll& w) { return edit(w, "lineEditResponseID")->text() == "7"; }};
 BENCHMARK_CAPTURE(BM_CommandRoundTrip, rcc_query, kRccQuery)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// RBX: the module's UART setting selects 921600; the page shows another rate before.
+const RoundTrip kRbxUartQuery{"page_RBXCFG_UART",
+                              "Query_RBXCFG_UART",
+                              QByteArray::fromHex("445602010100010512"),
+                              19,
+                              [](configurationAll& w) { combo(w, "comboBoxRBXCFG_UARTBaudRate")->setCurrentIndex(0); },
+                              [](configurationAll& w) {
+                                return combo(w, "comboBoxRBXCFG_UARTBaudRate")->currentIndex() == 3;
+                              }};
+BENCHMARK_CAPTURE(BM_CommandRoundTrip, rbx_uart_query, kRbxUartQuery)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// PRVL: the module's UART reply selects 921600 on the PRVL UART page.
+const RoundTrip kPrvlUartQuery{"page_PRVLCFGUART",
+                               "Query_PRVLCFGUART",
+                               QByteArray("$PRVLCFGUART,R*36\r\n"),
+                               36,
+                               [](configurationAll& w) { combo(w, "comboBoxPRVLCFGUARTBaudRate")->setCurrentIndex(0); },
+                               [](configurationAll& w) {
+                                 return combo(w, "comboBoxPRVLCFGUARTBaudRate")->currentIndex() == 3;
+                               }};
+BENCHMARK_CAPTURE(BM_CommandRoundTrip, prvl_uart_query, kPrvlUartQuery)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -13,7 +13,7 @@ void BM_ConfigurationWindowConstruction(benchmark::State& state) {
     configurationAll window;
     benchmark::DoNotOptimize(&window);
   }
-  state.SetLabel("target < 20 ms per window");
+  state.SetLabel("target < 20 ms per window, all 53 pages built");
 }
 BENCHMARK(BM_ConfigurationWindowConstruction)->Unit(benchmark::kMillisecond);
 

@@ -81,16 +81,16 @@ STACK = [
     ("page_PRVLCFGANTENNA", "field"), ("page_ResetRequest", "field"), ("page_ShutdownRequest", "field"),
     ("page_SetGetConfiguration", "field"), ("page_SaveConfiguration", "field"), ("page_SetGetMessageRate", "field"),
     ("page_RCC", "field"),
-    # The RBX pages and the remaining ones: named, still without content.
-    ("page_10", None),
-    ("page_RBXCFG_UART", None), ("page_RBXCFG_MSG", None), ("page_RBXCTL_RST", None), ("page_RBXCTL_PAR", None),
-    ("page_RBXINF_VER", None), ("page_RBXINF_SN", None), ("page_RBXINF_INTVER", None),
-    ("page_RBXSEN_IMUCALSTATUS", None), ("page_4", None),
+    ("page_10", "field"), ("page_RBXCFG_UART", "field"), ("page_RBXCFG_MSG", "field"),
+    ("page_RBXCTL_RST", "action"), ("page_RBXCTL_PAR", "mode"), ("page_RBXINF_VER", "query"),
+    ("page_RBXINF_SN", "query"), ("page_RBXINF_INTVER", "query"), ("page_RBXSEN_IMUCALSTATUS", "query"),
+    ("page_4", None),
 ]
 
 # ---- Action pages --------------------------------------------------------------------------------------
 # page: (grid, title label, title text, title spans 2, line, description label, description text,
-#        description spans 2, vertical spacer height, horizontal spacer (width, height), button, left-to-right)
+#        description spans 2, vertical spacer height, horizontal spacer (width, height), button, left-to-right
+#        [, cells of the line, the vertical and horizontal spacers and the button where they differ])
 
 ACTION_PAGES = {
     "page_PRVLCOLD": ("gridLayout_23", "label_473", "PRVLCOLD", False, "line_121", "label_474",
@@ -119,6 +119,10 @@ ACTION_PAGES = {
     "page_PRVLRESETODO": ("gridLayout_41", "label_602", "PRVLRESETODO", True, "line_156", "label_601",
                           "Resets the accumulated distance of the odometer.", True, 319, (492, 20),
                           "set_PRVLRESETODO", True),
+    # The button restarts the IMU; its slot is named after "RTS".
+    "page_RBXCTL_RST": ("gridLayout_19", "label_496", "RBX-CTL-RST (0x03 0x01)", True, "line_168", "label_72",
+                        "Restarts the IMU system.", True, 432, (583, 20), "Set_RBXCTL_RTS", False,
+                        dict(line=(1, 0, 1, 3), vspacer=(3, 0), hspacer=(4, 1), button=(4, 2))),
 }
 
 # ---- Field pages ---------------------------------------------------------------------------------------
@@ -158,7 +162,9 @@ CONFIGURATION_ACTIONS = ["0x00 = Save all active parameters to persistent storag
 # page: dict(grid, title, line, columns (the line's span), description (label, text, span), group (name,
 # span, title), group_grid, vspacer (height, column), hspacer width, fields, buttons [(name, text, column,
 # left-to-right[, column span])]). A group title of "" is an empty title. Optional: title_span (columns of the
-# title), group_rows (rows the group box spans; the spacers and buttons move down by the extra rows).
+# title), group_rows (rows the group box spans; the spacers and buttons move down by the extra rows),
+# first_column (the column of the title, line, description and group box), spacer_row (the vertical spacer's
+# row, the horizontal spacer and the buttons in the next), hspacer_column.
 FIELD_PAGES = {
     "page_PRVLVERNO": dict(
         grid="gridLayout_24", title=("label_512", "PRVLVERNO"), line="line_136", columns=2,
@@ -482,6 +488,90 @@ FIELD_PAGES = {
                   max_length=10),
         ],
         buttons=[("Query_RCC", "Query", 1, False), ("Setting_RCC", "Setting", 2, False)]),
+    # A page of the PVT message that no tree item selects; its button has no slot.
+    "page_10": dict(
+        grid="gridLayout_15", title=("label_542", "PVT (Subtype ID = 4)"), line="line_151", columns=2,
+        description=("label_541", "Receiver Position, Velocity and Time (PVT).", 2),
+        group=("groupBox_PVT", 2, ""), group_grid="gridLayout_53", vspacer=(76, 0), spacer_row=5, hspacer=40,
+        fields=[field((row, 1), "QLineEdit", edit, label(text, name))
+                for row, (text, name, edit) in enumerate([
+                    ("Config. Page Number", "label_69", "lineEditConfigPageNumber_2"),
+                    ("Config. Page Mask", "label_16", "lineEditConfigPageMask_2"),
+                    ("Config. Word", "label_15", "lineEditConfigWord_2"), ("TextLabel", "label_17", "lineEdit"),
+                    ("TextLabel", "label_18", "lineEdit_2"), ("TextLabel", "label_19", "lineEdit_3"),
+                    ("TextLabel", "label_20", "lineEdit_4"), ("TextLabel", "label_21", "lineEdit_5"),
+                    ("TextLabel", "label_22", "lineEdit_6")])],
+        buttons=[("Setting_PVT", "Setting", 1, False)]),
+    "page_RBXCFG_UART": dict(
+        grid="gridLayout_16", title=("label_543", "RBX-CFG-UART (0x02 0x01)"), line="line_140", columns=3,
+        description=("label_544", "Sets/gets the UART interface configuration.", 1),
+        group=("groupBox_22", 3, ""), group_grid="gridLayout_29", vspacer=(250, 2), hspacer=531,
+        fields=[
+            field((0, 1), "QComboBox", "comboBoxRBXCFG_UARTIntfID", label("IntfID", "label_50"), items=["0x01"]),
+            field((1, 1), "QComboBox", "comboBoxRBXCFG_UARTStatus", label("Status", "label_45", 90),
+                  items=["0x01 = Enabled"]),
+            field((2, 1), "QComboBox", "comboBoxRBXCFG_UARTBaudRate", label("BaudRate", "label_48"),
+                  items=["115200", "230400", "460800", "921600"], current=2),
+            field((3, 1), "QComboBox", "comboBoxRBXCFG_UARTDataBit", label("DataBit", "label_51"),
+                  items=["8 = 8 bits"]),
+            field((4, 1), "QComboBox", "comboBoxRBXCFG_UARTParity", label("Parity", "label_46"),
+                  items=["0 = No parity"]),
+            field((5, 1), "QComboBox", "comboBoxRBXCFG_UARTStopBit", label("StopBit", "label_44"),
+                  items=["1 = 1 stop bit"]),
+        ],
+        buttons=[("Query_RBXCFG_UART", "Query", 1, False), ("Set_RBXCFG_UART", "Setting", 2, False)]),
+    # Everything one column to the right: column 0 stays empty. The IMU index row starts disabled, as the
+    # version "0x03" it starts with wants.
+    "page_RBXCFG_MSG": dict(
+        grid="gridLayout_17", title=("label_491", "RBX-CFG-MSG (0x02 0x10)"), title_span=4, first_column=1,
+        line="line_167", columns=5,
+        description=("label_71", "Sets/Gets message output rate on the current interface (UART).", 2),
+        group=("groupBox", 5, ""), group_grid="gridLayout_18", vspacer=(40, 1), hspacer=40, hspacer_column=2,
+        fields=[
+            field((1, 1), "QComboBox", "comboBoxRBXCFG_MSGMsgSupported", label("MsgSupported", "label_53", 140),
+                  items=["RBX-SEN-IMU (0x10 0x01)"]),
+            field((2, 1), "QComboBox", "comboBoxRBXCFG_MSGRate", label("Rate", "label_28"),
+                  items=["0 Hz", "10 Hz", "50 Hz", "100 Hz", "200 Hz", "400 Hz"], current=3),
+            field((3, 1), "QComboBox", "comboBoxRBXCFG_MSGMsgVer", label("MsgVer", "label_MsgVer"),
+                  items=["0x02", "0x03"], current=1),
+            field((4, 1), "QComboBox", "comboBoxRBXCFG_MSGIMUIndex", label("IMUIndex", "label_IMUIndex", disabled=True),
+                  items=["0x01 = IMU1", "0x02 = IMU2"], disabled=True),
+        ],
+        buttons=[("Query_RBXCFG_MSG", "Query", 4, False), ("Set_RBXCFG_MSG", "Setting", 5, False)]),
+}
+
+# ---- RBX parameter page: a mode list without group box --------------------------------------------------
+
+MODE_PAGES = {
+    "page_RBXCTL_PAR": dict(grid="gridLayout_20", title=("label_579", "RBX-CTL-PAR (0x03 0x02)"), line="line_177",
+                            label=("label_73", "Mode", 70), combo="comboBoxRBXCTL_PARMode",
+                            items=["0x01 = Save", "0x02 = Restore"], button="Set_RBXCTL_PAR"),
+}
+
+# ---- RBX query pages: the module's answer in a read-only edit ---------------------------------------------
+# page: dict(grid, title (label, text, span), line (name, span), label (name, text), selector (name, items) or
+# None, result edit, vertical spacer height, horizontal spacer (width, column), button (name, column,
+# left-to-right)).
+
+QUERY_PAGES = {
+    "page_RBXINF_VER": dict(
+        grid="gridLayout_21", title=("label_603", "RBX-INF-VER (0x06 0x01)", 1), line=("line_178", 2),
+        label=("label_74", "Firmware Version:"), selector=None, result="lineEditFVersion", vspacer=404,
+        hspacer=(40, 0), button=("Query_RBXINF_VER", 1, True)),
+    "page_RBXINF_SN": dict(
+        grid="gridLayout_30", title=("label_580", "RBX-INF-SN (0x06 0x02)", 2), line=("line_179", 3),
+        label=("label_75", "SNID"), selector=("comboBoxRBXINF_SNSNID", ["0x01 = Module serial number"]),
+        result="lineEditRBXINF_SNINFSN", vspacer=399, hspacer=(577, 1), button=("Query_RBXINF_SN", 2, False)),
+    "page_RBXINF_INTVER": dict(
+        grid="gridLayout_32", title=("label_581", "RBX-INF-INTVER (0x06 0x10)", 2), line=("line_180", 3),
+        label=("label_76", "VerID"),
+        selector=("comboBoxRBXINF_INTVERID", ["0x01 = MainVer", "0x02 = SubVer", "0x0C = IMU Algo"]),
+        result="lineEditRBXINF_INTVERID", vspacer=399, hspacer=(577, 1), button=("Query_RBXINF_INTVER", 2, False)),
+    "page_RBXSEN_IMUCALSTATUS": dict(
+        grid="gridLayout_42", title=("label_604", "RBX-SEN-IMUCALSTATUS (0x10 0x02)", 1), line=("line_181", 2),
+        label=("label_77", "Queries the IMU status information."), selector=None,
+        result="lineEditRBXSEN_IMUCALSTATUS", vspacer=404, hspacer=(612, 0),
+        button=("Query_RBXSEN_IMUCALSTATUS", 1, True)),
 }
 
 # ---- Survey-in page ------------------------------------------------------------------------------------
@@ -631,35 +721,70 @@ class Form:
 
     def action_page(self, page, entry):
         (grid_name, title_name, title, title_wide, line_name, description_name, description, description_wide,
-         vertical_height, horizontal_size, button_name, left_to_right) = entry
+         vertical_height, horizontal_size, button_name, left_to_right, *departures) = entry
+        cells = dict(line=(1, 0, 1, 2), vspacer=(3, 1), hspacer=(4, 0), button=(4, 1))
+        cells.update(*departures)
         grid = self.grid(page, grid_name)
         self.label(grid, (0, 0, 1, 2) if title_wide else (0, 0), title_name, title)
-        self.line(grid, (1, 0, 1, 2), line_name)
+        self.line(grid, cells["line"], line_name)
         self.label(grid, (2, 0, 1, 2) if description_wide else (2, 0), description_name, description)
-        self.vertical_spacer(grid, (3, 1), vertical_height)
-        self.horizontal_spacer(grid, (4, 0), *horizontal_size)
-        self.button(grid, (4, 1), button_name, "Setting", left_to_right)
+        self.vertical_spacer(grid, cells["vspacer"], vertical_height)
+        self.horizontal_spacer(grid, cells["hspacer"], *horizontal_size)
+        self.button(grid, cells["button"], button_name, "Setting", left_to_right)
+
+    def mode_page(self, page, entry):
+        grid = self.grid(page, entry["grid"])
+        self.label(grid, (0, 0, 1, 2), *entry["title"])
+        self.line(grid, (1, 0, 1, 5), entry["line"])
+        label_name, label_text, max_width = entry["label"]
+        self.label(grid, (2, 0), label_name, label_text, max_width=max_width)
+        combo = self.widget(self.item(grid, (2, 1, 1, 4)), "QComboBox", entry["combo"])
+        for text in entry["items"]:
+            self.prop(ET.SubElement(combo, "item"), "text", "string", text)
+        self.vertical_spacer(grid, (3, 2), 40)
+        self.horizontal_spacer(grid, (4, 3), 40)
+        self.button(grid, (4, 4), entry["button"], "Setting")
+
+    def query_page(self, page, entry):
+        grid = self.grid(page, entry["grid"])
+        title_name, title, title_span = entry["title"]
+        self.label(grid, (0, 0, 1, title_span) if title_span > 1 else (0, 0), title_name, title)
+        line_name, columns = entry["line"]
+        self.line(grid, (1, 0, 1, columns), line_name)
+        self.label(grid, (2, 0), *entry["label"])
+        if entry["selector"] is not None:
+            name, items = entry["selector"]
+            combo = self.widget(self.item(grid, (2, 1, 1, 2)), "QComboBox", name)
+            for text in items:
+                self.prop(ET.SubElement(combo, "item"), "text", "string", text)
+        self.line_edit(grid, (3, 0, 1, columns), entry["result"], read_only=True)
+        self.vertical_spacer(grid, (4, 0), entry["vspacer"])
+        width, column = entry["hspacer"]
+        self.horizontal_spacer(grid, (5, column), width)
+        name, column, left_to_right = entry["button"]
+        self.button(grid, (5, column), name, "Query", left_to_right)
 
     def field_page(self, page, entry):
         columns = entry["columns"]
+        first = entry.get("first_column", 0)
         grid = self.grid(page, entry["grid"])
         title_span = entry.get("title_span", 1)
-        self.label(grid, (0, 0, 1, title_span) if title_span > 1 else (0, 0), *entry["title"])
-        self.line(grid, (1, 0, 1, columns), entry["line"])
+        self.label(grid, (0, first, 1, title_span) if title_span > 1 else (0, first), *entry["title"])
+        self.line(grid, (1, first, 1, columns), entry["line"])
         description_name, description, description_span = entry["description"]
-        self.label(grid, (2, 0, 1, description_span) if description_span > 1 else (2, 0), description_name,
+        self.label(grid, (2, first, 1, description_span) if description_span > 1 else (2, first), description_name,
                    description)
         group_name, group_span, group_title = entry["group"]
         group_rows = entry.get("group_rows", 1)
-        group = self.widget(self.item(grid, (3, 0, group_rows, group_span)), "QGroupBox", group_name)
+        group = self.widget(self.item(grid, (3, first, group_rows, group_span)), "QGroupBox", group_name)
         self.prop(group, "title", "string", group_title)
         group_grid = self.grid(group, entry["group_grid"])
         for field_entry in entry["fields"]:
             self.field(group_grid, field_entry)
         height, column = entry["vspacer"]
-        spacer_row = 3 + group_rows
+        spacer_row = entry.get("spacer_row", 3 + group_rows)
         self.vertical_spacer(grid, (spacer_row, column), height)
-        self.horizontal_spacer(grid, (spacer_row + 1, 0), entry["hspacer"])
+        self.horizontal_spacer(grid, (spacer_row + 1, entry.get("hspacer_column", 0)), entry["hspacer"])
         for name, text, column, left_to_right, *span in entry["buttons"]:
             cell = (spacer_row + 1, column, 1, span[0]) if span else (spacer_row + 1, column)
             self.button(grid, cell, name, text, left_to_right)
@@ -779,6 +904,10 @@ class Form:
                 self.field_page(page, FIELD_PAGES[name])
             elif kind == "survey":
                 self.survey_page(page)
+            elif kind == "mode":
+                self.mode_page(page, MODE_PAGES[name])
+            elif kind == "query":
+                self.query_page(page, QUERY_PAGES[name])
         ET.SubElement(ui, "resources")
         ET.SubElement(ui, "connections")
         return ui

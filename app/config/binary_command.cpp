@@ -1,5 +1,12 @@
 #include "binary_command.h"
 
+namespace {
+
+constexpr int kByteBits = 8;
+constexpr uint32_t kByteMask = 0xFF;
+
+}  // namespace
+
 QString hexText(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
 
 QByteArray bytesOfHexText(const QString& text) { return QByteArray::fromHex(text.toLatin1()); }
@@ -7,3 +14,9 @@ QByteArray bytesOfHexText(const QString& text) { return QByteArray::fromHex(text
 BinaryCommand binaryCommand(const QByteArray& bytes) { return {hexText(bytes), bytes, QString()}; }
 
 BinaryCommand refusedCommand(const QString& reason) { return {QString(), QByteArray(), reason}; }
+
+void appendByte(QByteArray& bytes, uint32_t value) { bytes.append(static_cast<char>(value & kByteMask)); }
+
+void appendLittleEndian(QByteArray& bytes, uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) appendByte(bytes, value >> (kByteBits * i));
+}

@@ -140,7 +140,7 @@ void configurationAll::appendLog(const QString& text, const char* colour) {
   QTextEdit* log = ui->textEdit;
   log->moveCursor(QTextCursor::End);
   // The colour stays set for whatever follows.
-  log->setTextColor(QColor(QString::fromLatin1(colour)));
+  if (colour != nullptr) log->setTextColor(QColor(QString::fromLatin1(colour)));
   QTextCursor cursor = log->textCursor();
   if (!log->document()->isEmpty()) cursor.insertBlock();
   cursor.insertText(line);  // never read as markup
@@ -159,7 +159,7 @@ void configurationAll::sendBinary(const BinaryCommand& command) {
     logError(command.refusal);
     return;
   }
-  logCommand(command.text);
+  logCommand(command.label + command.text);
   emit sendData(command.bytes.constData(), static_cast<uint>(command.bytes.size()));
 }
 

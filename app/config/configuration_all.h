@@ -8,12 +8,15 @@
 #include <QMap>
 
 #include "lumo_prvl.h"
+#include "lumo_rbx.h"
 #include "lumo_rtcm3_999.h"
+#include "reference_position.h"
 
 // The column of the command tree that holds the command names.
 inline constexpr int kTreeNameColumn = 0;
 
 class QStandardItemModel;
+class QModelIndex;
 class QTreeWidgetItem;
 struct BinaryCommand;
 struct PrvlCommand;
@@ -70,8 +73,18 @@ class configurationAll : public QDialog {
   void updatePRVLCFGNMEATID(LUMO_PRVLCFGNMEATID_SG_T* reply);
   void updatePRVLCFGODO(LUMO_PRVLCFGODO_SG_T* reply);
   void updatePRVLCFGGEOFENCE(LUMO_PRVLCFGGEOFENCE_SG_T* reply);
+  // The survey-in's progress, and once it is done the surveyed position.
+  void updatePRVLSVINSTATUS(LUMO_PRVLSVINSTATUS_O_T* reply);
   // Shown only when it answers the page's own RCC query: the first reply after a query, none otherwise.
   void updateRTCMRCC(LUMO_RTCM3_MSG_999_RCC_T* reply);
+  // RBX replies, shown whether this window asked for them or not.
+  void updateRBXACK(LUMO_RBX_ACK reply);
+  void updateRBXUART(LUMO_RBX_UART reply);
+  void updateRBXMSG(LUMO_RBX_CFG_MSG reply);
+  void updateRBXINFVER(LUMO_RBX_INF_VER reply);
+  void updateRBXINFSN(LUMO_RBX_INF_SN reply);
+  void updateRBXINFINTVER(LUMO_RBX_INF_INVER reply);
+  void updateRBXIMUCALSTATUS(LUMO_RBX_IMUCALSTATUS reply);
 
  private slots:
   // Bound by name to the form's objects.
@@ -131,8 +144,37 @@ class configurationAll : public QDialog {
   void on_comboBoxMessageID02_currentIndexChanged(int index);
   void on_Setting_RCC_clicked();
   void on_Query_RCC_clicked();
+  void on_Set_RBXCFG_UART_clicked();
+  void on_Query_RBXCFG_UART_clicked();
+  void on_Set_RBXCFG_MSG_clicked();
+  void on_Query_RBXCFG_MSG_clicked();
+  void on_comboBoxRBXCFG_MSGMsgVer_currentIndexChanged(int index);
+  void on_comboBoxRBXCFG_UARTBaudRate_currentTextChanged(const QString& text);
+  void on_Set_RBXCTL_RTS_clicked();
+  void on_Set_RBXCTL_PAR_clicked();
+  void on_Query_RBXINF_VER_clicked();
+  void on_Query_RBXINF_SN_clicked();
+  void on_Query_RBXINF_INTVER_clicked();
+  void on_Query_RBXSEN_IMUCALSTATUS_clicked();
+  void on_pushButton_AutoSurvey_clicked();
+  void on_pushButton_save_clicked();
+  void on_pushButton_assign_clicked();
+  void on_pushButton_clear_Item_clicked();
+  void on_listView_doubleClicked(const QModelIndex& index);
+  void on_radioButton_lla_clicked();
+  void on_radioButton_xyz_clicked();
 
  private:
+  // WGS-84: latitude and longitude in radians from X, Y and Z in metres.
+  static Geodetic ecefToLla(double x, double y, double z);
+  // X, Y and Z of latitude and longitude in degrees and height in metres, kept as the fixed base position and
+  // shown in the manual ECEF edits.
+  void llaToEcef(double latitude, double longitude, double height);
+  // The position in the manual edits, or in the surveyed result edits: ECEF as given, LLA converted.
+  void showSavedPosition(double x, double y, double z);
+  void showSurveyInPosition(double x, double y, double z);
+  // The RBX rate commands and replies take their frame form from whether the IMU index row is shown.
+  bool imuIndexShown() const;
   // Checksum, CR LF, the log line and the emission of a PRVL sentence.
   void sendPrvl(PrvlCommand command);
   // The log line of a binary command and the emission of its bytes; for a refused one the reason in red.
@@ -140,6 +182,7 @@ class configurationAll : public QDialog {
   // One time-stamped line of `text`, taken as plain text, in the command colour; logError in red.
   void logCommand(const QString& text);
   void logError(const QString& text);
+  // Without a colour the pane's current one goes on.
   void appendLog(const QString& text, const char* colour);
   // The page's own text validators, which keep typed text from adding fields or sentences.
   void installValidators();
@@ -162,4 +205,7 @@ class configurationAll : public QDialog {
   QStandardItemModel* savedPointModel = nullptr;
   // Set by the RCC query, cleared by the reply it shows; no time-out.
   bool rccQueryPending = false;
+  // The last fixed base position read by Assign: latitude, longitude in degrees, height in metres; and ECEF.
+  Geodetic fixedBaseLla{};
+  Cartesian fixedBaseEcef{};
 };

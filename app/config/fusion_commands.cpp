@@ -11,7 +11,6 @@ constexpr const char* kFusionSyncText = "2E 31 00 00 ";  // sync and reserved by
 constexpr int kFusionHexBase = 16;
 constexpr int kFusionCrcDigits = 8;
 constexpr int kFusionByteBits = 8;
-constexpr uint32_t kFusionByteMask = 0xFF;
 
 constexpr uint16_t kResetRequestType = 13002;
 constexpr uint16_t kShutdownRequestType = 13005;
@@ -39,18 +38,6 @@ constexpr std::array<uint16_t, 5> kDebugMessages{0x2AF8, 0x2AF9, 0x2AFA, 0x2AFB,
 constexpr std::array<uint16_t, 9> kNmeaMessages{0, 1, 2, 3, 4, 5, 6, 0x04B0, 0x03E8};
 constexpr int kRateHeadReservedBytes = 2;
 constexpr int kRateReservedBytes = 3;
-
-// The value of a list's entry; 0 for an index outside the list.
-template <typename T, std::size_t N>
-T entryValue(const std::array<T, N>& values, int entry) {
-  return entry >= 0 && entry < static_cast<int>(N) ? values[static_cast<std::size_t>(entry)] : T{};
-}
-
-void appendByte(QByteArray& bytes, uint32_t value) { bytes.append(static_cast<char>(value & kFusionByteMask)); }
-
-void appendLittleEndian(QByteArray& bytes, uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) appendByte(bytes, value >> (kFusionByteBits * i));
-}
 
 void appendBigEndian16(QByteArray& bytes, uint16_t value) {
   appendByte(bytes, value >> kFusionByteBits);

@@ -67,7 +67,14 @@ void configurationAll::showTreeItems(const char* const* texts, std::size_t count
 void configurationAll::showModelCommands(const QString& model, const QString& firmwareVersion) {
   setWindowTitle(QLatin1String(kTitlePrefix) + model);
   hideAllTreeItems();
-  if (model == kRbxModel) showTreeItems(kFullRbxSet);
+  // Only the RBX model reads its IMU message rate by IMU; the row's visibility chooses the rate frames' form.
+  ui->comboBoxRBXCFG_MSGIMUIndex->hide();
+  ui->label_IMUIndex->hide();
+  if (model == kRbxModel) {
+    showTreeItems(kFullRbxSet);
+    ui->comboBoxRBXCFG_MSGIMUIndex->show();
+    ui->label_IMUIndex->show();
+  }
   if (model == kLargePrvlModel) {
     showTreeItems(kLargePrvlSet);
     // Kept for the rest of the run: later connections of other models do not undo it.

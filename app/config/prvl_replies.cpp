@@ -5,6 +5,7 @@
 
 #include "configuration_all.h"
 #include "prvl_commands.h"
+#include "reply_values.h"
 #include "ui_configurationAll.h"
 
 namespace {
@@ -19,20 +20,8 @@ constexpr std::array<int, 2> kPortIds{1, 2};
 constexpr std::array<int, 2> kUartDataBits{7, 8};
 
 template <std::size_t N>
-QString latin1(const char (&text)[N]) {
-  return QString::fromLatin1(text, static_cast<int>(strnlen(text, N)));
-}
-
-template <std::size_t N>
 QString utf8(const char (&text)[N]) {
   return QString::fromUtf8(text, static_cast<int>(strnlen(text, N)));
-}
-
-// Selects the entry whose value `value` is; another value leaves the list as it is.
-template <typename T, std::size_t N>
-void selectValue(QComboBox* list, const std::array<T, N>& values, T value) {
-  const int entry = entryOf(values, value);
-  if (entry >= 0) list->setCurrentIndex(entry);
 }
 
 bool bit(unsigned value, int index) { return (value >> index) & 1U; }

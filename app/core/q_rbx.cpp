@@ -67,8 +67,10 @@ void Q_RBX::input(char raw_data) {
   if (!state.complete) return;
   LUMO_RBX_MSG_Base base;
   LUMO_Get_RBX_Base(&base, reinterpret_cast<const char*>(state.frame), state.count);
-  emit parserRBX_ExtractChanged(&base);
+  // The message first: a receiver that hands results to another thread wakes it with the first one, and a
+  // reply that came second would wait there for the next hand-over.
   dispatch(base);
+  emit parserRBX_ExtractChanged(&base);
 }
 
 void Q_RBX::dispatch(const LUMO_RBX_MSG_Base& base) {

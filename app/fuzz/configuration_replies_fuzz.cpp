@@ -1,8 +1,9 @@
 // Any bytes as a module's replies to one configuration window (offscreen): as text, classified and parsed by
-// lumo as a PRVL sentence and written into its page by the reply slot of its kind; and as an RTCM 3 stream, and
-// as the payload of one RTCM 3 frame, cut into frames by lumo's extractor and parsed as the data path parses
-// them, every RCC message answering an RCC query of the window. Whatever the reply, the window sends nothing
-// of its own.
+// lumo as a PRVL sentence and written into its page by the reply slot of its kind (the survey-in status
+// included); as an RTCM 3 stream, and as the payload of one RTCM 3 frame, cut into frames by lumo's extractor
+// and parsed as the data path parses them, every RCC message answering an RCC query of the window; and as an
+// RBX stream, and as the class, id and payload of one RBX frame, through the data path's RBX front end, whose
+// replies reach the window's RBX slots. Whatever the reply, the window sends nothing of its own.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "configuration_all.h"
+#include "q_rbx.h"
 #include "rtcm3_frame_reader.h"
 #include "rtcm3_records.h"
 
@@ -21,6 +23,7 @@ constexpr size_t kMaxText = LUMO_SENTENCE_TEXT_CAPACITY - 1;
 constexpr uint8_t kRtcmPreamble = 0xD3;
 constexpr int kByteBits = 8;
 constexpr uint32_t kByteMask = 0xFF;
+constexpr size_t kRbxClassAndId = 2;
 
 // The application and the one window, destroyed in this order when the run ends.
 struct Offscreen {
@@ -28,6 +31,15 @@ struct Offscreen {
     const auto refuse = [] { std::abort(); };
     QObject::connect(&window, qOverload<const char*, uint>(&configurationAll::sendData), refuse);
     QObject::connect(&window, qOverload<const QByteArray&>(&configurationAll::sendData), refuse);
+    // The RBX model's pages: a rate reply also sets the IMU index row.
+    window.showModelCommands(QStringLiteral("HX3T(00)"), QString());
+    QObject::connect(&rbx, &Q_RBX::obtained_RBX_IMUCALSTATUS, &window, &configurationAll::updateRBXIMUCALSTATUS);
+    QObject::connect(&rbx, &Q_RBX::obtained_RBX_ACK, &window, &configurationAll::updateRBXACK);
+    QObject::connect(&rbx, &Q_RBX::obtained_RBX_UART, &window, &configurationAll::updateRBXUART);
+    QObject::connect(&rbx, &Q_RBX::obtained_RBX_CFG_MSG, &window, &configurationAll::updateRBXMSG);
+    QObject::connect(&rbx, &Q_RBX::obtained_RBX_INF_VER, &window, &configurationAll::updateRBXINFVER);
+    QObject::connect(&rbx, &Q_RBX::obtained_RBX_INF_SN, &window, &configurationAll::updateRBXINFSN);
+    QObject::connect(&rbx, &Q_RBX::obtained_RBX_INF_INVER, &window, &configurationAll::updateRBXINFINTVER);
   }
   static int& argc() {
     static int count = 1;
@@ -42,6 +54,7 @@ struct Offscreen {
   QApplication application{argc(), argv()};
   configurationAll window;
   Rtcm3Records records;
+  Q_RBX rbx{nullptr, nullptr, nullptr};
 };
 
 Offscreen& offscreen() {
@@ -85,6 +98,7 @@ void replyAsPrvl(const uint8_t* data, size_t size) {
     DRAVO_REPLY(CFGNMEATID)
     DRAVO_REPLY(CFGODO)
     DRAVO_REPLY(CFGGEOFENCE)
+    DRAVO_REPLY(SVINSTATUS)
 #undef DRAVO_REPLY
     default:
       break;
@@ -121,10 +135,26 @@ void replyAsRtcm(const uint8_t* data, size_t size) {
   for (const uint8_t byte : frame) reader.input(byte, onFrame);
 }
 
+void replyAsRbx(const uint8_t* data, size_t size) {
+  Q_RBX& rbx = offscreen().rbx;
+  for (size_t i = 0; i < size; ++i) rbx.input(static_cast<char>(data[i]));
+  // The bytes as class, id and payload of one frame with a good check, so that the parsers see them.
+  if (size < kRbxClassAndId || size - kRbxClassAndId > LUMO_RBX_MAX_PAYLOAD) return;
+  const uint32_t payload = static_cast<uint32_t>(size - kRbxClassAndId);
+  QByteArray frame;
+  frame.append(static_cast<char>(LUMO_RBX_SYNC_1)).append(static_cast<char>(LUMO_RBX_SYNC_2));
+  frame.append(reinterpret_cast<const char*>(data), kRbxClassAndId);
+  frame.append(static_cast<char>(payload & kByteMask)).append(static_cast<char>(payload >> kByteBits));
+  frame.append(reinterpret_cast<const char*>(data) + kRbxClassAndId, static_cast<int>(payload));
+  configurationAll::appendFletcher(frame);
+  for (const char byte : frame) rbx.input(byte);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   replyAsPrvl(data, size);
   replyAsRtcm(data, size);
+  replyAsRbx(data, size);
   return 0;
 }

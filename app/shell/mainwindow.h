@@ -300,6 +300,10 @@ class MainWindow : public QMainWindow {
   void addRow(table_view_s row);
   template <typename Reply>
   void forwardReply(const void* record, void (MainWindow::*signal)(Reply*));
+  // An RBX reply of the parser thread, by value, to a slot of the configuration window on this thread.
+  template <typename Record>
+  void forwardRbxReply(void (Q_RBX::*signal)(Record), configurationAll* window,
+                       void (configurationAll::*slot)(Record));
   void takeDispatched();
   void deliver(DispatchInbox::Batch batch);
   void handOnRows(const QVector<table_view_s>& rows);

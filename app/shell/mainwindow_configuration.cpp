@@ -1,7 +1,10 @@
 // The main window's side of the configuration window (view 15): the window's commands leave through
-// `sendData`, the module's PRVL and RCC replies reach its pages, and each connection gives it the model's commands.
+// `sendData`, the module's PRVL, RCC and RBX replies reach its pages, and each connection gives it the model's
+// commands.
 #include "configuration_all.h"
 #include "mainwindow.h"
+
+#include <memory>
 
 void MainWindow::connectConfigurationWindow(configurationAll* window) {
   // Connected twice, every command would be sent and every reply shown twice.
@@ -28,8 +31,29 @@ void MainWindow::connectConfigurationWindow(configurationAll* window) {
   DRAVO_CONNECT_REPLY(PRVLCFGNMEATID)
   DRAVO_CONNECT_REPLY(PRVLCFGODO)
   DRAVO_CONNECT_REPLY(PRVLCFGGEOFENCE)
+  DRAVO_CONNECT_REPLY(PRVLSVINSTATUS)
   DRAVO_CONNECT_REPLY(RTCMRCC)
 #undef DRAVO_CONNECT_REPLY
+  forwardRbxReply(&Q_RBX::obtained_RBX_IMUCALSTATUS, window, &configurationAll::updateRBXIMUCALSTATUS);
+  forwardRbxReply(&Q_RBX::obtained_RBX_ACK, window, &configurationAll::updateRBXACK);
+  forwardRbxReply(&Q_RBX::obtained_RBX_UART, window, &configurationAll::updateRBXUART);
+  forwardRbxReply(&Q_RBX::obtained_RBX_CFG_MSG, window, &configurationAll::updateRBXMSG);
+  forwardRbxReply(&Q_RBX::obtained_RBX_INF_VER, window, &configurationAll::updateRBXINFVER);
+  forwardRbxReply(&Q_RBX::obtained_RBX_INF_SN, window, &configurationAll::updateRBXINFSN);
+  forwardRbxReply(&Q_RBX::obtained_RBX_INF_INVER, window, &configurationAll::updateRBXINFINTVER);
+}
+
+template <typename Record>
+void MainWindow::forwardRbxReply(void (Q_RBX::*signal)(Record), configurationAll* window,
+                                 void (configurationAll::*slot)(Record)) {
+  // On the parser thread: a copy of the record goes into the inbox, and the window takes it on this thread in
+  // the order the replies came, while the parser goes on.
+  connect(
+      rbx, signal, this,
+      [this, window, slot](Record reply) {
+        inbox.addTask([window, slot, copy = std::make_shared<const Record>(reply)] { (window->*slot)(*copy); });
+      },
+      Qt::DirectConnection);
 }
 
 void MainWindow::showModelCommandsOfConnection() {

@@ -495,6 +495,72 @@ const struct {
      {"0 = Not used  in input message", "1 = Current configuration (RAM)", "2 = Default configuration",
       "3 = NVM stored configuration"}},
     {"comboBoxCDBWriteFlag", {"0 = No", "1 = CDB Write (for input only)"}},
+    // page_10
+    {"Setting_PVT", {"Setting"}},
+    {"label_541", {"Receiver Position, Velocity and Time (PVT)."}},
+    {"label_18", {"TextLabel"}},
+    {"label_20", {"TextLabel"}},
+    {"label_17", {"TextLabel"}},
+    {"label_19", {"TextLabel"}},
+    {"label_16", {"Config. Page Mask"}},
+    {"label_15", {"Config. Word"}},
+    {"label_69", {"Config. Page Number"}},
+    {"label_21", {"TextLabel"}},
+    {"label_22", {"TextLabel"}},
+    {"label_542", {"PVT (Subtype ID = 4)"}},
+    // page_RBXCFG_UART
+    {"label_543", {"RBX-CFG-UART (0x02 0x01)"}},
+    {"label_544", {"Sets/gets the UART interface configuration."}},
+    {"label_44", {"StopBit"}},
+    {"label_50", {"IntfID"}},
+    {"label_48", {"BaudRate"}},
+    {"label_45", {"Status"}},
+    {"label_46", {"Parity"}},
+    {"label_51", {"DataBit"}},
+    {"Query_RBXCFG_UART", {"Query"}},
+    {"Set_RBXCFG_UART", {"Setting"}},
+    {"comboBoxRBXCFG_UARTStopBit", {"1 = 1 stop bit"}},
+    {"comboBoxRBXCFG_UARTParity", {"0 = No parity"}},
+    {"comboBoxRBXCFG_UARTBaudRate", {"115200", "230400", "460800", "921600"}},
+    {"comboBoxRBXCFG_UARTDataBit", {"8 = 8 bits"}},
+    {"comboBoxRBXCFG_UARTStatus", {"0x01 = Enabled"}},
+    {"comboBoxRBXCFG_UARTIntfID", {"0x01"}},
+    // page_RBXCFG_MSG
+    {"label_71", {"Sets/Gets message output rate on the current interface (UART)."}},
+    {"label_491", {"RBX-CFG-MSG (0x02 0x10)"}},
+    {"Query_RBXCFG_MSG", {"Query"}},
+    {"Set_RBXCFG_MSG", {"Setting"}},
+    {"label_IMUIndex", {"IMUIndex"}},
+    {"label_MsgVer", {"MsgVer"}},
+    {"label_53", {"MsgSupported"}},
+    {"label_28", {"Rate"}},
+    {"comboBoxRBXCFG_MSGMsgVer", {"0x02", "0x03"}},
+    {"comboBoxRBXCFG_MSGIMUIndex", {"0x01 = IMU1", "0x02 = IMU2"}},
+    {"comboBoxRBXCFG_MSGRate", {"0 Hz", "10 Hz", "50 Hz", "100 Hz", "200 Hz", "400 Hz"}},
+    {"comboBoxRBXCFG_MSGMsgSupported", {"RBX-SEN-IMU (0x10 0x01)"}},
+    // page_RBXCTL_RST, page_RBXCTL_PAR
+    {"label_496", {"RBX-CTL-RST (0x03 0x01)"}},
+    {"label_72", {"Restarts the IMU system."}},
+    {"Set_RBXCTL_RTS", {"Setting"}},
+    {"label_579", {"RBX-CTL-PAR (0x03 0x02)"}},
+    {"label_73", {"Mode"}},
+    {"Set_RBXCTL_PAR", {"Setting"}},
+    {"comboBoxRBXCTL_PARMode", {"0x01 = Save", "0x02 = Restore"}},
+    // page_RBXINF_VER, page_RBXINF_SN, page_RBXINF_INTVER, page_RBXSEN_IMUCALSTATUS
+    {"label_603", {"RBX-INF-VER (0x06 0x01)"}},
+    {"Query_RBXINF_VER", {"Query"}},
+    {"label_74", {"Firmware Version:"}},
+    {"label_580", {"RBX-INF-SN (0x06 0x02)"}},
+    {"label_75", {"SNID"}},
+    {"Query_RBXINF_SN", {"Query"}},
+    {"comboBoxRBXINF_SNSNID", {"0x01 = Module serial number"}},
+    {"label_581", {"RBX-INF-INTVER (0x06 0x10)"}},
+    {"label_76", {"VerID"}},
+    {"Query_RBXINF_INTVER", {"Query"}},
+    {"comboBoxRBXINF_INTVERID", {"0x01 = MainVer", "0x02 = SubVer", "0x0C = IMU Algo"}},
+    {"label_604", {"RBX-SEN-IMUCALSTATUS (0x10 0x02)"}},
+    {"label_77", {"Queries the IMU status information."}},
+    {"Query_RBXSEN_IMUCALSTATUS", {"Query"}},
 };
 
 // What an object shows: a list's entries, or its one text of whatever kind.
@@ -553,6 +619,8 @@ class CountingOwner : public QDialog {
   // The form sets this list's entry before it binds the slots.
   void on_comboBoxPRVLCFGUARTBaudRate_currentIndexChanged(int) { ++calls["comboBoxPRVLCFGUARTBaudRate"]; }
   void on_tabWidget_currentChanged(int) { ++calls["tabWidget"]; }
+  // The IMU restart's button carries "RTS" in its name.
+  void on_Set_RBXCTL_RTS_clicked() { ++calls["Set_RBXCTL_RTS"]; }
 };
 
 TEST(ConfigurationForm, BindsTheOwnersSlotsByNameAndRunsNoneWhileSettingUp) {
@@ -561,7 +629,8 @@ TEST(ConfigurationForm, BindsTheOwnersSlotsByNameAndRunsNoneWhileSettingUp) {
   form.setupUi(&owner);
   EXPECT_TRUE(owner.calls.isEmpty());
 
-  for (QPushButton* button : {form.GC_PRVLCOLD, form.set_PRVLCFGGEOFENCE, form.poll_PRVLVERNO, form.set_PRVLDEBUGON}) {
+  for (QPushButton* button : {form.GC_PRVLCOLD, form.set_PRVLCFGGEOFENCE, form.poll_PRVLVERNO, form.set_PRVLDEBUGON,
+                              form.Set_RBXCTL_RTS}) {
     button->click();
   }
   form.comboBoxPRVLCFGUARTBaudRate->setCurrentIndex(0);
@@ -570,6 +639,7 @@ TEST(ConfigurationForm, BindsTheOwnersSlotsByNameAndRunsNoneWhileSettingUp) {
                                 {"set_PRVLCFGGEOFENCE", 1},
                                 {"poll_PRVLVERNO", 1},
                                 {"comboBoxPRVLCFGUARTBaudRate", 1},
+                                {"Set_RBXCTL_RTS", 1},
                                 {"tabWidget", 1}};
   EXPECT_EQ(owner.calls, once);
 }

@@ -388,24 +388,29 @@ TEST(ConfigurationWindow, EachModelGetsItsCommandSets) {
     const char* model;
     const char* version;
     QStringList shown;
+    bool imuIndexShown;  // the IMU index row of the RBX message-rate page
   } kModels[] = {
-      {"HX3T(00)", "", kBasicPrvl + kRcc + kShortRbx + kRbxTail + QStringList{"SN (0x06 0x02)"}},
-      {"HX4T(00)", "HX4T_1.0.3", allPrvlButThree},
-      {"HX8T(AJ)", "", kBasicPrvl + kRcc},
-      {"HX8T(AA)", "HX8T_ID_2.1", kBasicPrvl + kRcc + kShortRbx},
-      {"HX8T(AA)", "HX8T_ID", kBasicPrvl + kRcc},  // the marker needs "_" or "." after it
-      {"HX8T(AJ)", "HX8T_FTM.3 HX8T_ID_2", kBasicPrvl + kRcc + kShortRbx + kRbxTail},
-      {"HX9T(00)", "v1 HX8T_FTM_1", kBasicPrvl + kRcc + kShortRbx + kRbxTail},
-      {"HX6T(03)", "", kSurveyIn},
-      {"HX2T(BS)", "HX8T_ID_1", kSurveyIn},
-      {"X", "", kBasicPrvl + kRcc},
-      {"", "", kBasicPrvl + kRcc},
+      {"HX3T(00)", "", kBasicPrvl + kRcc + kShortRbx + kRbxTail + QStringList{"SN (0x06 0x02)"}, true},
+      {"HX4T(00)", "HX4T_1.0.3", allPrvlButThree, false},
+      {"HX8T(AJ)", "", kBasicPrvl + kRcc, false},
+      {"HX8T(AA)", "HX8T_ID_2.1", kBasicPrvl + kRcc + kShortRbx, false},
+      {"HX8T(AA)", "HX8T_ID", kBasicPrvl + kRcc, false},  // the marker needs "_" or "." after it
+      {"HX8T(AJ)", "HX8T_FTM.3 HX8T_ID_2", kBasicPrvl + kRcc + kShortRbx + kRbxTail, false},
+      {"HX9T(00)", "v1 HX8T_FTM_1", kBasicPrvl + kRcc + kShortRbx + kRbxTail, false},
+      {"HX6T(03)", "", kSurveyIn, false},
+      {"HX2T(BS)", "HX8T_ID_1", kSurveyIn, false},
+      {"X", "", kBasicPrvl + kRcc, false},
+      {"", "", kBasicPrvl + kRcc, false},
   };
   for (const auto& row : kModels) {
     Window w;
+    // Each connection decides anew: the previous model's row does not stay.
+    w.window.showModelCommands("HX3T(00)", "");
     w.window.showModelCommands(row.model, row.version);
     EXPECT_EQ(w.window.windowTitle(), QStringLiteral("configuration:") + row.model);
     EXPECT_EQ(w.visibleItems(), inTreeOrder(w, row.shown)) << row.model << " " << row.version;
+    EXPECT_EQ(!w.find("comboBoxRBXCFG_MSGIMUIndex")->isHidden(), row.imuIndexShown) << row.model;
+    EXPECT_EQ(!w.find("label_IMUIndex")->isHidden(), row.imuIndexShown) << row.model;
   }
 }
 
