@@ -24,7 +24,7 @@ Events: enter 1|2, clock baud=B, query AA BB, write 0xADDRESS SEQUENCE LENGTH, f
 head NAME LENGTH, data N, eot, finish, sync, address C 0xADDRESS, info C size=N crc=0x.., start C, block C N LEN,
 restart C, flashed C N.
 
-Fault steps: enter, query, write, port, upgrade, prompt (the "C" after the upgrade acknowledgement), head, data,
+Fault steps: enter, query, write, port, upgrade, prompt (the "C" that follows the upgrade acknowledgement, repeated every second), head, data,
 eot, finish, sync, sync2, address, info, start, block, restart. Actions besides the program's own: boot (enter:
 answer "BOOT"), wrong (the acknowledgement's bytes 8 and 9, or an answer's first byte, changed), short (the last
 byte left out), other (upgrade: the acknowledgement of another frame), nak (upgrade: a negative acknowledgement;
@@ -47,6 +47,8 @@ STILL_USER = b"BOOT\r\n"
 FLASH_BASES = {0: 0x00100000, 1: 0x90000000, 2: 0x00400000}
 BLOCK = 1024
 BAUD_POLL = 0.01
+PROMPT_DELAY = 0.05
+PROMPT_REPEAT = 1.0
 
 SOH, STX, EOT, ACK, NAK, CAN = 0x01, 0x02, 0x04, 0x06, 0x15, 0x18
 PROMPT = b"C"
@@ -100,6 +102,7 @@ class Module:
         self.flash = bytearray()
         self.next_sequence = 1
         self.half_pending = None
+        self.prompting = False
         self.loads = {}
         self.script = self.run()
         self.want = next(self.script)
@@ -211,7 +214,8 @@ class Module:
 
     def query(self, ident, payload):
         self.line.event(f"query F4 {ident:02X}")
-        if (ident == 0x20) != (self.flash_type == 2):
+        wrong_kind = (0x07, 0x13) if self.flash_type == 2 else (0x20,)
+        if ident in wrong_kind:
             self.line.error(f"flash query F4 {ident:02X} to a module of flash type {self.flash_type}")
         if ident == 0x07 and self.flash_type == 1:
             reply = f1d9(0xF4, 0x07, bytes([0xC8, 0x40, 0x16, 0x00]))
@@ -259,8 +263,11 @@ class Module:
         else:
             reply = acknowledgement(0x06, 0x50)
         self.answer("upgrade", reply, fault)
-        self.answer("prompt", PROMPT)
+        # The receiver asks for the transfer a moment later, and again while nothing comes.
+        self.prompting = True
+        self.line.after(PROMPT_DELAY, self.prompt)
         head = yield YMODEM_FRAME[SOH]
+        self.prompting = False
         name, length = self.head_block(head)
         self.line.event(f"head {name} {length}")
         self.answer("head", bytes([ACK]) + PROMPT)
@@ -297,6 +304,11 @@ class Module:
         self.line.event(f"flashed {length}")
         self.line.event("finish")
         self.answer("finish", bytes([ACK]) + PROMPT + bytes([CAN] * 5))
+
+    def prompt(self):
+        if self.prompting:
+            self.answer("prompt", PROMPT)
+            self.line.after(PROMPT_REPEAT, self.prompt)
 
     def head_block(self, head):
         if head[0] != SOH or head[1] != 0 or head[2] != 0xFF:

@@ -6,6 +6,7 @@
 #include "flash_device.h"
 #include "flash_support.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,8 +68,8 @@ class hd_session {
 
 // The content of a master package for all_user: the lead, then the master's image.
 inline std::vector<std::uint8_t> all_user_content(const std::vector<std::uint8_t>& image) {
-  std::vector<std::uint8_t> content(kAllUserLead, 0xEE);
-  content.insert(content.end(), image.begin(), image.end());
+  std::vector<std::uint8_t> content(kAllUserLead + image.size(), 0xEE);
+  std::copy(image.begin(), image.end(), content.begin() + static_cast<long>(kAllUserLead));
   return content;
 }
 
