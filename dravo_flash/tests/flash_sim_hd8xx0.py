@@ -28,7 +28,7 @@ Fault steps: enter, query, write, port, upgrade, prompt (the "C" that follows th
 eot, finish, sync, sync2, address, info, start, block, restart. Actions besides the program's own: boot (enter:
 answer "BOOT"), wrong (the acknowledgement's bytes 8 and 9, or an answer's first byte, changed), short (the last
 byte left out), other (upgrade: the acknowledgement of another frame), nak (upgrade: a negative acknowledgement;
-data: NAK), status:VALUE (a boot-frame reply's status, decimal), end (its last byte 0x54), long (its length 5),
+data: NAK), status (a boot-frame reply's status, decimal), end (its last byte 0x54), long (its length 5),
 crc (its CRC wrong), doubled (sync: 4D 4D 3A FC AA), halves (sync: 4D 3A now, FC AA at the next answer).
 """
 
