@@ -36,6 +36,8 @@ import binascii
 import struct
 import zlib
 
+from flash_sim_script import ScriptedModule
+
 STEPS = {"enter", "query", "write", "port", "upgrade", "prompt", "head", "data", "eot", "finish", "sync", "sync2",
          "address", "info", "start", "block", "restart"}
 ACTIONS = {"boot", "wrong", "short", "other", "nak", "status", "end", "long", "crc", "doubled", "halves"}
@@ -86,51 +88,18 @@ def acknowledgement(cls, ident, ack=True):
     return f1d9(0x05, 0x01 if ack else 0x00, bytes([cls, ident]))
 
 
-class Lost(Exception):
-    """The host said what the module did not expect: it listens to nothing more until the port is closed."""
-
-
-class Module:
-    """One opening of the port. The protocol runs as a script (a generator) that yields how many bytes it needs
-    next and gets them back."""
+class Module(ScriptedModule):
+    """One opening of the port."""
 
     def __init__(self, line, flash_type):
-        self.line, self.flash_type = line, flash_type
-        self.active = False
-        self.rx = bytearray()
+        self.flash_type = flash_type
         self.rom_baud_seen = False
         self.flash = bytearray()
         self.next_sequence = 1
         self.half_pending = None
         self.prompting = False
         self.loads = {}
-        self.script = self.run()
-        self.want = next(self.script)
-
-    def feed(self, data):
-        self.rx += data
-        try:
-            while self.want is not None and len(self.rx) >= self.want:
-                chunk = bytes(self.rx[:self.want])
-                del self.rx[:self.want]
-                self.want = self.script.send(chunk)
-        except (Lost, StopIteration):
-            self.want = None
-        if self.want is None:
-            self.rx.clear()
-
-    def purged(self):
-        pass
-
-    def idle(self):
-        pass
-
-    def close(self):
-        pass
-
-    def lost(self, text):
-        self.line.error(text)
-        raise Lost()
+        super().__init__(line)
 
     def answer(self, step, data, fault=UNSET):
         fault = self.line.fault_for(step) if fault is UNSET else fault
