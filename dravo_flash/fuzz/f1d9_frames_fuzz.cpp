@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::uint8_t frame[fwup::kCollectorCapacity];
+  static std::uint8_t frame[fwup::kCollectorCapacity];  // the collector keeps its frame here between calls
   for (std::size_t index = 0; index < size; ++index) {
     std::size_t length = 0;
     if (fwup::Nv_FWUP_STEP_Composite(data[index], frame, length) != 0) continue;

@@ -56,7 +56,8 @@ struct collected {
 };
 collected collect(const bytes& stream) {
   collected result;
-  std::uint8_t frame[fwup::kCollectorCapacity];
+  // The collector keeps what it has stored of a frame in the caller's buffer: one buffer serves every call.
+  static std::uint8_t frame[fwup::kCollectorCapacity];
   for (std::uint8_t byte : stream) {
     std::size_t length = 0;
     const int step = fwup::Nv_FWUP_STEP_Composite(byte, frame, length);
