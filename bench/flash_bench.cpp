@@ -3,6 +3,7 @@
 // block frame to the last reply, by the flasher's own time stamps; the target is 95 % of the line's rate.
 #include "flash_device.h"
 #include "flash_support.h"
+#include "hd_session.h"
 #include "package_session.h"
 
 #include <benchmark/benchmark.h>
@@ -39,15 +40,14 @@ struct transfer {
   double flasher_kbps = 0;
 };
 
-// The image transfer that begins at the rate line "0 Bytes/<size> Bytes" and ends at the line `end` (the
-// last rate line, or the text that tells the last block was acknowledged).
-transfer measure(const std::string& output, std::size_t size, const std::regex& end) {
+// The image transfer that begins at the line `begin` and ends at the line `end` (the last rate line, or the
+// text that tells the last block was acknowledged).
+transfer measure(const std::string& output, const std::regex& begin, const std::regex& end) {
   const auto lines = lines_of(output);
-  const std::string start_text = "[SPEED] 0 Bytes/" + std::to_string(size) + " Bytes";
   transfer measured;
   double start = -1;
   for (const std::string& line : lines) {
-    if (start < 0 && line.find(start_text) != std::string::npos) start = stamp_ms(line);
+    if (start < 0 && std::regex_search(line, begin)) start = stamp_ms(line);
     if (start < 0) continue;
     if (line.find("[SPEED]") != std::string::npos) measured.flasher_kbps = printed_rate(line);
     if (std::regex_search(line, end)) {
@@ -56,6 +56,11 @@ transfer measure(const std::string& output, std::size_t size, const std::regex& 
     }
   }
   return measured;
+}
+
+// The same from the rate line "0 Bytes/<size> Bytes" on.
+transfer measure(const std::string& output, std::size_t size, const std::regex& end) {
+  return measure(output, std::regex(R"(\[SPEED\] 0 Bytes/)" + std::to_string(size) + " Bytes"), end);
 }
 
 // The counters of a transfer of `size` bytes at `baud`, named after `what`.
@@ -67,9 +72,9 @@ void count(benchmark::State& state, const std::string& what, const transfer& mea
   state.counters[what + "_printed_KBps"] = measured.flasher_kbps;
 }
 
-void report(benchmark::State& state, const transfer& measured, int baud) {
+void report(benchmark::State& state, const transfer& measured, int baud, std::size_t size = kImageSize) {
   const double line_rate = baud / kBitsPerByteOnLine;
-  const double rate = measured.seconds > 0 ? kImageSize / measured.seconds : 0;
+  const double rate = measured.seconds > 0 ? size / measured.seconds : 0;
   state.SetIterationTime(measured.seconds);
   state.counters["image_bytes_per_s"] = rate;
   state.counters["share_of_line_pct"] = 100.0 * rate / line_rate;
@@ -146,6 +151,41 @@ void Ag3335At921600(benchmark::State& state) {
 
 void Ag3352At921600(benchmark::State& state) { run_package(state, chip::ag3352, {"-b", "921600"}, 921600, 0); }
 
+// An HD8xx0 module of flash type 1 and a package of a random image that stays under the flasher's 512,000-byte
+// package buffer; the image goes at 460800 baud in each mode.
+constexpr std::size_t kHdImageSize = 480 * 1024;
+constexpr int kHdBaud = 460800;
+
+void run_hd(benchmark::State& state, const char* mode, const char* baud, const std::regex& begin,
+            const std::regex& end) {
+  for (auto _ : state) {
+    hd_session session(1);
+    const std::string package = session.package("p.cyfm", image_bytes(kHdImageSize));
+    auto arguments = session.arguments("HX13TAA", mode, package);
+    arguments = with_option(arguments, "-b", baud);
+    const run_result run = run_flash(FLASH_PROGRAM, arguments, kRunLimitMs, session.folder().path("output.txt"));
+    if (!run.finished || run.out.find("[SUCCESS]") == std::string::npos || session.device().stop() != 0) {
+      state.SkipWithError("the download failed");
+      return;
+    }
+    report(state, measure(run.out, begin, end), kHdBaud, kHdImageSize);
+  }
+}
+
+const std::regex kHdLastRate(R"(\[SPEED\] 491520 Bytes/491520 Bytes)");
+
+void Hd8xx0BootModeAt460800(benchmark::State& state) {
+  run_hd(state, "boot", "115200", std::regex(R"(\[SPEED\] 0 Bytes/491520 Bytes)"), kHdLastRate);
+}
+
+void Hd8xx0UserModeAt460800(benchmark::State& state) {
+  run_hd(state, "user", "115200", std::regex(R"(\[INFO\] Send STX PKG)"), kHdLastRate);
+}
+
+void Hd8xx0MasterAt460800(benchmark::State& state) {
+  run_hd(state, "master_user", "460800", std::regex(R"(\[INFO\] Sending Firmware)"), kHdLastRate);
+}
+
 }  // namespace
 
 // Each run takes as long as the line needs (about 12 and 24 seconds); three of each tell a busy machine's
@@ -155,3 +195,7 @@ BENCHMARK(Kt5030DownloadFirmwareAt460800)->UseManualTime()->Iterations(1)->Repet
 // About 15 and 12 seconds: the DA, the erase and the image.
 BENCHMARK(Ag3335At921600)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
 BENCHMARK(Ag3352At921600)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+// About 11 seconds each: 480 KiB at 46,080 bytes per second.
+BENCHMARK(Hd8xx0BootModeAt460800)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+BENCHMARK(Hd8xx0UserModeAt460800)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+BENCHMARK(Hd8xx0MasterAt460800)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);

@@ -4,6 +4,7 @@
 
 int ag3335_upgrade(int argc, char** argv);
 int ag3352_upgrade(int argc, char** argv);
+int hd8xx0_upgrade(int argc, char** argv);
 int GNSS_MODULE_EVB_Upgrade(int argc, char** argv);
 int hx5t_entry(int argc, char** argv);
 // Chooses between upgrade_entry (-t UPG) and download_entry (-t DL).

@@ -20,12 +20,6 @@ namespace gnss_module_evb {
 
 namespace {
 
-using sync_word = std::array<std::uint8_t, 4>;
-constexpr sync_word kFirstHostWord = {0x09, 0x13, 0x56, 0x4E};
-constexpr sync_word kFirstModuleWord = {0x4D, 0x3A, 0xFC, 0xAA};
-constexpr sync_word kSecondHostWord = {0x04, 0xA5, 0x03, 0x12};
-constexpr sync_word kSecondModuleWord = {0xA0, 0x5B, 0xFD, 0x55};
-
 constexpr std::uint64_t kSyncLimitMs = 20000;
 constexpr int kSecondWordByteWaitMs = 50;
 // The module may take seconds to erase; a reply that has not come within a minute will not come.

@@ -4,6 +4,7 @@
 // its differences in a `boot_routine` and runs the one flow below.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +17,13 @@ constexpr std::size_t kFrameCrcSize = 4;
 constexpr std::size_t kFrameOverhead = kFrameHeaderSize + kFrameCrcSize + 1;
 constexpr std::size_t kReplyBufferSize = 128;
 constexpr std::uint8_t kCommandClass = 0x02;
+
+// The handshake before the first frame: each host word answered by its module word.
+using sync_word = std::array<std::uint8_t, 4>;
+constexpr sync_word kFirstHostWord = {0x09, 0x13, 0x56, 0x4E};
+constexpr sync_word kFirstModuleWord = {0x4D, 0x3A, 0xFC, 0xAA};
+constexpr sync_word kSecondHostWord = {0x04, 0xA5, 0x03, 0x12};
+constexpr sync_word kSecondModuleWord = {0xA0, 0x5B, 0xFD, 0x55};
 
 // Step results, printed after "err: 0x".
 constexpr int kImageMissing = 0x103;

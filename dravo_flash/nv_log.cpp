@@ -55,6 +55,12 @@ void log_plain(const char* format, ...) {
 
 void log_progress(double percent) { log_line("[PROGRESS] %.2f%%\r\n", percent); }
 
+void log_progress_lf(double percent) { log_line("[PROGRESS] %.2f%%\n", percent); }
+
+void log_speed(int done, int total, float kib) {
+  log_line("[SPEED] %d Bytes/%d Bytes    %.1f KBps\n", done, total, kib / flash_tool_secs());
+}
+
 void transfer_begin(int total) {
   log_progress(0.0);
   transfer_rate_begin(total);
@@ -67,6 +73,5 @@ void transfer_rate_begin(int total) {
 
 void transfer_progress(int done, int total) {
   log_progress(kPercent * done / total);
-  const float kbps = (static_cast<float>(done) + kBytesPerKib) / kBytesPerKib / flash_tool_secs();
-  log_line("[SPEED] %d Bytes/%d Bytes    %.1f KBps\n", done, total, kbps);
+  log_speed(done, total, (static_cast<float>(done) + kBytesPerKib) / kBytesPerKib);
 }

@@ -17,8 +17,11 @@ void log_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The formatted text alone; flushed.
 void log_plain(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// "[PROGRESS]" with a percentage.
+// "[PROGRESS]" with a percentage, the line ended by CR LF, or by LF alone (HD8xx0 and Teseo paths).
 void log_progress(double percent);
+void log_progress_lf(double percent);
+// "[SPEED]" with the bytes done, the total, and `kib` kibibytes over the rate clock's seconds as the rate.
+void log_speed(int done, int total, float kib);
 // The progress and rate lines of a transfer: at its start (which also restarts the rate clock), and after
 // each piece the receiver took. A transfer that tells no progress at its start opens with the rate line
 // alone.

@@ -1,9 +1,11 @@
 // Everything the flasher reads from a module, fed through a stand-in terminal whose clock moves on only
 // while a read waits in vain: the boot loader's sync and reply frames under both reply rules, the KT5030
 // loader's text waits and verdict, the XMODEM sender's answers, and the AG3335 and AG3352 boot ROM and
-// download agent answers of whole downloads of a small package. The first byte picks the reader.
+// download agent answers of whole downloads of a small package, and the HD8xx0 module's answers: boot-frame
+// replies and sync, and whole master, user-mode and boot-mode transfers. The first byte picks the reader.
 #include "fake_serial.h"
 #include "flash_routines.h"
+#include "fwup.h"
 #include "gnss_module_evb.h"
 #include "kt5030_download.h"
 #include "xmodem.h"
@@ -97,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   line.serial.receive(data + 1, size - 1);
   const int port = flash_test::fake_serial::kPort;
   static const package_folder package;
-  switch (data[0] % 8) {
+  static const std::vector<std::uint8_t> hd_image(kImageSize, 0x3C);
+  switch (data[0] % 13) {
     case 0:
       read_reply(port, gnss_module_evb::reply_rule::same_class);
       break;
@@ -119,8 +122,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 6:
       package.run(ag3335_upgrade, "HX2TDA", "da_3335.bin");
       break;
-    default:
+    case 7:
       package.run(ag3352_upgrade, "HX23TAA", "da_3352.bin");
+      break;
+    case 8:
+      fwup::upgrade_RecvAndParseRspFormat(port, 3000);
+      break;
+    case 9:
+      fwup::Nv_Nmea_Sync_Module(port);
+      break;
+    case 10:
+      fwup::fw_update_master(port, hd_image.data(), hd_image.size(), fwup::kSlaveClass);
+      break;
+    case 11:
+      fwup::fw_update_user(port, hd_image.data(), hd_image.size());
+      break;
+    default:
+      fwup::fw_update_boot(port, hd_image.data(), hd_image.size(), 1);
       break;
   }
   return 0;

@@ -32,8 +32,10 @@ const std::vector<std::string> kUsageTail = {
 const std::vector<std::string> kModels = {
     "HX2TEA",  "HX2TBA",  "HX2TCA",  "HX2TDA",  "HX2TAA",  "HX2TBS",  "HX21TAL", "HX21TBA", "HX22TA",
     "HX2TAI",  "HX2TFA",  "HX2TGA",  "HX21TCA", "HX25TAA", "HX23TAA", "HX23TAB", "HX23TAC", "HX23TAD",
-    "HX23TLA", "HX23TLB", "HX23TLC", "HX23TNA", "HX23TNB", "HX23TNC", "HXEVB00", "HX5T",    "HX6T03",
-    "HX4T00",  "HX1T03"};
+    "HX23TLA", "HX23TLB", "HX23TLC", "HX23TNA", "HX23TNB", "HX23TNC", "HX10TAA", "HX10TBA", "HX10TBC",
+    "HX10TCA", "HX10TDA", "HX13T00", "HX13TAA", "HX13TAB", "HX13TBA", "HX13TBB", "HX13TCA", "HX13TDA",
+    "HX15TAA", "HX15TAB", "HX16TAA", "HX16TAB", "HX17TAA", "HX18TAA", "HX17TAB", "HXEVB00", "HX5T",
+    "HX6T03",  "HX4T00",  "HX1T03"};
 
 bool matches(const std::string& line, const std::string& pattern) {
   return std::regex_match(line, std::regex(pattern));

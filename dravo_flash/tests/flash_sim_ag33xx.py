@@ -39,6 +39,8 @@ tells the same percentage when asked again.
 import struct
 import zlib
 
+from flash_sim_script import ScriptedModule
+
 STEPS = {"hello", "handshake", "word", "baud", "da", "checksum", "jump", "da-sync", "da-baud", "report", "erase",
          "poll", "image", "packet", "write"}
 ACTIONS = {"wrong", "short", "status"}
@@ -91,10 +93,6 @@ def xor16(data):
     return checksum
 
 
-class Lost(Exception):
-    """The host said what the module did not expect: it listens to nothing more until the port is closed."""
-
-
 class Flash:
     """What the module's flash holds, kept in a file from the flash base on."""
 
@@ -144,43 +142,20 @@ class Flash:
         self.dirty = False
 
 
-class Module:
-    """One opening of the port: the boot ROM, then the DA it was given. The protocol runs as a script (a
-    generator) that yields how many bytes it needs next and gets them back."""
+class Module(ScriptedModule):
+    """One opening of the port: the boot ROM, then the DA it was given."""
 
     def __init__(self, line, chip, flash):
-        self.line, self.chip, self.flash = line, chip, flash
-        self.active = False
-        self.rx = bytearray()
+        self.chip, self.flash = chip, flash
         self.rate = None
         self.agent_address = None
-        self.script = self.run()
-        self.want = next(self.script)
-
-    def feed(self, data):
-        self.rx += data
-        try:
-            while self.want is not None and len(self.rx) >= self.want:
-                chunk = bytes(self.rx[:self.want])
-                del self.rx[:self.want]
-                self.want = self.script.send(chunk)
-        except (Lost, StopIteration):
-            self.want = None
-        if self.want is None:
-            self.rx.clear()
-
-    def purged(self):
-        pass
+        super().__init__(line)
 
     def idle(self):
         self.flash.save()
 
     def close(self):
         self.flash.save()
-
-    def lost(self, text):
-        self.line.error(text)
-        raise Lost()
 
     def expect(self, wanted, what):
         got = yield len(wanted)

@@ -34,6 +34,7 @@ TEST_P(ServedModel, ListedAndDispatchedUnderDravoName) {
 
 constexpr const char* kAg3335Line = R"(\[ERROR\] Please input parameters correctly, such as .*)";
 constexpr const char* kAg3352Line = R"(\[ERROR\] Invalid parameter!$)";
+constexpr const char* kHd8xx0Line = R"(\[ERROR\] Upgrade failed\.Please input parameters correctly, such as .*)";
 
 std::vector<served_model> served_models() {
   std::vector<served_model> models = {{99, R"( Enter GNSS_EVB_upgrade$)"},
@@ -42,6 +43,7 @@ std::vector<served_model> served_models() {
                                       {104, R"(\[INFO\] kt5030 entry function$)"}};
   for (int id = 14; id <= 23; ++id) models.push_back({id, kAg3352Line});
   for (int id = 26; id <= 39; ++id) models.push_back({id, kAg3335Line});
+  for (int id = 49; id <= 67; ++id) models.push_back({id, kHd8xx0Line});
   return models;
 }
 

@@ -1,0 +1,618 @@
+#include "fwup.h"
+
+#include "gnss_module_evb.h"
+#include "hd8xx0.h"
+#include "nv_clock.h"
+#include "nv_log.h"
+#include "nv_uart.h"
+#include "nv_util.h"
+#include "xmodem.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace fwup {
+
+namespace {
+
+using bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint64_t kMicrosPerMilli = 1000;
+constexpr std::uint64_t kSettleUs = 500 * kMicrosPerMilli;
+constexpr int kRomBaud = 115200;
+constexpr int kFastBaud = 460800;
+constexpr double kPercent = 100.0;
+constexpr float kBytesPerKib = 1024.0f;
+
+// F1 D9 frames.
+constexpr std::size_t kClassOffset = 2;
+constexpr std::size_t kLengthOffset = 4;
+constexpr std::size_t kPayloadOffset = 6;
+constexpr std::uint8_t kAckClass = 0x05;
+constexpr std::uint8_t kAckId = 0x01;
+
+// Frames the boot ROM and the firmware are sent as they stand.
+const bytes kUserToBoot1 = {0xF1, 0xD9, 0x06, 0x5F, 0x00, 0x00, 0x65, 0x35};
+const bytes kUserToBoot2 = {0xF1, 0xD9, 0x0A, 0x04, 0x00, 0x00, 0x0E, 0x34};
+const bytes kClockAndRate = {0xF1, 0xD9, 0xF4, 0x00, 0x08, 0x00, 0x80, 0xBA,
+                             0x8C, 0x01, 0x00, 0x08, 0x07, 0x00, 0xD2, 0x49};
+const bytes kQueryA0 = {0xF1, 0xD9, 0xF4, 0x07, 0x01, 0x00, 0x02, 0xFE, 0xE5};
+const bytes kQueryA2 = {0xF1, 0xD9, 0xF4, 0x20, 0x01, 0x00, 0x05, 0x1A, 0x4C};
+const bytes kQueryB0 = {0xF1, 0xD9, 0xF4, 0x08, 0x04, 0x00, 0x00, 0x02, 0x00, 0x80, 0x82, 0x76};
+const bytes kQueryB2 = {0xF1, 0xD9, 0xF4, 0x08, 0x04, 0x00, 0xFF, 0xFF, 0x4F, 0x00, 0x4D, 0x87};
+const bytes kQueryC0 = {0xF1, 0xD9, 0xF4, 0x13, 0x05, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x0E, 0x55};
+const bytes kPortAndRate = {0xF1, 0xD9, 0x06, 0x00, 0x08, 0x00, 0x00, 0x00,
+                            0x00, 0x00, 0x00, 0x08, 0x07, 0x00, 0x1D, 0xBE};
+const bytes kUpgradeMode = {0xF1, 0xD9, 0x06, 0x50, 0x01, 0x00, 0x01, 0x58, 0x62};
+
+// Boot mode.
+constexpr std::size_t kEnterReplySize = 40;
+constexpr int kEnterReplyMs = 300;
+constexpr char kStillUser[] = "BOOT";
+constexpr int kBootReplyMs = 3000;
+constexpr std::size_t kRomReplySize = 10;
+constexpr std::size_t kTypeOneQueryReplySize = 12;
+constexpr std::uint8_t kWriteClass = 0xF4;
+constexpr std::uint8_t kWriteId = 0x05;
+constexpr std::size_t kWriteHeaderSize = 12;
+constexpr std::size_t kWriteFieldsSize = 6;  // address, sequence
+constexpr std::uint8_t kWriteAcknowledged[2] = {0x01, 0x18};
+constexpr std::size_t kWriteAckAt = 8;
+
+struct flash_kind {
+  int type;
+  std::uint32_t base;
+};
+constexpr flash_kind kFlashBases[] = {{0, 0x00100000}, {1, 0x90000000}, {2, 0x00400000}};
+
+// User mode.
+constexpr std::size_t kPortReplySize = 20;
+constexpr int kUserReplyMs = 3000;
+constexpr std::uint64_t kHandshakeLimitMs = 3000;
+constexpr std::size_t kHandshakeReadSize = 1024;
+constexpr std::uint8_t kUpgradeAckCheck[2] = {0x5E, 0x87};
+constexpr std::uint8_t kUpgradeClass = 0x06;
+constexpr std::uint8_t kSoh = 0x01;
+constexpr std::size_t kHeadBlockSize = 128;
+constexpr char kHeadFileName[] = "gnss26rel16.gz";
+constexpr int kEndByteMs = 60000;
+constexpr std::uint8_t kCan = 0x18;
+constexpr std::size_t kCancelCount = 5;
+struct end_byte {
+  std::uint8_t value;
+  int position;
+};
+constexpr end_byte kEndSequence[] = {
+    {xmodem::kAck, 672}, {xmodem::kStartRequest, 680}, {xmodem::kAck, 688}, {xmodem::kStartRequest, 696}};
+
+// Boot-frame steps.
+constexpr int kSyncAttempts = 700;
+constexpr int kSyncReadMs = 20;
+constexpr std::uint64_t kSyncPauseUs = 20 * kMicrosPerMilli;
+constexpr int kSecondWordMs = 10000;
+constexpr std::size_t kSyncReadSize = 1024;
+constexpr int kStepReplyMs = 3000;
+constexpr int kStartReplyMs = 180000;
+constexpr int kBlockReplyMs = 10000;
+constexpr std::size_t kReplyPayloadMax = 4;
+constexpr std::size_t kReplyStatusAt = 8;
+constexpr std::size_t kReplyCrcAt = 9;
+constexpr std::size_t kInformationSize = 16;
+constexpr std::uint32_t kInformationTail = 0x01000000;  // the bytes 01 00 00 00
+constexpr std::size_t kBlockNumberSize = 4;
+constexpr std::uint8_t kAddressId = 0x01;
+constexpr std::uint8_t kInformationId = 0x02;
+constexpr std::uint8_t kMasterStartId = 0x03;
+constexpr std::uint8_t kSlaveStartId = 0xE2;
+constexpr std::uint8_t kBlockId = 0x04;
+constexpr std::uint8_t kRestartId = 0xE1;
+constexpr std::uint32_t kMasterAddress = 0x00010000;
+constexpr std::uint32_t kSlaveAddress = 0x90000000;
+
+struct reply_status {
+  std::uint8_t status;
+  const char* line;
+};
+constexpr reply_status kStatusLines[] = {
+    {0x01, "[ERROR] Unknow error.\n"},
+    {0x02, "[ERROR] CRC32 checksum error.\n"},
+    {0x03, "[ERROR] Timeout.\n"},
+    {0x04, "[ERROR] Unsupported message.\n"},
+    {0x05, "[ERROR] Message package error.\n"},
+    {0x06, "[ERROR] Message fm size error.\n"},
+    {0x10, "[ERROR] GNSS synchronization error.\n"},
+    {0x11, "[ERROR] GNSS change baud rate error.\n"},
+    {0x12, "[ERROR] GNSS Bootloader error.\n"},
+    {0x13, "[ERROR] GNSS firmware information error.\n"},
+    {0x14, "[ERROR] GNSS firmware upgrade error.\n"},
+    {0x20, "[ERROR] APP firmware area erase error.\n"},
+    {0x21, "[ERROR] APP firmware write to Flash error.\n"},
+};
+
+// The 8-bit Fletcher sums that close an F1 D9 frame.
+struct fletcher {
+  std::uint8_t a = 0;
+  std::uint8_t b = 0;
+  void add(const std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t index = 0; index < count; ++index) {
+      a = static_cast<std::uint8_t>(a + bytes[index]);
+      b = static_cast<std::uint8_t>(b + a);
+    }
+  }
+};
+
+void write_all(int port, const bytes& frame) { serial_write(port, frame.data(), static_cast<int>(frame.size())); }
+
+void put_le16(std::uint8_t* at, std::uint16_t value) {
+  at[0] = static_cast<std::uint8_t>(value);
+  at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void put_le32(std::uint8_t* at, std::uint32_t value) {
+  put_le16(at, static_cast<std::uint16_t>(value));
+  put_le16(at + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+int update_fail(const char* function, int position, int result) {
+  log_line("[ERROR] [%s %d]: update fail\n", function, position);
+  return result;
+}
+
+// ---- boot mode ----
+
+std::uint32_t flash_base(int flash_type) {
+  for (const flash_kind& kind : kFlashBases) {
+    if (kind.type == flash_type) return kind.base;
+  }
+  return 0;
+}
+
+// Writes a frame and takes a reply of `expected` bytes (none when 0): whether it came whole.
+bool query(int port, const bytes& frame, std::size_t expected) {
+  write_all(port, frame);
+  if (expected == 0) return true;
+  std::uint8_t reply[kTypeOneQueryReplySize];
+  return serial_read_until(port, reply, static_cast<int>(expected), kBootReplyMs) == static_cast<int>(expected);
+}
+
+bool query_flash(int port, int flash_type) {
+  if (flash_type == 2) return query(port, kQueryA2, kRomReplySize) && query(port, kQueryB2, kRomReplySize);
+  const std::size_t a0_reply = flash_type == 0 ? kRomReplySize : flash_type == 1 ? kTypeOneQueryReplySize : 0;
+  return query(port, kQueryA0, a0_reply) && query(port, kQueryB0, kRomReplySize) && query(port, kQueryC0, kRomReplySize);
+}
+
+void sendfwboot(int port, std::uint32_t address, std::uint16_t sequence, const std::uint8_t* data, std::size_t count) {
+  std::uint8_t header[kWriteHeaderSize] = {kSync1, kSync2, kWriteClass, kWriteId};
+  put_le16(header + kLengthOffset, static_cast<std::uint16_t>(count + kWriteFieldsSize));
+  put_le32(header + kPayloadOffset, address);
+  put_le16(header + kPayloadOffset + 4, sequence);
+  // The check bytes run on over the data, which goes out from where it lies.
+  fletcher sums;
+  sums.add(header + kClassOffset, kWriteHeaderSize - kClassOffset);
+  sums.add(data, count);
+  const std::uint8_t check[2] = {sums.a, sums.b};
+  serial_write(port, header, sizeof header);
+  if (count > 0) serial_write(port, data, static_cast<int>(count));
+  serial_write(port, check, sizeof check);
+}
+
+// -1 for a short reply, 1 when the write is not acknowledged, else 0.
+int flash_write(int port, std::uint32_t address, std::uint16_t sequence, const std::uint8_t* data, std::size_t count) {
+  sendfwboot(port, address, sequence, data, count);
+  std::uint8_t reply[kRomReplySize];
+  if (serial_read_until(port, reply, sizeof reply, kBootReplyMs) != static_cast<int>(sizeof reply)) return -1;
+  return std::memcmp(reply + kWriteAckAt, kWriteAcknowledged, sizeof kWriteAcknowledged) == 0 ? 0 : 1;
+}
+
+void boot_progress(std::size_t length, std::size_t left) {
+  const std::size_t done = length - left;
+  log_progress_lf(kPercent * static_cast<double>(done) / static_cast<double>(length));
+  log_speed(static_cast<int>(done), static_cast<int>(length),
+            (static_cast<float>(done) + kBytesPerKib) / kBytesPerKib);
+}
+
+// ---- user mode ----
+
+void sendfw(int port, std::uint8_t head, std::uint8_t sequence, const std::uint8_t* data, std::size_t count) {
+  const std::uint8_t header[3] = {head, sequence, static_cast<std::uint8_t>(~sequence)};
+  const std::uint16_t crc = calcrc(data, count);
+  const std::uint8_t check[2] = {static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc)};
+  serial_write(port, header, sizeof header);
+  serial_write(port, data, static_cast<int>(count));
+  serial_write(port, check, sizeof check);
+}
+
+bool elapsed_over(std::uint64_t since_ms, std::uint64_t limit_ms) { return nv_clock::now_ms() - since_ms > limit_ms; }
+
+// Waits for the firmware's acknowledgement of the upgrade-mode frame.
+bool upgrade_acknowledged(int port) {
+  const std::uint64_t start = nv_clock::now_ms();
+  std::uint8_t received[kHandshakeReadSize];
+  std::uint8_t frame[kCollectorCapacity];
+  while (!elapsed_over(start, kHandshakeLimitMs)) {
+    const int got = serial_read(port, received, sizeof received, kUserReplyMs);
+    for (int index = 0; index < got; ++index) {
+      std::size_t length = 0;
+      if (Nv_FWUP_STEP_Composite(received[index], frame, length) != 0) continue;
+      if (frame[kClassOffset] == kAckClass && frame[kClassOffset + 1] == kAckId && frame[kPayloadOffset] == kUpgradeClass &&
+          std::memcmp(frame + length - 2, kUpgradeAckCheck, sizeof kUpgradeAckCheck) == 0) {
+        return true;
+      }
+    }
+  }
+  log_line("[ERROR] SYNC time out 3000 ms\n");
+  return false;
+}
+
+// Single bytes until `wanted` comes (directly after `before` when that is given); false after 3 s.
+bool await_byte(int port, std::uint8_t wanted, int before) {
+  const std::uint64_t start = nv_clock::now_ms();
+  bool primed = before < 0;
+  while (!elapsed_over(start, kHandshakeLimitMs)) {
+    std::uint8_t byte = 0;
+    if (serial_read(port, &byte, 1, kUserReplyMs) != 1) continue;
+    if (primed && byte == wanted) return true;
+    primed = before < 0 || byte == before;
+  }
+  return false;
+}
+
+bool block_acknowledged(int port) {
+  std::uint8_t byte = 0;
+  return serial_read(port, &byte, 1, kUserReplyMs) == 1 && byte == xmodem::kAck;
+}
+
+void user_progress(std::size_t done, std::size_t length) {
+  log_progress_lf(kPercent * static_cast<double>(done) / static_cast<double>(length));
+  log_speed(static_cast<int>(done), static_cast<int>(length), static_cast<float>(done) / kBytesPerKib);
+}
+
+// ---- boot-frame steps ----
+
+int receive_reply(int port, std::uint8_t* reply, int timeout_ms) {
+  std::size_t stored = 0;
+  while (stored < kBootReplySize) {
+    const int got = serial_read(port, reply + stored, static_cast<int>(kBootReplySize - stored), timeout_ms);
+    if (got <= 0) {
+      log_line("[ERROR] ACK time out %d ms\n", timeout_ms);
+      return -1;
+    }
+    stored += static_cast<std::size_t>(got);
+  }
+  return 0;
+}
+
+int send_step(int port, std::uint8_t cls, std::uint8_t id, std::uint8_t* frame, std::size_t payload_size,
+              int timeout_ms) {
+  const std::size_t size = gnss_module_evb::finish_frame(frame, {cls, id}, payload_size);
+  serial_write(port, frame, static_cast<int>(size));
+  return upgrade_RecvAndParseRspFormat(port, timeout_ms);
+}
+
+int send_bare(int port, std::uint8_t cls, std::uint8_t id) {
+  std::uint8_t frame[gnss_module_evb::kFrameOverhead];
+  return send_step(port, cls, id, frame, 0, kStartReplyMs);
+}
+
+std::uint8_t* payload_of(std::uint8_t* frame) { return frame + gnss_module_evb::kFrameHeaderSize; }
+
+int Nv_Nmea_Send_Firmware_Address(int port, std::uint8_t cls) {
+  log_line("[INFO] Send Firmware Address...\n");
+  std::uint8_t frame[gnss_module_evb::kFrameOverhead + 4];
+  put_be32(payload_of(frame), cls == kMasterClass ? kMasterAddress : kSlaveAddress);
+  return send_step(port, cls, kAddressId, frame, 4, kStepReplyMs);
+}
+
+int Nv_Nmea_Send_Firmware_Info(int port, std::uint8_t cls, const std::uint8_t* image, std::size_t length) {
+  log_line("[INFO] Send Firmware Information...\n");
+  const auto size = static_cast<std::uint32_t>(length);
+  std::uint8_t size_little_endian[4];
+  put_le32(size_little_endian, size);
+  const std::uint32_t crc = Nv_Check_CRC32(Nv_Check_CRC32(0, size_little_endian, 4), image, length);
+  std::uint8_t frame[gnss_module_evb::kFrameOverhead + kInformationSize];
+  std::uint8_t* payload = payload_of(frame);
+  put_be32(payload, size);
+  put_be32(payload + 4, crc);
+  put_be32(payload + 8, cls == kMasterClass ? kMasterAddress : kSlaveAddress);
+  put_be32(payload + 12, kInformationTail);
+  return send_step(port, cls, kInformationId, frame, kInformationSize, kStepReplyMs);
+}
+
+int Nv_Nmea_Send_Start_Upgrade(int port, std::uint8_t cls) {
+  log_line("[INFO] Send Firmware Upgrade Command...\n");
+  return send_bare(port, cls, cls == kMasterClass ? kMasterStartId : kSlaveStartId);
+}
+
+int Nv_Nmea_Send_Restart_Module(int port, std::uint8_t cls) {
+  log_line("[INFO] Send Firmware Upgrade Command...\n");
+  return send_bare(port, cls, kRestartId);
+}
+
+int Nv_Nmea_Send_Firmware(int port, std::uint8_t cls, const std::uint8_t* image, std::size_t length) {
+  log_line("[INFO] Sending Firmware...\n");
+  rate_clock_start();
+  std::vector<std::uint8_t> frame(gnss_module_evb::kFrameOverhead + kBlockNumberSize + kBootBlockSize);
+  std::uint8_t* payload = payload_of(frame.data());
+  std::uint32_t number = 0;
+  for (std::size_t sent = 0; sent < length; ++number) {
+    const std::size_t piece = std::min(kBootBlockSize, length - sent);
+    put_be32(payload, number);
+    std::memcpy(payload + kBlockNumberSize, image + sent, piece);
+    if (send_step(port, cls, kBlockId, frame.data(), kBlockNumberSize + piece, kBlockReplyMs) != 0) return -1;
+    sent += piece;
+    log_progress_lf(kPercent * static_cast<double>(sent) / static_cast<double>(length));
+    log_speed(static_cast<int>(sent), static_cast<int>(length), static_cast<float>(sent) / kBytesPerKib);
+  }
+  return 0;
+}
+
+int master_fail(const char* line) {
+  log_line("%s", line);
+  return -1;
+}
+
+}  // namespace
+
+std::uint16_t Nv_Check_Nolvex(const std::uint8_t* frame, std::size_t count) {
+  if (frame == nullptr || count <= 3) return 0;
+  fletcher sums;
+  sums.add(frame + kClassOffset, count - kClassOffset);
+  return static_cast<std::uint16_t>(sums.b << 8 | sums.a);
+}
+
+int Nv_FWUP_STEP_Composite(std::uint8_t byte, std::uint8_t* frame, std::size_t& length) {
+  enum class step { sync1, sync2, cls, id, length_low, length_high, payload, check_a, check_b };
+  static step at = step::sync1;
+  static std::size_t count = 0;
+  static std::size_t payload = 0;
+  const auto restart = [&] {
+    at = step::sync1;
+    count = 0;
+    return -1;
+  };
+  switch (at) {
+    case step::sync1:
+      if (byte != kSync1) return restart();
+      frame[0] = byte;
+      count = 1;
+      at = step::sync2;
+      return 1;
+    case step::sync2:
+      if (byte != kSync2) return restart();
+      frame[count++] = byte;
+      at = step::cls;
+      return 1;
+    case step::cls:
+      frame[count++] = byte;
+      at = step::id;
+      return 1;
+    case step::id:
+      frame[count++] = byte;
+      at = step::length_low;
+      return 1;
+    case step::length_low:
+      frame[count++] = byte;
+      at = step::length_high;
+      return 1;
+    case step::length_high:
+      frame[count++] = byte;
+      payload = static_cast<std::size_t>(frame[kLengthOffset]) | static_cast<std::size_t>(byte) << 8;
+      // A frame that would not fit is no reply of ours: it is dropped, never stored.
+      if (payload + kF1D9Overhead > kCollectorCapacity) return restart();
+      at = payload == 0 ? step::check_a : step::payload;
+      return 1;
+    case step::payload:
+      frame[count++] = byte;
+      if (count == kPayloadOffset + payload) at = step::check_a;
+      return 1;
+    case step::check_a:
+      frame[count++] = byte;
+      at = step::check_b;
+      return 1;
+    case step::check_b: {
+      frame[count++] = byte;
+      const std::uint16_t check = Nv_Check_Nolvex(frame, count - 2);
+      const bool good = frame[count - 2] == static_cast<std::uint8_t>(check) && frame[count - 1] == check >> 8;
+      length = count;
+      at = step::sync1;
+      count = 0;
+      return good ? 0 : -1;
+    }
+  }
+  return restart();
+}
+
+std::uint16_t calcrc(const std::uint8_t* data, std::size_t count) { return crc16_ccitt(data, count); }
+
+int fw_update_boot(int port, const std::uint8_t* image, std::size_t length, int flash_type) {
+  // Block 0 is written last, after the rest: an image without a rest cannot be written this way.
+  if (length <= kBootBlockSize) {
+    log_line("[ERROR] Image too short for boot mode\n");
+    return -1;
+  }
+  const std::uint32_t base = flash_base(flash_type);
+  log_line("[INFO] Enter Boot Mode...\n");
+  log_line("[INFO] Sets reference clock frequeney and baud rate...\n");
+  if (hd8xx0::user2bootFlag != 0) {
+    write_all(port, kUserToBoot1);
+    platform_sleep(kSettleUs);
+    write_all(port, kUserToBoot2);
+    std::uint8_t reply[kEnterReplySize];
+    const int got = serial_read_until(port, reply, sizeof reply, kEnterReplyMs);
+    if (got >= 4 && std::memcmp(reply, kStillUser, 4) == 0) {
+      log_line("[ERROR] Enter BOOT mode failed.\n");
+      return -1;
+    }
+  }
+  serial_change_br(port, kRomBaud);
+  platform_sleep(kSettleUs);
+  write_all(port, kClockAndRate);
+  platform_sleep(kSettleUs);
+  serial_change_br(port, kFastBaud);
+  platform_sleep(kSettleUs);
+  serial_flush(port);
+
+  log_line("[INFO] Queries SPI flash ID or status...\n");
+  if (!query_flash(port, flash_type)) return -1;
+  if (flash_write(port, base, 0, nullptr, 0) < 0) return -1;
+
+  log_line("[INFO] Sends firmware...\n");
+  log_progress_lf(0.0);
+  transfer_rate_begin(static_cast<int>(length));
+  std::size_t left = length - kBootBlockSize;
+  std::uint16_t sequence = 1;
+  for (; left > 0; ++sequence) {
+    const bool last = left <= kBootBlockSize;
+    const std::size_t offset = static_cast<std::size_t>(sequence) * kBootBlockSize;
+    const int acknowledged =
+        flash_write(port, base + static_cast<std::uint32_t>(offset), sequence, image + offset, last ? left : kBootBlockSize);
+    if (acknowledged < 0) return -1;
+    if (acknowledged > 0) return update_fail("fw_update_boot", last ? 419 : 401, kBootBlockRefused);
+    boot_progress(length, left);
+    left = last ? 0 : left - kBootBlockSize;
+  }
+  const int acknowledged = flash_write(port, base, sequence, image, kBootBlockSize);
+  if (acknowledged < 0) return -1;
+  if (acknowledged > 0) return update_fail("fw_update_boot", 437, kBootFirstBlockRefused);
+  boot_progress(length, 0);
+  log_line("[INFO] boot: success\n");
+  return 0;
+}
+
+int fw_update_user(int port, const std::uint8_t* image, std::size_t length) {
+  serial_flush(port);
+  log_line("[INFO] Sets the UART port to be used and the baud rate of the UART...\n");
+  write_all(port, kPortAndRate);
+  platform_sleep(kSettleUs);
+  serial_change_br(port, kFastBaud);
+  std::uint8_t ignored[kPortReplySize];
+  serial_read(port, ignored, sizeof ignored, kUserReplyMs);
+
+  log_line("[INFO] Enter Upgrade Mode...\n");
+  write_all(port, kUpgradeMode);
+  if (!upgrade_acknowledged(port)) return -1;
+  if (!await_byte(port, xmodem::kStartRequest, -1)) return -1;
+
+  log_line("[INFO] Send SOH PKG...\n");
+  std::uint8_t head[kHeadBlockSize] = {};
+  std::snprintf(reinterpret_cast<char*>(head) + sizeof kHeadFileName, kHeadBlockSize - sizeof kHeadFileName, "%zu",
+                length);
+  std::memcpy(head, kHeadFileName, sizeof kHeadFileName);
+  sendfw(port, kSoh, 0, head, sizeof head);
+  if (!await_byte(port, xmodem::kStartRequest, xmodem::kAck)) return -1;
+
+  log_line("[INFO] Send STX PKG...\n");
+  rate_clock_start();
+  std::uint8_t sequence = 1;
+  std::size_t left = length;
+  for (; left > xmodem::kBlockSize; left -= xmodem::kBlockSize, ++sequence) {
+    sendfw(port, xmodem::kStx, sequence, image + (length - left), xmodem::kBlockSize);
+    if (!block_acknowledged(port)) return update_fail("fw_update_user", 638, kUserBlockRefused);
+    user_progress(length - left + xmodem::kBlockSize, length);
+  }
+  std::uint8_t last[xmodem::kBlockSize];
+  std::memset(last, xmodem::kFill, sizeof last);
+  std::memcpy(last, image + (length - left), left);
+  sendfw(port, xmodem::kStx, sequence, last, sizeof last);
+  if (!block_acknowledged(port)) return update_fail("fw_update_user", 657, kUserLastBlockRefused);
+  user_progress(length, length);
+
+  const std::uint8_t eot = xmodem::kEot;
+  serial_write(port, &eot, 1);
+  const std::uint8_t empty[kHeadBlockSize] = {};
+  sendfw(port, kSoh, 0, empty, sizeof empty);
+  for (const end_byte& expected : kEndSequence) {
+    std::uint8_t byte = 0;
+    if (serial_read(port, &byte, 1, kEndByteMs) != 1 || byte != expected.value) {
+      return update_fail("fw_update_user", expected.position, kUserEndRefused);
+    }
+  }
+  std::uint8_t cancel[kCancelCount];
+  const int got = serial_read(port, cancel, sizeof cancel, kEndByteMs);
+  if (got != static_cast<int>(kCancelCount) ||
+      std::any_of(cancel, cancel + kCancelCount, [](std::uint8_t byte) { return byte != kCan; })) {
+    return update_fail("fw_update_user", 703, kUserEndRefused);
+  }
+  log_line("[INFO] upgrade: success\n");
+  return 0;
+}
+
+int judge_boot_reply(const std::uint8_t* reply) {
+  const std::size_t length = static_cast<std::size_t>(reply[3]) << 8 | reply[4];
+  // A length beyond the reply's four payload bytes would take the check past what was received.
+  if (reply[0] != gnss_module_evb::kFrameStart || reply[kBootReplySize - 1] != gnss_module_evb::kFrameEnd ||
+      length > kReplyPayloadMax || get_be32(reply + kReplyCrcAt) != Nv_Check_CRC32(0, reply + 1, 4 + length)) {
+    return -1;
+  }
+  const std::uint8_t status = reply[kReplyStatusAt];
+  if (status == 0) return 0;
+  for (const reply_status& known : kStatusLines) {
+    if (known.status == status) {
+      log_line("%s", known.line);
+      return -1;
+    }
+  }
+  log_line("[ERROR] ACK not expected [%02x]\n", status);
+  return -1;
+}
+
+int upgrade_RecvAndParseRspFormat(int port, int timeout_ms) {
+  std::uint8_t reply[kBootReplySize];
+  if (receive_reply(port, reply, timeout_ms) != 0) return -1;
+  return judge_boot_reply(reply);
+}
+
+int Nv_Nmea_Sync_Module(int port) {
+  log_line("[INFO] Synchronize...\n");
+  log_line("[INFO] Please power up the module within 15s.\n");
+  const auto& answer = gnss_module_evb::kFirstModuleWord;
+  std::size_t matched = 0;
+  std::uint8_t received[kSyncReadSize];
+  for (int attempt = 0; attempt < kSyncAttempts; ++attempt) {
+    serial_write(port, gnss_module_evb::kFirstHostWord.data(), static_cast<int>(gnss_module_evb::kFirstHostWord.size()));
+    const int got = serial_read(port, received, sizeof received, kSyncReadMs);
+    for (int index = 0; index < got && matched < answer.size(); ++index) {
+      matched = received[index] == answer[matched] ? matched + 1 : 0;
+    }
+    if (matched == answer.size()) {
+      const auto& second = gnss_module_evb::kSecondModuleWord;
+      serial_write(port, gnss_module_evb::kSecondHostWord.data(),
+                   static_cast<int>(gnss_module_evb::kSecondHostWord.size()));
+      const int reply = serial_read(port, received, sizeof received, kSecondWordMs);
+      if (reply >= static_cast<int>(second.size()) && std::equal(second.begin(), second.end(), received)) return 0;
+      if (reply > 0) {
+        log_line("[ERROR] ACK not expected [%02x]\n", received[0]);
+      } else {
+        log_line("[ERROR] ACK time out %d ms\n", kSecondWordMs);
+      }
+      return -1;
+    }
+    if (got > 0) platform_sleep(kSyncPauseUs);
+  }
+  return -1;
+}
+
+int fw_update_master(int port, const std::uint8_t* image, std::size_t length, std::uint8_t cls) {
+  if (Nv_Nmea_Sync_Module(port) != 0) return master_fail("[ERROR] Sync module failed.Upgrade failed.\n");
+  constexpr const char* kAddressFailed = "[ERROR] Send firmware address failed.Upgrade failed.\n";
+  constexpr const char* kInformationFailed = "[ERROR] Send firmware information failed.Upgrade failed.\n";
+  constexpr const char* kCommandFailed = "[ERROR] Send upgrade command failed.Upgrade failed.\n";
+  constexpr const char* kFirmwareFailed = "[ERROR] Send firmware failed.Upgrade failed.\n";
+  if (cls == kMasterClass) {
+    if (Nv_Nmea_Send_Firmware_Address(port, cls) != 0) return master_fail(kAddressFailed);
+    if (Nv_Nmea_Send_Firmware_Info(port, cls, image, length) != 0) return master_fail(kInformationFailed);
+    if (Nv_Nmea_Send_Start_Upgrade(port, cls) != 0) return master_fail(kCommandFailed);
+    if (Nv_Nmea_Send_Firmware(port, cls, image, length) != 0) return master_fail(kFirmwareFailed);
+    return 0;
+  }
+  if (Nv_Nmea_Send_Start_Upgrade(port, cls) != 0) return master_fail(kCommandFailed);
+  if (Nv_Nmea_Send_Firmware_Address(port, cls) != 0) return master_fail(kAddressFailed);
+  if (Nv_Nmea_Send_Firmware_Info(port, cls, image, length) != 0) return master_fail(kInformationFailed);
+  if (Nv_Nmea_Send_Firmware(port, cls, image, length) != 0) return master_fail(kFirmwareFailed);
+  if (Nv_Nmea_Send_Restart_Module(port, cls) != 0) return master_fail(kCommandFailed);
+  return 0;
+}
+
+}  // namespace fwup
