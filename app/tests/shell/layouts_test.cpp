@@ -29,8 +29,7 @@ using View = Q_ViewCenter::view;
 
 // Titles the layouts name, for the views whose classes the program does not have yet.
 QWidget* titledStandIn(View number) {
-  static const std::pair<View, const char*> kTitles[] = {{View::DRAVO_MAP, "Online Map"},
-                                                         {View::DRAVO_Deviation, "Deviation Map"},
+  static const std::pair<View, const char*> kTitles[] = {{View::DRAVO_Deviation, "Deviation Map"},
                                                          {View::DRAVO_DVLOG, "GNSS Log"},
                                                          {View::DRAVO_Data_view, "Data View"},
                                                          {View::DRAVO_Dashboard, "Dashboard View"}};
