@@ -1,9 +1,10 @@
 // The receiver's track on one canvas above a map. Positions are kept in typed arrays in web-mercator metres;
-// a new position draws only its own mark, a redraw of the view draws at most one mark per pixel. Without map
+// a new position draws only its own mark, a redraw of the view draws at most one mark per small cell of pixels
+// (marks are wider than a cell, so the track looks the same), all in one path. Without map
 // tiles a latitude/longitude grid is drawn under the marks.
 var Track = (function () {
   var EARTH_RADIUS = 6378137, DEG = Math.PI / 180, MAX_MERCATOR_LAT = 85.05112878;
-  var INITIAL_CAPACITY = 4096, MARK_RADIUS = 3, GRID_LINES_WANTED = 6;
+  var INITIAL_CAPACITY = 4096, MARK_RADIUS = 3, CELL_PIXELS = 3, GRID_LINES_WANTED = 6;
   var GRID_STEPS = [1e-5, 2e-5, 5e-5, 1e-4, 2e-4, 5e-4, 1e-3, 2e-3, 5e-3, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5,
                     1, 2, 5, 10, 15, 30];
 
@@ -28,16 +29,20 @@ var Track = (function () {
       var nx = new Float64Array(xs.length * 2), ny = new Float64Array(ys.length * 2);
       nx.set(xs); ny.set(ys); xs = nx; ys = ny;
     }
-    function mark(px, py) {
-      context.beginPath();
-      context.arc(px, py, MARK_RADIUS, 0, 2 * Math.PI);
-      context.fill();
-      context.stroke();
-    }
-    function styleMarks() {
+    // Marks go into one path, filled and outlined once.
+    function beginMarks() {
       context.fillStyle = '#d62020';
       context.strokeStyle = '#ffffff';
       context.lineWidth = 1;
+      context.beginPath();
+    }
+    function mark(px, py) {
+      context.moveTo(px + MARK_RADIUS, py);
+      context.arc(px, py, MARK_RADIUS, 0, 2 * Math.PI);
+    }
+    function endMarks() {
+      context.fill();
+      context.stroke();
     }
     function drawGrid(v) {
       var west = v.left / (DEG * EARTH_RADIUS), east = (v.left + v.width * v.res) / (DEG * EARTH_RADIUS);
@@ -68,17 +73,19 @@ var Track = (function () {
       if (canvas.width !== v.width || canvas.height !== v.height) { canvas.width = v.width; canvas.height = v.height; }
       context.clearRect(0, 0, v.width, v.height);
       if (grid) drawGrid(v);
-      styleMarks();
-      // Newest first, so that where marks share a pixel the newest is the one drawn.
-      var taken = new Uint8Array(v.width * v.height);
+      // Newest first, so that where marks share a cell the newest is the one drawn.
+      var columns = Math.ceil(v.width / CELL_PIXELS);
+      var taken = new Uint8Array(columns * Math.ceil(v.height / CELL_PIXELS));
+      beginMarks();
       for (var i = count - 1; i >= 0; --i) {
         var px = Math.round((xs[i] - v.left) / v.res), py = Math.round((v.top - ys[i]) / v.res);
         if (px < 0 || py < 0 || px >= v.width || py >= v.height) continue;
-        var cell = py * v.width + px;
+        var cell = Math.floor(py / CELL_PIXELS) * columns + Math.floor(px / CELL_PIXELS);
         if (taken[cell]) continue;
         taken[cell] = 1;
         mark(px, py);
       }
+      endMarks();
       timing.redrawMs = performance.now() - start;
       ++timing.redraws;
     }
@@ -95,8 +102,9 @@ var Track = (function () {
         lastLon = lon; lastLat = lat;
         if (!redrawPending) {
           var v = view();
-          styleMarks();
+          beginMarks();
           mark(Math.round((xs[count - 1] - v.left) / v.res), Math.round((v.top - ys[count - 1]) / v.res));
+          endMarks();
         }
         timing.addMs = performance.now() - start;
       },

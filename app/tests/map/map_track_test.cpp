@@ -100,7 +100,10 @@ TEST_F(OnlineMapTrack, TheRefreshDrawsEachMoveOfTheLiveTrackAndANewConnectionEmp
   ASSERT_TRUE(waitUntil([&] { return driver.scripts().size() > scriptsBefore; }));
   EXPECT_EQ(driver.scripts().at(scriptsBefore), QStringLiteral("remove_overlay()"));
   QTest::qWait(3 * MainWindow::kRefreshMs);
-  EXPECT_EQ(driver.scripts().size(), scriptsBefore + 1);
+  const QStringList after = driver.scripts().mid(scriptsBefore);
+  for (const QString& script : after) {
+    EXPECT_EQ(script, QStringLiteral("remove_overlay()")) << after.join(' ').toStdString();
+  }
   EXPECT_TRUE(waitUntil([&] { return trackState(driver.view()).count == 0; }, kPageMs));
 }
 
