@@ -26,10 +26,12 @@ MapPageDriverFactory& installedFactory() {
 
 }  // namespace
 
+std::unique_ptr<MapPageDriver> makeBlankMapPageDriver() { return std::make_unique<BlankPageDriver>(); }
+
 void setMapPageDriverFactory(MapPageDriverFactory factory) { installedFactory() = std::move(factory); }
 
 std::unique_ptr<MapPageDriver> makeMapPageDriver() {
   if (installedFactory()) return installedFactory()();
-  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return std::make_unique<BlankPageDriver>();
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return makeBlankMapPageDriver();
   return std::make_unique<WebEnginePageDriver>();
 }

@@ -24,3 +24,5 @@ using MapPageDriverFactory = std::function<std::unique_ptr<MapPageDriver>()>;
 // The driver every new map window gets; an empty factory restores the program's own choice.
 void setMapPageDriverFactory(MapPageDriverFactory factory);
 std::unique_ptr<MapPageDriver> makeMapPageDriver();
+// A driver whose widget stays blank and whose loads and scripts go nowhere.
+std::unique_ptr<MapPageDriver> makeBlankMapPageDriver();

@@ -19,6 +19,7 @@
 #include "device_info.h"
 #include "dv_global.h"
 #include "mainwindow.h"
+#include "map_page_driver.h"
 #include "screen_layouts.h"
 #include "screens.h"
 #include "startup.h"
@@ -52,10 +53,13 @@ class LayoutTest : public ::testing::Test {
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
     dv_global::instance()->setConfigPath(folder.filePath("Config.ini"));
     Q_ViewCenter::setStandInMaker(titledStandIn);
+    // The layouts need the map view's window, not its page: no web engine on the virtual display.
+    setMapPageDriverFactory(makeBlankMapPageDriver);
   }
   void TearDown() override {
     window.reset();
     Q_ViewCenter::setStandInMaker({});
+    setMapPageDriverFactory({});
     dv_global::instance()->setConfigPath(previousConfig);
     QDir::setCurrent(previousFolder);
   }
