@@ -25,6 +25,7 @@
 #include "dravo_com.h"
 #include "dv_global.h"
 #include "instrument_panel_dialog.h"
+#include "map_web_view_window.h"
 #include "modeinfo_writer.h"
 #include "ntrip_client.h"
 #include "output_plot.h"
@@ -350,7 +351,7 @@ void MainWindow::clearAllData(const std::function<void()>& onParserThread) {
     updateSatelliteViews(antenna, epoch.sat_tables[0], true);
   }
   clearLogPlots();
-  // The map starts again without its marks here as it joins.
+  if (auto* map = viewWidget<MapWebViewWindow>(View::DRAVO_MAP)) map->removeOverlay();
   for (View number : {View::DRAVO_Dashboard, View::DRAVO_Dashboard_2}) {
     if (auto* dashboard = viewWidget<InstrumentPanelDialog>(number)) dashboard->resetNeedles();
   }
@@ -417,9 +418,15 @@ void MainWindow::ShowLogFilesInExplorer() {
   }
 }
 
-void MainWindow::on_actionTianDi_map_triggered() { ui->actionOSM_map->setChecked(false); }
+void MainWindow::on_actionTianDi_map_triggered() {
+  ui->actionOSM_map->setChecked(false);
+  if (auto* map = viewWidget<MapWebViewWindow>(View::DRAVO_MAP)) map->loadMap(MapWebViewWindow::kTianDiTu);
+}
 
-void MainWindow::on_actionOSM_map_triggered() { ui->actionTianDi_map->setChecked(false); }
+void MainWindow::on_actionOSM_map_triggered() {
+  ui->actionTianDi_map->setChecked(false);
+  if (auto* map = viewWidget<MapWebViewWindow>(View::DRAVO_MAP)) map->loadMap(MapWebViewWindow::kOpenStreetMap);
+}
 
 void MainWindow::on_actionCascade_triggered() { cascadeVisible(ui->mdiArea, false); }
 

@@ -6,6 +6,7 @@
 #include "advanced_info.h"
 #include "data_view.h"
 #include "instrument_panel_dialog.h"
+#include "map_web_view_window.h"
 #include "mainwindow.h"
 #include "protocol_mask.h"
 #include "signal_level_main_window.h"
@@ -50,7 +51,10 @@ void MainWindow::updateViews(const nmea_s& e) {
   for (int antenna = 0; antenna < nmea_s::kAntennaCount; ++antenna) {
     if (!e.sat_tables[antenna].isEmpty()) updateSatelliteViews(antenna, e.sat_tables[antenna], nmeaSignalIds);
   }
-  // Each further view takes its share of the epoch here: the map the position (only when valid).
+  // A cleared epoch has no position: the map would get a marker at (0°, 0°).
+  if (auto* map = viewWidget<MapWebViewWindow>(Q_ViewCenter::view::DRAVO_MAP)) {
+    if (e.latitude.valid && e.longitude.valid) map->addMarker(e.latitude.value, e.longitude.value);
+  }
   if (Data* data = shownDataView()) data->updateData(e);
   const double ellipsoidHeight = e.altitude.value + e.sep.value;
   if (auto* dashboard = viewWidget<InstrumentPanelDialog>(Q_ViewCenter::view::DRAVO_Dashboard)) {

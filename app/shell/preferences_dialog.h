@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "map_user_page.h"
+
 class QAbstractButton;
 class QSettings;
 
@@ -19,8 +21,8 @@ class Preferences_Dialog : public QDialog {
   explicit Preferences_Dialog(QWidget* parent = nullptr);
   ~Preferences_Dialog() override;
 
-  // The longest map key the editor takes.
-  static constexpr int kMaxMapKeyLength = 64;
+  // The longest map key the editor takes: the longest the map accepts.
+  static constexpr int kMaxMapKeyLength = map_user_page::kMaxKeyLength;
   // Loads every page from the settings, whatever the row.
   static constexpr int kLoadAllRow = 999;
 

@@ -15,6 +15,8 @@
 #include "firmware_download.h"
 #include "instrument_panel_dialog.h"
 #include "logplot_mainwindow.h"
+#include "map_web_view_window.h"
+#include "coordinate_converter_dialog.h"
 #include "ntrip_caster_form.h"
 #include "output_plot.h"
 #include "ntrip_client.h"
@@ -45,9 +47,13 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
     case view::DRAVO_SKY:
     case view::DRAVO_SKY_2:
       return new SkyViewWidget;
+    case view::DRAVO_MAP:
+      return new MapWebViewWindow;
     case view::DRAVO_SIG:
     case view::DRAVO_SIG_2:
       return new SignalLevelMainWindowClass;
+    case view::DRAVO_COOCON:
+      return new CoordinateConverterDialog;
     case view::DRAVO_CONFIGVIEW:
       return new configurationAll;
     case view::DRAVO_DVLOG:

@@ -19,6 +19,7 @@
 #include "device_info.h"
 #include "dv_global.h"
 #include "mainwindow.h"
+#include "map_page_driver.h"
 #include "screen_layouts.h"
 #include "screens.h"
 #include "startup.h"
@@ -29,8 +30,7 @@ using View = Q_ViewCenter::view;
 
 // Titles the layouts name, for the views whose classes the program does not have yet.
 QWidget* titledStandIn(View number) {
-  static const std::pair<View, const char*> kTitles[] = {{View::DRAVO_MAP, "Online Map"},
-                                                         {View::DRAVO_Deviation, "Deviation Map"},
+  static const std::pair<View, const char*> kTitles[] = {{View::DRAVO_Deviation, "Deviation Map"},
                                                          {View::DRAVO_DVLOG, "GNSS Log"},
                                                          {View::DRAVO_Data_view, "Data View"},
                                                          {View::DRAVO_Dashboard, "Dashboard View"}};
@@ -53,10 +53,13 @@ class LayoutTest : public ::testing::Test {
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
     dv_global::instance()->setConfigPath(folder.filePath("Config.ini"));
     Q_ViewCenter::setStandInMaker(titledStandIn);
+    // The layouts need the map view's window, not its page: no web engine on the virtual display.
+    setMapPageDriverFactory(makeBlankMapPageDriver);
   }
   void TearDown() override {
     window.reset();
     Q_ViewCenter::setStandInMaker({});
+    setMapPageDriverFactory({});
     dv_global::instance()->setConfigPath(previousConfig);
     QDir::setCurrent(previousFolder);
   }

@@ -1,0 +1,148 @@
+// The online map view with its real pages in the web engine. Nothing leaves the machine: the pages find no
+// tile server and no map service, so they draw their grid; with the test's own tile server they show tiles.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "dv_global.h"
+#include "screens.h"
+#include "web_map_support.h"
+
+namespace dv::test {
+namespace {
+
+constexpr int kViewWidth = 600, kViewHeight = 310;
+constexpr int kTrackPoints = 40;
+constexpr double kStartLongitude = 117.1152, kStartLatitude = 31.822213;
+constexpr double kStepDegrees = 0.0001;
+const char* const kPageReady = "typeof addmarker === 'function' && typeof track === 'object'";
+const char* const kKey = "0123456789abcdefABCDEF";
+
+class OnlineMapPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousFolder = QDir::currentPath();
+    previousConfig = dv_global::instance()->configPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    dv_global::instance()->setConfigPath(folder.filePath(QStringLiteral("Config/Config.ini")));
+    QSettings(dv_global::instance()->configPath(), QSettings::IniFormat)
+        .setValue(QStringLiteral("TianDiMapKey"), QLatin1String(kKey));
+    QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&requests);
+    map = std::make_unique<MapWebViewWindow>();
+    map->resize(kViewWidth, kViewHeight);
+    map->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(map.get()));
+  }
+  void TearDown() override {
+    map.reset();
+    QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr);
+    dv_global::instance()->setConfigPath(previousConfig);
+    QDir::setCurrent(previousFolder);
+  }
+  QWebEngineView* view() const { return driver.view(); }
+  bool load(int type) {
+    map->loadMap(type);
+    return pageReaches(view(), QLatin1String(kPageReady));
+  }
+  // A track heading north-east from the page's start, one step beyond the threshold each.
+  void addTrack() {
+    for (int i = 0; i < kTrackPoints; ++i) {
+      map->addMarker(kStartLatitude + i * kStepDegrees, kStartLongitude + i * kStepDegrees);
+    }
+  }
+  bool trackShown(int count) {
+    return waitUntil([&] { return trackState(view()).count == count; }, kPageMs);
+  }
+  QString notice() const {
+    return evaluate(view(), QStringLiteral("document.getElementById('notice').style.display === 'block' ? "
+                                           "document.getElementById('notice').textContent : ''"))
+        .toString();
+  }
+  QList<PageRequest> remoteRequests() const {
+    QList<PageRequest> remote;
+    for (const PageRequest& request : requests.requests()) {
+      if (request.url.scheme() != QLatin1String("qrc") && request.url.scheme() != QLatin1String("file")) {
+        remote << request;
+      }
+    }
+    return remote;
+  }
+  // The share of sampled points of the view's picture that show the colour.
+  double shareOf(QRgb colour) const {
+    const QImage picture = map->grab().toImage();
+    int samples = 0, matching = 0;
+    for (int y = 5; y < picture.height(); y += 10) {
+      for (int x = 5; x < picture.width(); x += 10, ++samples) {
+        if ((picture.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) ++matching;
+      }
+    }
+    return samples ? static_cast<double>(matching) / samples : 0;
+  }
+
+  QTemporaryDir folder;
+  QString previousFolder, previousConfig;
+  RequestList requests;
+  KeptDriver driver;
+  std::unique_ptr<MapWebViewWindow> map;
+};
+
+TEST_F(OnlineMapPage, WithoutTilesTheStreetMapShowsTheTrackOnAGridAndLoadsNoRemoteScript) {
+  ASSERT_TRUE(load(MapWebViewWindow::kOpenStreetMap));
+  ASSERT_TRUE(pageReaches(view(), QStringLiteral("track.state().grid")));
+  EXPECT_EQ(notice(), QStringLiteral("Map tiles unavailable: no connection to tile.openstreetmap.org. Showing a grid."));
+  addTrack();
+  ASSERT_TRUE(trackShown(kTrackPoints));
+  const TrackState state = trackState(view());
+  EXPECT_NEAR(state.longitude, kStartLongitude + (kTrackPoints - 1) * kStepDegrees, 1e-9);
+  EXPECT_NEAR(state.latitude, kStartLatitude + (kTrackPoints - 1) * kStepDegrees, 1e-9);
+  QTest::qWait(200);  // the centring follows on the next frame
+  EXPECT_TRUE(saveScreen(map.get(), QStringLiteral("online_map_offline_track")));
+
+  map->removeOverlay();
+  EXPECT_TRUE(trackShown(0));
+  // Only map tiles, only over https; the map library comes with the program.
+  const QList<PageRequest> remote = remoteRequests();
+  EXPECT_FALSE(remote.isEmpty());
+  for (const PageRequest& request : remote) {
+    EXPECT_EQ(request.url.scheme(), QLatin1String("https")) << request.url.toString().toStdString();
+    EXPECT_EQ(request.url.host(), QLatin1String("tile.openstreetmap.org")) << request.url.toString().toStdString();
+    EXPECT_NE(request.type, QWebEngineUrlRequestInfo::ResourceTypeScript);
+  }
+}
+
+TEST_F(OnlineMapPage, WithoutTheServiceScriptTheTianDiTuPageShowsTheTrackOnAGrid) {
+  ASSERT_TRUE(load(MapWebViewWindow::kTianDiTu));
+  EXPECT_TRUE(trackState(view()).grid);
+  EXPECT_TRUE(notice().startsWith(QStringLiteral("Map unavailable: the TianDiTu script could not be loaded")));
+  const QList<PageRequest> remote = remoteRequests();
+  ASSERT_EQ(remote.size(), 1);
+  EXPECT_EQ(remote.first().url, QUrl(QStringLiteral("https://api.tianditu.gov.cn/api?v=4.0&tk=") + kKey));
+  EXPECT_EQ(remote.first().type, QWebEngineUrlRequestInfo::ResourceTypeScript);
+  addTrack();
+  EXPECT_TRUE(trackShown(kTrackPoints));
+  EXPECT_TRUE(saveScreen(map.get(), QStringLiteral("online_map_tianditu_offline_track")));
+  map->removeOverlay();
+  EXPECT_TRUE(trackShown(0));
+}
+
+TEST_F(OnlineMapPage, WithALocalTileServerTheTilesShowAndNoNoticeDoes) {
+  TileServer tiles;
+  requests.setTileServer(tiles.url());
+  ASSERT_TRUE(load(MapWebViewWindow::kOpenStreetMap));
+  ASSERT_TRUE(pageReaches(view(), QStringLiteral("Array.from(document.querySelectorAll('img.olTileImage'))"
+                                                 ".filter(i => i.complete && i.naturalWidth > 0).length >= 4")));
+  addTrack();
+  ASSERT_TRUE(trackShown(kTrackPoints));
+  // Tiles cover most of the view once it has been drawn with them.
+  EXPECT_TRUE(waitUntil([&] { return shareOf(TileServer::kTileColour) > 0.5; }, kPageMs))
+      << shareOf(TileServer::kTileColour);
+  EXPECT_GT(tiles.served(), 0);
+  EXPECT_EQ(notice(), QString());
+  EXPECT_FALSE(trackState(view()).grid);
+  EXPECT_TRUE(saveScreen(map.get(), QStringLiteral("online_map_local_tiles")));
+}
+
+}  // namespace
+}  // namespace dv::test

@@ -1,0 +1,111 @@
+// The real main window connected to the simulated receiver playing a moving RTK track, with the online map
+// shown: the refresh sends a marker for each newest fix that moved beyond the threshold, the page holds them,
+// and a new connection empties the page without a marker at (0°, 0°).
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <cmath>
+
+#include "connection_fixture.h"
+#include "sim_receiver.h"
+#include "web_map_support.h"
+
+namespace dv::test {
+namespace {
+
+const QString kModel = QStringLiteral("HX8T(AA)");
+constexpr int kPlayMs = 120000;
+
+struct Marker {
+  double longitude, latitude;
+};
+
+// The markers of the scripts after the last removal.
+QList<Marker> markersSinceClear(const QStringList& scripts) {
+  static const QRegularExpression pattern(QStringLiteral("^addmarker\\((-?\\d+\\.\\d{8}),(-?\\d+\\.\\d{8})\\)$"));
+  QList<Marker> markers;
+  for (const QString& script : scripts) {
+    if (script == QLatin1String("remove_overlay()")) {
+      markers.clear();
+      continue;
+    }
+    const QRegularExpressionMatch match = pattern.match(script);
+    EXPECT_TRUE(match.hasMatch()) << script.toStdString();
+    markers.append({match.captured(1).toDouble(), match.captured(2).toDouble()});
+  }
+  return markers;
+}
+
+class OnlineMapTrack : public ConnectionTest {
+ protected:
+  void TearDown() override {
+    ConnectionTest::TearDown();
+    QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr);
+  }
+  RequestList requests;
+  KeptDriver driver;
+};
+
+TEST_F(OnlineMapTrack, TheRefreshDrawsEachMoveOfTheLiveTrackAndANewConnectionEmptiesThePage) {
+  const QString recording = QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/nmea-rtk.log");
+  const QByteArray played = SimReceiver::played(recording);
+  // The recording spans minutes: it is played as fast as the window reads, so the refresh sees some of its
+  // fixes. An epoch is complete when the next begins: the last but one is the last the window can have.
+  const int lastButOne = played.lastIndexOf("GGA,", played.lastIndexOf("GGA,") - 1) + 4;
+  const QByteArray lastTime = played.mid(lastButOne, 9);  // hhmmss.ss
+  const QTime last(lastTime.left(2).toInt(), lastTime.mid(2, 2).toInt(), lastTime.mid(4, 2).toInt(),
+                   qRound(lastTime.mid(6).toDouble() * 1000));
+  QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&requests);
+  SimReceiver receiver(recording, {"--fast"});
+  ASSERT_FALSE(receiver.portName.isEmpty());
+  openWindow(onePort(receiver.portName));
+  action("actionOnlineMap")->trigger();
+  auto* map = window->findChild<MapWebViewWindow*>();
+  ASSERT_TRUE(map && map->isVisible());
+  map->parentWidget()->setGeometry(0, 0, 600, 310);
+  map->loadMap(MapWebViewWindow::kOpenStreetMap);
+  ASSERT_TRUE(pageReaches(driver.view(), QStringLiteral("typeof addmarker === 'function' && track.state().grid")));
+
+  connectWith(kModel);
+  ASSERT_TRUE(waitUntil([&] { return window->latestEpoch().utc_time >= last; }, kPlayMs))
+      << lastTime.constData() << " " << window->latestEpoch().utc_time.toString().toStdString();
+  QTest::qWait(2 * MainWindow::kRefreshMs);  // the refresh hands over the newest fix
+
+  const QList<Marker> markers = markersSinceClear(driver.scripts());
+  ASSERT_FALSE(markers.isEmpty());
+  for (int i = 0; i < markers.size(); ++i) {
+    EXPECT_FALSE(markers[i].longitude == 0 && markers[i].latitude == 0);
+    if (i == 0) continue;
+    const bool moved = std::fabs(markers[i].latitude - markers[i - 1].latitude) >= MapWebViewWindow::kMarkerThresholdDegrees ||
+                       std::fabs(markers[i].longitude - markers[i - 1].longitude) >= MapWebViewWindow::kMarkerThresholdDegrees;
+    EXPECT_TRUE(moved) << i;
+  }
+  // The newest fix is the last marker, unless it stood within the threshold of it.
+  const nmea_s& newest = window->latestEpoch();
+  EXPECT_LT(std::fabs(markers.last().latitude - newest.latitude.value), MapWebViewWindow::kMarkerThresholdDegrees);
+  EXPECT_LT(std::fabs(markers.last().longitude - newest.longitude.value), MapWebViewWindow::kMarkerThresholdDegrees);
+  ASSERT_TRUE(waitUntil([&] { return trackState(driver.view()).count == markers.size(); }, kPageMs))
+      << trackState(driver.view()).count << " of " << markers.size();
+  const TrackState page = trackState(driver.view());
+  EXPECT_DOUBLE_EQ(page.longitude, markers.last().longitude);
+  EXPECT_DOUBLE_EQ(page.latitude, markers.last().latitude);
+
+  // A new connection clears all data: the page empties, and the cleared epoch puts nothing at (0°, 0°).
+  action("actionConnect")->setChecked(false);
+  SimReceiver silent(writeFile(QStringLiteral("silent.log"), {}));
+  ASSERT_FALSE(silent.portName.isEmpty());
+  device_info::setPortLister([&] { return onePort(silent.portName); });
+  const int scriptsBefore = driver.scripts().size();
+  connectWith(kModel);
+  ASSERT_TRUE(waitUntil([&] { return driver.scripts().size() > scriptsBefore; }));
+  EXPECT_EQ(driver.scripts().at(scriptsBefore), QStringLiteral("remove_overlay()"));
+  QTest::qWait(3 * MainWindow::kRefreshMs);
+  const QStringList after = driver.scripts().mid(scriptsBefore);
+  for (const QString& script : after) {
+    EXPECT_EQ(script, QStringLiteral("remove_overlay()")) << after.join(' ').toStdString();
+  }
+  EXPECT_TRUE(waitUntil([&] { return trackState(driver.view()).count == 0; }, kPageMs));
+}
+
+}  // namespace
+}  // namespace dv::test

@@ -1,0 +1,37 @@
+# The two map pages with the track script and the common style put into them, and the map library with its
+# pictures, style and copyright (from the system's OpenLayers 2 package), gathered under the build tree's
+# OnlineMap/ with a resource file listing them.
+set(DRAVO_OPENLAYERS_SCRIPT /usr/share/javascript/openlayers/OpenLayers.js)
+set(DRAVO_OPENLAYERS_SHARE /usr/share/openlayers)
+set(DRAVO_OPENLAYERS_COPYRIGHT /usr/share/doc/libjs-openlayers/copyright)
+if(NOT EXISTS ${DRAVO_OPENLAYERS_SCRIPT} OR NOT EXISTS ${DRAVO_OPENLAYERS_SHARE}/theme/default/style.css)
+  message(FATAL_ERROR "OpenLayers 2 (libjs-openlayers) is missing: run scripts/setup")
+endif()
+
+set(map_source ${CMAKE_CURRENT_SOURCE_DIR}/OnlineMap)
+set(map_tree ${CMAKE_CURRENT_BINARY_DIR}/OnlineMap)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${map_source}/track.js ${map_source}/page.css)
+file(READ ${map_source}/track.js TRACK_JS)
+file(READ ${map_source}/page.css PAGE_CSS)
+set(map_files)
+foreach(page OSM.html TianDiMap.html)
+  configure_file(${map_source}/${page} ${map_tree}/${page} @ONLY)
+  list(APPEND map_files ${page})
+endforeach()
+configure_file(${DRAVO_OPENLAYERS_SCRIPT} ${map_tree}/OpenLayers.js COPYONLY)
+configure_file(${DRAVO_OPENLAYERS_COPYRIGHT} ${map_tree}/OpenLayers-copyright.txt COPYONLY)
+list(APPEND map_files OpenLayers.js OpenLayers-copyright.txt theme/default/style.css)
+configure_file(${DRAVO_OPENLAYERS_SHARE}/theme/default/style.css ${map_tree}/theme/default/style.css COPYONLY)
+file(GLOB images RELATIVE ${DRAVO_OPENLAYERS_SHARE} ${DRAVO_OPENLAYERS_SHARE}/img/*
+  ${DRAVO_OPENLAYERS_SHARE}/theme/default/img/*)
+foreach(image ${images})
+  configure_file(${DRAVO_OPENLAYERS_SHARE}/${image} ${map_tree}/${image} COPYONLY)
+  list(APPEND map_files ${image})
+endforeach()
+
+set(qrc "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n <qresource prefix=\"/\">\n")
+foreach(file ${map_files})
+  string(APPEND qrc "  <file>OnlineMap/${file}</file>\n")
+endforeach()
+string(APPEND qrc " </qresource>\n</RCC>\n")
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/online_map.qrc CONTENT "${qrc}")
