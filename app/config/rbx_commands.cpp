@@ -22,7 +22,7 @@ constexpr const char* kInternalVersionHead = "44 56 06 10 01 00";
 
 constexpr uint8_t kUartInterface = 0x01;
 constexpr uint8_t kUartEnabled = 0x01;
-constexpr uint8_t kUartDataBits = 0x08;
+constexpr uint8_t kRbxUartDataBits = 0x08;
 constexpr uint8_t kImuMessageClass = 0x10;  // the one message the rate applies to: SEN-IMU
 constexpr uint8_t kImuMessageId = 0x01;
 constexpr uint8_t kVersionWithoutImu = 0x03;
@@ -64,7 +64,7 @@ BinaryCommand rbxUartSet(int baudRateEntry, int parityEntry, int stopBitEntry) {
   appendByte(payload, kUartEnabled);
   appendLittleEndian(payload, 0, 2);
   appendLittleEndian(payload, entryValue(kRbxBaudRates, baudRateEntry), sizeof(uint32_t));
-  appendByte(payload, kUartDataBits);
+  appendByte(payload, kRbxUartDataBits);
   appendByte(payload, static_cast<uint32_t>(parityEntry));
   appendByte(payload, static_cast<uint32_t>(stopBitEntry + 1));
   appendByte(payload, 0);

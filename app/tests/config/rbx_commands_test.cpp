@@ -16,7 +16,7 @@ const struct {
   BinaryCommand command;
   const char* label;
   const char* sent;
-} kCommands[] = {
+} kRbxCommands[] = {
     {"UART query", rbxUartQuery(), "Get UART Interface Configuration:", "44 56 02 01 01 00 01 05 12"},
     {"UART set at 115200", rbxUartSet(0, 0, 0), "Set UART Interface Configuration:",
      "44 56 02 01 0C 00 01 01 00 00 00 C2 01 00 08 00 01 00 DD 64"},
@@ -49,7 +49,7 @@ const struct {
 };
 
 TEST(RbxCommands, BuildTheFramesTheModuleReads) {
-  for (const auto& row : kCommands) {
+  for (const auto& row : kRbxCommands) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(row.command.text, QString::fromLatin1(row.sent));
     EXPECT_EQ(row.command.bytes, QByteArray::fromHex(QByteArray(row.sent).replace(' ', "")));
@@ -71,13 +71,13 @@ TEST(RbxCommands, TheSimulatorAcceptsEveryFramesCheck) {
   python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(program),
                                            QStringLiteral(DRAVO_SIM_RECEIVER)});
   ASSERT_TRUE(python.waitForStarted(kCheckTimeoutMs));
-  for (const auto& row : kCommands) python.write(row.command.bytes.toHex() + '\n');
+  for (const auto& row : kRbxCommands) python.write(row.command.bytes.toHex() + '\n');
   python.closeWriteChannel();
   ASSERT_TRUE(python.waitForFinished(kCheckTimeoutMs)) << python.readAllStandardError().toStdString();
   const QList<QByteArray> verdicts = python.readAllStandardOutput().split('\n');
-  ASSERT_GE(verdicts.size(), static_cast<int>(std::size(kCommands))) << python.readAllStandardError().toStdString();
-  for (std::size_t i = 0; i < std::size(kCommands); ++i) {
-    EXPECT_EQ(verdicts[static_cast<int>(i)], "1") << kCommands[i].name;
+  ASSERT_GE(verdicts.size(), static_cast<int>(std::size(kRbxCommands))) << python.readAllStandardError().toStdString();
+  for (std::size_t i = 0; i < std::size(kRbxCommands); ++i) {
+    EXPECT_EQ(verdicts[static_cast<int>(i)], "1") << kRbxCommands[i].name;
   }
 }
 

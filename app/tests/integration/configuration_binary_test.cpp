@@ -18,7 +18,6 @@ namespace {
 using namespace dv::test;
 
 const QString kRccModel = QStringLiteral("HX8T(AJ)");
-constexpr int kSlowMs = 10000;
 
 // The read request of the page as it opens, and the module's answer, which the write sends back.
 const QByteArray kRccRead = QByteArray::fromHex("D300103E702004 60F9C0801000000100000000 6880F8");

@@ -21,7 +21,6 @@ namespace {
 using namespace dv::test;
 
 const QString kAnswers = QStringLiteral(DRAVO_TEST_DATA_DIR "/module_answers.txt");
-constexpr int kSlowMs = 10000;
 
 struct AnsweringModule : ConnectionTest {
   void start(const QString& model) {
