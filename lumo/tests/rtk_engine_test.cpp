@@ -16,11 +16,29 @@
 
 namespace {
 
-using relative_test::Engine;
 using relative_test::operator+;
 using Records = std::vector<LUMO_OBS_DATA_S>;
 constexpr double kLight = 299792458.0;
 
+// An engine record on the heap, initialised for opt and released with the object; its message buffer keeps
+// filling across epochs, as a caller that never empties it sees it.
+class EngineRecord {
+ public:
+  explicit EngineRecord(const LUMO_PRCOPT_S& opt) : rtk_(std::make_unique<LUMO_RTK_S>()) {
+    LUMO_rtkinit(rtk_.get(), &opt);
+  }
+  ~EngineRecord() { LUMO_rtkfree(rtk_.get()); }
+  LUMO_RTK_S* operator->() { return rtk_.get(); }
+  LUMO_RTK_S* get() { return rtk_.get(); }
+  int pos(const Records& obs, const LUMO_NAV_S& nav) {
+    return LUMO_rtkpos(rtk_.get(), obs.data(), static_cast<int>(obs.size()), &nav);
+  }
+  // The messages after their "hh:mm:ss.ss: " prefixes.
+  std::string messages() const { return std::string(rtk_->err_buf, static_cast<size_t>(rtk_->err_len)); }
+
+ private:
+  std::unique_ptr<LUMO_RTK_S> rtk_;
+};
 
 class RtkEngine : public ::testing::Test {
  protected:
@@ -114,7 +132,7 @@ TEST(RtkEngineLayout, StateCountsPerOptionSet) {
     opt.trop_option = c.trop;
     opt.glo_ar_mode = c.glo_ar;
     opt.dynamics = c.dynamics;
-    Engine rtk(opt);
+    EngineRecord rtk(opt);
     EXPECT_EQ(rtk->state_count, c.nx);
     EXPECT_EQ(rtk->real_state_count, c.na);
     ASSERT_NE(rtk->P, nullptr);
@@ -156,7 +174,7 @@ TEST(RtkEngineLayout, DefaultOptions) {
 }
 
 TEST_F(RtkEngine, SingleModeSolvesEveryEpoch) {
-  Engine rtk(options(LUMO_PMODE_SINGLE));
+  EngineRecord rtk(options(LUMO_PMODE_SINGLE));
   ASSERT_EQ(rtk.pos(gps(0), nav()), 1) << rtk.messages();
   EXPECT_EQ(rtk->sol.status, LUMO_SOLQ_SINGLE);
   EXPECT_EQ(rtk->epoch_dt, 0.0);
@@ -166,7 +184,7 @@ TEST_F(RtkEngine, SingleModeSolvesEveryEpoch) {
 }
 
 TEST_F(RtkEngine, FailedSingleSolutionEndsTheEpoch) {
-  Engine rtk(options(LUMO_PMODE_SINGLE));
+  EngineRecord rtk(options(LUMO_PMODE_SINGLE));
   EXPECT_EQ(rtk.pos({}, nav()), 0);
   EXPECT_EQ(rtk->sol.status, LUMO_SOLQ_NONE);
   EXPECT_EQ(rtk.messages(), "00:00:00.00: point pos error (no observation data)\n");
@@ -175,14 +193,14 @@ TEST_F(RtkEngine, FailedSingleSolutionEndsTheEpoch) {
 TEST_F(RtkEngine, ReceiverNumbersStopCountingAtTheFirstOther) {
   Records interrupted = gps();
   interrupted[2].rcv = 2;  // the rover's part ends after two records
-  Engine single(options(LUMO_PMODE_SINGLE));
+  EngineRecord single(options(LUMO_PMODE_SINGLE));
   EXPECT_EQ(single.pos(interrupted, nav()), 0);
   EXPECT_NE(single.messages().find("point pos error (lack of valid sats ns=6)"), std::string::npos);
 
   Records stray = gps();
   stray.push_back(stray.back());
   stray.back().rcv = 3;  // neither rover nor base: the base's part is empty
-  Engine dgps(options(LUMO_PMODE_DGPS));
+  EngineRecord dgps(options(LUMO_PMODE_DGPS));
   EXPECT_EQ(dgps.pos(stray + as_receiver(gps(), 2), nav()), 1);
   EXPECT_NE(dgps.messages().find("no base station observation data for rtk\n"), std::string::npos);
 }
@@ -192,7 +210,7 @@ TEST_F(RtkEngine, RelativeModesWithoutBaseKeepTheSingleStatusOnlyWhenAsked) {
     SCOPED_TRACE(output_single);
     LUMO_PRCOPT_S opt = options(LUMO_PMODE_KINEMA);
     opt.output_single = output_single;
-    Engine rtk(opt);
+    EngineRecord rtk(opt);
     EXPECT_EQ(rtk.pos(gps(), nav()), 1);
     EXPECT_EQ(rtk->sol.status, output_single ? LUMO_SOLQ_SINGLE : LUMO_SOLQ_NONE);
     const std::string messages = rtk.messages();
@@ -208,7 +226,7 @@ TEST_F(RtkEngine, BasePositionFromTheOptionsUpToSource3) {
     opt.base_pos[0] = 1.0;
     opt.base_pos[1] = 2.0;
     opt.base_pos[2] = 3.0;
-    Engine rtk(opt);
+    EngineRecord rtk(opt);
     for (double& v : rtk->base_pos_vel) v = 9.0;
     rtk.pos(gps(), nav());
     const double expected[] = {1, 2, 3, 0, 0, 0};
@@ -236,7 +254,7 @@ TEST_F(RtkEngine, BaseDataMustBeRecentAndInSync) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Engine rtk(options(c.mode));
+    EngineRecord rtk(options(c.mode));
     EXPECT_EQ(rtk.pos(rover + c.base, nav()), c.result);
     const std::string messages = rtk.messages();
     if (*c.message) {
@@ -256,7 +274,7 @@ TEST_F(RtkEngine, BaseDataMustBeRecentAndInSync) {
 }
 
 TEST_F(RtkEngine, ErrorBufferStopsAt4096Characters) {
-  Engine rtk(options(LUMO_PMODE_SINGLE));
+  EngineRecord rtk(options(LUMO_PMODE_SINGLE));
   const std::string one = "00:00:00.00: point pos error (no observation data)\n";
   const int calls = LUMO_ERRBUF_SIZE / static_cast<int>(one.size()) + 2;
   for (int i = 0; i < calls; ++i) rtk.pos({}, nav());

@@ -118,7 +118,7 @@ TEST_F(ViewRegistry, ShowsHidesEnablesAndForgets) {
 
 TEST_F(ViewRegistry, AMissingWindowClassLeavesTheNumberUnregistered) {
   Q_ViewCenter programViews(area.get(), nullptr);
-  EXPECT_EQ(programViews.get(View::DRAVO_COOCON, true), nullptr);
+  EXPECT_EQ(programViews.get(View::DRAVO_CONVERTKML, true), nullptr);
   EXPECT_TRUE(area->subWindowList().isEmpty());
 }
 
