@@ -17,9 +17,9 @@ struct Cartesian {
   double z;
 };
 
-// Latitude and longitude in radians of an ECEF position in metres, by iterating the height of the point
-// above the equatorial plane to a tenth of a millimetre; on the polar axis the latitude is the pole's
-// (the south pole's for the centre) and the longitude 0.
+// Latitude and longitude in radians of an ECEF position in metres, by the library's conversion (the height of
+// the point above the equatorial plane iterated to a tenth of a millimetre); on the polar axis the latitude is
+// the pole's (the south pole's for the centre) and the longitude 0.
 Geodetic ecefToGeodetic(const Cartesian& position);
 // The ECEF position in metres of latitude and longitude in degrees.
 Cartesian geodeticToEcef(const Geodetic& degrees);

@@ -128,19 +128,19 @@ struct refusal_case {
   friend void PrintTo(const refusal_case& row, std::ostream* out) { *out << row.legend; }
 };
 
-const std::string kParameters =
+const std::string kHdParameters =
     R"(\[ERROR\] Upgrade failed\.Please input parameters correctly, such as \./dravo_flash -m HX13T00 -f firmware -p /dev/ttyUSB0 -b 115200 -t user)";
 const std::string kMd5Line = R"(\[ERROR\] \[uzip_cyfm 300\]md5 check is incorrect)";
 
 const refusal_case kRefusals[] = {
-    {"no -f", {"-p", "PORT", "-b", "115200"}, {kParameters}, 258},
-    {"no -p", {"-f", "PACKAGE", "-b", "115200"}, {kParameters}, 258},
-    {"no -b", {"-p", "PORT", "-f", "PACKAGE"}, {kParameters}, 258},
+    {"no -f", {"-p", "PORT", "-b", "115200"}, {kHdParameters}, 258},
+    {"no -p", {"-f", "PACKAGE", "-b", "115200"}, {kHdParameters}, 258},
+    {"no -b", {"-p", "PORT", "-f", "PACKAGE"}, {kHdParameters}, 258},
     {"a firmware path of 256 characters", {"-p", "PORT", "-b", "115200", "-f", "/" + std::string(255, 'f')},
-     {kParameters}, 258},
+     {kHdParameters}, 258},
     {"a slave path of 256 characters",
      {"-p", "PORT", "-b", "115200", "-f", "PACKAGE", "-t", "all_user", "-s", "/" + std::string(255, 's')},
-     {kParameters}, 258},
+     {kHdParameters}, 258},
     {"a firmware file that is not there", {"-p", "PORT", "-b", "115200", "-f", "/nonexistent/p.cyfm"},
      {R"(\[ERROR\] Fail to access /nonexistent/p\.cyfm, errno: 2 \(No such file or directory\))"}, 259},
     {"all_user without a slave file", {"-p", "PORT", "-b", "115200", "-f", "PACKAGE", "-t", "all_user", "-s", "/nonexistent"},

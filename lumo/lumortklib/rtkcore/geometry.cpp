@@ -8,6 +8,7 @@ namespace rtkcore {
 namespace {
 
 constexpr double kConvergedHeight = 1e-4;   // ecef2pos stops when z changes by less (m)
+constexpr int kMaxHeightRounds = 100;       // ecef2pos ends here for input that never settles
 constexpr double kOnAxis = 1e-12;           // x^2 + y^2 at or below this lies on the polar axis (m^2)
 constexpr double kZenithHorizontal = 1e-12; // east^2 + north^2 below this gives azimuth 0
 constexpr int kDopParameters = 4;           // east, north, up, clock
@@ -42,7 +43,7 @@ void cross3(const double* a, const double* b, double* c) {
 void ecef2pos(const double* r, double* pos) {
   const double r2 = r[0] * r[0] + r[1] * r[1];
   double z = r[2], previous = 0.0, v = kWgs84A;
-  while (std::fabs(z - previous) >= kConvergedHeight) {
+  for (int round = 0; round < kMaxHeightRounds && std::fabs(z - previous) >= kConvergedHeight; ++round) {
     previous = z;
     const double sinp = z / std::sqrt(r2 + z * z);
     v = kWgs84A / std::sqrt(1.0 - kWgs84E2 * sinp * sinp);
