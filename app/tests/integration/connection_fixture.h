@@ -31,6 +31,7 @@
 #include "mainwindow.h"
 #include "serial_lines.h"
 #include "startup.h"
+#include "test_loggers.h"
 
 namespace dv::test {
 
@@ -77,7 +78,7 @@ class ConnectionTest : public ::testing::Test {
 
   void TearDown() override {
     window.reset();
-    spdlog::drop_all();  // the stream loggers of this test's connection
+    loggers.dropTheTestsOwn();
     device_info::setPortLister({});
     dv_global* global = dv_global::instance();
     global->setCurrentIO(dv_global::IOType_None);
@@ -154,6 +155,7 @@ class ConnectionTest : public ::testing::Test {
   QString previousFolder, previousConfig, previousDatabase;
   std::unique_ptr<MainWindow> window;
   QTimer modalPoll;
+  TestLoggers loggers;
   QString chosenModel;
   QStringList messages;
 };
