@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -191,21 +192,56 @@ int phase_bias_index(const LUMO_PRCOPT_S& opt, int sat) {
   return ionosphere_index(opt, sat) + (opt.iono_option == LUMO_IONOOPT_EST ? LUMO_MAXSAT : 0);
 }
 
+// Edits of an epoch's records for the status cases.
+void all_records(std::vector<LUMO_OBS_DATA_S>&) {}
+void phases_of_three_gps_satellites(std::vector<LUMO_OBS_DATA_S>& obs) {
+  int with_phase = 0;
+  for (LUMO_OBS_DATA_S& o : obs) {
+    if (LUMO_satsys(o.sat, nullptr) != LUMO_SYS_GPS) continue;
+    if (with_phase++ >= 3) std::fill(std::begin(o.L), std::end(o.L), 0.0);
+  }
+}
+void first_frequency_only(std::vector<LUMO_OBS_DATA_S>& obs) {
+  for (LUMO_OBS_DATA_S& o : obs) {
+    for (int f = 1; f < LUMO_NFREQ; ++f) o.L[f] = o.P[f] = 0.0;
+  }
+}
+// The second and third GPS records: a phase and a code that are not finite.
+constexpr int kNotFiniteRecords[] = {1, 2};
+void not_finite_measurements(std::vector<LUMO_OBS_DATA_S>& obs) {
+  int gps = 0;
+  for (LUMO_OBS_DATA_S& o : obs) {
+    if (LUMO_satsys(o.sat, nullptr) != LUMO_SYS_GPS) continue;
+    if (gps == kNotFiniteRecords[0]) o.L[1] = std::numeric_limits<double>::quiet_NaN();
+    if (gps == kNotFiniteRecords[1]) o.P[0] = -std::numeric_limits<double>::infinity();
+    ++gps;
+  }
+}
+
+// The solution status by options and records; a PPP epoch stays within a metre of the truth and leaves out the
+// satellites whose measurements are not finite.
 TEST(PppEdgeCases, StatusByOptionsAndObservations) {
-  constexpr int kAllPhases = -1;
+  constexpr double kNear = 1.0;  // m
   struct StatusCase {
     const char* name;
     int trop_option, iono_option;
-    int satellites_with_phase;  // the first GPS records that keep their phases
+    void (*edit)(std::vector<LUMO_OBS_DATA_S>&);
     int status;
   };
   const StatusCase cases[] = {
-      {"troposphere off: no PPP epoch", LUMO_TROPOPT_OFF, LUMO_IONOOPT_IFLC, kAllPhases, LUMO_SOLQ_SINGLE},
-      {"ionosphere off: no PPP epoch", LUMO_TROPOPT_EST, LUMO_IONOOPT_OFF, kAllPhases, LUMO_SOLQ_SINGLE},
-      {"ionosphere option 6: no PPP epoch", LUMO_TROPOPT_EST, LUMO_IONOOPT_QZS, kAllPhases, LUMO_SOLQ_SINGLE},
-      {"troposphere with gradients", LUMO_TROPOPT_ESTG, LUMO_IONOOPT_IFLC, kAllPhases, LUMO_SOLQ_PPP},
-      {"estimated ionosphere", LUMO_TROPOPT_EST, LUMO_IONOOPT_EST, kAllPhases, LUMO_SOLQ_PPP},
-      {"three satellites with phases", LUMO_TROPOPT_EST, LUMO_IONOOPT_IFLC, 3, LUMO_SOLQ_NONE},
+      {"troposphere off: no PPP epoch", LUMO_TROPOPT_OFF, LUMO_IONOOPT_IFLC, all_records, LUMO_SOLQ_SINGLE},
+      {"ionosphere off: no PPP epoch", LUMO_TROPOPT_EST, LUMO_IONOOPT_OFF, all_records, LUMO_SOLQ_SINGLE},
+      {"ionosphere option 6: no PPP epoch", LUMO_TROPOPT_EST, LUMO_IONOOPT_QZS, all_records, LUMO_SOLQ_SINGLE},
+      {"troposphere with gradients", LUMO_TROPOPT_ESTG, LUMO_IONOOPT_IFLC, all_records, LUMO_SOLQ_PPP},
+      {"estimated ionosphere", LUMO_TROPOPT_EST, LUMO_IONOOPT_EST, all_records, LUMO_SOLQ_PPP},
+      {"three satellites with phases", LUMO_TROPOPT_EST, LUMO_IONOOPT_IFLC, phases_of_three_gps_satellites,
+       LUMO_SOLQ_NONE},
+      {"first frequency only, iono-free: no PPP epoch", LUMO_TROPOPT_EST, LUMO_IONOOPT_IFLC, first_frequency_only,
+       LUMO_SOLQ_SINGLE},
+      {"first frequency only, estimated ionosphere", LUMO_TROPOPT_EST, LUMO_IONOOPT_EST, first_frequency_only,
+       LUMO_SOLQ_SINGLE},
+      {"a phase and a code not finite", LUMO_TROPOPT_EST, LUMO_IONOOPT_IFLC, not_finite_measurements,
+       LUMO_SOLQ_PPP},
   };
   constexpr size_t kEpochs = 3;
   for (const StatusCase& c : cases) {
@@ -215,13 +251,18 @@ TEST(PppEdgeCases, StatusByOptionsAndObservations) {
     PppRun run(opt);
     for (size_t e = 0; e < kEpochs; ++e) {
       std::vector<LUMO_OBS_DATA_S> obs = run.records(e);
-      int with_phase = 0;
-      for (LUMO_OBS_DATA_S& o : obs) {
-        if (c.satellites_with_phase == kAllPhases || LUMO_satsys(o.sat, nullptr) != LUMO_SYS_GPS) continue;
-        if (with_phase++ >= c.satellites_with_phase) std::fill(std::begin(o.L), std::end(o.L), 0.0);
-      }
+      c.edit(obs);
       run.step(obs);
-      EXPECT_EQ(run.rtk().sol.status, c.status) << "epoch " << e;
+      const LUMO_SOL_S& sol = run.rtk().sol;
+      EXPECT_EQ(sol.status, c.status) << "epoch " << e;
+      if (sol.status != LUMO_SOLQ_PPP) continue;
+      EXPECT_LT(distance_to_truth(sol), kNear) << "epoch " << e;
+      if (c.edit != not_finite_measurements) continue;
+      std::vector<int> gps;
+      for (const LUMO_OBS_DATA_S& o : obs) {
+        if (LUMO_satsys(o.sat, nullptr) == LUMO_SYS_GPS) gps.push_back(o.sat);
+      }
+      for (int k : kNotFiniteRecords) EXPECT_EQ(run.rtk().ssat[gps.at(k) - 1].valid_freq[0], 0) << "G" << gps.at(k);
     }
   }
 }
@@ -230,8 +271,9 @@ constexpr int kSeenSat = 14;  // a GPS satellite seen in every epoch
 
 // A satellite observed for a few epochs and then missing: its phase bias is dropped once the outage exceeds
 // max_outage, its estimated ionosphere at the first time update after the outage exceeds the ionosphere gap
-// (120 epochs, or the number after "-GAP_RESION="). Runs longer than the data set start it again from its first
-// epoch (the filter sees the time go back).
+// (120 epochs, or the number after "-GAP_RESION=": none keeps 120, a negative one drops the state at once, a
+// huge one never; an option at the very end of an unterminated field is read within it). Runs longer than the
+// data set start it again from its first epoch (the filter sees the time go back).
 TEST(PppEdgeCases, StatesResetAfterLongerGaps) {
   constexpr size_t kSeenEpochs = 5;
   constexpr int kMaxOutage = 5;
@@ -241,6 +283,7 @@ TEST(PppEdgeCases, StatesResetAfterLongerGaps) {
     const char* ppp_options;
     size_t missing;
     bool reset;
+    bool at_field_end = false;  // the option text ends the field, without a terminator
   };
   const GapCase cases[] = {
       {"phase bias through max_outage epochs", LUMO_IONOOPT_IFLC, "", kMaxOutage, false},
@@ -249,12 +292,22 @@ TEST(PppEdgeCases, StatesResetAfterLongerGaps) {
       {"ionosphere beyond the default gap", LUMO_IONOOPT_EST, "", 122, true},
       {"ionosphere through the gap of 30", LUMO_IONOOPT_EST, "-GAP_RESION=30", 31, false},
       {"ionosphere beyond the gap of 30", LUMO_IONOOPT_EST, "-GAP_RESION=30", 32, true},
+      {"gap option without a number", LUMO_IONOOPT_EST, "-GAP_RESION=", 2, false},
+      {"negative gap", LUMO_IONOOPT_EST, "-GAP_RESION=-5", 1, true},
+      {"huge gap", LUMO_IONOOPT_EST, "-GAP_RESION=99999999999999999999", 2, false},
+      {"gap of 1 ending an unterminated field", LUMO_IONOOPT_EST, "-GAP_RESION=1", 3, true, true},
   };
   for (const GapCase& c : cases) {
     SCOPED_TRACE(c.name);
     LUMO_PRCOPT_S opt = ppp_options(LUMO_PMODE_PPP_STATIC, c.iono_option);
     opt.max_outage = kMaxOutage;
-    std::snprintf(opt.ppp_options, sizeof opt.ppp_options, "%s", c.ppp_options);
+    if (c.at_field_end) {
+      const size_t length = std::strlen(c.ppp_options);
+      std::memset(opt.ppp_options, ' ', sizeof opt.ppp_options);
+      std::memcpy(opt.ppp_options + sizeof opt.ppp_options - length, c.ppp_options, length);
+    } else {
+      std::snprintf(opt.ppp_options, sizeof opt.ppp_options, "%s", c.ppp_options);
+    }
     const int index =
         c.iono_option == LUMO_IONOOPT_EST ? ionosphere_index(opt, kSeenSat) : phase_bias_index(opt, kSeenSat);
     PppRun run(opt);
