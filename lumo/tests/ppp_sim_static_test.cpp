@@ -181,6 +181,41 @@ TEST(PppSimStatic, PreciseEphemerisOptionGivesNoPppEpoch) {
   }
 }
 
+// The PPP state count by options: position (9 with dynamics), 7 clocks, troposphere (1, or 3 with gradients),
+// 231 ionosphere states when estimated, the third-frequency code bias, 231 phase biases per filter frequency
+// (one when iono-free). The engine sizes both state sets with it.
+TEST(PppStates, CountByOptions) {
+  struct CountCase {
+    const char* name;
+    int freq_count, iono_option, trop_option, dynamics;
+    int count;
+  };
+  const CountCase cases[] = {
+      {"3 frequencies, iono-free, zenith delay", 3, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_EST, 0, 3 + 7 + 1 + 1 + 231},
+      {"2 frequencies, iono-free, zenith delay", 2, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_EST, 0, 3 + 7 + 1 + 231},
+      {"1 frequency, broadcast models", 1, LUMO_IONOOPT_BRDC, LUMO_TROPOPT_SAAS, 0, 3 + 7 + 231},
+      {"2 frequencies, estimated ionosphere, gradients, dynamics", 2, LUMO_IONOOPT_EST, LUMO_TROPOPT_ESTG, 1,
+       9 + 7 + 3 + 231 + 2 * 231},
+      {"3 frequencies, estimated ionosphere", 3, LUMO_IONOOPT_EST, LUMO_TROPOPT_OFF, 0, 3 + 7 + 231 + 1 + 3 * 231},
+  };
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LUMO_PRCOPT_S opt = LUMO_prcopt_default;
+    opt.mode = LUMO_PMODE_PPP_KINEMA;
+    opt.freq_count = c.freq_count;
+    opt.iono_option = c.iono_option;
+    opt.trop_option = c.trop_option;
+    opt.dynamics = c.dynamics;
+    EXPECT_EQ(LUMO_pppnx(&opt), c.count);
+    LUMO_RTK_S rtk{};
+    LUMO_rtkinit(&rtk, &opt);
+    EXPECT_EQ(rtk.state_count, c.count);
+    EXPECT_EQ(rtk.real_state_count, c.count);
+    LUMO_rtkfree(&rtk);
+  }
+  EXPECT_EQ(LUMO_pppnx(nullptr), 0);
+}
+
 // State indices of the layout for fewer than three frequencies: position, 7 clocks, troposphere, the ionosphere
 // per satellite slot (estimated option), then the phase biases of the first frequency.
 constexpr int kPositionAndClocks = 3 + 7;
