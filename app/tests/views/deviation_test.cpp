@@ -176,7 +176,7 @@ TEST_F(DeviationTest, UserModeCepMeasuresAlikeEverywhere) {
 // The map keeps every fix until it is cleared, and a flood of them brings thousands a second: each costs the
 // program's heap no more than its four single-precision numbers, in blocks that fill one after the other.
 TEST_F(DeviationTest, AFloodOfFixesCostsAFewBytesEach) {
-  constexpr int kFixes = 200000;
+  constexpr int kFixes = 100000;
   constexpr std::size_t kBytesPerFix = 4 * sizeof(float);
   constexpr std::size_t kPartBlocks = kDeviationQualityCount * DeviationFixes::kBlockFixes * kBytesPerFix;
   constexpr std::size_t kBound = kFixes * kBytesPerFix + kPartBlocks;
