@@ -126,10 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       package.run(ag3352_upgrade, "HX23TAA", "da_3352.bin");
       break;
     case 8:
-      fwup::upgrade_RecvAndParseRspFormat(port, 3000);
+      boot_frames::upgrade_RecvAndParseRspFormat(port, 3000, boot_frames::reply_reading::until_complete);
       break;
     case 9:
-      fwup::Nv_Nmea_Sync_Module(port);
+      boot_frames::Nv_Nmea_Sync_Module(port, fwup::kHdFrameRules);
       break;
     case 10:
       fwup::fw_update_master(port, hd_image.data(), hd_image.size(), fwup::kSlaveClass);
