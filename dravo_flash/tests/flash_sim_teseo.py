@@ -4,7 +4,7 @@ after the first byte (the user powers it up during the handshake).
 
 - Flasher (sta8089, sta8100): the NMEA command "$PSTMFWUPGRADE*5B" answered by "$PSTMFWUPGRADEOK*..", then
   the sync pairs F4 01 D5 BC FF FF FF FF answered once by 73 40 98 83 (a spoilt answer again when the host keeps
-  trying for half a second and two attempts), A3 answered by CC, the 20 option bytes (01 00 00 01, size, CRC, two option words, little-endian),
+  trying for a tenth of a second and two attempts), A3 answered by CC, the 20 option bytes (01 00 00 01, size, CRC, two option words, little-endian),
   0x4A answered by CC CC, the code and NVM erases each by CC, the image in 16 KiB chunks each by CC, and the
   CRC check (zlib's CRC-32 over the size little-endian and the image) by CC. The image goes to --flash.
 - Boot-frame loader (sta8100): the maker's boot frames for the flash areas 1 to 5 at address 0, with the
@@ -39,7 +39,7 @@ from flash_sim_script import FIRST_HOST_WORD, NOISE, SECOND_HOST_WORD, UNSET, Bo
 STEPS = {"command", "tsync", "confirm", "hello", "code", "nvm", "chunk", "crc", "mcusync", "get", "getid", "read",
          "unprotect", "write", "data", "romsync", "check", "rate", "ready", "preamble", "bootloader", "binhello",
          "init", "piece"}
-ACTIONS = {"other", "error", "version", "semicolon"}
+ACTIONS = {"other", "error", "version", "semicolon", "nack"}
 
 CC = b"\xCC"
 COMMAND = b"$PSTMFWUPGRADE*5B\r\n"
@@ -50,7 +50,7 @@ CHATTER_FOR = 10.0
 SYNC_PAIR = bytes([0xF4, 0x01, 0xD5, 0xBC, 0xFF, 0xFF, 0xFF, 0xFF])
 SYNC_ANSWER = bytes([0x73, 0x40, 0x98, 0x83])
 SYNC_CONFIRM = 0xA3
-REANSWER = 0.5
+REANSWER = 0.1
 SYNC_PAIRS_PER_ATTEMPT = {"sta8089": 1, "sta8100": 1000}
 HELLO = 0x4A
 OPTION_FLAGS = bytes([0x01, 0x00, 0x00, 0x01])
@@ -98,6 +98,7 @@ class Module(BootFrameLoader, ScriptedModule):
         self.answer_whole = False
         self.pairs_since = 0
         self.chatty = False
+        self.rom_answered = False
         self.loader_classes = {area: (0, 0x03, line.args.flash, False) for area in AREAS}
         self.throttled = True  # a paced line carries no more than its rate
         self.bits_per_byte = 10
@@ -158,10 +159,13 @@ class Module(BootFrameLoader, ScriptedModule):
                 yield from self.system_bootloader()
             elif first == ROM_SYNC[0] and self.chip == "sta9100":
                 yield from self.expect(ROM_SYNC[1:], "ROM sync")
+                if self.rom_answered:
+                    continue  # a word the host wrote before it read its answer
                 fault = self.line.fault_for("romsync")
                 semicolon = fault is not None and fault.action == "semicolon"
                 if not semicolon:
                     self.line.event("rom sync")
+                self.rom_answered = not semicolon and (fault is None or fault.action in ("late", "split", "noise"))
                 self.line.deliver(fault, ROM_ANSWER_SEMICOLON if semicolon else ROM_ANSWER, NOISE)
             elif first == 0x71 and self.chip == "sta9100":
                 yield from self.sta9100()
