@@ -134,33 +134,9 @@ int Nv_Send_Firmware(int port, const char* firmware) {
   log_line("[INFO] Erasing program area...\n");
   if (reply(port, kEraseMs) != 0) return -1;
 
-  std::FILE* file = std::fopen(firmware, "rb");
-  if (file == nullptr) {
-    log_line("[ERROR] Firmware %s open failed.\n", firmware);
-    return -1;
-  }
-  log_line("[INFO] Sending Firmware...\n");
-  rate_clock_start();
-  std::vector<std::uint8_t> piece(kPieceSize);
-  for (std::uint32_t sent = 0; sent < size;) {
-    const std::size_t count = std::min<std::size_t>(kPieceSize, size - sent);
-    // A file cut since it was measured must not end the transfer as if it were whole.
-    if (std::fread(piece.data(), 1, count, file) != count) {
-      std::fclose(file);
-      log_line("[ERROR] Firmware %s read failed.\n", firmware);
-      return -1;
-    }
-    if (send_and_reply(port, piece.data(), count, kReplyMs) != 0) {
-      std::fclose(file);
-      return -1;
-    }
-    sent += static_cast<std::uint32_t>(count);
-    teseo::piece_progress(sent, size);
-  }
+  if (teseo::send_pieces(port, firmware, size, kPieceSize, 1, kReplyMs) != 0) return -1;
   log_line("[INFO]  Checking CRC...\n");
-  const int result = reply(port, kCrcMs);
-  std::fclose(file);
-  return result;
+  return reply(port, kCrcMs);
 }
 
 }  // namespace

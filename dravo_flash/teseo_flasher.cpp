@@ -6,6 +6,7 @@
 #include "nv_log.h"
 #include "nv_uart.h"
 #include "nv_util.h"
+#include "routine_options.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -167,31 +168,7 @@ int Nv_Write_Options(int port, const flasher_chip& chip, const char* firmware, s
 }
 
 int Nv_Send_Firmware(int port, const flasher_chip& chip, const char* firmware, std::uint32_t size) {
-  std::FILE* file = std::fopen(firmware, "rb");
-  if (file == nullptr) {
-    log_line("[ERROR] Firmware %s open failed.\n", firmware);
-    return -1;
-  }
-  log_line("[INFO] Sending Firmware...\n");
-  rate_clock_start();
-  std::vector<std::uint8_t> chunk(kChunkSize);
-  for (std::uint32_t sent = 0; sent < size;) {
-    const std::size_t wanted = std::min<std::size_t>(kChunkSize, size - sent);
-    // A file cut since it was measured must not end the transfer as if it were whole.
-    if (std::fread(chunk.data(), 1, wanted, file) != wanted) {
-      std::fclose(file);
-      log_line("[ERROR] Firmware %s read failed.\n", firmware);
-      return -1;
-    }
-    serial_write(port, chunk.data(), static_cast<int>(wanted));
-    if (await_ack(port, kChunkReplySize, chip.chunk_ms) != 0) {
-      std::fclose(file);
-      return -1;
-    }
-    sent += static_cast<std::uint32_t>(wanted);
-    piece_progress(sent, size);
-  }
-  std::fclose(file);
+  if (send_pieces(port, firmware, size, kChunkSize, kChunkReplySize, chip.chunk_ms) != 0) return -1;
   log_line("[INFO]  Checking CRC...\n");
   return await_ack(port, kChunkReplySize, chip.crc_ms);
 }
@@ -205,8 +182,7 @@ teseo_options parse_teseo_options(int argc, char** argv, const option_rules& rul
     const char* argument = state.argument != nullptr ? state.argument : "";
     switch (letter) {
       case 'D':
-        serial_enable_debug();
-        log_line(" debug mode\n");
+        debug_mode_on();
         break;
       case 'b':
         parsed.baud = std::atoi(argument);
@@ -373,6 +349,34 @@ int run_flasher(int port, const flasher_chip& chip, int& mode, const char* firmw
   }
   if (chip.success_line != nullptr) log_line("%s", chip.success_line);
   return 0;
+}
+
+int send_pieces(int port, const char* firmware, std::uint32_t size, std::size_t piece_size, int reply_count,
+                int reply_ms) {
+  std::FILE* file = std::fopen(firmware, "rb");
+  if (file == nullptr) {
+    log_line("[ERROR] Firmware %s open failed.\n", firmware);
+    return -1;
+  }
+  log_line("[INFO] Sending Firmware...\n");
+  rate_clock_start();
+  std::vector<std::uint8_t> piece(piece_size);
+  int result = 0;
+  for (std::uint32_t sent = 0; sent < size && result == 0;) {
+    const std::size_t wanted = std::min<std::size_t>(piece_size, size - sent);
+    // A file cut since it was measured must not end the transfer as if it were whole.
+    if (std::fread(piece.data(), 1, wanted, file) != wanted) {
+      log_line("[ERROR] Firmware %s read failed.\n", firmware);
+      result = -1;
+      break;
+    }
+    serial_write(port, piece.data(), static_cast<int>(wanted));
+    result = await_ack(port, reply_count, reply_ms);
+    sent += static_cast<std::uint32_t>(wanted);
+    if (result == 0) piece_progress(sent, size);
+  }
+  std::fclose(file);
+  return result;
 }
 
 int firmware_refusal(const std::string& path, int unreadable, bool short_line) {

@@ -96,6 +96,11 @@ int run_flasher(int port, const flasher_chip& chip, int& mode, const char* firmw
 // line, `unreadable` (the STA9100 line without the system's reason when `short_line`) or -1 for an empty file.
 int firmware_refusal(const std::string& path, int unreadable, bool short_line);
 
+// Sends the first `size` bytes of the firmware file in pieces, each answered by 0xCC (in `reply_count` bytes
+// within `reply_ms`), with progress and rate lines: 0 or -1 after its line.
+int send_pieces(int port, const char* firmware, std::uint32_t size, std::size_t piece_size, int reply_count,
+                int reply_ms);
+
 // The progress and rate lines after each piece a module took.
 void piece_progress(std::uint32_t sent, std::uint32_t total);
 

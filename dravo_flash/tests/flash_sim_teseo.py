@@ -236,12 +236,16 @@ class Module(BootFrameLoader, ScriptedModule):
         self.ack("code", delay=ERASE_DELAY)
         self.line.event("erase nvm")
         self.ack("nvm", delay=ERASE_DELAY)
+        yield from self.receive_image(size, crc, CHUNK, "chunk")
+
+    def receive_image(self, size, crc, piece_size, step):
+        """The image in pieces, each acknowledged, then the CRC check; the image goes to --flash."""
         image = bytearray()
         while len(image) < size:
-            chunk = yield min(CHUNK, size - len(image))
-            image += chunk
-            self.line.event(f"chunk {(len(image) - 1) // CHUNK} {len(chunk)}")
-            self.ack("chunk")
+            piece = yield min(piece_size, size - len(image))
+            image += piece
+            self.line.event(f"{step} {(len(image) - 1) // piece_size} {len(piece)}")
+            self.ack(step)
         if zlib.crc32(struct.pack("<I", size) + image) != crc:
             self.line.error("image CRC differs from the one announced")
             self.ack("crc", b"\x55", CHECK_DELAY)
@@ -395,19 +399,7 @@ class Module(BootFrameLoader, ScriptedModule):
         self.ack("init", delay=ERASE_DELAY)
         self.line.event("erase")
         self.ack("erase", delay=ERASE_DELAY)
-        image = bytearray()
-        while len(image) < size:
-            piece = yield min(PIECE, size - len(image))
-            image += piece
-            self.line.event(f"piece {(len(image) - 1) // PIECE} {len(piece)}")
-            self.ack("piece")
-        if zlib.crc32(struct.pack("<I", size) + image) != crc:
-            self.line.error("image CRC differs from the one announced")
-            self.ack("crc", b"\x55", CHECK_DELAY)
-            return
-        self.save(self.line.args.flash, image)
-        self.line.event(f"flashed {size}")
-        self.ack("crc", delay=CHECK_DELAY)
+        yield from self.receive_image(size, crc, PIECE, "piece")
 
 
 def module_maker(chip):

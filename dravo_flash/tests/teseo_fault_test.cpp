@@ -132,20 +132,16 @@ TEST_P(TeseoFault, EndsWithItsLine) {
   ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
   const auto image = image_bytes(kTeseoImageSize);
   const run_result run = run_flash(FLASH_FAST_PROGRAM, session.arguments(row.model, session.image(image), row.options));
-  ASSERT_TRUE(run.finished) << row.legend << ": the flasher hung\n" << run.out;
-  EXPECT_EQ(run.status, 0);
-  std::vector<std::string> lines;
-  for (const std::string& line : row.lines) lines.push_back(std::string(kTimePrefix) + line);
-  if (row.result == 0) {
-    expect_events_in_order(lines_of(run.out), lines);
-    expect_success(run);
-    EXPECT_EQ(session.device().stop(), 0) << row.legend << "\n" << session.device().diagnostics();
-    EXPECT_EQ(session.flash(), image) << row.legend;
+  if (row.result != 0) {
+    expect_failure(run, row.lines, row.result);
     return;
   }
-  lines.push_back(std::string(kTimePrefix) + R"(\[FAIL\] dravo_flash upgrade fail,ret:\[)" + std::to_string(row.result) +
-                  R"(\])");
+  expect_success(run);
+  std::vector<std::string> lines;
+  for (const std::string& line : row.lines) lines.push_back(std::string(kTimePrefix) + line);
   expect_events_in_order(lines_of(run.out), lines);
+  EXPECT_EQ(session.device().stop(), 0) << row.legend << "\n" << session.device().diagnostics();
+  EXPECT_EQ(session.flash(), image) << row.legend;
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, TeseoFault, ::testing::ValuesIn(kTeseoFaults));
@@ -208,18 +204,9 @@ TEST_P(TeseoRefusal, NothingReachesTheModule) {
                                                         {"EMPTY", session.folder().write("empty.bin", {})},
                                                         {"HUGE", huge}};
   std::vector<std::string> arguments = {"-m", row.model};
-  for (const std::string& word : row.arguments) {
-    const auto found = stand_ins.find(word);
-    arguments.push_back(found == stand_ins.end() ? word : found->second);
-  }
-  const run_result run = run_flash(FLASH_PROGRAM, arguments);
-  ASSERT_TRUE(run.finished) << run.out;
-  EXPECT_EQ(run.status, 0);
-  std::vector<std::string> lines;
-  for (const std::string& line : row.lines) lines.push_back(std::string(kTimePrefix) + line);
-  lines.push_back(std::string(kTimePrefix) + R"(\[FAIL\] dravo_flash upgrade fail,ret:\[)" + std::to_string(row.result) +
-                  R"(\])");
-  expect_events_in_order(lines_of(run.out), lines);
+  const auto rest = with_stand_ins(row.arguments, stand_ins);
+  arguments.insert(arguments.end(), rest.begin(), rest.end());
+  expect_failure(run_flash(FLASH_PROGRAM, arguments), row.lines, row.result);
   EXPECT_EQ(session.device().stop(), 0) << session.device().diagnostics();
   EXPECT_TRUE(session.device().events().empty()) << row.legend << ": the module heard from the flasher";
 }
