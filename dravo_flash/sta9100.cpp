@@ -23,6 +23,7 @@ constexpr int kReplyMs = 3500;
 constexpr int kBootloaderReplyMs = 1000;
 constexpr int kEraseMs = 240000;
 constexpr int kCrcMs = 30000;
+constexpr double kPercent = 100.0;
 
 constexpr teseo::option_rules kOptionRules = {"m:p:f:b:v::D", "[INFO] Version: STA9100_Flash_Tool_V1.0\n", 1, false,
                                               false};
@@ -110,7 +111,7 @@ int Nv_Send_Bootloader(int port) {
     const std::size_t piece = std::min(kPieceSize, kBootloaderSize - sent);
     serial_write(port, sta9100_bootloader_Bx_buffer + sent, static_cast<int>(piece));
     sent += piece;
-    log_progress_lf(100.0 * static_cast<double>(sent) / static_cast<double>(kBootloaderSize));
+    log_progress_lf(kPercent * static_cast<double>(sent) / static_cast<double>(kBootloaderSize));
   }
   if (reply(port, kBootloaderReplyMs) != 0) return -1;
   log_line("[INFO] Send the firmware package complete.\n");

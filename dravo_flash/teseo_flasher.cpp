@@ -1,6 +1,5 @@
 #include "teseo_flasher.h"
 
-#include "flash_routines.h"
 #include "nv_clock.h"
 #include "nv_getopt.h"
 #include "nv_log.h"

@@ -12,7 +12,7 @@ after the first byte (the user powers it up during the handshake).
 - System bootloader of the companion controller (sta8100, from 0x7F on; even parity, so the line is paced at
   baud/11): Get, Get ID, Read Memory, Write Unprotect, Extended Erase and Write Memory with their XOR checks,
   ACK 79, NACK 1F. Its flash is blank, or holds an image and is protected with --written; the bytes written
-  from 0x08000000 go to --flash.
+  from 0x08000000 go to --flash when the port closes.
 - STA9100 boot ROM: FD C6 49 28 answered by ':T,' A6, 0x71 and the rate (115200) by CC, 0x38, 0x5A and the
   20-byte preamble by CC, the size 10912, four zeros and the bootloader, compared with --bootloader and
   answered by CC; then its bootloader: 0x4A, the 56-byte binary info, the initialisation, the erase, 5120-byte
@@ -99,6 +99,7 @@ class Module(BootFrameLoader, ScriptedModule):
         self.pairs_since = 0
         self.chatty = False
         self.rom_answered = False
+        self.controller_flash = None  # written out when the port closes: once, not at every piece
         self.loader_classes = {area: (0, 0x03, line.args.flash, False) for area in AREAS}
         self.throttled = True  # a paced line carries no more than its rate
         self.bits_per_byte = 10
@@ -109,6 +110,10 @@ class Module(BootFrameLoader, ScriptedModule):
         if self.first_byte is None:
             self.first_byte = now
         return now - self.first_byte >= (self.line.args.power_up or 0)
+
+    def close(self):
+        if self.controller_flash is not None:
+            self.save(self.line.args.flash, self.controller_flash)
 
     def information_ok(self, cls, payload):
         if cls in GNSS_AREAS:
@@ -360,7 +365,7 @@ class Module(BootFrameLoader, ScriptedModule):
                 if any(byte != 0xFF for byte in flash[at:at + count]):
                     self.line.error(f"write over written flash at 0x{address:08X}")
                 flash[at:at + count] = data
-                self.save(self.line.args.flash, flash)
+                self.controller_flash = flash
                 self.mcu_answer("data", ACK)
             elif code is not None:
                 self.lost(f"command 0x{code:02X}")
