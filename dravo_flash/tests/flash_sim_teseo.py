@@ -27,7 +27,7 @@ Fault steps: command (other: other sentences only; error: the refusal sentence),
 83), confirm, hello, code, nvm, chunk, crc; the boot-frame steps; mcusync, get (version: another bootloader
 version), getid, read, unprotect, erase, write, address, data (nack: 1F alone); romsync (semicolon: ':T;' A6),
 check, rate, ready, preamble, bootloader, binhello, info, init, erase, piece, crc. "wrong" changes an answer's
-first byte.
+first byte, "short" leaves its last byte out.
 """
 
 import struct
@@ -124,6 +124,8 @@ class Module(BootFrameLoader, ScriptedModule):
         fault = self.line.fault_for(step) if fault is UNSET else fault
         if fault and fault.action == "wrong":
             data = bytes([data[0] ^ 0xFF]) + data[1:]
+        elif fault and fault.action == "short":
+            data = data[:-1]
         self.line.deliver(fault, data, NOISE)
 
     def ack(self, step, data=CC, delay=0.0):

@@ -71,7 +71,7 @@ const teseo_fault_case kTeseoFaults[] = {
      {R"(\[INFO\] Please power up the module within 10s\.)", R"(\[ERROR\] SYNC time out 10000 ms)", kSyncFailed}, -1},
     {"4D 4D 3A FC AA at every answer", "sta8100", {"doubled@sync"}, {}, "HX8TAQ", kGnssArea,
      {R"(\[ERROR\] SYNC time out 10000 ms)", kSyncFailed}, -1},
-    {"a reply in three reads", "sta8100", {"split@address"}, {}, "HX8TAQ", kGnssArea,
+    {"a reply of 13 bytes", "sta8100", {"short@address"}, {}, "HX8TAQ", kGnssArea,
      {R"(\[ERROR\] Send firmware address failed\.Upgrade failed\.)"}, -1},
     {"a GNSS information error", "sta8100", {"status@info:19"}, {}, "HX8TAQ", kGnssArea,
      {R"(\[ERROR\] GNSS firmware information error\.)", R"(\[ERROR\] Send firmware information failed\.Upgrade failed\.)"},
