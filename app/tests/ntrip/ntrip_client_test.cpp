@@ -40,6 +40,7 @@ using ntrip_test::Answer;
 using ntrip_test::CasterScript;
 using ntrip_test::FakeCaster;
 using ntrip_test::kModuleGga;
+using ntrip_test::readFile;
 
 const QByteArray kClientTable = QByteArrayLiteral(
     "SOURCETABLE 200 OK\r\nServer: test\r\nContent-Type: text/plain\r\n\r\n"
@@ -53,11 +54,6 @@ constexpr int kShortReplyWaitMs = 600;
 
 QByteArray realRtcm() {
   return SimReceiver::played(QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9t-rtcm3.log"));
-}
-
-QByteArray readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // What the client handed to the module, once at least `size` bytes came or nothing more came.
