@@ -75,23 +75,53 @@ void addRoundKey(uint8_t* state, const uint8_t* roundKey) {
 }
 
 // SubBytes and ShiftRows together: row r of the new state takes column (c + r) mod 4 of the old.
-void subShift(uint8_t* state) {
-  uint8_t in[kBlockBytes];
-  std::memcpy(in, state, kBlockBytes);
-  for (int c = 0; c < kBlockColumns; ++c) {
-    for (int r = 0; r < kWordBytes; ++r) state[4 * c + r] = kSbox[in[4 * ((c + r) % kBlockColumns) + r]];
-  }
+void subShift(uint8_t* s) {
+  uint8_t t;
+  s[0] = kSbox[s[0]];
+  s[4] = kSbox[s[4]];
+  s[8] = kSbox[s[8]];
+  s[12] = kSbox[s[12]];
+  t = s[1];
+  s[1] = kSbox[s[5]];
+  s[5] = kSbox[s[9]];
+  s[9] = kSbox[s[13]];
+  s[13] = kSbox[t];
+  t = s[2];
+  s[2] = kSbox[s[10]];
+  s[10] = kSbox[t];
+  t = s[6];
+  s[6] = kSbox[s[14]];
+  s[14] = kSbox[t];
+  t = s[15];
+  s[15] = kSbox[s[11]];
+  s[11] = kSbox[s[7]];
+  s[7] = kSbox[s[3]];
+  s[3] = kSbox[t];
 }
 
 // InvShiftRows and InvSubBytes together: row r of the new state takes column (c - r) mod 4 of the old.
-void invShiftSub(uint8_t* state) {
-  uint8_t in[kBlockBytes];
-  std::memcpy(in, state, kBlockBytes);
-  for (int c = 0; c < kBlockColumns; ++c) {
-    for (int r = 0; r < kWordBytes; ++r) {
-      state[4 * c + r] = kInvSbox[in[4 * ((c - r + kBlockColumns) % kBlockColumns) + r]];
-    }
-  }
+void invShiftSub(uint8_t* s) {
+  uint8_t t;
+  s[0] = kInvSbox[s[0]];
+  s[4] = kInvSbox[s[4]];
+  s[8] = kInvSbox[s[8]];
+  s[12] = kInvSbox[s[12]];
+  t = s[13];
+  s[13] = kInvSbox[s[9]];
+  s[9] = kInvSbox[s[5]];
+  s[5] = kInvSbox[s[1]];
+  s[1] = kInvSbox[t];
+  t = s[2];
+  s[2] = kInvSbox[s[10]];
+  s[10] = kInvSbox[t];
+  t = s[6];
+  s[6] = kInvSbox[s[14]];
+  s[14] = kInvSbox[t];
+  t = s[3];
+  s[3] = kInvSbox[s[7]];
+  s[7] = kInvSbox[s[11]];
+  s[11] = kInvSbox[s[15]];
+  s[15] = kInvSbox[t];
 }
 
 void mixColumns(uint8_t* state) {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -144,6 +145,9 @@ class NTRIP_Client : public QWidget {
   CloudSettings cloudSettings;
   QNetworkAccessManager* network = nullptr;
   QPointer<QNetworkReply> cloudReply;
+  // Made at the first login: reading the system's CAs takes a while.
+  QSslConfiguration cloudTls;
+  bool cloudTlsMade = false;
   int cloudTransferMs = kCloudTransferMs;
   QString cloudAddress;
   QString cloudMcc;

@@ -96,7 +96,11 @@ void NTRIP_Client::requestDeviceAuth() {
 void NTRIP_Client::postCloudRequest(const QUrl& url, const QByteArray& body, void (NTRIP_Client::*finished)()) {
   abortCloudLogin();
   QNetworkRequest request(url);
-  request.setSslConfiguration(verifiedTls(cloudSettings.caFile));
+  if (!cloudTlsMade) {
+    cloudTls = verifiedTls(cloudSettings.caFile);
+    cloudTlsMade = true;
+  }
+  request.setSslConfiguration(cloudTls);
   request.setHeader(QNetworkRequest::ContentTypeHeader, kJson);
   request.setTransferTimeout(cloudTransferMs);
   QNetworkReply* posted = network->post(request, body);
