@@ -74,54 +74,17 @@ void addRoundKey(uint8_t* state, const uint8_t* roundKey) {
   for (int i = 0; i < kBlockBytes; ++i) state[i] ^= roundKey[i];
 }
 
-// SubBytes and ShiftRows together: row r of the new state takes column (c + r) mod 4 of the old.
-void subShift(uint8_t* s) {
-  uint8_t t;
-  s[0] = kSbox[s[0]];
-  s[4] = kSbox[s[4]];
-  s[8] = kSbox[s[8]];
-  s[12] = kSbox[s[12]];
-  t = s[1];
-  s[1] = kSbox[s[5]];
-  s[5] = kSbox[s[9]];
-  s[9] = kSbox[s[13]];
-  s[13] = kSbox[t];
-  t = s[2];
-  s[2] = kSbox[s[10]];
-  s[10] = kSbox[t];
-  t = s[6];
-  s[6] = kSbox[s[14]];
-  s[14] = kSbox[t];
-  t = s[15];
-  s[15] = kSbox[s[11]];
-  s[11] = kSbox[s[7]];
-  s[7] = kSbox[s[3]];
-  s[3] = kSbox[t];
-}
+// Where each byte of the state comes from: ShiftRows moves row r of column c to column c - r, so the new byte
+// 4c + r is the old byte 4((c + r) mod 4) + r; InvShiftRows moves it back.
+constexpr std::array<uint8_t, kBlockBytes> kShiftRows = {0, 5, 10, 15, 4, 9, 14, 3, 8, 13, 2, 7, 12, 1, 6, 11};
+constexpr std::array<uint8_t, kBlockBytes> kInvShiftRows = {0, 13, 10, 7, 4, 1, 14, 11, 8, 5, 2, 15, 12, 9, 6, 3};
 
-// InvShiftRows and InvSubBytes together: row r of the new state takes column (c - r) mod 4 of the old.
-void invShiftSub(uint8_t* s) {
-  uint8_t t;
-  s[0] = kInvSbox[s[0]];
-  s[4] = kInvSbox[s[4]];
-  s[8] = kInvSbox[s[8]];
-  s[12] = kInvSbox[s[12]];
-  t = s[13];
-  s[13] = kInvSbox[s[9]];
-  s[9] = kInvSbox[s[5]];
-  s[5] = kInvSbox[s[1]];
-  s[1] = kInvSbox[t];
-  t = s[2];
-  s[2] = kInvSbox[s[10]];
-  s[10] = kInvSbox[t];
-  t = s[6];
-  s[6] = kInvSbox[s[14]];
-  s[14] = kInvSbox[t];
-  t = s[3];
-  s[3] = kInvSbox[s[7]];
-  s[7] = kInvSbox[s[11]];
-  s[11] = kInvSbox[s[15]];
-  s[15] = kInvSbox[t];
+// A byte substitution and a row shift together (they commute).
+void substituteShifted(uint8_t* state, const std::array<uint8_t, 256>& box,
+                       const std::array<uint8_t, kBlockBytes>& from) {
+  uint8_t in[kBlockBytes];
+  std::memcpy(in, state, kBlockBytes);
+  for (int i = 0; i < kBlockBytes; ++i) state[i] = box[in[from[i]]];
 }
 
 void mixColumns(uint8_t* state) {
@@ -173,22 +136,22 @@ void expandKey(const uint8_t* key, int keyWords, uint8_t* roundKeys) {
 void encryptBlock(uint8_t* state, const uint8_t* roundKeys, int rounds) {
   addRoundKey(state, roundKeys);
   for (int round = 1; round < rounds; ++round) {
-    subShift(state);
+    substituteShifted(state, kSbox, kShiftRows);
     mixColumns(state);
     addRoundKey(state, roundKeys + kBlockBytes * round);
   }
-  subShift(state);
+  substituteShifted(state, kSbox, kShiftRows);
   addRoundKey(state, roundKeys + kBlockBytes * rounds);
 }
 
 void decryptBlock(uint8_t* state, const uint8_t* roundKeys, int rounds) {
   addRoundKey(state, roundKeys + kBlockBytes * rounds);
   for (int round = rounds - 1; round > 0; --round) {
-    invShiftSub(state);
+    substituteShifted(state, kInvSbox, kInvShiftRows);
     addRoundKey(state, roundKeys + kBlockBytes * round);
     invMixColumns(state);
   }
-  invShiftSub(state);
+  substituteShifted(state, kInvSbox, kInvShiftRows);
   addRoundKey(state, roundKeys);
 }
 

@@ -49,11 +49,7 @@ TEST_F(ConnectionTest, CloudCasterStreamReachesTheModuleAndTheModulesGgaGoesUpSe
   openWindow(onePort(receiver.portName));
   connectWith(kModel);
   ASSERT_TRUE(waitFor([&] { return !fileContent(captured).isEmpty(); }));
-  QByteArray ownQueries;
-  while (ownQueries != fileContent(captured)) {
-    ownQueries = fileContent(captured);
-    QTest::qWait(kCloudQuietMs);
-  }
+  const QByteArray ownQueries = settledCapture(captured, kCloudQuietMs);
 
   action("actionNTRIP_Client")->trigger();
   auto* client = window->findChild<NTRIP_Client*>();

@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <functional>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QStringList>
@@ -24,6 +27,15 @@ namespace ntrip_test {
 inline QByteArray readFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Answers a message box with OK, keeping its title and text as "title/text" in `shown`.
+inline std::function<void(QWidget*)> okRecording(QString* shown) {
+  return [shown](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    *shown = box->windowTitle() + QLatin1Char('/') + box->text();
+    box->button(QMessageBox::Ok)->click();
+  };
 }
 
 inline const char* const kModuleGga = "$GNGGA,101010.00,3149.29,N,11706.91,E,1,12,0.8,90.1,M,0.0,M,,*5F\r\n";

@@ -221,13 +221,7 @@ TEST_F(CloudLoginTest, EveryFailureEndsWithItsLinesAndTheSwitchReset) {
     makeClient(service.address());
     client->setCloudTransferTimeout(c.transferTimeoutMs);
     QString boxText;
-    ModalAnswer answer(
-        [&](QWidget* modal) {
-          auto* box = qobject_cast<QMessageBox*>(modal);
-          boxText = box->windowTitle() + QLatin1Char('/') + box->text();
-          box->button(QMessageBox::Ok)->click();
-        },
-        "QMessageBox");
+    ModalAnswer answer(ntrip_test::okRecording(&boxText), "QMessageBox");
     logIn(account);
     ASSERT_TRUE(waitFor([&] { return !form()->connectSwitch->isChecked(); }));
     // Whatever comes late comes within this wait.

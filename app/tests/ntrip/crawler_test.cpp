@@ -165,13 +165,7 @@ TEST_F(CrawlerTest, BadStepsAndEndlessWalksAreRefusedWithTheDialogOpen) {
   for (const auto& c : cases) {
     setArea(*dialog, "47.460421", "6.426911", c.lat2, "14.870454", c.step, "3");
     QString shown;
-    ModalAnswer answer(
-        [&](QWidget* modal) {
-          auto* box = qobject_cast<QMessageBox*>(modal);
-          shown = box->windowTitle() + QLatin1Char('/') + box->text();
-          box->button(QMessageBox::Ok)->click();
-        },
-        "QMessageBox");
+    ModalAnswer answer(ntrip_test::okRecording(&shown), "QMessageBox");
     dialog->show();
     dialog->accept();
     EXPECT_EQ(shown, QStringLiteral("Crawler/") + c.warning) << c.step;
