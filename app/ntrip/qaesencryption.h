@@ -10,9 +10,10 @@ class QAESEncryption : public QObject {
   Q_OBJECT
 
  public:
-  enum KeyLength { Bits128 = 0, Bits192 = 1, Bits256 = 2 };
-  enum CipherMode { Ecb = 0, Cbc = 1, Cfb = 2, Ofb = 3 };
-  enum PaddingKind { ZeroBytes = 0, Pkcs7 = 1, Iso7816 = 2 };
+  // Fixed underlying types: a value outside the list is a value of the type, and is handled.
+  enum KeyLength : int { Bits128 = 0, Bits192 = 1, Bits256 = 2 };
+  enum CipherMode : int { Ecb = 0, Cbc = 1, Cfb = 2, Ofb = 3 };
+  enum PaddingKind : int { ZeroBytes = 0, Pkcs7 = 1, Iso7816 = 2 };
 
   // A key length outside the enumeration counts as 128 bits.
   QAESEncryption(KeyLength keyLength, CipherMode mode, PaddingKind padding = Pkcs7);
