@@ -108,6 +108,17 @@ class ConnectionTest : public ::testing::Test {
 
   QAction* action(const char* name) const { return window->findChild<QAction*>(name); }
 
+  // What the window wrote of its own to the module's capture file once it has been quiet for `quietMs` (the
+  // model's queries go out together).
+  QByteArray settledCapture(const QString& captured, int quietMs) const {
+    QByteArray settled;
+    while (settled != fileContent(captured)) {
+      settled = fileContent(captured);
+      QTest::qWait(quietMs);
+    }
+    return settled;
+  }
+
   // Chooses `model` and the port in the connection dialog and confirms; returns once the connection has been
   // made or refused.
   void connectWith(const QString& model) {
