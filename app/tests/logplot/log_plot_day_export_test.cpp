@@ -104,6 +104,17 @@ class DayExportTest : public ExportingTest {
 };
 
 TEST_F(DayExportTest, ADaysPlotIsReadAndSavedInEveryModeFromTheFileMenu) {
+  // What the menu bar shows: the exports under File, nothing else of the hidden menus.
+  QStringList shown;
+  for (QAction* menu : window->menuBar()->actions()) {
+    if (!menu->isVisible()) continue;
+    shown << menu->text();
+    for (QAction* entry : menu->menu()->actions()) {
+      if (entry->isVisible() && !entry->isSeparator()) shown << "  " + entry->text();
+    }
+  }
+  EXPECT_EQ(shown, (QStringList{"File", "  Save", "  Save As", "Setting", "  Filter options"}));
+
   window->setEpochList(loopedDay(view_test::zedF9pEpochs()), 0);
   dropFile(QStringLiteral("/data/day.nmea.txt"));
   for (const Mode& mode : kModes) {

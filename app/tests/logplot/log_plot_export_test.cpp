@@ -29,7 +29,8 @@ class ExportTest : public ExportingTest {
 };
 
 TEST_F(ExportTest, DialogSavesKeepOrAddTheExtensionAndReportTheOutcome) {
-  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), QStringLiteral("full.png")));
+  // A device that takes no byte. (Not as PNG: Qt's PNG writer leaks a row when its device fails.)
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), QStringLiteral("full.bmp")));
   ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), QStringLiteral("full.pdf")));
   struct Save {
     const char* format;
@@ -47,7 +48,7 @@ TEST_F(ExportTest, DialogSavesKeepOrAddTheExtensionAndReportTheOutcome) {
       {"PDF", "plot", "plot.pdf", "Saved successfully", "The file is saved as a PDF file by default."},
       {"PNG", "", "", "Failed to save", "Please check whether a valid file name is entered!"},
       {"BMP", "missing/plot.bmp", "", "Save Failed", kFailed},
-      {"PNG", "full.png", "", "Save Failed", kFailed},
+      {"BMP", "full.bmp", "", "Save Failed", kFailed},
       {"PDF", "full.pdf", "", "Save Failed", kFailed},
   };
   for (const Save& save : saves) {
