@@ -14,7 +14,9 @@ constexpr char kDisconnect[] = "$_DISCONNECT";
 constexpr int kNmeaMinLength = 6;
 constexpr const char* kNmeaTalkers[] = {"GP", "GA", "GL", "GN", "GB", "GQ", "GI", "BD", "QZ"};
 
-bool printable(uint8_t c) { return c >= 0x20 && c <= 0x7E; }
+// Characters a line of solution text may hold: printable ones and the tab, which separates columns when the
+// options ask for it.
+bool line_character(uint8_t c) { return (c >= 0x20 && c <= 0x7E) || c == '\t'; }
 
 bool is_nmea(const char* line) {
   if (std::strlen(line) < kNmeaMinLength || line[0] != '$') return false;
@@ -37,7 +39,7 @@ int input_byte(uint8_t data, LUMO_TIME_S ts, LUMO_TIME_S te, double tint, int qf
   if (!solbuf) return 0;
   if (solbuf->line_len < 0 || solbuf->line_len > kLineMax) solbuf->line_len = 0;
   const bool line_end = data == '\n';
-  if (data == '$' || (!printable(data) && data != '\r' && !line_end)) solbuf->line_len = 0;
+  if (data == '$' || (!line_character(data) && data != '\r' && !line_end)) solbuf->line_len = 0;
   if (data != '\r' && !line_end) solbuf->line[solbuf->line_len++] = static_cast<char>(data);
   if (!line_end && solbuf->line_len < kLineMax) return 0;
 

@@ -232,19 +232,24 @@ const char* after_calendar(const char* line, int sep_length) {
   return p;
 }
 
+// A time read in the options' time system as GPS time.
+LUMO_TIME_S to_gps_time(LUMO_TIME_S t, int time_system) {
+  if (time_system == kSolutionJst) t = LUMO_timeadd(t, -kJstAheadOfUtc);
+  return time_system == kSolutionUtc || time_system == kSolutionJst ? LUMO_utc2gpst(t) : t;
+}
+
 bool calendar_time(double* ep, double shift, int time_system, LUMO_TIME_S* time) {
   if (!valid_calendar(ep)) return false;
   if (ep[0] < kTwoDigitYears) ep[0] += ep[0] < kCenturyPivot ? 2000.0 : 1900.0;
-  LUMO_TIME_S t = LUMO_epoch2time(ep);
+  const LUMO_TIME_S t = LUMO_epoch2time(ep);
   if (t.time == 0) return false;  // a year outside the time scale
-  t = LUMO_timeadd(t, shift);
-  if (time_system == kSolutionJst) t = LUMO_timeadd(t, -kJstAheadOfUtc);
-  *time = time_system == kSolutionUtc || time_system == kSolutionJst ? LUMO_utc2gpst(t) : t;
+  *time = to_gps_time(LUMO_timeadd(t, shift), time_system);
   return true;
 }
 
-// GPS week and seconds from the first two pieces that hold a number; the rest follows the second of them.
-bool week_time(const char* line, const Separator& sep, LUMO_TIME_S* time, const char** rest) {
+// Week and seconds from the first two pieces that hold a number, in the options' time system as the writer
+// gives them; the rest follows the second of them.
+bool week_time(const char* line, const Separator& sep, int time_system, LUMO_TIME_S* time, const char** rest) {
   double values[2];
   int n = 0;
   const char* p = line;
@@ -261,7 +266,7 @@ bool week_time(const char* line, const Separator& sep, LUMO_TIME_S* time, const 
   }
   if (n < 2 || !std::isfinite(values[0]) || !std::isfinite(values[1])) return false;
   if (values[0] < 0 || values[0] > kMaxWeek || values[1] < 0.0 || values[1] >= kGpsWeekSeconds) return false;
-  *time = LUMO_gpst2time(static_cast<int>(values[0]), values[1]);
+  *time = to_gps_time(LUMO_gpst2time(static_cast<int>(values[0]), values[1]), time_system);
   *rest = p;
   return true;
 }
@@ -284,7 +289,7 @@ bool decode_time(const char* line, const LUMO_SOLOPT_S& opt, const Separator& se
     *rest = after_calendar(line, sep.length);
     return calendar_time(ep, 0.0, opt.time_system, time);
   }
-  return week_time(line, sep, time, rest);
+  return week_time(line, sep, opt.time_system, time, rest);
 }
 
 int decode_position(const char* line, const LUMO_SOLOPT_S& opt, LUMO_SOL_S* sol) {

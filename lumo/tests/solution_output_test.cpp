@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace solution_output_test {
 
 using namespace solution_text;
 
@@ -375,4 +375,4 @@ TEST(ProcessingOptions, CommentLinesByMode) {
   }
 }
 
-}  // namespace
+}  // namespace solution_output_test

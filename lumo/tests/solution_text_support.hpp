@@ -5,6 +5,7 @@
 #include "lumo_rtk.h"
 #include "reference_values.hpp"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,5 +68,30 @@ inline std::string header_of(const LUMO_SOLOPT_S& opt) {
   const int n = LUMO_outsolheads(text.data(), &opt);
   return std::string(text.data(), static_cast<size_t>(n));
 }
+
+// A solution buffer that releases its records with the object.
+class SolutionBuffer {
+ public:
+  SolutionBuffer() : b_(std::make_unique<LUMO_SOLBUF_S>()) { LUMO_initsolbuf(b_.get(), 0, 0); }
+  ~SolutionBuffer() { LUMO_freesolbuf(b_.get()); }
+  LUMO_SOLBUF_S* get() { return b_.get(); }
+  LUMO_SOLBUF_S* operator->() { return b_.get(); }
+  const LUMO_SOL_S& operator[](int i) { return *LUMO_getsol(b_.get(), i); }
+  // Feeds text byte by byte with the options; the solutions added.
+  int feed(const std::string& text, const LUMO_SOLOPT_S* opt, int qflag = 0) {
+    int added = 0;
+    for (char c : text) added += LUMO_inputsol(static_cast<uint8_t>(c), {}, {}, 0.0, qflag, opt, b_.get()) == 1;
+    return added;
+  }
+
+ private:
+  std::unique_ptr<LUMO_SOLBUF_S> b_;
+};
+
+// A status buffer that releases its records with the object.
+struct StatusBuffer {
+  LUMO_SOLSTATBUF_S b{};
+  ~StatusBuffer() { LUMO_freesolstatbuf(&b); }
+};
 
 }  // namespace solution_text
