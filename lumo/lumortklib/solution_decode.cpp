@@ -155,27 +155,21 @@ int decode_llh(Numbers& v, const LUMO_SOLOPT_S& opt, LUMO_SOL_S* sol) {
   return kDecodedSolution;
 }
 
-int decode_xyz(Numbers& v, LUMO_SOL_S* sol) {
+// ECEF (type 0, with the velocity columns) or east/north/up baseline (type 1) lines: three values, status and
+// satellites, deviations and covariance terms as they stand, age and ratio.
+enum class Frame { kEcef, kBaseline };
+int decode_cartesian(Numbers& v, Frame frame, LUMO_SOL_S* sol) {
   if (!v.has(3)) return kDecodedNothing;
   for (int i = 0; i < 3; ++i) sol->pos_vel[i] = v.next();
   status_and_satellites(v, sol);
   direct_covariance(v, sol->pos_cov);
   age_and_ratio(v, sol);
+  sol->type = frame == Frame::kBaseline ? 1 : 0;
+  if (frame == Frame::kBaseline) return kDecodedSolution;
   if (v.has(3)) {
     for (int i = 3; i < 6; ++i) sol->pos_vel[i] = v.next();
   }
   direct_covariance(v, sol->vel_cov);
-  sol->type = 0;
-  return kDecodedSolution;
-}
-
-int decode_enu(Numbers& v, LUMO_SOL_S* sol) {
-  if (!v.has(3)) return kDecodedNothing;
-  for (int i = 0; i < 3; ++i) sol->pos_vel[i] = v.next();
-  status_and_satellites(v, sol);
-  direct_covariance(v, sol->pos_cov);
-  age_and_ratio(v, sol);
-  sol->type = 1;
   return kDecodedSolution;
 }
 
@@ -302,8 +296,8 @@ int decode_position(const char* line, const LUMO_SOLOPT_S& opt, LUMO_SOL_S* sol)
   if (!v.split(rest, blank_cut ? " " : sep.text, blank_cut ? 1 : sep.length)) return kDecodedNothing;
   switch (opt.pos_format) {
     case kFormatLatLonHeight: return decode_llh(v, opt, sol);
-    case kFormatEcef: return decode_xyz(v, sol);
-    case kFormatBaseline: return decode_enu(v, sol);
+    case kFormatEcef: return decode_cartesian(v, Frame::kEcef, sol);
+    case kFormatBaseline: return decode_cartesian(v, Frame::kBaseline, sol);
     case kFormatPositionList: return decode_position_list(v, sol);
     default: return kDecodedNothing;
   }

@@ -52,13 +52,10 @@ Feed read_data(FILE* fp, LUMO_TIME_S ts, LUMO_TIME_S te, double tint, int qflag,
 // Shrinks the array to the solutions and sorts them by time; 0 when there is none (or the array is lost).
 int sort_solutions(LUMO_SOLBUF_S* solbuf) {
   if (solbuf->count <= 0) return 0;
-  void* shrunk = std::realloc(solbuf->data, sizeof(LUMO_SOL_S) * static_cast<size_t>(solbuf->count));
-  if (!shrunk) {
+  if (!shrink_and_sort(&solbuf->data, solbuf->count)) {
     LUMO_freesolbuf(solbuf);
     return 0;
   }
-  solbuf->data = static_cast<LUMO_SOL_S*>(shrunk);
-  std::stable_sort(solbuf->data, solbuf->data + solbuf->count, earlier_in_time<LUMO_SOL_S>);
   solbuf->capacity = solbuf->count;
   solbuf->start = 0;
   solbuf->end = solbuf->count - 1;

@@ -131,13 +131,10 @@ void read_records(FILE* fp, LUMO_TIME_S ts, LUMO_TIME_S te, double tint, LUMO_SO
 
 int sort_records(LUMO_SOLSTATBUF_S* statbuf) {
   if (statbuf->count <= 0) return 0;
-  void* shrunk = std::realloc(statbuf->data, sizeof(LUMO_SOLSTAT_S) * static_cast<size_t>(statbuf->count));
-  if (!shrunk) {
+  if (!shrink_and_sort(&statbuf->data, statbuf->count)) {
     free_records(statbuf);
     return 0;
   }
-  statbuf->data = static_cast<LUMO_SOLSTAT_S*>(shrunk);
-  std::stable_sort(statbuf->data, statbuf->data + statbuf->count, earlier_in_time<LUMO_SOLSTAT_S>);
   statbuf->capacity = statbuf->count;
   return 1;
 }

@@ -5,6 +5,9 @@
 
 #include "rtkcore/geometry.hpp"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace lumo::engine {
 
 // Results of the line decoders.
@@ -56,6 +59,17 @@ struct Separator {
 template <typename Record>
 bool earlier_in_time(const Record& a, const Record& b) {
   return LUMO_timediff(a.time, b.time) < 0.0;
+}
+
+// Shrinks an array of records to count (at least 1) and sorts it by time; false, with the array left as it
+// was, when it cannot be shrunk.
+template <typename Record>
+bool shrink_and_sort(Record** data, int count) {
+  void* shrunk = std::realloc(*data, sizeof(Record) * static_cast<size_t>(count));
+  if (!shrunk) return false;
+  *data = static_cast<Record*>(shrunk);
+  std::stable_sort(*data, *data + count, earlier_in_time<Record>);
+  return true;
 }
 
 // The options, or the defaults for none.
