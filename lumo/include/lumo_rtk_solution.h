@@ -1,5 +1,6 @@
-/* Solutions as NMEA 0183 sentences, the solution output options, and the solution buffer that gathers
- * solutions from a stream of solution text.
+/* Solutions as NMEA 0183 sentences and as lines of solution text with their header and option comments, the
+ * solution output options, the solution buffer that gathers solutions from a stream of solution text, and the
+ * readers of solution files and solution status files.
  *
  * NMEA writers: each writes NUL-terminated text into the caller's buffer and returns the characters written
  * (the NUL not counted). Every sentence ends with "*hh" CR LF and is at most LUMO_NMEA_MAXLEN - 1 characters:

@@ -88,50 +88,69 @@ void time_text(BoundedText& out, LUMO_TIME_S time, const LUMO_SOLOPT_S& opt, con
           decimals, seconds);
 }
 
+// Status and satellites, the deviations of three variances, the signed roots of three covariances, age and
+// ratio.
+void common_columns(BoundedText& out, const LUMO_SOL_S& sol, const double* variances, const double* covariances,
+                    const char* s) {
+  out.column(s, sol.status, 3);
+  out.column(s, sol.sat_count, 3);
+  for (int i = 0; i < 3; ++i) out.column(s, std_of(variances[i]), 8, 4);
+  for (int i = 0; i < 3; ++i) out.column(s, signed_root(covariances[i]), 8, 4);
+  out.column(s, sol.age, 6, 2);
+  out.column(s, sol.ratio, 6, 1);
+}
+
+// Three velocities, the deviations of three variances and the signed roots of three covariances.
+void velocity_columns(BoundedText& out, const double* velocity, const double* variances, const double* covariances,
+                      const char* s) {
+  for (int i = 0; i < 3; ++i) out.column(s, velocity[i], 10, 5);
+  out.column(s, std_of(variances[0]), 9, 5);
+  for (int i = 1; i < 3; ++i) out.column(s, std_of(variances[i]), 8, 5);
+  for (int i = 0; i < 3; ++i) out.column(s, signed_root(covariances[i]), 8, 5);
+}
+
 void position_columns(BoundedText& out, const LUMO_SOL_S& sol, const LUMO_SOLOPT_S& opt, const char* s) {
   double pos[3];
   LUMO_ecef2pos(sol.pos_vel, pos);
   const LocalCovariance q = local_covariance(pos, sol.pos_cov);
   if (opt.deg_format) {
-    double lat[3], lon[3];
-    LUMO_deg2dms(pos[0] * kDegreesPerRadian, lat, kDmsDecimals);
-    LUMO_deg2dms(pos[1] * kDegreesPerRadian, lon, kDmsDecimals);
-    out.add("%s%4.0f%s%02.0f%s%08.5f%s%4.0f%s%02.0f%s%08.5f", s, lat[0], s, lat[1], s, lat[2], s, lon[0], s, lon[1],
-            s, lon[2]);
+    for (const double angle : {pos[0], pos[1]}) {
+      double dms[3];
+      LUMO_deg2dms(angle * kDegreesPerRadian, dms, kDmsDecimals);
+      out.column(s, dms[0], 4, 0);
+      out.column(s, dms[1], 2, 0, true);
+      out.column(s, dms[2], 8, kDmsDecimals, true);
+    }
   } else {
-    out.add("%s%14.9f%s%14.9f", s, pos[0] * kDegreesPerRadian, s, pos[1] * kDegreesPerRadian);
+    out.column(s, pos[0] * kDegreesPerRadian, 14, 9);
+    out.column(s, pos[1] * kDegreesPerRadian, 14, 9);
   }
-  const double height = opt.height == 1 ? pos[2] - LUMO_geoidh(pos) : pos[2];
-  out.add("%s%10.4f%s%3d%s%3d%s%8.4f%s%8.4f%s%8.4f%s%8.4f%s%8.4f%s%8.4f%s%6.2f%s%6.1f", s, height, s, sol.status, s,
-          sol.sat_count, s, std_of(q.nn), s, std_of(q.ee), s, std_of(q.uu), s, signed_root(q.en), s,
-          signed_root(q.eu), s, signed_root(q.nu), s, sol.age, s, sol.ratio);
+  out.column(s, opt.height == 1 ? pos[2] - LUMO_geoidh(pos) : pos[2], 10, 4);
+  const double sd[3] = {q.nn, q.ee, q.uu}, cov[3] = {q.en, q.eu, q.nu};
+  common_columns(out, sol, sd, cov, s);
   if (!opt.out_vel) return;
   double vel[3];
   LUMO_ecef2enu(pos, sol.pos_vel + 3, vel);
   const LocalCovariance v = local_covariance(pos, sol.vel_cov);
-  out.add("%s%10.5f%s%10.5f%s%10.5f%s%9.5f%s%8.5f%s%8.5f%s%8.5f%s%8.5f%s%8.5f", s, vel[1], s, vel[0], s, vel[2], s,
-          std_of(v.nn), s, std_of(v.ee), s, std_of(v.uu), s, signed_root(v.en), s, signed_root(v.eu), s,
-          signed_root(v.nu));
+  const double velocity[3] = {vel[1], vel[0], vel[2]}, vsd[3] = {v.nn, v.ee, v.uu}, vcov[3] = {v.en, v.eu, v.nu};
+  velocity_columns(out, velocity, vsd, vcov, s);
 }
 
 // Columns of three values, status and satellites, three deviations and three covariances, age and ratio.
 void triple_columns(BoundedText& out, const double* xyz, const LUMO_SOL_S& sol, const double* sd, const double* cov,
                     const char* s) {
-  out.add("%s%14.4f%s%14.4f%s%14.4f%s%3d%s%3d%s%8.4f%s%8.4f%s%8.4f%s%8.4f%s%8.4f%s%8.4f%s%6.2f%s%6.1f", s, xyz[0], s,
-          xyz[1], s, xyz[2], s, sol.status, s, sol.sat_count, s, std_of(sd[0]), s, std_of(sd[1]), s, std_of(sd[2]), s,
-          signed_root(cov[0]), s, signed_root(cov[1]), s, signed_root(cov[2]), s, sol.age, s, sol.ratio);
+  for (int i = 0; i < 3; ++i) out.column(s, xyz[i], 14, 4);
+  common_columns(out, sol, sd, cov, s);
 }
 
 void ecef_columns(BoundedText& out, const LUMO_SOL_S& sol, const LUMO_SOLOPT_S& opt, const char* s) {
-  const double* p = sol.pos_vel;
   const float* c = sol.pos_cov;
   const double sd[3] = {c[0], c[1], c[2]}, cov[3] = {c[3], c[4], c[5]};
-  triple_columns(out, p, sol, sd, cov, s);
+  triple_columns(out, sol.pos_vel, sol, sd, cov, s);
   if (!opt.out_vel) return;
   const float* v = sol.vel_cov;
-  out.add("%s%10.5f%s%10.5f%s%10.5f%s%9.5f%s%8.5f%s%8.5f%s%8.5f%s%8.5f%s%8.5f", s, p[3], s, p[4], s, p[5], s,
-          std_of(v[0]), s, std_of(v[1]), s, std_of(v[2]), s, signed_root(v[3]), s, signed_root(v[4]), s,
-          signed_root(v[5]));
+  const double vsd[3] = {v[0], v[1], v[2]}, vcov[3] = {v[3], v[4], v[5]};
+  velocity_columns(out, sol.pos_vel + 3, vsd, vcov, s);
 }
 
 void baseline_columns(BoundedText& out, const LUMO_SOL_S& sol, const double* rb, const char* s) {

@@ -68,7 +68,9 @@ bool shrink_and_sort(Record** data, int count) {
   void* shrunk = std::realloc(*data, sizeof(Record) * static_cast<size_t>(count));
   if (!shrunk) return false;
   *data = static_cast<Record*>(shrunk);
-  std::stable_sort(*data, *data + count, earlier_in_time<Record>);
+  if (!std::is_sorted(*data, *data + count, earlier_in_time<Record>)) {
+    std::stable_sort(*data, *data + count, earlier_in_time<Record>);
+  }
   return true;
 }
 

@@ -80,7 +80,9 @@ TEST(SolutionDecode, LinesOfEveryKind) {
     EXPECT_EQ(b.feed(c.line + "\r\n", &opt, c.qflag), c.added);
     if (c.added != 1) continue;
     EXPECT_EQ(b[0].status, c.status);
-    if (c.time.time) EXPECT_EQ(LUMO_timediff(b[0].time, c.time), 0.0);
+    if (c.time.time) {
+      EXPECT_EQ(LUMO_timediff(b[0].time, c.time), 0.0);
+    }
   }
 }
 

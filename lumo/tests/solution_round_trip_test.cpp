@@ -172,7 +172,9 @@ void round_trip(const std::vector<LUMO_SOL_S>& sols, const double* rb) {
           SCOPED_TRACE(i);
           expect_read_back(sols[static_cast<size_t>(i)], file[i], layout, rb);
         }
-        if (layout.format == 2) EXPECT_LT(reference::distance(file->ref_pos, rb), 1e-3);
+        if (layout.format == 2) {
+          EXPECT_LT(reference::distance(file->ref_pos, rb), 1e-3);
+        }
 
         SolutionBuffer stream;
         stream.feed(test_files::read_file(path), &opt);
