@@ -27,7 +27,6 @@ constexpr int kCenturyPivot = 80;                // two-digit years below it are
 constexpr int kTwoDigitYears = 100;
 constexpr int kDmsNumbers = 7;
 
-
 // Numbers of a text, read one after the other.
 class Numbers {
  public:
@@ -41,10 +40,10 @@ class Numbers {
   // number.
   bool split(const char* text, const char* sep, int sep_length) {
     const char* const end = text + std::strlen(text);
-    for (const char* p = text; p <= end && count_ < kMaxNumbers;) {
+    for (const char* p = text; count_ < kMaxNumbers;) {
       const char* cut = sep_length == 1 ? std::strchr(p, sep[0]) : std::strstr(p, sep);
-      if (!cut) cut = end;
-      if (!add(p, cut)) return false;
+      if (!add(p, cut ? cut : end)) return false;
+      if (!cut) break;
       p = cut + sep_length;
     }
     return true;
@@ -347,13 +346,13 @@ int decode_status_position(const char* line, LUMO_SOL_S* sol) {
   double v[kPosValuesMax];
   int n = 0;
   const char* const end = line + std::strlen(line);
-  for (const char* p = line + sizeof kPrefix - 1; n < kPosValuesMax && p <= end;) {
+  for (const char* p = line + sizeof kPrefix - 1; n < kPosValuesMax;) {
     const char* cut = std::strchr(p, ',');
-    if (!cut) cut = end;
-    const char* stop = rtkcore::scan_double(p, cut, &v[n]);
-    if (!stop || stop != cut) break;
+    const char* const field_end = cut ? cut : end;
+    if (rtkcore::scan_double(p, field_end, &v[n]) != field_end) break;
     if (!std::isfinite(v[n])) return kDecodedNothing;
     ++n;
+    if (!cut) break;
     p = cut + 1;
   }
   if (n < kPosValuesMin || !whole_number(v[0]) || !whole_number(v[2])) return kDecodedNothing;

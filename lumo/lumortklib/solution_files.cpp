@@ -24,8 +24,9 @@ constexpr Title kTitles[] = {{"x-ecef(m)", kFormatEcef, 0},
                              {"latitude(deg)", kFormatLatLonHeight, 0},
                              {"e-baseline(m)", kFormatBaseline, 0}};
 
+// The character after a column title; the end of the line leaves the separator empty (a blank).
 void set_separator(LUMO_SOLOPT_S* opt, char c) {
-  opt->separator[0] = c;
+  opt->separator[0] = c == '\r' || c == '\n' ? '\0' : c;
   opt->separator[1] = '\0';
 }
 

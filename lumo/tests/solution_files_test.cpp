@@ -257,12 +257,16 @@ TEST(SolutionFiles, UnreadableAndEmptyFilesGiveNothing) {
   EXPECT_EQ(LUMO_readsol(nullptr, 0, nullptr), 0);
 }
 
+// Without a header, or with a title that ends its line, the defaults hold: blanks between the columns.
 TEST(SolutionFiles, NoHeaderReadsWithTheDefaults) {
-  Files f;
-  f.add("plain.pos", "2023/01/08 10:00:00.000 35.5 139.75 50.0 1 12\r\n$_DISCONNECT\r\n");
-  SolutionBuffer b;
-  ASSERT_EQ(f.read(b), 1);
-  EXPECT_EQ(b->count, 1);
+  for (const char* header : {"", "%  UTC latitude(deg)\r\n"}) {
+    SCOPED_TRACE(header);
+    Files f;
+    f.add("plain.pos", std::string(header) + "2023/01/08 10:00:00.000 35.5 139.75 50.0 1 12\r\n$_DISCONNECT\r\n");
+    SolutionBuffer b;
+    ASSERT_EQ(f.read(b), 1);
+    EXPECT_EQ(b->count, 1);
+  }
 }
 
 TEST(SolutionFiles, PositionListReadsAsFixSolutions) {
