@@ -115,6 +115,9 @@ BENCHMARK(BM_ImuChartReplot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // filled window.
 void BM_ImuDayThroughOneView(benchmark::State& state) {
   ensureApplication();
+  // Made beforehand: the figure is the view's, not the generator's.
+  std::vector<LUMO_RBX_SEN_IMU> period;
+  for (int i = 0; i < rbx_imu_stream::kPeriod; ++i) period.push_back(rbx_imu_stream::made_sample(Kind::Single, i));
   double growth = 0;
   for (auto _ : state) {
     OutPutPlot view;
@@ -122,7 +125,7 @@ void BM_ImuDayThroughOneView(benchmark::State& state) {
     view.timeToRePlot();
     const double start = heapInUseMiB();
     for (std::int64_t i = 0; i < kDaySamples; ++i) {
-      view.getParseDataHEX(rbx_imu_stream::made_sample(Kind::Single, static_cast<int>(i % rbx_imu_stream::kPeriod)));
+      view.getParseDataHEX(period[static_cast<std::size_t>(i % rbx_imu_stream::kPeriod)]);
       if ((i + 1) % kSamplesPerDrain == 0) view.timeToRePlot();
       if ((i + 1) % kMemoryProbeStep == 0) growth = std::max(growth, heapInUseMiB() - start);
     }
