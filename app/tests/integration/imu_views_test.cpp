@@ -29,6 +29,9 @@ constexpr int kFloodSamples = 3000;       // of each kind: more than one chunk a
 constexpr int kMaxSpeedIndex = 6;         // "Max"
 const QStringList kPlayRate = {"--rate", "40000"};  // bytes per second: about 280 samples of each kind a second
 constexpr int kBlockedMs = 300;           // long enough for the parser thread to reach its next emission
+// Only a hang exceeds it: tearing the whole window down under the sanitizers on a loaded machine takes tens of
+// seconds.
+constexpr int kHangMs = 180000;
 
 // The view of each kind: 21 version 3, 22 the first IMU, 23 IMU index 2.
 constexpr View kViews[rbx_imu_stream::kKinds] = {View::DRAVO_IMU, View::DRAVO_NotCalibrated1,
@@ -198,7 +201,7 @@ TEST_F(ReplayTest, ClosingOrStoppingWhileTheParserWaitsOnAnImuViewEnds) {
     if (closing) {
       window->close();
       window.reset();
-      EXPECT_LT(clock.elapsed(), kSlowMs);
+      EXPECT_LT(clock.elapsed(), kHangMs);
       return;
     }
     bar->stopButton()->click();
