@@ -61,6 +61,7 @@ GREETING = ((b"\x3f", b"\x0c"), (b"\xf3", b"\x3f"), (b"\xc0", b"\xf3"), (b"\x0c\
             (b"\x5a\x00", b"\x69"), (b"\x5a", b"\x69"))
 REPORT = bytes([0xEF, 0x40, 0x16, 0x00, 0x00, 0x00]) + bytes(4) + b"\x08\x00\x00\x00" + b"\x00\x40\x00\x00" + b"\x5a"
 ERASE_COMMAND = b"\xd4\x00"
+WRITE_COMMAND = b"\xb2"
 ERASE_STATUS = b"\x00\x00\x0b\xcd"
 ERASE_STARTED = b"\x5a\x5a" + ERASE_STATUS + b"\x01"
 POLLED_PERCENTS = range(2, 100)
@@ -307,8 +308,15 @@ class Module(ScriptedModule):
         self.line.event("formatted")
         self.answer("poll", bytes([ACK]))
 
+        images = 0
         while True:
-            yield from self.expect(b"\xb2", "write command")
+            command = yield 1
+            if command != WRITE_COMMAND and images:
+                # The flasher is done with the agent, and the program it handed the port back to speaks to the
+                # module at once: a quick hand-back shows no hang-up in between. The agent takes no more.
+                return
+            if command != WRITE_COMMAND:
+                self.lost(f"write command: {command.hex()} instead of {WRITE_COMMAND.hex()}")
             address, length = struct.unpack(">II", (yield 8))
             yield from self.expect(PACKET_SIZE_FIELD, "packet size")
             if length == 0 or length % PACKET:
@@ -330,6 +338,7 @@ class Module(ScriptedModule):
             end = (yield 1)[0]
             self.line.event(f"image 0x{address:08X} {length} end=0x{end:02X}")
             self.answer("image", bytes([ACK]))
+            images += 1
 
     # The AG3352 DA.
 
