@@ -1,5 +1,7 @@
 #include "kml_placemark.h"
 
+#include <QStringBuilder>
+
 #include "nmea_s.h"
 
 namespace {
@@ -72,16 +74,16 @@ kml_placemark_s kmlPlacemarkOf(const nmea_s& epoch, bool withSatellites) {
   placemark.longitude = degrees(epoch.longitude.value);
   placemark.latitude = degrees(epoch.latitude.value);
   // The blanks before the labels line the colons up in the viewer's fixed-width box.
-  placemark.description = QStringLiteral("<body><pre style=\"font-family: Courier, Mono\">Frame Data\n    UTC: ") +
-                          epoch.utc_time.toString(QStringLiteral("hh:mm:ss.zzz")) + QStringLiteral("\n   DATE: ") +
-                          epoch.nmea_date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("\n    LAT: ") +
-                          placemark.latitude + QStringLiteral("&deg;\n    LON: ") + placemark.longitude +
-                          QStringLiteral("&deg;\n    ALT: ") + oneDecimal(epoch.altitude.value) +
-                          QStringLiteral(" m\n   HDOP: ") + oneDecimal(epoch.hdop.value) +
-                          QStringLiteral("\n    COG: ") + oneDecimal(epoch.cog.value) +
-                          QStringLiteral("&deg;\n   SOGK: ") + oneDecimal(epoch.speed.value) +
-                          QStringLiteral(" km/h\nQuality: ") + QString::number(epoch.gnss_quality) +
-                          QStringLiteral("\n") + (withSatellites ? kmlSatelliteTable(epoch) : QString()) +
+  placemark.description = QStringLiteral("<body><pre style=\"font-family: Courier, Mono\">Frame Data\n    UTC: ") %
+                          epoch.utc_time.toString(QStringLiteral("hh:mm:ss.zzz")) % QStringLiteral("\n   DATE: ") %
+                          epoch.nmea_date.toString(QStringLiteral("yyyy-MM-dd")) % QStringLiteral("\n    LAT: ") %
+                          placemark.latitude % QStringLiteral("&deg;\n    LON: ") % placemark.longitude %
+                          QStringLiteral("&deg;\n    ALT: ") % oneDecimal(epoch.altitude.value) %
+                          QStringLiteral(" m\n   HDOP: ") % oneDecimal(epoch.hdop.value) %
+                          QStringLiteral("\n    COG: ") % oneDecimal(epoch.cog.value) %
+                          QStringLiteral("&deg;\n   SOGK: ") % oneDecimal(epoch.speed.value) %
+                          QStringLiteral(" km/h\nQuality: ") % QString::number(epoch.gnss_quality) %
+                          QStringLiteral("\n") % (withSatellites ? kmlSatelliteTable(epoch) : QString()) %
                           QStringLiteral("\n</pre></body>");
   return placemark;
 }

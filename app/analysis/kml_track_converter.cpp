@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "kml_writer.h"
 
@@ -28,8 +29,12 @@ bool KmlTrackConverter::feed(const QString& inputPath, const Progress& progress)
   const qint64 size = file.size();
   // A one-byte log would divide by zero: it shows the fed value at once.
   const qint64 divisor = size > 1 ? size - 1 : 1;
+  const auto percentAt = [&](qint64 j) { return size > 1 ? static_cast<int>(kFedPercent * j / divisor) : kFedPercent; };
+  // The first byte at which the fed share reaches `percent`: bytes before it need no division.
+  const auto firstByteOf = [&](int percent) { return (percent * divisor + kFedPercent - 1) / kFedPercent; };
   QByteArray piece;
   qint64 offset = 0;
+  qint64 nextLook = 0;
   int shown = -1;
   QElapsedTimer sinceShown;
   sinceShown.start();
@@ -37,12 +42,14 @@ bool KmlTrackConverter::feed(const QString& inputPath, const Progress& progress)
     for (qint64 i = 0; i < piece.size(); ++i) {
       parser.input(piece[static_cast<int>(i)]);
       const qint64 j = offset + i;
-      const int percent = size > 1 ? static_cast<int>(kFedPercent * j / divisor) : kFedPercent;
-      if (percent != shown || (j % kClockCheckBytes == 0 && sinceShown.elapsed() >= kProgressIntervalMs)) {
+      if (j < nextLook) continue;
+      const int percent = percentAt(j);
+      if (percent != shown || sinceShown.elapsed() >= kProgressIntervalMs) {
         shown = percent;
         sinceShown.restart();
         progress(percent);
       }
+      nextLook = percent < kFedPercent ? std::min(j + kClockCheckBytes, firstByteOf(percent + 1)) : j + kClockCheckBytes;
     }
     offset += piece.size();
   }
