@@ -1,6 +1,6 @@
 // The deviation view with a day of 1 Hz fixes (86,400) scattered a few metres about a static point, on the
 // offscreen platform at the analysis layout's size: taking bursts of fixes as the store's read-back hands them
-// over (including their merge into the plot), and the one-second refresh (legend, replot with the CEP circles
+// over, and the one-second refresh (legend, replot with the CEP circles
 // on in Average mode after a new fix), at the first zoom and zoomed in. Peak memory is reported as a counter.
 #include <QApplication>
 #include <QFile>
@@ -63,7 +63,6 @@ void BM_DeviationAddEpochWithADayHeld(benchmark::State& state) {
   int next = kDay;
   for (auto _ : state) {
     for (int i = 0; i < kBurst; ++i) form.addEpoch(staticFix(next++));
-    form.map()->takePending();
   }
   state.SetItemsProcessed(state.iterations() * kBurst);
   state.counters["peak_MB"] = peakMemoryMb();

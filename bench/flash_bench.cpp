@@ -5,6 +5,7 @@
 #include "flash_support.h"
 #include "hd_session.h"
 #include "package_session.h"
+#include "teseo_session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,8 +73,9 @@ void count(benchmark::State& state, const std::string& what, const transfer& mea
   state.counters[what + "_printed_KBps"] = measured.flasher_kbps;
 }
 
-void report(benchmark::State& state, const transfer& measured, int baud, std::size_t size = kImageSize) {
-  const double line_rate = baud / kBitsPerByteOnLine;
+void report(benchmark::State& state, const transfer& measured, int baud, std::size_t size = kImageSize,
+            double bits_per_byte = kBitsPerByteOnLine) {
+  const double line_rate = baud / bits_per_byte;
   const double rate = measured.seconds > 0 ? size / measured.seconds : 0;
   state.SetIterationTime(measured.seconds);
   state.counters["image_bytes_per_s"] = rate;
@@ -186,6 +188,44 @@ void Hd8xx0MasterAt460800(benchmark::State& state) {
   run_hd(state, "master_user", "460800", std::regex(R"(\[INFO\] Sending Firmware)"), kHdLastRate);
 }
 
+// Teseo modules: a 256 KiB image at 115200 baud, from the line before the first chunk, block or piece to the
+// rate line after the last reply. The companion controller's line carries a parity bit: 11 bits a byte.
+constexpr std::size_t kTeseoImageSize = 256 * 1024;
+constexpr int kTeseoBaud = 115200;
+constexpr double kBitsPerByteWithParity = 11.0;
+const std::regex kTeseoLastRate(R"(\[SPEED\] 262144 Bytes/262144 Bytes)");
+
+void run_teseo(benchmark::State& state, const char* chip, const char* model, const std::vector<std::string>& options,
+               const char* begin, double bits_per_byte = kBitsPerByteOnLine) {
+  for (auto _ : state) {
+    teseo_session session({chip});
+    const auto arguments = session.arguments(model, session.image(image_bytes(kTeseoImageSize)), options);
+    const run_result run = run_flash(FLASH_PROGRAM, arguments, kRunLimitMs, session.folder().path("output.txt"));
+    if (!run.finished || run.out.find("[SUCCESS]") == std::string::npos || session.device().stop() != 0) {
+      state.SkipWithError("the download failed");
+      return;
+    }
+    report(state, measure(run.out, std::regex(begin), kTeseoLastRate), kTeseoBaud, kTeseoImageSize, bits_per_byte);
+  }
+}
+
+void Sta8100FlasherAt115200(benchmark::State& state) {
+  run_teseo(state, "sta8100", "HX8TAI", {}, R"(\[INFO\] Sending Firmware)");
+}
+
+void Sta8100AreaAt115200(benchmark::State& state) {
+  run_teseo(state, "sta8100", "HX8TAQ", {"-c", "app"}, R"(\[INFO\] Sending Firmware)");
+}
+
+void Sta9100At115200(benchmark::State& state) {
+  run_teseo(state, "sta9100", "HX8TAB", {}, R"(\[INFO\] Sending Firmware)");
+}
+
+void Sta8100ControllerBootloaderAt115200(benchmark::State& state) {
+  run_teseo(state, "sta8100", "HX8TAQ", {"-c", "app", "-t", "boot"}, R"(\[INFO\] Write Memory)",
+            kBitsPerByteWithParity);
+}
+
 }  // namespace
 
 // Each run takes as long as the line needs (about 12 and 24 seconds); three of each tell a busy machine's
@@ -199,3 +239,8 @@ BENCHMARK(Ag3352At921600)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(
 BENCHMARK(Hd8xx0BootModeAt460800)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
 BENCHMARK(Hd8xx0UserModeAt460800)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
 BENCHMARK(Hd8xx0MasterAt460800)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+// About 23 seconds each: 256 KiB at 11,520 bytes per second (10,473 on the controller's line).
+BENCHMARK(Sta8100FlasherAt115200)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+BENCHMARK(Sta8100AreaAt115200)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+BENCHMARK(Sta9100At115200)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+BENCHMARK(Sta8100ControllerBootloaderAt115200)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);

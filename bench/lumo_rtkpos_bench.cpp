@@ -1,6 +1,7 @@
 // Relative positioning over the short baseline derived from the simulated static data set (base 1.5 km east,
 // 0.8 km north, 30 m up): each pass solves all 49 epochs from LUMO_rtkinit in kinematic mode with continuous
-// ambiguity resolution, GPS, Galileo and BeiDou MEO/IGSO on two frequencies or GPS on one. Items are epochs.
+// ambiguity resolution, GPS, Galileo and BeiDou MEO/IGSO on two frequencies or GPS on one, the first also with
+// a level-2 solution status file (states and per-satellite lines of every epoch). Items are epochs.
 // Also LUMO_lambda alone on the float double differences of one epoch solved alone (items: searches).
 #include "../lumo/tests/sim_static_base.hpp"
 #include "../lumo/tests/sim_static_epochs.hpp"
@@ -8,7 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +21,7 @@ namespace {
 
 constexpr int kGnss = LUMO_SYS_GPS | LUMO_SYS_GAL | LUMO_SYS_BDS;
 constexpr double kEast = 1500.0, kNorth = 800.0, kUp = 30.0;
+constexpr int kNoStatus = 0, kStatusWithSatellites = 2;
 
 struct ShortBaseline {
   sim_static::Epochs data{sim_static::kNoAtmosphere};
@@ -50,13 +56,55 @@ const ShortBaseline& short_baseline() {
   return data;
 }
 
-void run_passes(benchmark::State& state, int systems, int frequencies) {
+// A status file in the temporary folder, opened again (emptied) before each pass outside the timing.
+class StatusFile {
+ public:
+  explicit StatusFile(int level) : level_(level) {
+    if (level_ <= 0) return;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumo_status_bench_XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0) return;
+    close(fd);
+    path_ = path;
+  }
+  ~StatusFile() {
+    if (path_.empty()) return;
+    LUMO_rtkclosestat();
+    unlink(path_.c_str());
+  }
+  StatusFile(const StatusFile&) = delete;
+  StatusFile& operator=(const StatusFile&) = delete;
+
+  bool failed() const { return level_ > 0 && path_.empty(); }
+  bool reopen() const { return level_ <= 0 || LUMO_rtkopenstat(path_.c_str(), level_) == 1; }
+
+ private:
+  int level_;
+  std::string path_;
+};
+
+void run_passes(benchmark::State& state, int systems, int frequencies, int status_level = kNoStatus) {
   const ShortBaseline& data = short_baseline();
   const sim_static::GalileoSelection fnav(sim_static::GalileoSelection::kFnavOnly);
   const LUMO_PRCOPT_S opt = data.options(systems, frequencies);
+  const StatusFile status(status_level);
+  if (status.failed()) {
+    state.SkipWithError("no temporary status file");
+    return;
+  }
   auto rtk = std::make_unique<LUMO_RTK_S>();
   int64_t fixed = 0, epochs = 0;
   for (auto _ : state) {
+    if (status_level > kNoStatus) {
+      state.PauseTiming();
+      const bool opened = status.reopen();
+      state.ResumeTiming();
+      if (!opened) {
+        state.SkipWithError("the status file did not open");
+        break;
+      }
+    }
     LUMO_rtkinit(rtk.get(), &opt);
     for (const sim_static::Records& epoch : data.epochs) {
       LUMO_rtkpos(rtk.get(), epoch.data(), static_cast<int>(epoch.size()), &data.data.nav());
@@ -71,6 +119,11 @@ void run_passes(benchmark::State& state, int systems, int frequencies) {
 
 void BM_RtkposKinematicThreeSystems(benchmark::State& state) { run_passes(state, kGnss, 2); }
 BENCHMARK(BM_RtkposKinematicThreeSystems)->Unit(benchmark::kMillisecond);
+
+void BM_RtkposKinematicThreeSystemsStatusLevel2(benchmark::State& state) {
+  run_passes(state, kGnss, 2, kStatusWithSatellites);
+}
+BENCHMARK(BM_RtkposKinematicThreeSystemsStatusLevel2)->Unit(benchmark::kMillisecond);
 
 void BM_RtkposKinematicGpsOneFrequency(benchmark::State& state) { run_passes(state, LUMO_SYS_GPS, 1); }
 BENCHMARK(BM_RtkposKinematicGpsOneFrequency)->Unit(benchmark::kMillisecond);

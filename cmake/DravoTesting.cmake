@@ -10,6 +10,14 @@ find_program(DRAVO_PYTHON python3 REQUIRED)
 
 set(DRAVO_TEST_DISCOVERY_SECONDS 120)
 
+# dravo_compile_for_tests(<target>)
+# A test program's own code is compiled for a short build, not for speed: what it tests sits in the libraries,
+# optimised as they ship, while the tests' fixtures, assertions and registrations cost a third less compiler
+# time at -O1 than at -O2.
+function(dravo_compile_for_tests target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+endfunction()
+
 # dravo_add_gtest(<target> SOURCES <files...> [LIBS <targets...>] [PROPERTIES <CTest properties...>])
 # One GoogleTest program; each test case becomes its own CTest entry. GoogleTest's own main unless the sources
 # bring one (a main.cpp, or the objects of a library named ..._main).
@@ -21,6 +29,7 @@ function(dravo_add_gtest target)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DRAVO_TEST_OUTPUT_DIRECTORY})
+  dravo_compile_for_tests(${target})
   # Listing a sanitized Qt test program takes seconds of its own on a busy machine: give it room.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${DRAVO_TEST_DISCOVERY_SECONDS}
     WORKING_DIRECTORY ${DRAVO_TEST_OUTPUT_DIRECTORY}

@@ -11,3 +11,6 @@ int hx5t_entry(int argc, char** argv);
 int kt5030_entry(int argc, char** argv);
 int upgrade_entry(int argc, char** argv);
 int download_entry(int argc, char** argv);
+int sta8100_upgrade(int argc, char** argv);
+int sta9100_upgrade(int argc, char** argv);
+int sta8089_upgrade(int argc, char** argv);

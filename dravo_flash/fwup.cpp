@@ -1,6 +1,7 @@
 #include "fwup.h"
 
-#include "gnss_module_evb.h"
+#include "boot_frames.h"
+
 #include "hd8xx0.h"
 #include "nv_clock.h"
 #include "nv_log.h"
@@ -87,49 +88,10 @@ struct end_byte {
 constexpr end_byte kEndSequence[] = {
     {xmodem::kAck, 672}, {xmodem::kStartRequest, 680}, {xmodem::kAck, 688}, {xmodem::kStartRequest, 696}};
 
-// Boot-frame steps.
-constexpr int kSyncAttempts = 700;
-constexpr int kSyncReadMs = 20;
-constexpr std::uint64_t kSyncPauseUs = 20 * kMicrosPerMilli;
-constexpr int kSecondWordMs = 10000;
-constexpr std::size_t kSyncReadSize = 1024;
-constexpr int kStepReplyMs = 3000;
-constexpr int kStartReplyMs = 180000;
-constexpr int kBlockReplyMs = 10000;
-constexpr std::size_t kReplyPayloadMax = 4;
-constexpr std::size_t kReplyStatusAt = 8;
-constexpr std::size_t kReplyCrcAt = 9;
-constexpr std::size_t kInformationSize = 16;
-constexpr std::uint32_t kInformationTail = 0x01000000;  // the bytes 01 00 00 00
-constexpr std::size_t kBlockNumberSize = 4;
-constexpr std::uint8_t kAddressId = 0x01;
-constexpr std::uint8_t kInformationId = 0x02;
-constexpr std::uint8_t kMasterStartId = 0x03;
+// Boot frames of the master processor and a slave device.
 constexpr std::uint8_t kSlaveStartId = 0xE2;
-constexpr std::uint8_t kBlockId = 0x04;
-constexpr std::uint8_t kRestartId = 0xE1;
 constexpr std::uint32_t kMasterAddress = 0x00010000;
 constexpr std::uint32_t kSlaveAddress = 0x90000000;
-
-struct reply_status {
-  std::uint8_t status;
-  const char* line;
-};
-constexpr reply_status kStatusLines[] = {
-    {0x01, "[ERROR] Unknow error.\n"},
-    {0x02, "[ERROR] CRC32 checksum error.\n"},
-    {0x03, "[ERROR] Timeout.\n"},
-    {0x04, "[ERROR] Unsupported message.\n"},
-    {0x05, "[ERROR] Message package error.\n"},
-    {0x06, "[ERROR] Message fm size error.\n"},
-    {0x10, "[ERROR] GNSS synchronization error.\n"},
-    {0x11, "[ERROR] GNSS change baud rate error.\n"},
-    {0x12, "[ERROR] GNSS Bootloader error.\n"},
-    {0x13, "[ERROR] GNSS firmware information error.\n"},
-    {0x14, "[ERROR] GNSS firmware upgrade error.\n"},
-    {0x20, "[ERROR] APP firmware area erase error.\n"},
-    {0x21, "[ERROR] APP firmware write to Flash error.\n"},
-};
 
 // The 8-bit Fletcher sums that close an F1 D9 frame.
 struct fletcher {
@@ -267,90 +229,6 @@ bool block_acknowledged(int port) {
 void user_progress(std::size_t done, std::size_t length) {
   log_progress_lf(kPercent * static_cast<double>(done) / static_cast<double>(length));
   log_speed(static_cast<int>(done), static_cast<int>(length), static_cast<float>(done) / kBytesPerKib);
-}
-
-// ---- boot-frame steps ----
-
-int receive_reply(int port, std::uint8_t* reply, int timeout_ms) {
-  std::size_t stored = 0;
-  while (stored < kBootReplySize) {
-    const int got = serial_read(port, reply + stored, static_cast<int>(kBootReplySize - stored), timeout_ms);
-    if (got <= 0) {
-      log_line("[ERROR] ACK time out %d ms\n", timeout_ms);
-      return -1;
-    }
-    stored += static_cast<std::size_t>(got);
-  }
-  return 0;
-}
-
-int send_step(int port, std::uint8_t cls, std::uint8_t id, std::uint8_t* frame, std::size_t payload_size,
-              int timeout_ms) {
-  const std::size_t size = gnss_module_evb::finish_frame(frame, {cls, id}, payload_size);
-  serial_write(port, frame, static_cast<int>(size));
-  return upgrade_RecvAndParseRspFormat(port, timeout_ms);
-}
-
-int send_bare(int port, std::uint8_t cls, std::uint8_t id) {
-  std::uint8_t frame[gnss_module_evb::kFrameOverhead];
-  return send_step(port, cls, id, frame, 0, kStartReplyMs);
-}
-
-std::uint8_t* payload_of(std::uint8_t* frame) { return frame + gnss_module_evb::kFrameHeaderSize; }
-
-int Nv_Nmea_Send_Firmware_Address(int port, std::uint8_t cls) {
-  log_line("[INFO] Send Firmware Address...\n");
-  std::uint8_t frame[gnss_module_evb::kFrameOverhead + 4];
-  put_be32(payload_of(frame), cls == kMasterClass ? kMasterAddress : kSlaveAddress);
-  return send_step(port, cls, kAddressId, frame, 4, kStepReplyMs);
-}
-
-int Nv_Nmea_Send_Firmware_Info(int port, std::uint8_t cls, const std::uint8_t* image, std::size_t length) {
-  log_line("[INFO] Send Firmware Information...\n");
-  const auto size = static_cast<std::uint32_t>(length);
-  std::uint8_t size_little_endian[4];
-  put_le32(size_little_endian, size);
-  const std::uint32_t crc = Nv_Check_CRC32(Nv_Check_CRC32(0, size_little_endian, 4), image, length);
-  std::uint8_t frame[gnss_module_evb::kFrameOverhead + kInformationSize];
-  std::uint8_t* payload = payload_of(frame);
-  put_be32(payload, size);
-  put_be32(payload + 4, crc);
-  put_be32(payload + 8, cls == kMasterClass ? kMasterAddress : kSlaveAddress);
-  put_be32(payload + 12, kInformationTail);
-  return send_step(port, cls, kInformationId, frame, kInformationSize, kStepReplyMs);
-}
-
-int Nv_Nmea_Send_Start_Upgrade(int port, std::uint8_t cls) {
-  log_line("[INFO] Send Firmware Upgrade Command...\n");
-  return send_bare(port, cls, cls == kMasterClass ? kMasterStartId : kSlaveStartId);
-}
-
-int Nv_Nmea_Send_Restart_Module(int port, std::uint8_t cls) {
-  log_line("[INFO] Send Firmware Upgrade Command...\n");
-  return send_bare(port, cls, kRestartId);
-}
-
-int Nv_Nmea_Send_Firmware(int port, std::uint8_t cls, const std::uint8_t* image, std::size_t length) {
-  log_line("[INFO] Sending Firmware...\n");
-  rate_clock_start();
-  std::vector<std::uint8_t> frame(gnss_module_evb::kFrameOverhead + kBlockNumberSize + kBootBlockSize);
-  std::uint8_t* payload = payload_of(frame.data());
-  std::uint32_t number = 0;
-  for (std::size_t sent = 0; sent < length; ++number) {
-    const std::size_t piece = std::min(kBootBlockSize, length - sent);
-    put_be32(payload, number);
-    std::memcpy(payload + kBlockNumberSize, image + sent, piece);
-    if (send_step(port, cls, kBlockId, frame.data(), kBlockNumberSize + piece, kBlockReplyMs) != 0) return -1;
-    sent += piece;
-    log_progress_lf(kPercent * static_cast<double>(sent) / static_cast<double>(length));
-    log_speed(static_cast<int>(sent), static_cast<int>(length), static_cast<float>(sent) / kBytesPerKib);
-  }
-  return 0;
-}
-
-int master_fail(const char* line) {
-  log_line("%s", line);
-  return -1;
 }
 
 }  // namespace
@@ -539,80 +417,54 @@ int fw_update_user(int port, const std::uint8_t* image, std::size_t length) {
   return 0;
 }
 
-int judge_boot_reply(const std::uint8_t* reply) {
-  const std::size_t length = static_cast<std::size_t>(reply[3]) << 8 | reply[4];
-  // A length beyond the reply's four payload bytes would take the check past what was received.
-  if (reply[0] != gnss_module_evb::kFrameStart || reply[kBootReplySize - 1] != gnss_module_evb::kFrameEnd ||
-      length > kReplyPayloadMax || get_be32(reply + kReplyCrcAt) != Nv_Check_CRC32(0, reply + 1, 4 + length)) {
-    return -1;
-  }
-  const std::uint8_t status = reply[kReplyStatusAt];
-  if (status == 0) return 0;
-  for (const reply_status& known : kStatusLines) {
-    if (known.status == status) {
-      log_line("%s", known.line);
-      return -1;
-    }
-  }
-  log_line("[ERROR] ACK not expected [%02x]\n", status);
-  return -1;
-}
+namespace {
 
-int upgrade_RecvAndParseRspFormat(int port, int timeout_ms) {
-  std::uint8_t reply[kBootReplySize];
-  if (receive_reply(port, reply, timeout_ms) != 0) return -1;
-  return judge_boot_reply(reply);
-}
-
-int Nv_Nmea_Sync_Module(int port) {
-  log_line("[INFO] Synchronize...\n");
-  log_line("[INFO] Please power up the module within 15s.\n");
-  const auto& answer = gnss_module_evb::kFirstModuleWord;
-  std::size_t matched = 0;
-  std::uint8_t received[kSyncReadSize];
-  for (int attempt = 0; attempt < kSyncAttempts; ++attempt) {
-    serial_write(port, gnss_module_evb::kFirstHostWord.data(), static_cast<int>(gnss_module_evb::kFirstHostWord.size()));
-    const int got = serial_read(port, received, sizeof received, kSyncReadMs);
-    for (int index = 0; index < got && matched < answer.size(); ++index) {
-      matched = received[index] == answer[matched] ? matched + 1 : 0;
-    }
-    if (matched == answer.size()) {
-      const auto& second = gnss_module_evb::kSecondModuleWord;
-      serial_write(port, gnss_module_evb::kSecondHostWord.data(),
-                   static_cast<int>(gnss_module_evb::kSecondHostWord.size()));
-      const int reply = serial_read(port, received, sizeof received, kSecondWordMs);
-      if (reply >= static_cast<int>(second.size()) && std::equal(second.begin(), second.end(), received)) return 0;
-      if (reply > 0) {
-        log_line("[ERROR] ACK not expected [%02x]\n", received[0]);
-      } else {
-        log_line("[ERROR] ACK time out %d ms\n", kSecondWordMs);
-      }
-      return -1;
-    }
-    if (got > 0) platform_sleep(kSyncPauseUs);
+// The image in memory, as the boot-frame steps take it.
+class memory_image final : public boot_frames::image_source {
+ public:
+  memory_image(const std::uint8_t* image, std::size_t length) : image_(image), length_(length) {}
+  bool measure(std::uint32_t& length, std::uint32_t& crc) override {
+    length = static_cast<std::uint32_t>(length_);
+    std::uint8_t size_little_endian[4];
+    put_le32(size_little_endian, length);
+    crc = Nv_Check_CRC32(Nv_Check_CRC32(0, size_little_endian, 4), image_, length_);
+    return true;
   }
-  return -1;
-}
+  bool open() override {
+    next_ = 0;
+    return true;
+  }
+  bool read(std::uint8_t* into, std::size_t count) override {
+    std::memcpy(into, image_ + next_, count);
+    next_ += count;
+    return true;
+  }
+
+ private:
+  const std::uint8_t* image_;
+  std::size_t length_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+const boot_frames::frame_rules kHdFrameRules = {
+    boot_frames::reply_reading::until_complete,
+    "[INFO] Please power up the module within 15s.\n",
+    false,  // no flush before the sync
+    700,    // sync attempts
+    0,      // no time limit of its own
+    20,     // sync read ms
+    20,     // pause ms after an attempt with bytes
+    kBootBlockSize,
+};
 
 int fw_update_master(int port, const std::uint8_t* image, std::size_t length, std::uint8_t cls) {
-  if (Nv_Nmea_Sync_Module(port) != 0) return master_fail("[ERROR] Sync module failed.Upgrade failed.\n");
-  constexpr const char* kAddressFailed = "[ERROR] Send firmware address failed.Upgrade failed.\n";
-  constexpr const char* kInformationFailed = "[ERROR] Send firmware information failed.Upgrade failed.\n";
-  constexpr const char* kCommandFailed = "[ERROR] Send upgrade command failed.Upgrade failed.\n";
-  constexpr const char* kFirmwareFailed = "[ERROR] Send firmware failed.Upgrade failed.\n";
-  if (cls == kMasterClass) {
-    if (Nv_Nmea_Send_Firmware_Address(port, cls) != 0) return master_fail(kAddressFailed);
-    if (Nv_Nmea_Send_Firmware_Info(port, cls, image, length) != 0) return master_fail(kInformationFailed);
-    if (Nv_Nmea_Send_Start_Upgrade(port, cls) != 0) return master_fail(kCommandFailed);
-    if (Nv_Nmea_Send_Firmware(port, cls, image, length) != 0) return master_fail(kFirmwareFailed);
-    return 0;
-  }
-  if (Nv_Nmea_Send_Start_Upgrade(port, cls) != 0) return master_fail(kCommandFailed);
-  if (Nv_Nmea_Send_Firmware_Address(port, cls) != 0) return master_fail(kAddressFailed);
-  if (Nv_Nmea_Send_Firmware_Info(port, cls, image, length) != 0) return master_fail(kInformationFailed);
-  if (Nv_Nmea_Send_Firmware(port, cls, image, length) != 0) return master_fail(kFirmwareFailed);
-  if (Nv_Nmea_Send_Restart_Module(port, cls) != 0) return master_fail(kCommandFailed);
-  return 0;
+  const bool master = cls == kMasterClass;
+  const boot_frames::frame_upgrade upgrade = {cls, master ? kMasterAddress : kSlaveAddress,
+                                              master ? boot_frames::kStartId : kSlaveStartId, !master, false};
+  memory_image source(image, length);
+  return boot_frames::run_frame_upgrade(port, upgrade, source, kHdFrameRules);
 }
 
 }  // namespace fwup

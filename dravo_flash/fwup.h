@@ -4,6 +4,8 @@
 // and slave modes load the image through the maker's boot frames (AA ... 55) with 14-byte status replies.
 #pragma once
 
+#include "boot_frames.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -14,7 +16,6 @@ constexpr std::uint8_t kSync2 = 0xD9;
 constexpr std::size_t kF1D9Overhead = 8;    // sync(2), class, id, length(2), check bytes(2)
 constexpr std::size_t kCollectorCapacity = 256;
 constexpr std::size_t kBootBlockSize = 1024;
-constexpr std::size_t kBootReplySize = 14;
 
 // Results of boot mode and user mode besides 0 and -1.
 constexpr int kBootBlockRefused = 512;
@@ -42,12 +43,8 @@ std::uint16_t calcrc(const std::uint8_t* data, std::size_t count);
 int fw_update_boot(int port, const std::uint8_t* image, std::size_t length, int flash_type);
 int fw_update_user(int port, const std::uint8_t* image, std::size_t length);
 
-// Reads one 14-byte boot-frame reply within `timeout_ms` per read and judges it: 0, or -1 after the line the
-// status calls for (none for a malformed reply).
-int upgrade_RecvAndParseRspFormat(int port, int timeout_ms);
-// Judges a 14-byte reply as upgrade_RecvAndParseRspFormat does.
-int judge_boot_reply(const std::uint8_t* reply);
-int Nv_Nmea_Sync_Module(int port);
+// How the HD8xx0 modules sync, read replies and take blocks in the boot-frame steps.
+extern const boot_frames::frame_rules kHdFrameRules;
 // Loads the image into the master processor (class 2) or a slave device (class 4): 0 or -1.
 int fw_update_master(int port, const std::uint8_t* image, std::size_t length, std::uint8_t cls);
 

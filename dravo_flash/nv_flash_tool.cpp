@@ -43,6 +43,13 @@ const SupportRow support_table[] = {
     {{"HXEVB00"}, GNSS_MODULE_EVB_Upgrade},
     {{"HX5T"}, hx5t_entry},
     {{"HX6T03", "HX4T00", "HX1T03"}, kt5030_entry},
+    {{"HX8TAA", "HX8TAD", "HX8TAI", "HX8TAN", "HX8TAJ", "HX8TAJ-FTM", "HX8TAR", "HX8TAF", "HX11TAA", "HX12TIA",
+      "HX8TAH", "HX8TAK", "HX8TAM", "HX8TAP", "HX8TAQ", "HX8TAS", "HX8TTA", "HX8THD"},
+     sta8100_upgrade},
+    {{"HX8TAB"}, sta9100_upgrade},
+    {{"HX14TDRAA", "HX14TDRAB", "HX14TDRAC", "HX14TDRAD", "HX14TDRAE", "HX14TDRAF", "HX14TDRAG", "HX14TDRAH",
+      "HX14TDRAI", "HX14TDRAJ", "HX14TDRAK"},
+     sta8089_upgrade},
 };
 
 int change_serail_dtr_rts(const char* /*port*/, int /*baud*/, int dtr, int rts) {

@@ -226,6 +226,8 @@ int serial_close(int port) {
   return 0;
 }
 
+bool serial_is_open(int port) { return port != kNoPort && port == open_port; }
+
 int serial_enable_debug() {
   Nv_UartDebug = 1;
   return 0;

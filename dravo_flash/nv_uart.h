@@ -42,6 +42,8 @@ int serial_CfgEvenParity(int port);
 int serial_CfgRTS(int port, int level);
 int serial_CfgDTR(int port, int level);
 int serial_close(int port);
+// Whether `port` is the port open now (a failed parity switch closes it).
+bool serial_is_open(int port);
 int serial_enable_debug();
 
 // Replaces the operating system's terminals (nullptr restores them).

@@ -21,11 +21,39 @@ void DispatchInbox::giveBack(QVector<table_view_s>&& rows) {
   m_givenBack.push_back(std::move(rows));
 }
 
+namespace {
+// Writing into a string whose room is shared would copy it first.
+template <typename Text>
+bool roomIsShared(const Text& text) {
+  return text.capacity() > 0 && !text.isDetached();
+}
+
+// A row worth keeping: the room of its hexadecimal text, the largest of its strings, can take the next row's
+// text without allocating, and no string of it is shared elsewhere.
+bool ownsItsRoom(const table_view_s& row) {
+  return row.HEX.capacity() > 0 && row.HEX.isDetached() && !roomIsShared(row.data);
+}
+}  // namespace
+
+table_view_s DispatchInbox::spareRow() {
+  if (m_spareRows.empty()) return {};
+  table_view_s row = std::move(m_spareRows.back());
+  m_spareRows.pop_back();
+  return row;
+}
+
+void DispatchInbox::keepSpares(QVector<table_view_s>& rows, int count) {
+  for (int i = 0; i < count && m_spareRows.size() < m_maxRows; ++i) {
+    if (ownsItsRoom(rows.at(i))) m_spareRows.push_back(std::move(rows[i]));
+  }
+}
+
 void DispatchInbox::recycle(std::vector<QVector<table_view_s>>& givenBack) {
   QVector<table_view_s>* roomiest = nullptr;
   for (QVector<table_view_s>& rows : givenBack) {
     if (!rows.isDetached()) continue;  // still shared elsewhere: only let go
-    rows.clear();                      // frees the rows, keeps the room
+    keepSpares(rows, rows.size());
+    rows.clear();                      // frees the rows not kept, keeps the room
     if (roomiest == nullptr || rows.capacity() > roomiest->capacity()) roomiest = &rows;
   }
   if (roomiest == nullptr) return;
@@ -71,6 +99,7 @@ std::pair<quint64, quint64> DispatchInbox::trim() {
   std::pair<quint64, quint64> dropped;
   if (static_cast<std::size_t>(m_rows.size()) > m_maxRows) {
     dropped.first = static_cast<quint64>(m_rows.size()) - m_maxRows;
+    keepSpares(m_rows, static_cast<int>(dropped.first));
     m_rows.erase(m_rows.begin(), m_rows.begin() + static_cast<int>(dropped.first));
   }
   while (m_tasks.size() > m_maxTasks) {

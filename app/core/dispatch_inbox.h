@@ -4,8 +4,9 @@
 // everything out at once, and it wakes the GUI thread once per batch, not once per frame. Under a flood the
 // oldest tasks give way beyond their bound, and the oldest rows beyond twice theirs (trimmed then to their
 // bound, so that a flood costs one trim per bound of rows); what gave way is counted in the program log. Rows
-// the GUI thread is done with come back here and are freed by the adding thread, which made them; the room of
-// an emptied vector serves the next batch, so that the rows of a flood need not grow a vector again and again.
+// the GUI thread is done with come back here and stay with the adding thread, which made them: their room serves
+// the next rows it builds (`spareRow`), and what the spares cannot hold is freed there; the room of an emptied
+// vector serves the next batch, so that the rows of a flood need not grow a vector again and again.
 #pragma once
 
 #include <QVector>
@@ -51,9 +52,12 @@ class DispatchInbox {
   Batch take();
   // Any thread: drops everything waiting without counting it (the user cleared).
   void discard();
-  // Any thread: rows that were taken and are no longer needed. The adding thread frees them when it next adds
-  // something.
+  // Any thread: rows that were taken and are no longer needed. The adding thread keeps them as spares, or frees
+  // them, when it next adds something.
   void giveBack(QVector<table_view_s>&& rows);
+  // The adding thread: a row no longer needed, whose strings' room the next row built can reuse (rows given
+  // back or given way); an empty row when there is none.
+  table_view_s spareRow();
 
   quint64 droppedRows() const { return m_rowDrops.total(); }
   quint64 droppedTasks() const { return m_taskDrops.total(); }
@@ -67,8 +71,11 @@ class DispatchInbox {
   std::pair<quint64, quint64> trim();
   // Under the lock: true when the caller must wake the GUI thread.
   bool markWaiting();
-  // The adding thread, outside the lock: frees the rows given back and keeps the roomiest emptied vector.
+  // The adding thread, outside the lock: keeps the rows given back as spares or frees them, and keeps the
+  // roomiest emptied vector.
   void recycle(std::vector<QVector<table_view_s>>& givenBack);
+  // The adding thread: keeps the first `count` of `rows` as spares, those worth keeping, while there is room.
+  void keepSpares(QVector<table_view_s>& rows, int count);
   void wakeIf(bool needed);
 
   const std::function<void()> m_wake;
@@ -81,6 +88,7 @@ class DispatchInbox {
   std::array<Task, kSlotCount> m_latest;
   std::vector<QVector<table_view_s>> m_givenBack;
   QVector<table_view_s> m_spare;  // empty, with room for the rows after the next take
+  std::vector<table_view_s> m_spareRows;  // the adding thread's alone; no more than m_maxRows
   bool m_waiting = false;
   DropCounter m_rowDrops{"parsed rows", "rows", "behind the console"};
   DropCounter m_taskDrops{"parsed results", "results", "behind the window"};

@@ -1,10 +1,8 @@
 #include "filter_options_dialog.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSettings>
 
-#include "dv_global.h"
+#include "log_plot_settings.h"
 #include "private_files.h"
 #include "ui_FilterOptionsDialog.h"
 
@@ -31,7 +29,7 @@ FilterOptionsDialog::FilterOptionsDialog(QWidget* parent) : QDialog(parent), ui(
 FilterOptionsDialog::~FilterOptionsDialog() { delete ui; }
 
 QString FilterOptionsDialog::settingsPath() {
-  return QFileInfo(dv_global::instance()->configPath()).absoluteDir().filePath(kSettingsFile);
+  return logplot::settingsFile(kSettingsFile);
 }
 
 void FilterOptionsDialog::takeThresholds() {

@@ -21,7 +21,7 @@ constexpr double kTracerSize = 6;
 const QString kPlotFontFamily = QStringLiteral("Microsoft YaHei UI");
 const QString kWhiteSwatch = QStringLiteral("background-color: #FFFFFF");
 const QString kDisabledBoxStyle = QStringLiteral("color: rgb(170, 170, 170)");
-// Menus of the menu bar that the window keeps hidden: File, View and Help.
+// Menus of the menu bar hidden at first: File, View and Help.
 constexpr int kHiddenMenus[] = {0, 1, 3};
 }  // namespace
 
@@ -88,6 +88,10 @@ logPlot_MainWindow::logPlot_MainWindow(QWidget* parent) : QMainWindow(parent), u
   const QList<QAction*> menus = ui->menubar->actions();
   for (const int index : kHiddenMenus) menus.at(index)->setVisible(false);
   ui->radioButton_FBCEP->hide();
+  // The exports are reached from the File menu; its "Open File" has nothing to open.
+  ui->menuFile->menuAction()->setVisible(true);
+  ui->actionOpen_File->setVisible(false);
+  prompt = std::make_unique<PlotDialogs>();
 }
 
 logPlot_MainWindow::~logPlot_MainWindow() { delete ui; }
@@ -229,6 +233,11 @@ void logPlot_MainWindow::setupGraphs() {
 void logPlot_MainWindow::onPlotMousePress(QMouseEvent* event) {
   qDebug("mousePress");
   if (event->button() != Qt::RightButton) return;
+  prepareContextMenu();
+  contextMenu->popup(event->globalPos());
+}
+
+void logPlot_MainWindow::prepareContextMenu() {
   clearAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Delete));
   refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
   const std::pair<QAction*, void (logPlot_MainWindow::*)()> entries[] = {
@@ -240,7 +249,6 @@ void logPlot_MainWindow::onPlotMousePress(QMouseEvent* event) {
     contextMenu->addAction(action);
     connect(action, &QAction::triggered, this, slot, Qt::UniqueConnection);
   }
-  contextMenu->popup(event->globalPos());
 }
 
 void logPlot_MainWindow::styleCurveCheckbox(QCheckBox* box, int index, QLabel* signal, QLabel* mean, QLabel* maximum,
@@ -286,22 +294,3 @@ void logPlot_MainWindow::clearDataOrigin() { clearAllData(); }
 void logPlot_MainWindow::on_actionOpen_File_triggered() {}
 void logPlot_MainWindow::on_actionAbout_DRAVOLog_triggered() {}
 void logPlot_MainWindow::on_actionHelp_triggered() {}
-
-// The plot's interaction, the chart types and the exports are not built yet.
-void logPlot_MainWindow::buttonClicked(QAbstractButton*) {}
-void logPlot_MainWindow::mouseReleaseSlots() {}
-void logPlot_MainWindow::OnClearAction() {}
-void logPlot_MainWindow::OnResetAction() {}
-void logPlot_MainWindow::OnCopyAction() {}
-void logPlot_MainWindow::OnDatarComparisonAction() {}
-void logPlot_MainWindow::myMoveMouseEvent(QMouseEvent*) {}
-void logPlot_MainWindow::on_actionline_Chart_triggered() {}
-void logPlot_MainWindow::on_actionScatter_Plot_triggered() {}
-void logPlot_MainWindow::on_actionPDF_triggered() {}
-void logPlot_MainWindow::on_actionBMP_triggered() {}
-void logPlot_MainWindow::on_actionJPG_triggered() {}
-void logPlot_MainWindow::on_actionPNG_triggered() {}
-void logPlot_MainWindow::on_actionPDF_2_triggered() {}
-void logPlot_MainWindow::on_actionBMP_2_triggered() {}
-void logPlot_MainWindow::on_actionJPG_2_triggered() {}
-void logPlot_MainWindow::on_actionPNG_2_triggered() {}

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "epoch_recording.h"
@@ -18,6 +19,7 @@
 #include "log_plot_curves.h"
 #include "log_plot_samples.h"
 #include "nmea_s.h"
+#include "plot_prompt.h"
 
 class FilterOptionsDialog;
 class QAbstractButton;
@@ -31,6 +33,10 @@ class QMenu;
 class QMouseEvent;
 class QTimer;
 class Ui_logPlot_MainWindow;
+
+namespace logplot {
+struct ExportFormat;
+}
 
 class logPlot_MainWindow : public QMainWindow {
   Q_OBJECT
@@ -61,6 +67,11 @@ class logPlot_MainWindow : public QMainWindow {
   void startTimers();
   void stopTimers();
   void setSidePanelVisible(bool show);
+  // The save dialog and message boxes of the exports; the platform's dialogs unless replaced.
+  void setPrompt(std::unique_ptr<PlotPrompt> replacement);
+  // The two buttons of a first-run guide whose click writes the guide file; the guide connects its buttons'
+  // clicks to `buttonClicked`.
+  void setGuideButtons(QAbstractButton* first, QAbstractButton* second);
 
   // The steps of a redraw and of the intake, run by the timers, a batch and a mode change.
   void computeSeries();
@@ -85,6 +96,9 @@ class logPlot_MainWindow : public QMainWindow {
   const QVector<QVector<double>>& valuesOfGraphs() const { return graphValues; }
   const QVector<logplot::CurveStats>& statistics() const { return curveStats; }
   FilterOptionsDialog* filterOptions() const { return filterDialog; }
+  // The base name of the last log file dropped on the window; it names the quick exports.
+  const QString& droppedBaseName() const { return fileBaseName; }
+  bool scatterChosen() const { return scatterMode; }
   // The group mean C/N0 of observations that pass the thresholds; NaN when none has a valid C/N0.
   double meanCn0(const std::vector<logplot::SignalObservation>& group) const;
 
@@ -192,15 +206,30 @@ class logPlot_MainWindow : public QMainWindow {
   void on_radioButton_FBCEP_clicked();
 
  protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void initCurveColours();
   void buildWidgetLists();
   void setupGraphs();
   void onPlotMousePress(QMouseEvent* event);
+  // Shortcuts, entries and connections of the plot's right-button menu, each entry once.
+  void prepareContextMenu();
+  // The axes fitted to the visible graphs.
+  void rescaleToVisibleGraphs();
+  // One row of the cursor read-out for graph `index` at key `key`; empty when the graph holds no point there.
+  QString readOutRow(int index, double key) const;
+  void writeNoviceBootConfig();
+  void chooseChartType(bool scatter);
+  void saveWithDialog(const logplot::ExportFormat& format);
+  void quickSave(const logplot::ExportFormat& format);
+  // Saves the plot at its current size; true only when the whole file was written.
+  bool savePlot(const logplot::ExportFormat& format, const QString& fileName);
   void styleCurveCheckbox(QCheckBox* box, int index, QLabel* signal, QLabel* mean, QLabel* maximum, QLabel* minimum,
                           QLabel* swatch);
   void onCurveBoxClicked(int index);
@@ -227,6 +256,7 @@ class logPlot_MainWindow : public QMainWindow {
   void moveBoxesInto(QGridLayout* container, QGridLayout*& grid, const QStringList& texts, int columns);
   double modeThreshold() const;
 
+  QString fileBaseName;
   QCPItemTracer* tracer = nullptr;
   QMenu* contextMenu = nullptr;
   QAction* clearAction = nullptr;
@@ -245,6 +275,7 @@ class logPlot_MainWindow : public QMainWindow {
   QStringList systemNames;
   QStringList cepNames;
   QStringList signalShortNames;
+  bool scatterMode = false;
   std::map<double, double> fixStatusByEpoch;
   std::map<double, double> timeByEpoch;
   int epochCounter = 0;
@@ -278,5 +309,7 @@ class logPlot_MainWindow : public QMainWindow {
   QGridLayout* systemGrid = nullptr;
   QGridLayout* bandGrid = nullptr;
   std::array<QGridLayout*, 3> signalGrids{};
+  std::array<QAbstractButton*, 2> guideButtons{};
+  std::unique_ptr<PlotPrompt> prompt;
   Ui_logPlot_MainWindow* ui = nullptr;
 };

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDialog>
+#include <QList>
+#include <QTimer>
 #include <functional>
 
 #include "nmea_sentences.h"
@@ -30,13 +32,28 @@ class Manual_Position_Dialog : public QDialog {
   void buildPositionGga();
   QByteArray crawlerGga(const CrawlerPoint& point) const { return ntrip::crawlerGga(point); }
   QByteArray crawlerRmc(const CrawlerPoint& point) const { return ntrip::crawlerRmc(point); }
+  // Starts (or restarts) the crawler's walk at the step interval of the last accepted Crawler tab.
+  void startCrawler();
+  // Each tick: the next GGA of the walk becomes the current sentence.
+  void crawlerStep();
+  double crawlerProgress() const { return progress; }
+  int crawlerRemaining() const { return crawlerList.size(); }
+  int crawlerIntervalMs() const { return crawlerInterval; }
   // The time the Position sentence carries; the current UTC time unless a test sets another.
   void setClock(Clock clock) { now = std::move(clock); }
   Ui::Manual_Position_Dialog* form() const { return ui; }
 
  private:
+  // Generates the walk from the Crawler tab; false (with a warning) when it cannot be walked.
+  bool generateCrawler();
+
+  double progress = 0;
   int currentMode = NoMode;
   Ui::Manual_Position_Dialog* ui;
   QByteArray sentence;
+  QList<QByteArray> crawlerList;
+  int crawlerTotal = 0;
+  int crawlerInterval = 0;
+  QTimer crawlerTimer;
   Clock now = [] { return QDateTime::currentDateTimeUtc(); };
 };

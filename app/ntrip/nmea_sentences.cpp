@@ -47,10 +47,11 @@ double crawlerSeconds(double seconds) { return std::clamp(finiteOrZero(seconds),
 
 // Appends "*HH" and CR LF to the sentence body.
 QByteArray finished(const char* body) {
-  const QByteArray text(body);
-  std::array<char, 8> tail{};
-  std::snprintf(tail.data(), tail.size(), "*%02X\r\n", nmeaChecksum(text));
-  return text + QByteArray(tail.data());
+  static const char kHexDigits[] = "0123456789ABCDEF";
+  QByteArray text(body);
+  const quint8 sum = nmeaChecksum(text);
+  const char tail[] = {'*', kHexDigits[sum >> 4], kHexDigits[sum & 0xf], '\r', '\n'};
+  return text.append(tail, sizeof tail);
 }
 
 // A crawler sentence: `format` takes the point's seconds, then its latitude and longitude as written.

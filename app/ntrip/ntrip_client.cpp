@@ -4,15 +4,21 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSettings>
 #include <QTcpSocket>
+#include <QTimeZone>
 #include <QTimer>
 #include <algorithm>
 
 #include "dv_global.h"
 #include "monitor_dialog.h"
+#include "ntrip_settings.h"
 #include "pane_writer.h"
 #include "private_append_file.h"
 #include "table_of_ntrip_mount_dialog.h"
@@ -25,6 +31,16 @@ const QString kConnectionLogTime = QStringLiteral("MMdd_hhmmss");
 const QString kSourceTableCopy = QStringLiteral("./logFile/NTRIP_SourceTable.txt");
 const QString kLogLinePattern = QStringLiteral("%1   %2");
 const QString kLogTime = QStringLiteral("hh:mm:ss");
+const QString kStationLogPattern = QStringLiteral("./RTK_Crawler/StationInfo%1.csv");
+const QByteArray kStationLogHeader = QByteArrayLiteral(
+    "Message Time,Station ID,Station Health,Lat,Lon,Height,GPS,GLONASS,Galileo,QZSS,SBAS,BeiDou,Lat,Lon,Baseline\r\n");
+// The cloud tab is for users in the service's home time zone; elsewhere a key combination shows it.
+const QString kServiceTimeZone = QStringLiteral("Shanghai");
+const QString kAuthorizationPattern = QStringLiteral("Authorization: Basic [^\r]*");
+const QString kHiddenCredentials = QStringLiteral("Authorization: Basic ***");
+constexpr int kSealedRequestBytes = 1024;
+constexpr double kCrawlerDone = 100.0;
+constexpr int kProgressDigits = 6;
 const QString kMountRequest = QStringLiteral(
     "GET /%1 HTTP/1.0\r\nUser-Agent: NTRIP DRAVO\r\nAccept: */*\r\nConnection: close\r\nAuthorization: Basic "
     "%2\r\n\r\n");
@@ -46,9 +62,6 @@ const QString kDefaultPassword = QStringLiteral("804719");
 constexpr int kLogPaneLines = 10000;
 constexpr int kSwitchWidth = 87;
 constexpr int kSwitchHeight = 28;
-constexpr int kMillisecondsPerSecond = 1000;
-// Longest request interval whose milliseconds still fit a timer.
-constexpr uint kMaxRequestIntervalSeconds = 2147483;
 constexpr uint kMaxPort = 65535;
 constexpr int kMountTableWidth = 800;
 constexpr int kMountTableHeight = 300;
@@ -70,8 +83,7 @@ NTRIP_Client::NTRIP_Client(QWidget* parent)
       connectionLog(std::make_unique<PrivateAppendFile>()) {
   ui->setupUi(this);
   setWindowIcon(QIcon(QStringLiteral(":/images/NtripClient.png")));
-  // The cloud service's tab comes with its login; until then only the caster tab is reachable.
-  ui->tabWidget->tabBar()->hide();
+  if (!QString::fromUtf8(QTimeZone::systemTimeZoneId()).contains(kServiceTimeZone)) ui->tabWidget->tabBar()->hide();
   ui->requestInterval->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9]\\d*")), ui->requestInterval));
   ui->clientLogEdit->setMaximumBlockCount(kLogPaneLines);
@@ -85,6 +97,9 @@ NTRIP_Client::NTRIP_Client(QWidget* parent)
   ui->caster_password_LineEdit->setText(config.value(kPasswordKey, kDefaultPassword).toString());
 
   newConnectionLog();
+  cloudSettings = readCloudSettings();
+  applySdkSealing(cloudSettings);
+  network = new QNetworkAccessManager(this);
   connect(requestTimer, &QTimer::timeout, this, &NTRIP_Client::requestCasterTimer);
   connect(reconnectTimer, &QTimer::timeout, this, &NTRIP_Client::Reconnect);
   replyTimer->setSingleShot(true);
@@ -110,6 +125,7 @@ NTRIP_Client::NTRIP_Client(QWidget* parent)
 
 NTRIP_Client::~NTRIP_Client() {
   SwitchStatusChanged(false);
+  abortCloudLogin();
   socket->disconnect(this);
   delete socket;
   delete ui;
@@ -151,9 +167,15 @@ void NTRIP_Client::SwitchStatusChanged(bool checked) {
   if (checked) {
     // Attempts of one reconnection cycle go on writing the same file.
     if (!reconnectTimer->isActive()) newConnectionLog();
-    ConnectToCaster(true);
+    if (ui->tabWidget->currentIndex() == kCloudTab) {
+      ConnectToCloud(true);
+    } else {
+      ConnectToCaster(true);
+    }
     return;
   }
+  requestMode = 0;
+  abortCloudLogin();
   streaming = false;
   pending = Request::None;
   replyTimer->stop();
@@ -173,23 +195,63 @@ bool NTRIP_Client::readPort(quint16* port) {
   return true;
 }
 
+bool NTRIP_Client::openConnection(const QString& host, quint16 port) {
+  // Whatever an earlier attempt left open goes first, without a word from the socket's handlers.
+  pending = Request::None;
+  replyTimer->stop();
+  socket->abort();
+  reply.restart();
+  socket->connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+  if (socket->waitForConnected(kConnectWaitMs)) return true;
+  socket->abort();
+  return false;
+}
+
 bool NTRIP_Client::connectForRequest() {
   quint16 port = 0;
   if (!readPort(&port)) {
     fail(tr("Invalid port."));
     return false;
   }
-  // Whatever an earlier attempt left open goes first, without a word from the socket's handlers.
-  pending = Request::None;
-  replyTimer->stop();
-  socket->abort();
-  reply.restart();
-  socket->connectToHost(ui->caster_address_LineEdit->text(), port, QIODevice::ReadWrite,
-                        QAbstractSocket::AnyIPProtocol);
-  if (socket->waitForConnected(kConnectWaitMs)) return true;
-  socket->abort();
+  if (openConnection(ui->caster_address_LineEdit->text(), port)) return true;
   fail(tr("Connection timeout !"));
   return false;
+}
+
+void NTRIP_Client::ConnectToCloudCaster(int mode) {
+  const quint16 port = readPortText(cloudCaster.port);
+  if (port == 0) {
+    fail(tr("Invalid port."));
+    return;
+  }
+  const QByteArray credentials =
+      QStringLiteral("%1:%2").arg(cloudCaster.account, cloudCaster.password).toLocal8Bit().toBase64();
+  const QString request = kMountRequest.arg(cloudCaster.mountPoint, QString::fromLatin1(credentials));
+  if (!openConnection(cloudCaster.host, port)) {
+    paneWriter->append(tr("Connection timeout !"));
+    resetSwitch();
+    return;
+  }
+  if (mode == cloud::kSealedRequests) {
+    requestRecord.frequence = intervalMilliseconds(ui->requestInterval->text()) / kMillisecondsPerSecond;
+    char sealed[kSealedRequestBytes];
+    int32_t length = kSealedRequestBytes;
+    const int32_t result = constructAuthRequest(&requestRecord, sealed, &length);
+    // The sealed request opens with the builders' key: only its size goes to the log.
+    qDebug() << "req_data:" << length << "bytes," << result;
+    if (result < 0) {
+      fail(tr("Request build failed."));
+      socket->abort();
+      return;
+    }
+    socket->write(sealed, std::min(result, kSealedRequestBytes - 1));
+  } else {
+    qDebug().noquote() << "requestHead:" << QString(request).replace(QRegularExpression(kAuthorizationPattern),
+                                                                     kHiddenCredentials);
+    socket->write(request.toLocal8Bit());
+  }
+  pending = Request::Mount;
+  replyTimer->start();
 }
 
 void NTRIP_Client::ConnectToCaster(bool on) {
@@ -287,14 +349,28 @@ void NTRIP_Client::fail(const QString& message) {
 void NTRIP_Client::startStream(const QByteArray& firstBytes) {
   pending = Request::None;
   replyTimer->stop();
-  const uint seconds = std::min(ui->requestInterval->text().toUInt(), kMaxRequestIntervalSeconds);
-  requestTimer->setInterval(seconds == 0 ? kMillisecondsPerSecond : static_cast<int>(seconds) * kMillisecondsPerSecond);
+  const int interval = intervalMilliseconds(ui->requestInterval->text());
+  requestTimer->setInterval(interval == 0 ? kMillisecondsPerSecond : interval);
   requestTimer->start();
   reconnectTimer->stop();
   syncSettings(true);
   streaming = true;
   // Correction bytes that came with the status line go to the module at once.
   if (!firstBytes.isEmpty()) emit send2Model(firstBytes);
+  if (ui->manualPosCheckBox->isChecked() && manualDialog.mode() == Manual_Position_Dialog::CrawlerMode) {
+    startCrawlerRun();
+  }
+}
+
+void NTRIP_Client::startCrawlerRun() {
+  QFile& stationLog = monitor->stationFile();
+  stationLog.setFileName(kStationLogPattern.arg(QDateTime::currentDateTime().toString(kConnectionLogTime)));
+  // A folder that cannot be made leaves the header unwritten, and the rows with it.
+  if (stationLog.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    stationLog.write(kStationLogHeader);
+    stationLog.close();
+  }
+  manualDialog.startCrawler();
 }
 
 void NTRIP_Client::takeSourceTable(const QByteArray& table, bool ended) {
@@ -349,7 +425,32 @@ void NTRIP_Client::requestCasterTimer() {
   const QByteArray sentence = ui->manualPosCheckBox->isChecked() ? manualDialog.currentGga() : QByteArray(gga);
   monitor->setGGA(QString::fromLocal8Bit(sentence));
   appendLog(tr("Send %1").arg(QString::fromLocal8Bit(sentence)));
-  socket->write(sentence);
+  if (manualDialog.mode() == Manual_Position_Dialog::CrawlerMode) {
+    const double progress = manualDialog.crawlerProgress();
+    appendLog(tr("Crawler Porgress: %1%").arg(QString::number(progress, 'g', kProgressDigits)));
+    if (progress == kCrawlerDone) {
+      SwitchStatusChanged(false);
+      ui->connectSwitch->setChecked(false);
+      return;
+    }
+  }
+  upload(sentence);
+}
+
+void NTRIP_Client::upload(const QByteArray& sentence) {
+  if (requestMode != cloud::kSealedRequests) {
+    socket->write(sentence);
+    return;
+  }
+  // The sealed report needs a sentence to seal.
+  if (sentence.isEmpty()) return;
+  char report[kSdkRtcmRequestBytes];
+  int32_t length = 0;
+  if (constructRtcmRequest(sentence.constData(), sentence.size(), report, &length) < 0) {
+    appendLog(tr("Request build failed."));
+    return;
+  }
+  socket->write(report, length);
 }
 
 void NTRIP_Client::on_pushButton_point_details_clicked() {
@@ -373,6 +474,12 @@ void NTRIP_Client::on_manualPosCheckBox_clicked(bool checked) {
   const QByteArray sentence = manualDialog.currentGga();
   paneWriter->append(tr("GGA_INFO: %1").arg(QString::fromLocal8Bit(sentence)));
   qDebug().noquote() << sentence;
+}
+
+void NTRIP_Client::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_N && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    ui->tabWidget->tabBar()->show();
+  }
 }
 
 void NTRIP_Client::on_pushButton_monitor_clicked() {

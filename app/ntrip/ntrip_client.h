@@ -1,20 +1,29 @@
 // The NTRIP 1.0 client: fetches a caster's source table, opens a mount point, hands every correction byte to
 // the module through send2Model, uploads a GGA sentence every N seconds and reconnects every 5 s after a
-// dropped stream. Everything runs on the GUI thread; a connection attempt blocks it for at most 2 s.
+// dropped stream. The caster is the one the user enters or the one the cloud correction service names after
+// its login (two HTTPS requests); such a caster may want its mount request and uploads sealed. Everything runs
+// on the GUI thread; a connection attempt blocks it for at most 2 s, the logins run from the event loop.
 #pragma once
 
 #include <QByteArray>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSslConfiguration>
 #include <QString>
 #include <QWidget>
 #include <memory>
 
 #include "caster_reply.h"
+#include "cloud_answers.h"
+#include "cloud_settings.h"
 #include "manual_position_dialog.h"
+#include "sdk_request.h"
 
 class Monitor_Dialog;
 class PaneWriter;
 class PrivateAppendFile;
 class QMenu;
+class QNetworkAccessManager;
 class QTcpSocket;
 class QTimer;
 
@@ -31,6 +40,9 @@ class NTRIP_Client : public QWidget {
   static constexpr int kReconnectMs = 5000;
   // How long a request may go without an answer this client understands.
   static constexpr int kReplyWaitMs = 10000;
+  // How long each HTTPS request of the cloud login may take.
+  static constexpr int kCloudTransferMs = 30000;
+  static constexpr int kCloudTab = 1;
 
   explicit NTRIP_Client(QWidget* parent = nullptr);
   ~NTRIP_Client() override;
@@ -38,6 +50,11 @@ class NTRIP_Client : public QWidget {
   // Keeps the module's latest GGA sentence for the next upload; longer text is cut.
   void updateGGA(const char* gga);
   void ConnectToCaster(bool on);
+  // The cloud login: the bootstrap request, then the device authorisation, then the caster it names.
+  void ConnectToCloud(bool on);
+  void ConnectToCloudCaster(int mode);
+  void requestBootstrap();
+  void requestDeviceAuth();
   void fillMountPoints();
   void appendLog(const QString& message);
   // The log pane's lines that wait to be written go there now.
@@ -51,6 +68,8 @@ class NTRIP_Client : public QWidget {
   Ui::NTRIP_Client* form() const { return ui; }
   // Tests wait less for an answer that never comes.
   void setReplyWait(int milliseconds);
+  void setCloudTransferTimeout(int milliseconds) { cloudTransferMs = milliseconds; }
+  int serviceRequestMode() const { return requestMode; }
 
  signals:
   void send2Model(QByteArray data);
@@ -67,6 +86,13 @@ class NTRIP_Client : public QWidget {
   void on_manualPosCheckBox_clicked(bool checked);
   // Shows the RTCM monitor, titled after this window.
   void on_pushButton_monitor_clicked();
+  void httpErrorSlot(QNetworkReply::NetworkError code);
+  void bootstrapFinished();
+  void deviceAuthFinished();
+
+ protected:
+  // Ctrl+Shift+N shows the tab bar, and with it the cloud tab.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   enum class Request { None, SourceTable, Mount };
@@ -80,6 +106,19 @@ class NTRIP_Client : public QWidget {
   void fail(const QString& message);
   // Opens a fresh connection for one request; false (with its log line) when there is none.
   bool connectForRequest();
+  // Connects the socket afresh; false when no connection came within the wait.
+  bool openConnection(const QString& host, quint16 port);
+  // Posts one request of the cloud login; the reply replaces (and ends) any that still runs.
+  void postCloudRequest(const QUrl& url, const QByteArray& body, void (NTRIP_Client::*finished)());
+  // The reply a login handler answers, released once read; null when it is no longer the current one.
+  QNetworkReply* takeCloudReply();
+  void abortCloudLogin();
+  // A failed login: the switch is enabled and off, nothing else changes.
+  void resetSwitch();
+  void cloudFailure(const QString& paneLine);
+  // Writes the sentence to the caster, sealed when the caster wants it.
+  void upload(const QByteArray& sentence);
+  void startCrawlerRun();
   bool readPort(quint16* port);
   void onReplyTimeout();
   void newConnectionLog();
@@ -102,4 +141,20 @@ class NTRIP_Client : public QWidget {
   QString sourceTable;
   // Every byte read from the caster, one file per switch-on (a reconnection cycle goes on writing it).
   std::unique_ptr<PrivateAppendFile> connectionLog;
+
+  CloudSettings cloudSettings;
+  QNetworkAccessManager* network = nullptr;
+  QPointer<QNetworkReply> cloudReply;
+  // Made at the first login: reading the system's CAs takes a while.
+  QSslConfiguration cloudTls;
+  bool cloudTlsMade = false;
+  int cloudTransferMs = kCloudTransferMs;
+  QString cloudAddress;
+  QString cloudMcc;
+  QString cloudDeviceId;
+  QString cloudLicenceKey;
+  cloud::CasterAccount cloudCaster;
+  // 1 while the cloud's caster wants sealed requests; 0 again at every switch-off.
+  int requestMode = 0;
+  SdkAuthInfo requestRecord = {};
 };

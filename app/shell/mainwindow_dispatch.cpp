@@ -78,7 +78,7 @@ void MainWindow::onNmeaSentence(LUMO_NMEA_Base_T* sentence) {
       if (auto* client = viewWidget<NTRIP_Client>(Q_ViewCenter::view::DRAVO_NTRIPCLIENT)) client->updateGGA(latestGga);
     });
   }
-  if (rowsWanted) addRow(makeNmeaRow(*sentence, rowClock.now()));
+  if (rowsWanted) addRow(makeNmeaRow(*sentence, rowClock.now(), inbox.spareRow()));
 }
 
 void MainWindow::onPrvlSentence(LUMO_PRVL_Base_T* sentence) {
@@ -170,7 +170,7 @@ void MainWindow::onPrvlSentence(LUMO_PRVL_Base_T* sentence) {
     default:
       break;
   }
-  if (rowsWanted) addRow(makePrvlRow(*sentence, rowClock.now()));
+  if (rowsWanted) addRow(makePrvlRow(*sentence, rowClock.now(), inbox.spareRow()));
 }
 
 void MainWindow::showVersionText(int versionType, const QString& text) {
@@ -183,7 +183,7 @@ void MainWindow::showVersionText(int versionType, const QString& text) {
 }
 
 void MainWindow::onPstmSentence(LUMO_PSTM_Base_T* sentence) {
-  if (rowsWanted) addRow(makePstmRow(*sentence, rowClock.now()));
+  if (rowsWanted) addRow(makePstmRow(*sentence, rowClock.now(), inbox.spareRow()));
 }
 
 void MainWindow::onRtcmMessage(LUMO_RTCM3_MSG_Base_T* message) {
@@ -206,7 +206,7 @@ void MainWindow::onRtcmMessage(LUMO_RTCM3_MSG_Base_T* message) {
     default:
       break;
   }
-  if (rowsWanted) addRow(makeRtcmRow(*message, rowClock.now()));
+  if (rowsWanted) addRow(makeRtcmRow(*message, rowClock.now(), inbox.spareRow()));
   // The satellite and signal lists of an MSM message are released here, after its row: nothing after this
   // handler may use them.
   Rtcm3Records::releaseMsmLists(message);
@@ -232,15 +232,15 @@ void MainWindow::onRtcm999Message(LUMO_RTCM3_MSG_999_Base_T* message) {
     inbox.replaceTask(DispatchInbox::RtcmSource, [this] { epoch.nmea_source = nmea_s::source_rtcm; });
   }
   if (message->sub_type == LUMO_RTCM3_999_EPVT) onEpvt(as<LUMO_RTCM3_MSG_999_EPVT_T>(message));
-  if (rowsWanted) addRow(makeRtcm999Row(*message, rowClock.now()));
+  if (rowsWanted) addRow(makeRtcm999Row(*message, rowClock.now(), inbox.spareRow()));
 }
 
 void MainWindow::onE2EFrame(LUMO_E2E_StateMachine_T* frame) {
-  if (rowsWanted) addRow(makeE2ERow(*frame, rowClock.now()));
+  if (rowsWanted) addRow(makeE2ERow(*frame, rowClock.now(), inbox.spareRow()));
 }
 
 void MainWindow::onRbxFrame(LUMO_RBX_MSG_Base* frame) {
-  if (rowsWanted) addRow(makeRbxRow(*frame, rowClock.now()));
+  if (rowsWanted) addRow(makeRbxRow(*frame, rowClock.now(), inbox.spareRow()));
 }
 
 void MainWindow::onRbxVersion(LUMO_RBX_INF_VER version) {

@@ -5,7 +5,9 @@
 #include <QPixmap>
 #include <QWidget>
 
-inline bool saveScreen(QWidget* widget, const QString& name) {
+inline bool savePicture(const QPixmap& picture, const QString& name) {
   const QDir folder(QStringLiteral(DRAVO_SCREENS_DIR));
-  return folder.mkpath(QStringLiteral(".")) && widget->grab().save(folder.filePath(name + QStringLiteral(".png")));
+  return folder.mkpath(QStringLiteral(".")) && picture.save(folder.filePath(name + QStringLiteral(".png")));
 }
+
+inline bool saveScreen(QWidget* widget, const QString& name) { return savePicture(widget->grab(), name); }

@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QRect>
-#include <QVector>
 #include <qcustomplot.h>
 #include <vector>
 
@@ -17,7 +16,7 @@ class DeviationCloud : public QCPLayerable {
 
  public:
   // `series`: the map's fixes, one entry per quality, painted in that order in the style of each one's graph.
-  DeviationCloud(QCustomPlot* plot, const QVector<deviation_series_s>& series);
+  DeviationCloud(QCustomPlot* plot, const std::vector<deviation_series_s>& series);
 
   // Fixes the last replot painted.
   int lastPainted() const { return m_lastPainted; }
@@ -40,7 +39,7 @@ class DeviationCloud : public QCPLayerable {
   int paintFixes(QCPPainter* painter, const QPointF& shift, std::vector<int>& from);
   void startPicture(const View& view);
 
-  const QVector<deviation_series_s>& m_series;
+  const std::vector<deviation_series_s>& m_series;
   QImage m_picture;
   View m_view;
   std::vector<int> m_painted;  // per series: its fixes already in the picture

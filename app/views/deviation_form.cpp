@@ -52,8 +52,7 @@ void Deviation_Form::addEpoch(const nmea_s& epoch) {
   const double latitude = epoch.latitude.value, longitude = epoch.longitude.value, altitude = epoch.altitude.value;
   // A position that is not a number cannot be placed and would spoil the mean and the CEP.
   if (!std::isfinite(latitude) || !std::isfinite(longitude) || !std::isfinite(altitude)) return;
-  positions.append({latitude, longitude});
-  if (positions.size() == 1) {
+  if (++acceptedFixes == 1) {
     originLlh[0] = latitude * kRadiansPerDegree;
     originLlh[1] = longitude * kRadiansPerDegree;
     originLlh[2] = 0;
@@ -73,7 +72,7 @@ void Deviation_Form::addEpoch(const nmea_s& epoch) {
 
 QString Deviation_Form::legend() {
   if (legendStale) {
-    legendText = deviationLegend(qualityCounts, positions.size());
+    legendText = deviationLegend(qualityCounts, acceptedFixes);
     legendStale = false;
   }
   return legendText;
@@ -107,7 +106,7 @@ void Deviation_Form::clearData() {
 }
 
 void Deviation_Form::mapCleared() {
-  positions.clear();
+  acceptedFixes = 0;
   qualityCounts.fill(0);
   ui->label_1->clear();
   legendText.clear();

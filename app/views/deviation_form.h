@@ -4,7 +4,6 @@
 // the view is shown.
 #pragma once
 
-#include <QPair>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -32,7 +31,7 @@ class Deviation_Form : public QWidget {
   Deviation_Map* map() const;
   // The legend as the next refresh shows it.
   QString legend();
-  int fixCount() const { return positions.size(); }
+  int fixCount() const { return acceptedFixes; }
   // The timer's work while the view is shown: the legend, then a queued replot of the map.
   void refresh();
 
@@ -44,7 +43,7 @@ class Deviation_Form : public QWidget {
   void cepButtonToggled(bool on);
   void mapCleared();
 
-  QVector<QPair<double, double>> positions;  // latitude, longitude in degrees
+  int acceptedFixes = 0;  // since the last clear; the first is the origin
   Ui::Deviation_Form* ui;
   int timerId = 0;
   QString legendText;

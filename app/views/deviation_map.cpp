@@ -44,7 +44,6 @@ Deviation_Map::Deviation_Map(QWidget* parent) : QCustomPlot(parent) {
   contextMenu = new QMenu(this);
   QAction* clear = contextMenu->addAction(tr("Clear"));
   connect(this, &QCustomPlot::mouseWheel, this, [this] { wheelZoomed = true; });
-  connect(this, &QCustomPlot::beforeReplot, this, &Deviation_Map::takePending);
   connect(this, &QCustomPlot::afterReplot, this, &Deviation_Map::OnAfterReplot);
   connect(clear, &QAction::triggered, this, &Deviation_Map::ClearMap);
   connect(this, &QCustomPlot::mousePress, this, &Deviation_Map::OnMousePress);
@@ -90,30 +89,15 @@ void Deviation_Map::InitMap() {
     graph->setVisible(false);  // the cloud draws its fixes
     deviation_series_s entry;
     entry.graph = graph;
-    series.append(entry);
+    series.push_back(std::move(entry));
   }
   cloud = new DeviationCloud(this, series);
 }
 
 void Deviation_Map::AddPoint(int quality, const double enu[3], const double llh[3]) {
   if (!isDeviationQuality(quality)) return;
-  deviation_series_s& entry = series[quality - 1];
-  entry.east.append(enu[0]);
-  entry.north.append(enu[1]);
-  entry.up.append(enu[2]);
-  entry.latitude.append(llh[0]);
-  entry.longitude.append(llh[1]);
-  entry.altitude.append(llh[2]);
-  entry.pending.append(QCPGraphData(enu[0], enu[1]));
-}
-
-// Fixes reach the graphs in batches, one sort per batch, before every replot draws them.
-void Deviation_Map::takePending() {
-  for (deviation_series_s& entry : series) {
-    if (entry.pending.isEmpty()) continue;
-    entry.graph->data()->add(entry.pending, false);
-    entry.pending.clear();
-  }
+  // Up and altitude show nowhere: the CEP measures on the ellipsoid, at height 0.
+  series[static_cast<std::size_t>(quality - 1)].fixes.append(enu[0], enu[1], llh[0], llh[1]);
 }
 
 void Deviation_Map::SetOrigin(const double llh[3]) { std::copy(llh, llh + 3, origin); }
@@ -140,8 +124,14 @@ void Deviation_Map::setCepItemsVisible(bool visible) {
 
 int Deviation_Map::fixCount() const {
   int count = 0;
-  for (const deviation_series_s& entry : series) count += entry.east.size();
+  for (const deviation_series_s& entry : series) count += entry.fixes.size();
   return count;
+}
+
+std::size_t Deviation_Map::heldBytes() const {
+  std::size_t bytes = static_cast<std::size_t>(distances.capacity()) * sizeof(double);
+  for (const deviation_series_s& entry : series) bytes += entry.fixes.heldBytes();
+  return bytes;
 }
 
 int Deviation_Map::fixesPaintedByLastReplot() const { return cloud->lastPainted(); }
@@ -153,14 +143,7 @@ QString Deviation_Map::cepText(int index) const { return (index == 0 ? cep50Labe
 void Deviation_Map::FitMap() { qDebug() << "on_pushButton_Fit_clicked"; }
 
 void Deviation_Map::ClearMap() {
-  for (deviation_series_s& entry : series) {
-    for (QVector<double>* values :
-         {&entry.east, &entry.north, &entry.up, &entry.latitude, &entry.longitude, &entry.altitude}) {
-      values->clear();
-    }
-    entry.pending.clear();
-    entry.graph->data()->clear();
-  }
+  for (deviation_series_s& entry : series) entry.fixes.clear();
   cep50 = 0;
   cep95 = 0;
   std::fill(std::begin(reference), std::end(reference), 0.0);
@@ -222,18 +205,19 @@ void Deviation_Map::UpdateCEP() {
 }
 
 int Deviation_Map::CalcMeanPoint() {
-  double sums[3] = {0, 0, 0};
+  double latitude = 0, longitude = 0;
   int n = 0;
   for (const deviation_series_s& entry : series) {
-    for (int k = 0; k < entry.latitude.size(); ++k) {
-      sums[0] += entry.latitude[k];
-      sums[1] += entry.longitude[k];
-      sums[2] += entry.altitude[k];
+    for (int k = 0; k < entry.fixes.size(); ++k) {
+      latitude += entry.fixes.latitude(k);
+      longitude += entry.fixes.longitude(k);
     }
-    n += entry.latitude.size();
+    n += entry.fixes.size();
   }
   if (n > 0) {
-    for (int i = 0; i < 3; ++i) reference[i] = sums[i] / n;
+    reference[0] = latitude / n;
+    reference[1] = longitude / n;
+    reference[2] = 0;
   }
   return n;
 }
@@ -245,8 +229,8 @@ void Deviation_Map::CalcDistances() {
   double base[3];
   LUMO_pos2ecef(at, base);
   for (const deviation_series_s& entry : series) {
-    for (int k = 0; k < entry.latitude.size(); ++k) {
-      const double fix[3] = {entry.latitude[k], entry.longitude[k], 0};
+    for (int k = 0; k < entry.fixes.size(); ++k) {
+      const double fix[3] = {entry.fixes.latitude(k), entry.fixes.longitude(k), 0};
       double position[3], enu[3];
       LUMO_pos2ecef(fix, position);
       const double difference[3] = {position[0] - base[0], position[1] - base[1], position[2] - base[2]};

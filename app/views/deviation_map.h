@@ -6,18 +6,17 @@
 #include <QMenu>
 #include <QVector>
 #include <qcustomplot.h>
+#include <vector>
 
 #include "deviation_figures.h"
+#include "deviation_fixes.h"
 
 class DeviationCloud;
 
-// The fixes of one quality; the k-th entries of the vectors describe the same fix. The graph holds them as
-// data and gives their style; the map's cloud draws them.
+// The fixes of one quality. The graph gives their style and name; the map's cloud draws them.
 struct deviation_series_s {
   QCPGraph* graph = nullptr;
-  QVector<double> east, north, up;                // metres from the origin
-  QVector<double> latitude, longitude, altitude;  // radians, radians, metres
-  QVector<QCPGraphData> pending;                  // added since the last replot, not in the graph yet
+  DeviationFixes fixes;
 };
 
 class Deviation_Map : public QCustomPlot {
@@ -32,18 +31,18 @@ class Deviation_Map : public QCustomPlot {
   ~Deviation_Map() override;
 
   // One fix of quality 1 to 6: east, north, up from the origin in metres; latitude, longitude in radians and
-  // altitude in metres. The graphs take it at the next replot.
+  // altitude in metres. Drawn at the next replot.
   void AddPoint(int quality, const double enu[3], const double llh[3]);
   void SetOrigin(const double llh[3]);
   // Mode 0: the mean of the fixes; mode 1: the point `llh` (radians, radians, metres).
   void SetReference(int mode, const double llh[3]);
   void SetCEPVisible(bool visible);
-  // Hands the fixes added since the last replot to the graphs in one batch; every replot does it first.
-  void takePending();
 
   double tickStep() const { return tickSteps()[tickIndex]; }
   int fixCount() const;
-  const deviation_series_s& seriesOf(int index) const { return series[index]; }
+  // Memory the fixes and their CEP distances take.
+  std::size_t heldBytes() const;
+  const deviation_series_s& seriesOf(int index) const { return series[static_cast<std::size_t>(index)]; }
   // The last CEP figures and whether the circles stand for the current data.
   CepFigures cep() const { return {cep50, cep95}; }
   bool cepShown() const;
@@ -80,7 +79,7 @@ class Deviation_Map : public QCustomPlot {
   bool wheelZoomed = false;
   QSharedPointer<QCPAxisTickerFixed> xTicker, yTicker;
   QMenu* contextMenu = nullptr;
-  QVector<deviation_series_s> series;
+  std::vector<deviation_series_s> series;
   DeviationCloud* cloud = nullptr;
   QCPItemEllipse* cep50Circle = nullptr;
   QCPItemEllipse* cep95Circle = nullptr;

@@ -70,13 +70,20 @@ void ImuChart::append(double key, qint64 stamp, const double* values) {
   }
 }
 
+// Trimmed samples are first only counted; they leave the vectors in one move once they are as many as the
+// window holds, so that a drain does not move the whole window.
 void ImuChart::trim() {
-  const int excess = retainedKeys.size() - windowSize();
+  const int excess = retainedCount() - windowSize();
   if (excess <= 0) return;
-  retainedKeys.remove(0, excess);
-  retainedStamps.remove(0, excess);
-  for (QVector<double>& values : retainedValues) values.remove(0, excess);
+  trimmed += excess;
+  if (trimmed < windowSize()) return;
+  retainedKeys.remove(0, trimmed);
+  retainedStamps.remove(0, trimmed);
+  for (QVector<double>& values : retainedValues) values.remove(0, trimmed);
+  trimmed = 0;
 }
+
+int ImuChart::retainedCount() const { return retainedKeys.size() - trimmed; }
 
 void ImuChart::setValueRange() {
   const double a = widgets.rangeMin->value();
@@ -85,12 +92,13 @@ void ImuChart::setValueRange() {
 }
 
 void ImuChart::replot() {
-  if (retainedKeys.isEmpty()) return;
+  if (retainedCount() == 0) return;
   QCustomPlot* plot = widgets.plot;
-  for (int i = 0; i < retainedValues.size(); ++i) plot->graph(i)->setData(retainedKeys, retainedValues[i], false);
+  const QVector<double> shownKeys = keys();
+  for (int i = 0; i < retainedValues.size(); ++i) plot->graph(i)->setData(shownKeys, values(i), false);
   plot->rescaleAxes();
   setValueRange();
-  plot->xAxis->setRange(retainedKeys.first(), retainedKeys.first() + windowSize());
+  plot->xAxis->setRange(shownKeys.first(), shownKeys.first() + windowSize());
   if (widgets.temperatureAxis) plot->yAxis2->setRange(kTemperatureLower, kTemperatureUpper);
   plot->replot(QCustomPlot::rpQueuedReplot);
   updateStatistics();
@@ -99,7 +107,7 @@ void ImuChart::replot() {
 void ImuChart::updateStatistics() {
   for (int i = 0; i < widgets.channels.size(); ++i) {
     const ImuChannel& channel = widgets.channels[i];
-    const ImuChannelStatistics figures = channelStatistics(retainedValues[i]);
+    const ImuChannelStatistics figures = channelStatistics(values(i));
     const double shown[kStatisticsColumns] = {figures.minimum, figures.average, figures.maximum, figures.stdev};
     for (int column = 0; column < kStatisticsColumns; ++column) {
       if (channel.labels[column] != nullptr) {
@@ -123,6 +131,7 @@ void ImuChart::clearCurves() {
   retainedKeys.clear();
   retainedStamps.clear();
   for (QVector<double>& values : retainedValues) values.clear();
+  trimmed = 0;
   resetStatistics();
 }
 
@@ -131,6 +140,7 @@ void ImuChart::restart() {
   retainedKeys.clear();
   retainedStamps.clear();
   for (QVector<double>& values : retainedValues) values.clear();
+  trimmed = 0;
   widgets.plot->replot(QCustomPlot::rpRefreshHint);
   resetStatistics();
   widgets.pauseButton->setText(tr("Pause Chart"));
@@ -191,9 +201,9 @@ void ImuChart::rearm() { enableZoom(); }
 // sample. Rows whose sample is no longer retained are left out.
 QString ImuChart::comparisonRows(double key) const {
   QString rows = QStringLiteral("<tr><%1</tr> ").arg(QString());
-  const int index = retainedKeys.isEmpty() ? -1 : static_cast<int>(key - retainedKeys.first());
-  if (index < 0 || index >= retainedStamps.size()) return rows;
-  const qint64 stamp = retainedStamps[index];
+  const int index = retainedCount() == 0 ? -1 : static_cast<int>(key - retainedKeys[trimmed]);
+  if (index < 0 || index >= retainedCount()) return rows;
+  const qint64 stamp = retainedStamps[trimmed + index];
   const QString utc = QDateTime::fromMSecsSinceEpoch(stamp, Qt::UTC).toString(QStringLiteral("hh:mm:ss.zzz"));
   for (int i = 0; i < widgets.channels.size(); ++i) {
     QCPGraph* graph = widgets.plot->graph(i);

@@ -66,9 +66,10 @@ class ImuChart : public QObject {
   void setGraphVisible(int graph, bool visible);
 
   bool paused() const { return isPaused; }
-  const QVector<double>& keys() const { return retainedKeys; }
-  const QVector<qint64>& stamps() const { return retainedStamps; }
-  const QVector<double>& values(int channel) const { return retainedValues[channel]; }
+  // The retained samples, oldest first.
+  QVector<double> keys() const { return retainedKeys.mid(trimmed); }
+  QVector<qint64> stamps() const { return retainedStamps.mid(trimmed); }
+  QVector<double> values(int channel) const { return retainedValues[channel].mid(trimmed); }
   int windowSize() const;
 
   QTimer* timer;
@@ -84,10 +85,12 @@ class ImuChart : public QObject {
   void resetStatistics();
   void enableZoom();
   QString comparisonRows(double key) const;
+  int retainedCount() const;
 
   ImuChartWidgets widgets;
   bool isPaused = false;
   QVector<double> retainedKeys;
   QVector<qint64> retainedStamps;  // the stamp of each retained sample
   QVector<QVector<double>> retainedValues;
+  int trimmed = 0;  // leading entries of the vectors that are no longer retained
 };

@@ -2,16 +2,22 @@
 // while a read waits in vain: the boot loader's sync and reply frames under both reply rules, the KT5030
 // loader's text waits and verdict, the XMODEM sender's answers, and the AG3335 and AG3352 boot ROM and
 // download agent answers of whole downloads of a small package, and the HD8xx0 module's answers: boot-frame
-// replies and sync, and whole master, user-mode and boot-mode transfers. The first byte picks the reader.
+// replies and sync, and whole master, user-mode and boot-mode transfers; the Teseo modules' answers: the NMEA
+// sentence collector and the STA9100 sync matcher on their own, the STA8100 boot-frame reply read in one
+// read, and whole STA8089 and STA8100 flasher runs, STA8100 area and controller bootloader runs and STA9100
+// runs of a small image. The first byte picks the reader.
 #include "fake_serial.h"
 #include "flash_routines.h"
 #include "fwup.h"
 #include "gnss_module_evb.h"
 #include "kt5030_download.h"
+#include "sta9100.h"
+#include "teseo_flasher.h"
 #include "xmodem.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +28,18 @@ namespace {
 constexpr int kEvaluationByteWaitMs = 50;
 constexpr int kKt5030ByteWaitMs = 500;
 constexpr std::size_t kImageSize = 3000;
+constexpr std::size_t kTeseoImageSize = 6000;  // one flasher chunk, two area blocks
+
+void collect_sentences(const std::uint8_t* data, std::size_t size) {
+  teseo::reset_nmea_collector();
+  char sentence[teseo::kSentenceCapacity];
+  for (std::size_t index = 0; index < size; ++index) {
+    std::size_t length = 0;
+    if (teseo::Nv_NMEA_CMD_Composite(data[index], sentence, length) == 1 && length != std::strlen(sentence)) std::abort();
+  }
+  sta9100::reset_sync_matcher();
+  for (std::size_t index = 0; index < size; ++index) sta9100::Nv_Sync_Composite(data[index]);
+}
 
 gnss_module_evb::boot_routine routine(gnss_module_evb::reply_rule rule) {
   gnss_module_evb::boot_routine chosen{};
@@ -52,10 +70,21 @@ class package_folder {
           "rom:\nfile: bootloader.bin\nbegin_address: 0x08000000\nrom:\nfile: gnss_config.bin\nbegin_address: 0x08003000\n");
     write("da_3335.bin", std::string(27895, '\0'));
     write("da_3352.bin", std::string(43956, '\0'));
+    write("teseo.bin", std::string(kTeseoImageSize, '\x6B'));
   }
   ~package_folder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+  }
+
+  // A Teseo routine's command line with `extra` options.
+  int run_teseo(int (*routine)(int, char**), const char* model, std::vector<std::string> extra) const {
+    std::vector<std::string> words = {"dravo_flash", "-m", model, "-p", "/dev/ttyFUZZ", "-b", "115200",
+                                      "-f", (path_ / "teseo.bin").string()};
+    words.insert(words.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    return routine(static_cast<int>(argv.size()), argv.data());
   }
 
   // The routine's command line as DRAVO2 gives it.
@@ -100,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int port = flash_test::fake_serial::kPort;
   static const package_folder package;
   static const std::vector<std::uint8_t> hd_image(kImageSize, 0x3C);
-  switch (data[0] % 13) {
+  switch (data[0] % 20) {
     case 0:
       read_reply(port, gnss_module_evb::reply_rule::same_class);
       break;
@@ -126,10 +155,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       package.run(ag3352_upgrade, "HX23TAA", "da_3352.bin");
       break;
     case 8:
-      fwup::upgrade_RecvAndParseRspFormat(port, 3000);
+      boot_frames::upgrade_RecvAndParseRspFormat(port, 3000, boot_frames::reply_reading::until_complete);
       break;
     case 9:
-      fwup::Nv_Nmea_Sync_Module(port);
+      boot_frames::Nv_Nmea_Sync_Module(port, fwup::kHdFrameRules);
       break;
     case 10:
       fwup::fw_update_master(port, hd_image.data(), hd_image.size(), fwup::kSlaveClass);
@@ -137,8 +166,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 11:
       fwup::fw_update_user(port, hd_image.data(), hd_image.size());
       break;
-    default:
+    case 12:
       fwup::fw_update_boot(port, hd_image.data(), hd_image.size(), 1);
+      break;
+    case 13:
+      collect_sentences(data + 1, size - 1);
+      break;
+    case 14:
+      boot_frames::upgrade_RecvAndParseRspFormat(port, 3000, boot_frames::reply_reading::one_read);
+      break;
+    case 15:
+      package.run_teseo(sta8089_upgrade, "HX14TDRAA", {"-t", "normal"});
+      break;
+    case 16:
+      package.run_teseo(sta8100_upgrade, "HX8TAI", {"-t", "normal"});
+      break;
+    case 17:
+      package.run_teseo(sta8100_upgrade, "HX8TAQ", {"-c", "gnss"});
+      break;
+    case 18:
+      package.run_teseo(sta8100_upgrade, "HX8TAQ", {"-c", "app", "-t", "boot"});
+      break;
+    default:
+      package.run_teseo(sta9100_upgrade, "HX8TAB", {});
       break;
   }
   return 0;

@@ -35,7 +35,10 @@ const std::vector<std::string> kModels = {
     "HX23TLA", "HX23TLB", "HX23TLC", "HX23TNA", "HX23TNB", "HX23TNC", "HX10TAA", "HX10TBA", "HX10TBC",
     "HX10TCA", "HX10TDA", "HX13T00", "HX13TAA", "HX13TAB", "HX13TBA", "HX13TBB", "HX13TCA", "HX13TDA",
     "HX15TAA", "HX15TAB", "HX16TAA", "HX16TAB", "HX17TAA", "HX18TAA", "HX17TAB", "HXEVB00", "HX5T",
-    "HX6T03",  "HX4T00",  "HX1T03"};
+    "HX6T03",  "HX4T00",  "HX1T03",  "HX8TAA",  "HX8TAD",  "HX8TAI",  "HX8TAN",  "HX8TAJ",  "HX8TAJ-FTM",
+    "HX8TAR",  "HX8TAF",  "HX11TAA", "HX12TIA", "HX8TAH",  "HX8TAK",  "HX8TAM",  "HX8TAP",  "HX8TAQ",
+    "HX8TAS",  "HX8TTA",  "HX8THD",  "HX8TAB",  "HX14TDRAA", "HX14TDRAB", "HX14TDRAC", "HX14TDRAD",
+    "HX14TDRAE", "HX14TDRAF", "HX14TDRAG", "HX14TDRAH", "HX14TDRAI", "HX14TDRAJ", "HX14TDRAK"};
 
 bool matches(const std::string& line, const std::string& pattern) {
   return std::regex_match(line, std::regex(pattern));

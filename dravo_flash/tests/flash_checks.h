@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -42,6 +43,28 @@ inline void expect_events_in_order(const std::vector<std::string>& events, const
     ASSERT_NE(next, events.end()) << "no event " << pattern << " in order in\n" << all;
     ++next;
   }
+}
+
+// The words of a command line with the stand-ins (PORT, IMAGE ...) replaced by what they stand for.
+inline std::vector<std::string> with_stand_ins(std::vector<std::string> words,
+                                               const std::map<std::string, std::string>& stand_ins) {
+  for (std::string& word : words) {
+    const auto found = stand_ins.find(word);
+    if (found != stand_ins.end()) word = found->second;
+  }
+  return words;
+}
+
+// The run ended by itself with these lines (patterns after the time stamp) in this order, then the FAIL line
+// with `result`, and exit status 0.
+inline void expect_failure(const run_result& run, const std::vector<std::string>& patterns, int result) {
+  ASSERT_TRUE(run.finished) << "the flasher hung:\n" << run.out;
+  EXPECT_EQ(run.status, 0);
+  std::vector<std::string> lines;
+  for (const std::string& pattern : patterns) lines.push_back(std::string(kTimePrefix) + pattern);
+  lines.push_back(std::string(kTimePrefix) + R"(\[FAIL\] dravo_flash upgrade fail,ret:\[)" + std::to_string(result) +
+                  R"(\])");
+  expect_events_in_order(lines_of(run.out), lines);
 }
 
 }  // namespace flash_test

@@ -34,9 +34,9 @@ crc (its CRC wrong), doubled (sync: 4D 4D 3A FC AA), halves (sync: 4D 3A now, FC
 
 import binascii
 import struct
-import zlib
 
-from flash_sim_script import ScriptedModule
+from flash_sim_script import FIRST_HOST_WORD, NOISE, SECOND_HOST_WORD, STATUS_REFUSED
+from flash_sim_script import BootFrameLoader, ScriptedModule, UNSET
 
 STEPS = {"enter", "query", "write", "port", "upgrade", "prompt", "head", "data", "eot", "finish", "sync", "sync2",
          "address", "info", "start", "block", "restart"}
@@ -57,18 +57,10 @@ PROMPT = b"C"
 HEAD_BLOCK = 128
 YMODEM_FRAME = {SOH: HEAD_BLOCK + 5, STX: BLOCK + 5}
 
-FIRST_HOST_WORD = bytes([0x09, 0x13, 0x56, 0x4E])
-FIRST_MODULE_WORD = bytes([0x4D, 0x3A, 0xFC, 0xAA])
-SECOND_HOST_WORD = bytes([0x04, 0xA5, 0x03, 0x12])
-SECOND_MODULE_WORD = bytes([0xA0, 0x5B, 0xFD, 0x55])
 MASTER, SLAVE = 2, 4
 ADDRESSES = {MASTER: 0x00010000, SLAVE: 0x90000000}
 START_IDS = {MASTER: 0x03, SLAVE: 0xE2}
-ADDRESS, INFORMATION, DATA, RESTART = 0x01, 0x02, 0x04, 0xE1
 INFORMATION_TAIL = 0x01000000
-STATUS_REFUSED = 1
-NOISE = bytes([0x00, 0x3C, 0xFF, 0x13])  # no frame start among them
-UNSET = object()  # an answer whose fault is still to be looked up
 
 
 def fletcher(data):
@@ -88,7 +80,7 @@ def acknowledgement(cls, ident, ack=True):
     return f1d9(0x05, 0x01 if ack else 0x00, bytes([cls, ident]))
 
 
-class Module(ScriptedModule):
+class Module(BootFrameLoader, ScriptedModule):
     """One opening of the port."""
 
     def __init__(self, line, flash_type):
@@ -96,25 +88,10 @@ class Module(ScriptedModule):
         self.rom_baud_seen = False
         self.flash = bytearray()
         self.next_sequence = 1
-        self.half_pending = None
         self.prompting = False
-        self.loads = {}
+        self.loader_classes = {MASTER: (ADDRESSES[MASTER], START_IDS[MASTER], line.args.flash, False),
+                               SLAVE: (ADDRESSES[SLAVE], START_IDS[SLAVE], line.args.slave_flash, True)}
         super().__init__(line)
-
-    def answer(self, step, data, fault=UNSET):
-        fault = self.line.fault_for(step) if fault is UNSET else fault
-        action = fault.action if fault else None
-        if action == "wrong":
-            data = data[:8] + bytes([data[8] ^ 0xFF, data[9]]) + data[10:] if len(data) >= 10 else \
-                bytes([data[0] ^ 0xFF]) + data[1:]
-        elif action == "short":
-            data = data[:-1]
-        self.line.deliver(fault, data, NOISE)
-
-    def save(self, path, data):
-        if path:
-            with open(path, "wb") as output:
-                output.write(data)
 
     def run(self):
         while True:
@@ -122,18 +99,9 @@ class Module(ScriptedModule):
             if first == SYNC1:
                 yield from self.f1d9_frame()
             elif first == FIRST_HOST_WORD[0]:
-                rest = yield 3
-                if rest != FIRST_HOST_WORD[1:]:
-                    self.lost(f"sync word 09 {rest.hex(' ')}")
-                self.sync_answer()
+                yield from self.first_word()
             elif first == SECOND_HOST_WORD[0]:
-                rest = yield 3
-                if rest != SECOND_HOST_WORD[1:]:
-                    self.lost(f"sync word 04 {rest.hex(' ')}")
-                fault = self.line.fault_for("sync2")
-                self.line.deliver(fault, SECOND_MODULE_WORD[:-1] + b"\x54" if fault and fault.action == "wrong"
-                                  else SECOND_MODULE_WORD, NOISE)
-                self.line.event("sync")
+                yield from self.second_word()
             elif first == 0xAA:
                 yield from self.boot_frame()
             else:
@@ -291,84 +259,11 @@ class Module(ScriptedModule):
 
     # The boot-frame loader.
 
-    def sync_answer(self):
-        fault = self.line.fault_for("sync")
-        action = fault.action if fault else None
-        if self.half_pending:
-            word, self.half_pending = self.half_pending, None
-        elif action == "doubled":
-            word = FIRST_MODULE_WORD[:1] + FIRST_MODULE_WORD
-        elif action == "halves":
-            word, self.half_pending = FIRST_MODULE_WORD[:2], FIRST_MODULE_WORD[2:]
-        else:
-            word = FIRST_MODULE_WORD
-        self.line.deliver(fault, word, NOISE)
-
-    def boot_frame(self):
-        header = yield 4
-        cls, ident, length = header[0], header[1], struct.unpack(">H", header[2:4])[0]
-        rest = yield length + 5
-        payload, crc, end = rest[:length], struct.unpack(">I", rest[length:length + 4])[0], rest[-1]
-        if end != 0x55 or zlib.crc32(header + payload) != crc:
-            self.lost(f"boot frame {cls:02X} {ident:02X}: check failed")
-        if cls not in (MASTER, SLAVE):
-            self.lost(f"boot frame class {cls}")
-        load = self.loads.setdefault(cls, {"started": False, "info": None, "image": bytearray(), "next": 0})
-        if ident == ADDRESS:
-            address = struct.unpack(">I", payload)[0]
-            self.line.event(f"address {cls} 0x{address:08X}")
-            if address != ADDRESSES[cls]:
-                self.line.error(f"address 0x{address:08X} for class {cls}")
-            self.reply("address", cls, ident)
-        elif ident == INFORMATION:
-            size, image_crc, address, tail = struct.unpack(">IIII", payload)
-            load.update(info=(size, image_crc), image=bytearray(), next=0)
-            self.line.event(f"info {cls} size={size} crc=0x{image_crc:08X}")
-            if address != ADDRESSES[cls] or tail != INFORMATION_TAIL:
-                self.line.error(f"information address 0x{address:08X} tail 0x{tail:08X}")
-            self.reply("info", cls, ident)
-        elif ident == START_IDS[cls]:
-            load["started"] = True
-            self.line.event(f"start {cls}")
-            self.reply("start", cls, ident)
-        elif ident == DATA:
-            self.reply("block", cls, ident, self.block(cls, load, payload))
-        elif ident == RESTART and cls == SLAVE:
-            self.line.event(f"restart {cls}")
-            self.reply("restart", cls, ident)
-        else:
-            self.lost(f"boot frame {cls:02X} {ident:02X}")
-
-    def block(self, cls, load, payload):
-        if not load["started"] or load["info"] is None:
-            self.line.error("block before the start and the information")
-            return STATUS_REFUSED
-        number, data = struct.unpack(">I", payload[:4])[0], payload[4:]
-        if number != load["next"]:
-            self.line.error(f"block {number} (expected {load['next']})")
-            return STATUS_REFUSED
-        load["next"] += 1
-        load["image"] += data
-        self.line.event(f"block {cls} {number} {len(data)}")
-        size, crc = load["info"]
-        if len(load["image"]) == size:
-            if zlib.crc32(struct.pack("<I", size) + load["image"]) != crc:
-                self.line.error("image CRC differs from the one announced")
-                return STATUS_REFUSED
-            self.save(self.line.args.flash if cls == MASTER else self.line.args.slave_flash, load["image"])
-            self.line.event(f"flashed {cls} {size}")
-        return 0
-
-    def reply(self, step, cls, ident, status=0):
-        fault = self.line.fault_for(step)
-        action = fault.action if fault else None
-        if action == "status":
-            status = fault.value or STATUS_REFUSED
-        length = 5 if action == "long" else 4
-        body = bytes([cls, ident]) + struct.pack(">H", length) + bytes([cls, ident, 0, status])
-        crc = zlib.crc32(body) ^ (0xFFFFFFFF if action == "crc" else 0)
-        frame = bytes([0xAA]) + body + struct.pack(">I", crc) + bytes([0x54 if action == "end" else 0x55])
-        self.answer(step, frame, fault)
+    def information_ok(self, cls, payload):
+        if len(payload) != 16:
+            return False
+        address, tail = struct.unpack(">II", payload[8:16])
+        return address == ADDRESSES[cls] and tail == INFORMATION_TAIL
 
 
 def module_maker(flash_type):

@@ -81,9 +81,9 @@ TEST(MasterMode, MasterThenSlaveFromTwoPackages) {
   expect_success(run);
   EXPECT_EQ(session.device().stop(), 0) << session.device().diagnostics();
   expect_events_in_order(session.device().events(),
-                         {"sync", "address 2 0x00010000", "info 2 size=5000 crc=0x[0-9A-F]{8}", "start 2",
+                         {"sync", "address 2 0x00010000", "info 2 size=5000 crc=0x[0-9A-F]{8} bytes=16", "start 2",
                           "block 2 0 1024", "block 2 4 904", "flashed 2 5000", "sync", "start 4",
-                          "address 4 0x90000000", "info 4 size=3073 crc=0x[0-9A-F]{8}", "block 4 3 1", "flashed 4 3073",
+                          "address 4 0x90000000", "info 4 size=3073 crc=0x[0-9A-F]{8} bytes=16", "block 4 3 1", "flashed 4 3073",
                           "restart 4"});
   EXPECT_EQ(session.flash(), master);
   EXPECT_EQ(session.slave_flash(), slave);

@@ -100,9 +100,7 @@ TEST_P(HdFault, EndsWithItsLine) {
     EXPECT_EQ(slave ? session.slave_flash() : session.flash(), image) << row.legend;
     return;
   }
-  lines.push_back(std::string(kTimePrefix) + R"(\[FAIL\] dravo_flash upgrade fail,ret:\[)" + std::to_string(row.result) +
-                  R"(\])");
-  expect_events_in_order(lines_of(run.out), lines);
+  expect_failure(run, row.lines, row.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, HdFault, ::testing::ValuesIn(kHdFaults));
@@ -183,18 +181,9 @@ TEST_P(HdRefusal, NothingReachesTheModule) {
   std::map<std::string, std::string> stand_ins = refused_packages();
   stand_ins["PORT"] = session.device().port();
   std::vector<std::string> arguments = {"-m", "HX13TAA"};
-  for (const std::string& word : row.arguments) {
-    const auto found = stand_ins.find(word);
-    arguments.push_back(found == stand_ins.end() ? word : found->second);
-  }
-  const run_result run = run_flash(FLASH_PROGRAM, arguments);
-  ASSERT_TRUE(run.finished) << run.out;
-  EXPECT_EQ(run.status, 0);
-  std::vector<std::string> lines;
-  for (const std::string& line : row.lines) lines.push_back(std::string(kTimePrefix) + line);
-  lines.push_back(std::string(kTimePrefix) + R"(\[FAIL\] dravo_flash upgrade fail,ret:\[)" + std::to_string(row.result) +
-                  R"(\])");
-  expect_events_in_order(lines_of(run.out), lines);
+  const auto rest = with_stand_ins(row.arguments, stand_ins);
+  arguments.insert(arguments.end(), rest.begin(), rest.end());
+  expect_failure(run_flash(FLASH_PROGRAM, arguments), row.lines, row.result);
   EXPECT_EQ(session.device().stop(), 0) << session.device().diagnostics();
   EXPECT_TRUE(session.device().events().empty()) << row.legend << ": the module heard from the flasher";
 }

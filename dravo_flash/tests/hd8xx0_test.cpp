@@ -267,7 +267,7 @@ TEST(BootReply, StatusLines) {
   };
   for (const auto& [status, line] : statuses) {
     testing::internal::CaptureStdout();
-    const int result = fwup::judge_boot_reply(boot_reply(status).data());
+    const int result = boot_frames::judge_boot_reply(boot_reply(status).data());
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(result, status == 0 ? 0 : -1) << line;
     if (status == 0) {
@@ -286,11 +286,11 @@ TEST(BootReply, MalformedRepliesRefusedWithoutALine) {
   const bytes malformed[] = {boot_reply(0, 4, 0x54), boot_reply(0, 5), bad_crc, bad_start};
   for (const bytes& reply : malformed) {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(fwup::judge_boot_reply(reply.data()), -1);
+    EXPECT_EQ(boot_frames::judge_boot_reply(reply.data()), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   }
   // A shorter length field narrows the CRC's range; the status stays at its place.
-  EXPECT_EQ(fwup::judge_boot_reply(boot_reply(0, 3).data()), 0);
+  EXPECT_EQ(boot_frames::judge_boot_reply(boot_reply(0, 3).data()), 0);
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ TEST_P(ServedModel, ListedAndDispatchedUnderDravoName) {
 constexpr const char* kAg3335Line = R"(\[ERROR\] Please input parameters correctly, such as .*)";
 constexpr const char* kAg3352Line = R"(\[ERROR\] Invalid parameter!$)";
 constexpr const char* kHd8xx0Line = R"(\[ERROR\] Upgrade failed\.Please input parameters correctly, such as .*)";
+constexpr const char* kTeseoFlasherLine = R"(\[ERROR\] unknow flash mode UPG, FAIL$)";
+constexpr const char* kSta9100Line = R"(\[INFO\] Version: STA9100_Flash_Tool_V1\.0$)";
 
 std::vector<served_model> served_models() {
   std::vector<served_model> models = {{99, R"( Enter GNSS_EVB_upgrade$)"},
@@ -44,6 +46,8 @@ std::vector<served_model> served_models() {
   for (int id = 14; id <= 23; ++id) models.push_back({id, kAg3352Line});
   for (int id = 26; id <= 39; ++id) models.push_back({id, kAg3335Line});
   for (int id = 49; id <= 67; ++id) models.push_back({id, kHd8xx0Line});
+  for (int id = 68; id <= 96; ++id) models.push_back({id, kTeseoFlasherLine});
+  models.push_back({97, kSta9100Line});
   return models;
 }
 

@@ -1,5 +1,6 @@
-/* Solutions as NMEA 0183 sentences, the solution output options, and the solution buffer that gathers
- * solutions from a stream of solution text.
+/* Solutions as NMEA 0183 sentences and as lines of solution text with their header and option comments, the
+ * solution output options, the solution buffer that gathers solutions from a stream of solution text, and the
+ * readers of solution files and solution status files.
  *
  * NMEA writers: each writes NUL-terminated text into the caller's buffer and returns the characters written
  * (the NUL not counted). Every sentence ends with "*hh" CR LF and is at most LUMO_NMEA_MAXLEN - 1 characters:
@@ -20,6 +21,9 @@
 #define LUMO_RTK_SOLUTION_H
 
 #include "lumo_rtk_engine.h"
+#include "lumo_rtk_time.h"
+
+#include <stdio.h>
 
 #define LUMO_NMEA_MAXLEN 128    /* bytes of one sentence with its NUL */
 #define LUMO_NMEA_GROUPS 6      /* system groups of GSA and GSV */
@@ -32,6 +36,7 @@
 #define LUMO_SOL_LINE_SIZE 8192 /* line assembly buffer of the solution buffer: 8191 characters and a NUL */
 #define LUMO_SOLOPT_TEXT_SIZE 64
 #define LUMO_SOLBUF_GROWTH 8192 /* first allocation of a growing solution buffer */
+#define LUMO_FORMAT_NAMES 32    /* entries of LUMO_formatstrs */
 
 LUMO_BEGIN_DECLS
 
@@ -70,6 +75,12 @@ typedef struct LUMO_SOLBUF_S {
   int line_len;
 } LUMO_SOLBUF_S;
 
+/* Defaults of the solution output options: latitude/longitude/height in decimal degrees under GPS time as
+ * calendar text with 3 decimals, the legend line, a blank separator. */
+LUMO_EXPORT extern const LUMO_SOLOPT_S LUMO_solopt_default;
+/* Names of stream formats, then NULL entries. */
+LUMO_EXPORT extern const char* const LUMO_formatstrs[LUMO_FORMAT_NAMES];
+
 LUMO_EXPORT int LUMO_outnmea_gga(char* buff, const LUMO_SOL_S* sol);
 LUMO_EXPORT int LUMO_outnmea_rmc(char* buff, const LUMO_SOL_S* sol);
 /* Sentences for the valid satellites of ssat (LUMO_MAXSAT entries), at most 12 per group. */
@@ -94,11 +105,109 @@ LUMO_EXPORT int LUMO_addsol(LUMO_SOLBUF_S* solbuf, const LUMO_SOL_S* sol);
 /* The solution at index (0 the oldest), NULL outside 0 .. count - 1. */
 LUMO_EXPORT LUMO_SOL_S* LUMO_getsol(LUMO_SOLBUF_S* solbuf, int index);
 /* Feeds one byte of solution text. At the end of a line (LF, or 8191 characters) the line is decoded: GGA, RMC
- * and ZDA sentences here; a GGA sentence needs a date from an earlier RMC or ZDA sentence (or a time the
- * caller set). A decoded solution whose time passes LUMO_screent (ts, te, tint) and whose status equals qflag
- * (0: any) is added. Returns 1 when a solution was added, -1 for a line beginning "$_DISCONNECT", else 0. */
+ * and ZDA sentences (a GGA sentence needs a date from an earlier RMC or ZDA sentence, or a time the caller
+ * set); "$POS" status lines; "ref pos" and "slave pos" comments, which set ref_pos; position lines in the
+ * format, time system and separator of opt (NULL: LUMO_solopt_default), their time as calendar text or as
+ * week and seconds. A line holding a number that is not finite decodes to nothing. A decoded solution whose
+ * time passes LUMO_screent (ts, te, tint) and whose status equals qflag (0: any) is added. Returns 1 when a
+ * solution was added, -1 for a line beginning "$_DISCONNECT", else 0. */
 LUMO_EXPORT int LUMO_inputsol(uint8_t data, LUMO_TIME_S ts, LUMO_TIME_S te, double tint, int qflag,
                               const LUMO_SOLOPT_S* opt, LUMO_SOLBUF_S* solbuf);
+
+/* Solution text.
+ *
+ * Writers: each writes NUL-terminated text into the caller's buffer and returns the characters written (the
+ * NUL not counted); the file variants format into a buffer of LUMO_SOLFILE_BUFFER bytes and write it with one
+ * block write. Solution lines, headers and option comments end with CR LF. The separator of opt is used as
+ * given, except that an empty one writes a blank and the two characters backslash and "t" write a tab.
+ * Standard deviations are the roots of the variances (0 for a negative variance or one that is not a number);
+ * covariance columns are the signed roots (the root of the magnitude with the sign of the value, 0 for a value
+ * that is not a number). A NULL opt writes with LUMO_solopt_default. The buffer must hold the call's worst case
+ * in bytes with the NUL, for any values and a separator of 63 characters:
+ *   LUMO_outsols      LUMO_SOLTEXT_MAX   (one line; an NMEA solution an RMC and a GGA sentence)
+ *   LUMO_outsolheads  LUMO_SOLHEAD_MAX
+ *   LUMO_outsolexs    LUMO_SOLEX_MAX     (GSA and GSV sentences)
+ *   LUMO_outprcopts   LUMO_PRCOPT_TEXT_MAX
+ * A line's worst case: the time text, then per column a separator and a number: a double printed with a fixed
+ * point takes up to LUMO_STAT_NUMBER_MAX characters (positions, heights, velocities: at most 6 in a line), any
+ * other column (degrees, status, values held in floats) up to LUMO_SOL_NARROW_MAX. */
+#define LUMO_SOLFILE_BUFFER 8192
+#define LUMO_SOL_NARROW_MAX 48
+#define LUMO_SOL_SEPARATOR_MAX (LUMO_SOLOPT_TEXT_SIZE - 1)
+#define LUMO_SOL_COLUMNS 26       /* columns after the time in the widest line */
+#define LUMO_SOL_WIDE_COLUMNS 6   /* of them printed from doubles */
+#define LUMO_SOLTEXT_MAX                                                                                      \
+  (LUMO_TIME_STR_SIZE + LUMO_SOL_COLUMNS * LUMO_SOL_SEPARATOR_MAX + LUMO_SOL_WIDE_COLUMNS * LUMO_STAT_NUMBER_MAX + \
+   (LUMO_SOL_COLUMNS - LUMO_SOL_WIDE_COLUMNS) * LUMO_SOL_NARROW_MAX + 3)
+#define LUMO_SOL_TITLE_MAX 16     /* characters of a column title */
+#define LUMO_SOL_LEGEND_MAX 128   /* characters of the legend line */
+#define LUMO_SOLHEAD_MAX                                                                                   \
+  (LUMO_SOL_LEGEND_MAX + LUMO_TIME_STR_SIZE + (LUMO_SOL_COLUMNS + 1) * (LUMO_SOL_SEPARATOR_MAX + LUMO_SOL_TITLE_MAX) + 3)
+#define LUMO_SOLEX_MAX (LUMO_NMEA_GSA_MAX + LUMO_NMEA_GSV_MAX - 1)
+#define LUMO_PRCOPT_LINES 16      /* option comment lines at most */
+#define LUMO_PRCOPT_LINE_TEXT 96  /* characters of a comment line besides its numbers and antenna type */
+#define LUMO_PRCOPT_NUMBERS 10    /* numbers in the option comments at most */
+#define LUMO_PRCOPT_TEXT_MAX \
+  (LUMO_PRCOPT_LINES * LUMO_PRCOPT_LINE_TEXT + LUMO_PRCOPT_NUMBERS * LUMO_STAT_NUMBER_MAX + 2 * LUMO_ANT_TEXT_SIZE + 1)
+
+/* One solution as a line in the format of opt: 0 latitude/longitude/height, 1 ECEF, 2 east/north/up baseline
+ * from rb (ECEF m), 3 NMEA RMC and GGA (by the first NMEA interval). Nothing (0) for a solution without status,
+ * a baseline without reference position, formats 4 and 5, or a largest position deviation beyond max_sol_std
+ * when that is above 0. */
+LUMO_EXPORT int LUMO_outsols(char* buff, const LUMO_SOL_S* sol, const double* rb, const LUMO_SOLOPT_S* opt);
+LUMO_EXPORT void LUMO_outsol(FILE* fp, const LUMO_SOL_S* sol, const double* rb, const LUMO_SOLOPT_S* opt);
+/* The header naming the columns of formats 0, 1 and 2 (with the legend line when out_head is set); nothing
+ * for the others. */
+LUMO_EXPORT int LUMO_outsolheads(char* buff, const LUMO_SOLOPT_S* opt);
+LUMO_EXPORT void LUMO_outsolhead(FILE* fp, const LUMO_SOLOPT_S* opt);
+/* GSA and GSV sentences of the satellite status ssat (LUMO_MAXSAT entries) for the NMEA format, by the second
+ * NMEA interval; nothing for the other formats. */
+LUMO_EXPORT int LUMO_outsolexs(char* buff, const LUMO_SOL_S* sol, const LUMO_SSAT_S* ssat, const LUMO_SOLOPT_S* opt);
+LUMO_EXPORT void LUMO_outsolex(FILE* fp, const LUMO_SOL_S* sol, const LUMO_SSAT_S* ssat, const LUMO_SOLOPT_S* opt);
+/* The processing options as comment lines beginning with "%"; an option value beyond its names writes an
+ * empty name. */
+LUMO_EXPORT int LUMO_outprcopts(char* buff, const LUMO_PRCOPT_S* opt);
+LUMO_EXPORT void LUMO_outprcopt(FILE* fp, const LUMO_PRCOPT_S* opt);
+
+/* Solution files into a growing buffer (initialised here, released with LUMO_freesolbuf), sorted by time.
+ * Each file is opened as given (one that cannot be opened is skipped); its first 100 lines beginning with "%"
+ * or "+" give the time system, the column format and the separator, and every line then goes through
+ * LUMO_inputsol with the limits ts, te, tint and the quality filter qflag (0: any). 1 when at least one
+ * solution was read, else 0 (also when the buffer could not grow: it is then empty). */
+LUMO_EXPORT int LUMO_readsolt(char* files[], int nfile, LUMO_TIME_S ts, LUMO_TIME_S te, double tint, int qflag,
+                              LUMO_SOLBUF_S* solbuf);
+LUMO_EXPORT int LUMO_readsol(char* files[], int nfile, LUMO_SOLBUF_S* solbuf);
+
+/* One satellite's status at one epoch, from a "$SAT" line. */
+typedef struct LUMO_SOLSTAT_S {
+  LUMO_TIME_S time;            /* GPS time */
+  uint8_t satellite;
+  uint8_t frequency;           /* 1 for the first */
+  float azimuth, elevation;    /* rad */
+  float code_residual;         /* m */
+  float phase_residual;        /* m */
+  uint8_t flags;               /* valid flag x 32 + slip flag x 8 + fix flag */
+  uint16_t snr;                /* 0.001 dB-Hz */
+  uint16_t lock_count;
+  uint16_t outage_count;
+  uint16_t slip_count;
+  uint16_t reject_count;
+} LUMO_SOLSTAT_S;
+
+/* Satellite status records; the array belongs to the buffer. */
+typedef struct LUMO_SOLSTATBUF_S {
+  int count;
+  int capacity;
+  LUMO_SOLSTAT_S* data;
+} LUMO_SOLSTATBUF_S;
+
+/* Solution status files into a status buffer (initialised here, released with LUMO_freesolstatbuf), sorted by
+ * time: one record per "$SAT" line whose time passes LUMO_screent (ts, te, tint). A path whose extension is
+ * not ".stat" reads the file of that name with ".stat" appended. 1 when at least one record was read, else 0. */
+LUMO_EXPORT int LUMO_readsolstatt(char* files[], int nfile, LUMO_TIME_S ts, LUMO_TIME_S te, double tint,
+                                  LUMO_SOLSTATBUF_S* statbuf);
+LUMO_EXPORT int LUMO_readsolstat(char* files[], int nfile, LUMO_SOLSTATBUF_S* statbuf);
+LUMO_EXPORT void LUMO_freesolstatbuf(LUMO_SOLSTATBUF_S* statbuf);
 
 LUMO_END_DECLS
 

@@ -14,7 +14,9 @@ constexpr char kDisconnect[] = "$_DISCONNECT";
 constexpr int kNmeaMinLength = 6;
 constexpr const char* kNmeaTalkers[] = {"GP", "GA", "GL", "GN", "GB", "GQ", "GI", "BD", "QZ"};
 
-bool printable(uint8_t c) { return c >= 0x20 && c <= 0x7E; }
+// Characters a line of solution text may hold: printable ones and the tab, which separates columns when the
+// options ask for it.
+bool line_character(uint8_t c) { return (c >= 0x20 && c <= 0x7E) || c == '\t'; }
 
 bool is_nmea(const char* line) {
   if (std::strlen(line) < kNmeaMinLength || line[0] != '$') return false;
@@ -30,6 +32,27 @@ namespace lumo::engine {
 
 int decode_sol(char* line, const LUMO_SOLOPT_S* opt, LUMO_SOL_S* sol, double* ref_pos) {
   return is_nmea(line) ? decode_nmea(line, sol) : decode_solution_line(line, opt, sol, ref_pos);
+}
+
+int input_byte(uint8_t data, LUMO_TIME_S ts, LUMO_TIME_S te, double tint, int qflag, const LUMO_SOLOPT_S* opt,
+               LUMO_SOLBUF_S* solbuf) {
+  if (!solbuf) return 0;
+  if (solbuf->line_len < 0 || solbuf->line_len > kLineMax) solbuf->line_len = 0;
+  const bool line_end = data == '\n';
+  if (data == '$' || (!line_character(data) && data != '\r' && !line_end)) solbuf->line_len = 0;
+  if (data != '\r' && !line_end) solbuf->line[solbuf->line_len++] = static_cast<char>(data);
+  if (!line_end && solbuf->line_len < kLineMax) return 0;
+
+  solbuf->line[solbuf->line_len] = '\0';
+  solbuf->line_len = 0;
+  if (std::strncmp(solbuf->line, kDisconnect, sizeof kDisconnect - 1) == 0) return -1;
+  LUMO_SOL_S sol{};
+  sol.time = solbuf->time;
+  const int result = decode_sol(solbuf->line, opt, &sol, solbuf->ref_pos);
+  if (result > 0) solbuf->time = sol.time;
+  if (result != kDecodedSolution) return 0;
+  if (!LUMO_screent(sol.time, ts, te, tint) || (qflag && sol.status != qflag)) return 0;
+  return LUMO_addsol(solbuf, &sol) ? 1 : kAddFailed;
 }
 
 }  // namespace lumo::engine
@@ -97,23 +120,8 @@ LUMO_EXPORT LUMO_SOL_S* LUMO_getsol(LUMO_SOLBUF_S* solbuf, int index) {
 
 LUMO_EXPORT int LUMO_inputsol(uint8_t data, LUMO_TIME_S ts, LUMO_TIME_S te, double tint, int qflag,
                               const LUMO_SOLOPT_S* opt, LUMO_SOLBUF_S* solbuf) {
-  if (!solbuf) return 0;
-  if (solbuf->line_len < 0 || solbuf->line_len > kLineMax) solbuf->line_len = 0;
-  const bool line_end = data == '\n';
-  if (data == '$' || (!printable(data) && data != '\r' && !line_end)) solbuf->line_len = 0;
-  if (data != '\r' && !line_end) solbuf->line[solbuf->line_len++] = static_cast<char>(data);
-  if (!line_end && solbuf->line_len < kLineMax) return 0;
-
-  solbuf->line[solbuf->line_len] = '\0';
-  solbuf->line_len = 0;
-  if (std::strncmp(solbuf->line, kDisconnect, sizeof kDisconnect - 1) == 0) return -1;
-  LUMO_SOL_S sol{};
-  sol.time = solbuf->time;
-  const int result = lumo::engine::decode_sol(solbuf->line, opt, &sol, solbuf->ref_pos);
-  if (result > 0) solbuf->time = sol.time;
-  if (result != lumo::engine::kDecodedSolution) return 0;
-  if (!LUMO_screent(sol.time, ts, te, tint) || (qflag && sol.status != qflag)) return 0;
-  return LUMO_addsol(solbuf, &sol);
+  const int result = lumo::engine::input_byte(data, ts, te, tint, qflag, opt, solbuf);
+  return result == lumo::engine::kAddFailed ? 0 : result;
 }
 
 }  // extern "C"

@@ -69,6 +69,34 @@ TEST(Atmosphere, SaastamoinenIsTheSimulatorsTroposphereAboveFifteenDegrees) {
   EXPECT_GT(high, 500);
 }
 
+// The model of an estimated zenith delay Z: the hydrostatic zenith delay H mapped by the hydrostatic function,
+// Z - H by the wet one. With the simulator's own zenith delay it gives its slant delays at every elevation
+// from 15 degrees, so a position offset of the PPP filter cannot come from the mapping.
+TEST(Atmosphere, EstimatedZenithDelayModelGivesTheSimulatorsSlantDelays) {
+  constexpr double kMask = 15.0 * kDeg;
+  const std::vector<sim_static::SatRow> rows = sim_static::read_sat_data("Iono-Klob_tropo-Saast");
+  const sim_static::SatRow* highest = nullptr;
+  for (const sim_static::SatRow& row : rows) {
+    if (!highest || row.elevation > highest->elevation) highest = &row;
+  }
+  ASSERT_NE(highest, nullptr);
+  const double zenith = highest->tropo_delay * kLightSpeed * std::sin(highest->elevation);
+  int used = 0;
+  for (const sim_static::SatRow& row : rows) {
+    if (row.elevation < kMask) continue;
+    const Geometry g = geometry(row);
+    const LUMO_TIME_S t = LUMO_gpst2time(row.gps_week, row.gps_seconds);
+    const double up[2] = {0.0, 90.0 * kDeg};
+    const double hydrostatic = LUMO_tropmodel(t, g.pos, up, 0.0);
+    double wet = 0.0;
+    const double dry = LUMO_tropmapf(t, g.pos, g.azel, &wet);
+    EXPECT_NEAR(dry * hydrostatic + wet * (zenith - hydrostatic), row.tropo_delay * kLightSpeed, 0.005)
+        << row.system << row.sat_id << " el " << row.elevation / kDeg;
+    ++used;
+  }
+  EXPECT_GT(used, 1000);
+}
+
 TEST(Atmosphere, MappingFunctionsAndTheSbasTroposphere) {
   const LUMO_TIME_S t = LUMO_gpst2time(2244, 36000.0);
   const double pos[3] = {45.0 * kDeg, 10.0 * kDeg, 0.0};

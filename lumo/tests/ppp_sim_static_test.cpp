@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -83,11 +84,15 @@ struct Case {
   double last_bound;     // 3-D error at the last epoch (m)
 };
 
-// The simulator's slant troposphere departs from our models below about 25 degrees: at 15-17 degrees the
-// Saastamoinen delay (plain 1/cos z) exceeds it by 6-7 cm, while at zenith it is 1.5 cm short. Its data are
-// noise-free and 5 minutes apart, so the filter cannot separate the zenith delay from the height, and with the
-// default 15-degree mask the static runs settle 6-7 cm low (horizontally within 1 cm). With a 22-degree mask
-// the Saastamoinen run stays within 2 cm: that case holds the 3 cm at the last epoch.
+// With the estimated zenith delay the troposphere model fits the simulator's slant delays to millimetres at
+// every elevation (see the atmosphere tests), yet the static runs settle 6-7 cm low with the 15-degree mask:
+// - every phase carries the ephemeris variance of its satellite, the square of the smallest URA (2.4 m) for this
+//   file's 1.2 m accuracy, so the phases tell the filter almost nothing about the zenith delay;
+// - the epochs are 5 minutes apart and the ionosphere moves the geometry-free phase by 0.2 m on average between
+//   them (more than the 0.05 m slip threshold in four changes of five), so nearly every phase bias restarts.
+// The zenith state thus keeps its start from the SBAS model, 2.1 cm above the simulator's, and the height takes
+// it. The Saastamoinen model (plain 1/cos z) departs from the simulator below about 25 degrees: 6-7 cm more at
+// 15-17 degrees. With a 22-degree mask that run stays within 2 cm: that case holds the 3 cm at the last epoch.
 TEST(PppSimStatic, ConvergesToCentimetres) {
   const Case cases[] = {
       {"static, iono-free, estimated zenith delay", LUMO_PMODE_PPP_STATIC, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_EST, 15.0,
@@ -176,6 +181,41 @@ TEST(PppSimStatic, PreciseEphemerisOptionGivesNoPppEpoch) {
   }
 }
 
+// The PPP state count by options: position (9 with dynamics), 7 clocks, troposphere (1, or 3 with gradients),
+// 231 ionosphere states when estimated, the third-frequency code bias, 231 phase biases per filter frequency
+// (one when iono-free). The engine sizes both state sets with it.
+TEST(PppStates, CountByOptions) {
+  struct CountCase {
+    const char* name;
+    int freq_count, iono_option, trop_option, dynamics;
+    int count;
+  };
+  const CountCase cases[] = {
+      {"3 frequencies, iono-free, zenith delay", 3, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_EST, 0, 3 + 7 + 1 + 1 + 231},
+      {"2 frequencies, iono-free, zenith delay", 2, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_EST, 0, 3 + 7 + 1 + 231},
+      {"1 frequency, broadcast models", 1, LUMO_IONOOPT_BRDC, LUMO_TROPOPT_SAAS, 0, 3 + 7 + 231},
+      {"2 frequencies, estimated ionosphere, gradients, dynamics", 2, LUMO_IONOOPT_EST, LUMO_TROPOPT_ESTG, 1,
+       9 + 7 + 3 + 231 + 2 * 231},
+      {"3 frequencies, estimated ionosphere", 3, LUMO_IONOOPT_EST, LUMO_TROPOPT_OFF, 0, 3 + 7 + 231 + 1 + 3 * 231},
+  };
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LUMO_PRCOPT_S opt = LUMO_prcopt_default;
+    opt.mode = LUMO_PMODE_PPP_KINEMA;
+    opt.freq_count = c.freq_count;
+    opt.iono_option = c.iono_option;
+    opt.trop_option = c.trop_option;
+    opt.dynamics = c.dynamics;
+    EXPECT_EQ(LUMO_pppnx(&opt), c.count);
+    LUMO_RTK_S rtk{};
+    LUMO_rtkinit(&rtk, &opt);
+    EXPECT_EQ(rtk.state_count, c.count);
+    EXPECT_EQ(rtk.real_state_count, c.count);
+    LUMO_rtkfree(&rtk);
+  }
+  EXPECT_EQ(LUMO_pppnx(nullptr), 0);
+}
+
 // State indices of the layout for fewer than three frequencies: position, 7 clocks, troposphere, the ionosphere
 // per satellite slot (estimated option), then the phase biases of the first frequency.
 constexpr int kPositionAndClocks = 3 + 7;
@@ -187,21 +227,56 @@ int phase_bias_index(const LUMO_PRCOPT_S& opt, int sat) {
   return ionosphere_index(opt, sat) + (opt.iono_option == LUMO_IONOOPT_EST ? LUMO_MAXSAT : 0);
 }
 
+// Edits of an epoch's records for the status cases.
+void all_records(std::vector<LUMO_OBS_DATA_S>&) {}
+void phases_of_three_gps_satellites(std::vector<LUMO_OBS_DATA_S>& obs) {
+  int with_phase = 0;
+  for (LUMO_OBS_DATA_S& o : obs) {
+    if (LUMO_satsys(o.sat, nullptr) != LUMO_SYS_GPS) continue;
+    if (with_phase++ >= 3) std::fill(std::begin(o.L), std::end(o.L), 0.0);
+  }
+}
+void first_frequency_only(std::vector<LUMO_OBS_DATA_S>& obs) {
+  for (LUMO_OBS_DATA_S& o : obs) {
+    for (int f = 1; f < LUMO_NFREQ; ++f) o.L[f] = o.P[f] = 0.0;
+  }
+}
+// The second and third GPS records: a phase and a code that are not finite.
+constexpr int kNotFiniteRecords[] = {1, 2};
+void not_finite_measurements(std::vector<LUMO_OBS_DATA_S>& obs) {
+  int gps = 0;
+  for (LUMO_OBS_DATA_S& o : obs) {
+    if (LUMO_satsys(o.sat, nullptr) != LUMO_SYS_GPS) continue;
+    if (gps == kNotFiniteRecords[0]) o.L[1] = std::numeric_limits<double>::quiet_NaN();
+    if (gps == kNotFiniteRecords[1]) o.P[0] = -std::numeric_limits<double>::infinity();
+    ++gps;
+  }
+}
+
+// The solution status by options and records; a PPP epoch stays within a metre of the truth and leaves out the
+// satellites whose measurements are not finite.
 TEST(PppEdgeCases, StatusByOptionsAndObservations) {
-  constexpr int kAllPhases = -1;
+  constexpr double kNear = 1.0;  // m
   struct StatusCase {
     const char* name;
     int trop_option, iono_option;
-    int satellites_with_phase;  // the first GPS records that keep their phases
+    void (*edit)(std::vector<LUMO_OBS_DATA_S>&);
     int status;
   };
   const StatusCase cases[] = {
-      {"troposphere off: no PPP epoch", LUMO_TROPOPT_OFF, LUMO_IONOOPT_IFLC, kAllPhases, LUMO_SOLQ_SINGLE},
-      {"ionosphere off: no PPP epoch", LUMO_TROPOPT_EST, LUMO_IONOOPT_OFF, kAllPhases, LUMO_SOLQ_SINGLE},
-      {"ionosphere option 6: no PPP epoch", LUMO_TROPOPT_EST, LUMO_IONOOPT_QZS, kAllPhases, LUMO_SOLQ_SINGLE},
-      {"troposphere with gradients", LUMO_TROPOPT_ESTG, LUMO_IONOOPT_IFLC, kAllPhases, LUMO_SOLQ_PPP},
-      {"estimated ionosphere", LUMO_TROPOPT_EST, LUMO_IONOOPT_EST, kAllPhases, LUMO_SOLQ_PPP},
-      {"three satellites with phases", LUMO_TROPOPT_EST, LUMO_IONOOPT_IFLC, 3, LUMO_SOLQ_NONE},
+      {"troposphere off: no PPP epoch", LUMO_TROPOPT_OFF, LUMO_IONOOPT_IFLC, all_records, LUMO_SOLQ_SINGLE},
+      {"ionosphere off: no PPP epoch", LUMO_TROPOPT_EST, LUMO_IONOOPT_OFF, all_records, LUMO_SOLQ_SINGLE},
+      {"ionosphere option 6: no PPP epoch", LUMO_TROPOPT_EST, LUMO_IONOOPT_QZS, all_records, LUMO_SOLQ_SINGLE},
+      {"troposphere with gradients", LUMO_TROPOPT_ESTG, LUMO_IONOOPT_IFLC, all_records, LUMO_SOLQ_PPP},
+      {"estimated ionosphere", LUMO_TROPOPT_EST, LUMO_IONOOPT_EST, all_records, LUMO_SOLQ_PPP},
+      {"three satellites with phases", LUMO_TROPOPT_EST, LUMO_IONOOPT_IFLC, phases_of_three_gps_satellites,
+       LUMO_SOLQ_NONE},
+      {"first frequency only, iono-free: no PPP epoch", LUMO_TROPOPT_EST, LUMO_IONOOPT_IFLC, first_frequency_only,
+       LUMO_SOLQ_SINGLE},
+      {"first frequency only, estimated ionosphere", LUMO_TROPOPT_EST, LUMO_IONOOPT_EST, first_frequency_only,
+       LUMO_SOLQ_SINGLE},
+      {"a phase and a code not finite", LUMO_TROPOPT_EST, LUMO_IONOOPT_IFLC, not_finite_measurements,
+       LUMO_SOLQ_PPP},
   };
   constexpr size_t kEpochs = 3;
   for (const StatusCase& c : cases) {
@@ -211,22 +286,30 @@ TEST(PppEdgeCases, StatusByOptionsAndObservations) {
     PppRun run(opt);
     for (size_t e = 0; e < kEpochs; ++e) {
       std::vector<LUMO_OBS_DATA_S> obs = run.records(e);
-      int with_phase = 0;
-      for (LUMO_OBS_DATA_S& o : obs) {
-        if (c.satellites_with_phase == kAllPhases || LUMO_satsys(o.sat, nullptr) != LUMO_SYS_GPS) continue;
-        if (with_phase++ >= c.satellites_with_phase) std::fill(std::begin(o.L), std::end(o.L), 0.0);
-      }
+      c.edit(obs);
       run.step(obs);
-      EXPECT_EQ(run.rtk().sol.status, c.status) << "epoch " << e;
+      const LUMO_SOL_S& sol = run.rtk().sol;
+      EXPECT_EQ(sol.status, c.status) << "epoch " << e;
+      if (sol.status != LUMO_SOLQ_PPP) continue;
+      EXPECT_LT(distance_to_truth(sol), kNear) << "epoch " << e;
+      if (c.edit != not_finite_measurements) continue;
+      std::vector<int> gps;
+      for (const LUMO_OBS_DATA_S& o : obs) {
+        if (LUMO_satsys(o.sat, nullptr) == LUMO_SYS_GPS) gps.push_back(o.sat);
+      }
+      for (int k : kNotFiniteRecords) EXPECT_EQ(run.rtk().ssat[gps.at(k) - 1].valid_freq[0], 0) << "G" << gps.at(k);
     }
   }
 }
 
+constexpr int kSeenSat = 14;  // a GPS satellite seen in every epoch
+
 // A satellite observed for a few epochs and then missing: its phase bias is dropped once the outage exceeds
-// max_outage, its estimated ionosphere at the first time update after the outage exceeds the "-GAP_RESION="
-// gap (a small gap keeps the estimated-ionosphere runs short).
+// max_outage, its estimated ionosphere at the first time update after the outage exceeds the ionosphere gap
+// (120 epochs, or the number after "-GAP_RESION=": none keeps 120, a negative one drops the state at once, a
+// huge one never; an option at the very end of an unterminated field is read within it). Runs longer than the
+// data set start it again from its first epoch (the filter sees the time go back).
 TEST(PppEdgeCases, StatesResetAfterLongerGaps) {
-  constexpr int kSat = 14;  // a GPS satellite seen in every epoch
   constexpr size_t kSeenEpochs = 5;
   constexpr int kMaxOutage = 5;
   struct GapCase {
@@ -235,25 +318,38 @@ TEST(PppEdgeCases, StatesResetAfterLongerGaps) {
     const char* ppp_options;
     size_t missing;
     bool reset;
+    bool at_field_end = false;  // the option text ends the field, without a terminator
   };
   const GapCase cases[] = {
       {"phase bias through max_outage epochs", LUMO_IONOOPT_IFLC, "", kMaxOutage, false},
       {"phase bias after one more", LUMO_IONOOPT_IFLC, "", kMaxOutage + 1, true},
-      {"ionosphere through the gap of 10", LUMO_IONOOPT_EST, "-GAP_RESION=10", 11, false},
-      {"ionosphere beyond the gap of 10", LUMO_IONOOPT_EST, "-GAP_RESION=10", 12, true},
+      {"ionosphere through the default gap", LUMO_IONOOPT_EST, "", 121, false},
+      {"ionosphere beyond the default gap", LUMO_IONOOPT_EST, "", 122, true},
+      {"ionosphere through the gap of 30", LUMO_IONOOPT_EST, "-GAP_RESION=30", 31, false},
+      {"ionosphere beyond the gap of 30", LUMO_IONOOPT_EST, "-GAP_RESION=30", 32, true},
+      {"gap option without a number", LUMO_IONOOPT_EST, "-GAP_RESION=", 2, false},
+      {"negative gap", LUMO_IONOOPT_EST, "-GAP_RESION=-5", 1, true},
+      {"huge gap", LUMO_IONOOPT_EST, "-GAP_RESION=99999999999999999999", 2, false},
+      {"gap of 1 ending an unterminated field", LUMO_IONOOPT_EST, "-GAP_RESION=1", 3, true, true},
   };
   for (const GapCase& c : cases) {
     SCOPED_TRACE(c.name);
     LUMO_PRCOPT_S opt = ppp_options(LUMO_PMODE_PPP_STATIC, c.iono_option);
     opt.max_outage = kMaxOutage;
-    std::snprintf(opt.ppp_options, sizeof opt.ppp_options, "%s", c.ppp_options);
-    const int index = c.iono_option == LUMO_IONOOPT_EST ? ionosphere_index(opt, kSat) : phase_bias_index(opt, kSat);
+    if (c.at_field_end) {
+      const size_t length = std::strlen(c.ppp_options);
+      std::memset(opt.ppp_options, ' ', sizeof opt.ppp_options);
+      std::memcpy(opt.ppp_options + sizeof opt.ppp_options - length, c.ppp_options, length);
+    } else {
+      std::snprintf(opt.ppp_options, sizeof opt.ppp_options, "%s", c.ppp_options);
+    }
+    const int index =
+        c.iono_option == LUMO_IONOOPT_EST ? ionosphere_index(opt, kSeenSat) : phase_bias_index(opt, kSeenSat);
     PppRun run(opt);
-    ASSERT_LE(kSeenEpochs + c.missing, run.count());
     for (size_t e = 0; e < kSeenEpochs + c.missing; ++e) {
-      std::vector<LUMO_OBS_DATA_S> obs = run.records(e);
+      std::vector<LUMO_OBS_DATA_S> obs = run.records(e % run.count());
       if (e >= kSeenEpochs) {
-        obs.erase(std::remove_if(obs.begin(), obs.end(), [](const LUMO_OBS_DATA_S& o) { return o.sat == kSat; }),
+        obs.erase(std::remove_if(obs.begin(), obs.end(), [](const LUMO_OBS_DATA_S& o) { return o.sat == kSeenSat; }),
                   obs.end());
       }
       run.step(obs);
@@ -263,6 +359,67 @@ TEST(PppEdgeCases, StatesResetAfterLongerGaps) {
       }
     }
     EXPECT_EQ(run.rtk().x[index] == 0.0, c.reset);
+  }
+}
+
+// The time update alone, seen through an epoch whose satellites the single-point stage did not use (no
+// measurement update follows): the static position keeps its states and its variance grows by the static
+// process noise over the epoch's time step, the kinematic one restarts from the single solution; a phase bias
+// keeps its state and gains its process noise, except with instantaneous ambiguity resolution (ar_mode 2),
+// which restarts every phase bias from the epoch's measurements.
+TEST(PppEdgeCases, TimeUpdateByModeAndAmbiguityResolution) {
+  constexpr double kStaticNoise = 0.01;  // m/sqrt(s)
+  constexpr double kVarRestart = 60.0 * 60.0;
+  constexpr size_t kEpochs = 3;
+  struct TimeUpdateCase {
+    const char* name;
+    int mode, ar_mode;
+    bool position_restarts, bias_restarts;
+  };
+  const TimeUpdateCase cases[] = {
+      {"static", LUMO_PMODE_PPP_STATIC, 1, false, false},
+      {"static, instantaneous ambiguity resolution", LUMO_PMODE_PPP_STATIC, 2, false, true},
+      {"kinematic", LUMO_PMODE_PPP_KINEMA, 1, true, false},
+  };
+  for (const TimeUpdateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LUMO_PRCOPT_S opt = ppp_options(c.mode);
+    opt.ar_mode = c.ar_mode;
+    opt.process_noise[5] = kStaticNoise;
+    PppRun run(opt);
+    for (size_t e = 0; e < kEpochs; ++e) ASSERT_EQ(run.step(e), 1);
+    LUMO_RTK_S& rtk = run.rtk();
+    ASSERT_EQ(rtk.sol.status, LUMO_SOLQ_PPP);
+    const int nx = rtk.state_count, bias = phase_bias_index(opt, kSeenSat);
+    auto variance = [&](int i) { return rtk.P[i + static_cast<size_t>(i) * nx]; };
+    const std::vector<double> x(rtk.x, rtk.x + nx);
+    std::vector<double> var(static_cast<size_t>(nx));
+    for (int i = 0; i < nx; ++i) var[static_cast<size_t>(i)] = variance(i);
+    ASSERT_NE(x[static_cast<size_t>(bias)], 0.0);
+    const double dt = rtk.epoch_dt;
+    ASSERT_GT(dt, 0.0);
+
+    // The last epoch's records again: no slip, and no measurement update.
+    for (LUMO_SSAT_S& s : rtk.ssat) s.valid = 0;
+    std::vector<LUMO_OBS_DATA_S> obs = run.records(kEpochs - 1);
+    LUMO_pppos(&rtk, obs.data(), static_cast<int>(obs.size()), &run.nav());
+    for (int i = 0; i < 3; ++i) {
+      if (c.position_restarts) {
+        EXPECT_EQ(rtk.x[i], rtk.sol.pos_vel[i]);
+        EXPECT_EQ(variance(i), kVarRestart);
+      } else {
+        EXPECT_EQ(rtk.x[i], x[static_cast<size_t>(i)]);
+        EXPECT_NEAR(variance(i), var[static_cast<size_t>(i)] + kStaticNoise * kStaticNoise * dt, 1e-9);
+      }
+    }
+    if (c.bias_restarts) {
+      EXPECT_EQ(variance(bias), kVarRestart);
+    } else {
+      EXPECT_EQ(rtk.x[bias], x[static_cast<size_t>(bias)]);
+      EXPECT_NEAR(variance(bias), var[static_cast<size_t>(bias)] + opt.process_noise[0] * opt.process_noise[0] * dt,
+                  1e-12);
+    }
+    EXPECT_NE(rtk.x[bias], 0.0);
   }
 }
 

@@ -11,6 +11,7 @@ using test_files::TempFolder;
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -186,35 +187,40 @@ TEST(SolutionStatus, AllSlotsOfTheIonosphereAreWrittenWhole) {
   EXPECT_EQ(lines.back(), "$ION,2244,36000.000,2,158,0.0,0.0,-28518518.2590,0.0000");
 }
 
-// The clock pinned to a day, then to the next: a template with a date opens the next day's file, one without
-// keeps writing to its file.
+// The clock pinned to a day, then to the next for two epochs: a template with a date opens the next day's file,
+// one without keeps writing to its file; when the next day's file cannot be opened (its folder is missing) no
+// file stays open and the later epochs write nothing.
 TEST(SolutionStatus, DailySwapFollowsTheTemplate) {
   const sim_static::Epochs data(sim_static::kNoAtmosphere);
   const TempFolder folder;
+  std::filesystem::create_directory(folder / "20230108");
   const double day1[6] = {2023, 1, 8, 12, 0, 0}, day2[6] = {2023, 1, 9, 12, 0, 0};
   struct Case {
     const char* name;
-    std::string first, second;
-  } cases[] = {{"%Y%m%d.stat", folder / "20230108.stat", folder / "20230109.stat"},
-               {"fixed.stat", folder / "fixed.stat", folder / "fixed.stat"}};
+    std::string first, second;  // second empty: the next day's file cannot be opened
+    int first_epochs, second_epochs;
+  } cases[] = {{"%Y%m%d.stat", folder / "20230108.stat", folder / "20230109.stat", 1, 2},
+               {"fixed.stat", folder / "fixed.stat", folder / "fixed.stat", 3, 3},
+               {"%Y%m%d/day.stat", folder / "20230108/day.stat", "", 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LUMO_timeset(LUMO_epoch2time(day1));
     ASSERT_EQ(LUMO_rtkopenstat((folder / c.name).c_str(), 1), 1);
     LUMO_PRCOPT_S opt = sim_static::options(LUMO_SYS_GPS);
     Engine e(opt);
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 3; ++k) {
       if (k == 1) LUMO_timeset(LUMO_epoch2time(day2));
       std::vector<LUMO_OBS_DATA_S> obs = data.epochs()[static_cast<size_t>(k)];
       ASSERT_EQ(LUMO_rtkpos(&e.rtk, obs.data(), static_cast<int>(obs.size()), &data.nav()), 1);
     }
     LUMO_rtkclosestat();
     LUMO_timereset();
-    const int first = count_prefix(lines_of(read_file(c.first)), "$POS,");
-    const int second = count_prefix(lines_of(read_file(c.second)), "$POS,");
-    EXPECT_EQ(first, c.first == c.second ? 2 : 1);
-    EXPECT_EQ(second, c.first == c.second ? 2 : 1);
+    EXPECT_EQ(count_prefix(lines_of(read_file(c.first)), "$POS,"), c.first_epochs);
+    if (!c.second.empty()) {
+      EXPECT_EQ(count_prefix(lines_of(read_file(c.second)), "$POS,"), c.second_epochs);
+    }
   }
+  EXPECT_FALSE(std::filesystem::exists(folder / "20230109"));
 }
 
 // PPP static epochs at level 2: the PPP lines and one "$SAT" line per valid satellite and filter frequency.

@@ -85,6 +85,36 @@ TEST(DispatchInbox, RowsGivenBackAreFreedByTheAddingThread) {
   }
 }
 
+// Rows given back, and rows that gave way in a flood, stay with the adding thread as spares, up to the bound
+// of rows; a row whose strings are shared elsewhere is only let go.
+TEST(DispatchInbox, RowsNoLongerNeededBecomeTheSparesOfTheAddingThread) {
+  DispatchInbox inbox({}, 2, 10);
+  EXPECT_TRUE(inbox.spareRow().HEX.isNull());
+
+  QVector<table_view_s> done(4);
+  for (table_view_s& r : done) r.HEX = QString::fromLatin1("24 47");
+  const QString shared = done[3].HEX;  // the row's text is someone else's too
+  const QChar* kept = done[0].HEX.constData();
+  inbox.giveBack(std::move(done));
+  inbox.addRow(row("a"));
+  const table_view_s first = inbox.spareRow();
+  const table_view_s second = inbox.spareRow();
+  EXPECT_TRUE(first.HEX.constData() == kept || second.HEX.constData() == kept);
+  EXPECT_FALSE(first.HEX.isNull());
+  EXPECT_FALSE(second.HEX.isNull());
+  EXPECT_TRUE(inbox.spareRow().HEX.isNull());  // no more than the bound of rows
+  EXPECT_TRUE(shared.isDetached());
+
+  // A flood: beyond twice the bound the oldest rows give way, and become spares.
+  for (int i = 0; i < 5; ++i) {
+    table_view_s added = row("flood");
+    added.HEX = QStringLiteral("0%1").arg(i);
+    inbox.addRow(std::move(added));
+  }
+  EXPECT_EQ(inbox.droppedRows(), 3u);
+  EXPECT_EQ(inbox.spareRow().HEX, "01");
+}
+
 TEST(DispatchInbox, DiscardDropsEverythingWaiting) {
   DispatchInbox inbox({}, 10, 10);
   inbox.addRow(row("a"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "dv_global.h"
@@ -103,6 +104,72 @@ TEST(PacketRows, BinaryFramesKeepTheirBytesAndNeverReadPastTheRecord) {
   EXPECT_EQ(e2eRow.Protocol, dv_global::E2E);
   EXPECT_EQ(e2eRow.Type, "E2E");
   EXPECT_EQ(e2eRow.data, QByteArray("\x0f\xf0\x5a\x03", 4));
+}
+
+// A row built into one that is no longer needed equals a fresh one, whatever the old row held, and writes its
+// hexadecimal text and bytes into the room the old row's strings have.
+TEST(PacketRows, ARowBuiltIntoAnOldOneIsTheSameAsAFreshOne) {
+  LUMO_RTCM3_MSG_Base_T rtcm{};
+  rtcm.msg_num = 1077;
+  rtcm.frame_length = 4;
+  std::memcpy(rtcm.frame, "\xd3\x00\x01\xff", 4);
+  LUMO_RTCM3_MSG_999_Base_T rtcm999{};
+  rtcm999.sub_type = 3;
+  rtcm999.frame_length = 3;
+  LUMO_RBX_MSG_Base rbx{};
+  rbx.class_id = 0x0601;
+  rbx.frame_length = 2;
+  LUMO_E2E_StateMachine_T e2e{};
+  e2e.frame_length = 1;
+  const auto gga = sentenceRecord<LUMO_NMEA_Base_T>("$GPGGA,092725.00,4717.11399,N*5B\r\n");
+  const auto prvl = sentenceRecord<LUMO_PRVL_Base_T>("$PRVLVERNO*58\r\n");
+  const auto pstm = sentenceRecord<LUMO_PSTM_Base_T>("$PSTMDRCAL,1*1F\r\n");
+  const auto empty = sentenceRecord<LUMO_NMEA_Base_T>("");
+  const struct {
+    const char* legend;
+    std::function<table_view_s(table_view_s)> build;
+  } builds[] = {
+      {"nmea", [&](table_view_s old) { return makeNmeaRow(gga, kTime, std::move(old)); }},
+      {"empty nmea", [&](table_view_s old) { return makeNmeaRow(empty, kTime, std::move(old)); }},
+      {"prvl", [&](table_view_s old) { return makePrvlRow(prvl, kTime, std::move(old)); }},
+      {"pstm", [&](table_view_s old) { return makePstmRow(pstm, kTime, std::move(old)); }},
+      {"rtcm", [&](table_view_s old) { return makeRtcmRow(rtcm, kTime, std::move(old)); }},
+      {"rtcm 999", [&](table_view_s old) { return makeRtcm999Row(rtcm999, kTime, std::move(old)); }},
+      {"rbx", [&](table_view_s old) { return makeRbxRow(rbx, kTime, std::move(old)); }},
+      {"e2e", [&](table_view_s old) { return makeE2ERow(e2e, kTime, std::move(old)); }},
+  };
+  // Old rows with more, and with less, text than the new ones, numbered and remarked by the table.
+  table_view_s longer = makeNmeaRow(sentenceRecord<LUMO_NMEA_Base_T>(std::string(200, 'x')), QDateTime());
+  longer.HEX.fill(QLatin1Char('x'));  // no blank where the new text has one
+  longer.Index = 41;
+  longer.Remark = QStringLiteral("seen");
+  const table_view_s shorter = makeE2ERow(e2e, QDateTime());
+  for (const auto& build : builds) {
+    for (const table_view_s& old : {longer, shorter}) {
+      SCOPED_TRACE(std::string(build.legend) + (&old == &longer ? " into a longer row" : " into a shorter row"));
+      const table_view_s fresh = build.build({});
+      table_view_s reused = old;
+      reused.HEX.detach();
+      reused.data.detach();
+      const QChar* hexRoom = reused.HEX.constData();
+      const char* dataRoom = reused.data.constData();
+      const bool fits = fresh.HEX.size() <= reused.HEX.capacity() && fresh.data.size() <= reused.data.capacity();
+      const table_view_s built = build.build(std::move(reused));
+      EXPECT_EQ(built.Index, fresh.Index);
+      EXPECT_EQ(built.Time, fresh.Time);
+      EXPECT_EQ(built.Protocol, fresh.Protocol);
+      EXPECT_EQ(built.Type, fresh.Type);
+      EXPECT_EQ(built.Size, fresh.Size);
+      EXPECT_EQ(built.HEX, fresh.HEX);
+      EXPECT_EQ(built.data, fresh.data);
+      EXPECT_EQ(built.json, fresh.json);
+      EXPECT_EQ(built.Remark, fresh.Remark);
+      if (fits && fresh.Size > 0) {
+        EXPECT_EQ(built.HEX.constData(), hexRoom);
+        EXPECT_EQ(built.data.constData(), dataRoom);
+      }
+    }
+  }
 }
 
 }  // namespace

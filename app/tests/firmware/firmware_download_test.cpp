@@ -22,6 +22,7 @@
 #include "quart.h"
 #include "screens.h"
 #include "settings_folder.h"
+#include "test_loggers.h"
 #include "wait_for.h"
 
 namespace {
@@ -50,7 +51,7 @@ class FirmwareWindowTest : public ::testing::Test {
   void TearDown() override {
     window.reset();
     dv::setChildProgramFolder({});
-    spdlog::drop_all();
+    loggers.dropTheTestsOwn();
     QDir::setCurrent(previousFolder);
   }
 
@@ -102,6 +103,7 @@ class FirmwareWindowTest : public ::testing::Test {
   }
 
   SettingsFolder settings;
+  TestLoggers loggers;
   QString previousFolder;
   PseudoTerminal pty;
   QUart uart;

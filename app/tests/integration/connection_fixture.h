@@ -31,6 +31,7 @@
 #include "mainwindow.h"
 #include "serial_lines.h"
 #include "startup.h"
+#include "test_loggers.h"
 
 namespace dv::test {
 
@@ -77,7 +78,7 @@ class ConnectionTest : public ::testing::Test {
 
   void TearDown() override {
     window.reset();
-    spdlog::drop_all();  // the stream loggers of this test's connection
+    loggers.dropTheTestsOwn();
     device_info::setPortLister({});
     dv_global* global = dv_global::instance();
     global->setCurrentIO(dv_global::IOType_None);
@@ -106,6 +107,17 @@ class ConnectionTest : public ::testing::Test {
   }
 
   QAction* action(const char* name) const { return window->findChild<QAction*>(name); }
+
+  // What the window wrote of its own to the module's capture file once it has been quiet for `quietMs` (the
+  // model's queries go out together).
+  QByteArray settledCapture(const QString& captured, int quietMs) const {
+    QByteArray settled;
+    while (settled != fileContent(captured)) {
+      settled = fileContent(captured);
+      QTest::qWait(quietMs);
+    }
+    return settled;
+  }
 
   // Chooses `model` and the port in the connection dialog and confirms; returns once the connection has been
   // made or refused.
@@ -154,6 +166,7 @@ class ConnectionTest : public ::testing::Test {
   QString previousFolder, previousConfig, previousDatabase;
   std::unique_ptr<MainWindow> window;
   QTimer modalPoll;
+  TestLoggers loggers;
   QString chosenModel;
   QStringList messages;
 };

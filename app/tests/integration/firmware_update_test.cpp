@@ -257,7 +257,7 @@ TEST_F(FirmwareUpdateTest, AFailedOrStoppedDownloadShowsItsErrorsAndHandsThePort
     EXPECT_FALSE(startButton()->isChecked());
     EXPECT_TRUE(firmware->findChild<QLineEdit*>("lineEdit_firmware_path")->isEnabled());
     window.reset();
-    spdlog::drop_all();
+    loggers.dropTheTestsOwn();
     barValues.clear();
   }
 }

@@ -99,13 +99,7 @@ TEST_F(LatestSolutionViewsTest, TheRefreshShowsTheCapturesNewestSolution) {
   ASSERT_GT(fixes, 0);
   ASSERT_TRUE(waitUntil([&] { return deviation->findChild<QLabel*>("label_1")->text() == deviationLegend(counts, fixes); },
                         2 * Deviation_Form::kRefreshMs));
-  // The queued replot that follows the legend hands the fixes to the graphs.
-  const auto plotted = [&] {
-    int points = 0;
-    for (int q = 0; q < kDeviationQualityCount; ++q) points += deviation->map()->seriesOf(q).graph->dataCount();
-    return points;
-  };
-  EXPECT_TRUE(waitUntil([&] { return plotted() == fixes; })) << plotted();
+  EXPECT_EQ(deviation->map()->fixCount(), fixes);
 
   // The dashboard: speed, height above the ellipsoid and course of the newest epoch.
   const double height = last.altitude.value + last.sep.value;

@@ -1,7 +1,13 @@
 // The log plot views inside the real main window: their menu actions, the epochs read back from the store in
 // Default Mode (the last 100 kept however long the recording runs), a restart, the progress of a whole file,
-// and clearing all data; a replay in the Specialized Analysis Mode read back whole.
+// and clearing all data; a replay in the Specialized Analysis Mode read back whole, its file dropped on the view
+// to name the view's exports.
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QStatusBar>
 
@@ -181,29 +187,54 @@ TEST_F(LogPlotViewTest, AWholeFilesProgressEndsAtTheLogPlot) {
   }
 }
 
-using LogPlotReplayTest = ReplayTest;
+class LogPlotReplayTest : public ReplayTest {
+ protected:
+  // Replays `rounds` of the capture in the Specialized Analysis Mode, the first log plot shown; the whole
+  // recording, read back once after the end, reaches it as one list.
+  logPlot_MainWindow* replayIntoTheFirstLogPlot(const QString& file, const QByteArray& bytes) {
+    logPlot_MainWindow* first = logPlotTitled(*window, "GNSS Log");
+    EXPECT_NE(first, nullptr);
+    if (first == nullptr) return nullptr;
+    QObject::connect(first, &logPlot_MainWindow::sigprogressBar, [this](bool full) { wholeLists += full; });
+    startReplay(writeFile(file, bytes), false, 6);  // "Max"
+    // Opened from its menu once the replay has started.
+    if (first->parentWidget()->isHidden()) action("actionNlog")->trigger();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(tickToTheEnd(bytes.size()));
+    EXPECT_TRUE(waitForReadBack());
+    QTest::qWait(kQuietMs);
+    return first;
+  }
+  static QByteArray rounds() {
+    const QByteArray capture = content(kNmeaCapture);
+    QByteArray bytes;
+    for (int round = 0; round < kRounds; ++round) bytes += capture;
+    return bytes;
+  }
+  // An entry of the File menu's submenu `submenu`, as the user finds it in the view.
+  static QAction* fileEntry(logPlot_MainWindow* view, const QString& submenu, const QString& format) {
+    for (QAction* menu : view->menuBar()->actions()) {
+      if (!menu->isVisible() || menu->text() != "File") continue;
+      for (QAction* entry : menu->menu()->actions()) {
+        if (!entry->isVisible() || entry->text() != submenu) continue;
+        for (QAction* action : entry->menu()->actions()) {
+          if (action->text() == format) return action;
+        }
+      }
+    }
+    return nullptr;
+  }
 
-// The whole recording, read back once after the end, reaches the shown first log plot as one list: every epoch
-// of the file is drawn, not only the last ones a live stream keeps.
+  int wholeLists = 0;
+};
+
 TEST_F(LogPlotReplayTest, TheAnalysisModeDrawsEveryEpochOfTheRecordingInTheFirstLogPlot) {
-  const QByteArray capture = content(kNmeaCapture);
-  QByteArray bytes;
-  for (int round = 0; round < kRounds; ++round) bytes += capture;
+  const QByteArray bytes = rounds();
   const int epochs = epochsOf(bytes);
   ASSERT_GT(epochs, logPlot_MainWindow::kLiveWindow);
-  logPlot_MainWindow* first = logPlotTitled(*window, "GNSS Log");
+  logPlot_MainWindow* first = replayIntoTheFirstLogPlot(QStringLiteral("rounds.log"), bytes);
   logPlot_MainWindow* second = logPlotTitled(*window, "GNSS Log 2");
   ASSERT_TRUE(first && second);
-  int wholeLists = 0;
-  QObject::connect(first, &logPlot_MainWindow::sigprogressBar, [&](bool full) { wholeLists += full; });
-
-  startReplay(writeFile("rounds.log", bytes), false, 6);  // "Max"
-  // Opened from its menu once the replay has started.
-  if (first->parentWidget()->isHidden()) action("actionNlog")->trigger();
-  ASSERT_TRUE(first->isVisible());
-  ASSERT_TRUE(tickToTheEnd(bytes.size()));
-  ASSERT_TRUE(waitForReadBack());
-  QTest::qWait(kQuietMs);
   EXPECT_EQ(readBacks, QList<int>{epochs});
   EXPECT_EQ(wholeLists, 1);
   EXPECT_EQ(first->epochsComputed(), epochs);
@@ -219,6 +250,52 @@ TEST_F(LogPlotReplayTest, TheAnalysisModeDrawsEveryEpochOfTheRecordingInTheFirst
   first->plot()->replot();
   EXPECT_TRUE(saveScreen(first->parentWidget(), QStringLiteral("main-window-log-plot-analysis")));
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// The replayed file dropped on the view names its quick exports; its statistics go to the clipboard.
+TEST_F(LogPlotReplayTest, TheReplayedFileDroppedOnTheViewNamesItsExports) {
+  logPlot_MainWindow* first = replayIntoTheFirstLogPlot(QStringLiteral("field.run.nmea"), rounds());
+  ASSERT_NE(first, nullptr);
+  ASSERT_GT(first->epochsComputed(), 0);
+  first->parentWidget()->setGeometry(0, 0, 1100, 450);
+
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(first, &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(first, &drop);
+  EXPECT_EQ(first->windowTitle(), "DRAVOLog (field.run.nmea)");
+
+  messages.clear();
+  for (const char* format : {"PNG", "PDF"}) {
+    QAction* save = fileEntry(first, QStringLiteral("Save"), QString::fromLatin1(format));
+    ASSERT_NE(save, nullptr) << format;
+    save->trigger();  // the message box is answered by the test's poll
+    const QString folder = QString::fromLatin1(format).toLower() + QStringLiteral("File");
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << format;
+    EXPECT_TRUE(files[0].startsWith("field_")) << files[0].toStdString();
+    EXPECT_GT(QFileInfo(QDir(folder).filePath(files[0])).size(), 0);
+    ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    EXPECT_EQ(messages.takeFirst(), QStringLiteral("Save Success: ") + QDir::currentPath() + '/' + folder + '/' +
+                                        files[0] + ' ' + format + " File saved successfully.");
+  }
+
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(first, Qt::Key_C, Qt::ControlModifier);
+  QString panel;
+  for (int i = 0; i < logplot::kSignalCurves; ++i) {
+    const QString row = QString::number(i);
+    const auto label = [&](const char* kind) {
+      return first->findChild<QLabel*>(QString::fromLatin1(kind) + row)->text();
+    };
+    const auto* name = first->findChild<QLabel*>(QStringLiteral("label_CNo_") + row);
+    if (name->isHidden() || name->text().isEmpty()) continue;  // a row the panel does not show
+    panel += label("label_CNo_") + ':' + label("label_AVG_") + ' ' + label("label_MAX_") + ' ' + label("label_MIN_") + '\n';
+  }
+  EXPECT_FALSE(panel.isEmpty());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), panel);
 }
 
 }  // namespace

@@ -28,11 +28,7 @@ TEST_F(ConnectionTest, CasterStreamReachesTheModuleAndTheModulesGgaGoesUp) {
   connectWith(kModel);
   // What the window writes of its own (the model's queries) comes first and alone.
   ASSERT_TRUE(waitFor([&] { return !fileContent(captured).isEmpty(); }));
-  QByteArray ownQueries;
-  while (ownQueries != fileContent(captured)) {
-    ownQueries = fileContent(captured);
-    QTest::qWait(kQuietMs);
-  }
+  const QByteArray ownQueries = settledCapture(captured, kQuietMs);
 
   ntrip_test::CasterScript script;
   script.stream =

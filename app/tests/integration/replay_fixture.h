@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include "connection_fixture.h"
 #include "database/qnmeaapisender.h"

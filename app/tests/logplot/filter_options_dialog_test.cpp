@@ -78,7 +78,7 @@ TEST_F(FilterOptionsTest, OkAndApplyTakeTheValuesCancelKeepsThem) {
 
 TEST_F(FilterOptionsTest, AFileThatCannotBeWrittenReadsBackAsZero) {
   // A folder in the file's place: nothing can be written or read there.
-  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("FilterOptions.ini")));
+  ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("FilterOptions.ini"))));
   FilterOptionsDialog dialog;
   enter(dialog, 10, 25);
   press(dialog, "pushButton_OK");

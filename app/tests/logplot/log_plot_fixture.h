@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <qcustomplot.h>
 
 #include "dv_global.h"
+#include "qt_printers.h"
 #include "filter_options_dialog.h"
 #include "logplot_mainwindow.h"
 #include "view_tables.h"
@@ -42,19 +44,27 @@ inline std::vector<std::pair<int, int>> counts(const logPlot_MainWindow& window,
   return result;
 }
 
-// The settings file, and the filter's file beside it, in a folder of the test's own while it lives.
+// A working directory of the test's own while it lives, as the program's folder is the program's: the
+// settings file, and the filter's and the guide's files beside it, in its "Config" folder, the exports in it.
 class ConfigInFolder {
  public:
-  ConfigInFolder() : previous(dv_global::instance()->configPath()) {
-    dv_global::instance()->setConfigPath(folder.filePath(QStringLiteral("Config.ini")));
+  ConfigInFolder() : previous(dv_global::instance()->configPath()), previousCurrent(QDir::currentPath()) {
+    QDir(folder.path()).mkdir(QStringLiteral("Config"));
+    dv_global::instance()->setConfigPath(filePath(QStringLiteral("Config.ini")));
+    QDir::setCurrent(folder.path());
   }
-  ~ConfigInFolder() { dv_global::instance()->setConfigPath(previous); }
+  ~ConfigInFolder() {
+    QDir::setCurrent(previousCurrent);
+    dv_global::instance()->setConfigPath(previous);
+  }
   QString path() const { return folder.path(); }
-  QString filePath(const QString& name) const { return folder.filePath(name); }
+  // A file of the "Config" folder.
+  QString filePath(const QString& name) const { return folder.filePath(QStringLiteral("Config/") + name); }
 
  private:
   QTemporaryDir folder;
   QString previous;
+  QString previousCurrent;
 };
 
 class LogPlotTest : public ::testing::Test {

@@ -337,7 +337,8 @@ TEST_F(LogPlotTest, FrameMenusAndFirstState) {
     if (a->isVisible()) shown << a->text();
   }
   EXPECT_EQ(titles, (QStringList{"File", "View", "Setting", "Help"}));
-  EXPECT_EQ(shown, QStringList{"Setting"});
+  EXPECT_EQ(shown, (QStringList{"File", "Setting"}));  // File holds the exports
+  EXPECT_FALSE(widget<QAction>("actionOpen_File")->isVisible());
   EXPECT_EQ(entries(widget<QMenu>("menuFile")), (QStringList{"Open File", "|", "Save", "|", "Save As", "|"}));
   EXPECT_EQ(entries(widget<QMenu>("menuview")), (QStringList{"Line Chart", "|", "Scatter Chart", "|"}));
   EXPECT_EQ(entries(widget<QMenu>("menuHelp")), (QStringList{"Help...", "|", "About DRAVOLog", "|"}));

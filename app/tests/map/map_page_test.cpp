@@ -2,13 +2,12 @@
 // tile server and no map service, so they draw their grid; with the test's own tile server they show tiles.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include "dv_global.h"
 #include "screens.h"
 #include "web_map_support.h"
+#include "working_folder.h"
 
 namespace dv::test {
 namespace {
@@ -23,10 +22,7 @@ const char* const kKey = "0123456789abcdefABCDEF";
 class OnlineMapPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousFolder = QDir::currentPath();
-    previousConfig = dv_global::instance()->configPath();
-    ASSERT_TRUE(QDir::setCurrent(folder.path()));
-    dv_global::instance()->setConfigPath(folder.filePath(QStringLiteral("Config/Config.ini")));
+    ASSERT_TRUE(folder.entered());
     QSettings(dv_global::instance()->configPath(), QSettings::IniFormat)
         .setValue(QStringLiteral("TianDiMapKey"), QLatin1String(kKey));
     QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&requests);
@@ -38,8 +34,6 @@ class OnlineMapPage : public ::testing::Test {
   void TearDown() override {
     map.reset();
     QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr);
-    dv_global::instance()->setConfigPath(previousConfig);
-    QDir::setCurrent(previousFolder);
   }
   QWebEngineView* view() const { return driver.view(); }
   bool load(int type) {
@@ -81,8 +75,7 @@ class OnlineMapPage : public ::testing::Test {
     return samples ? static_cast<double>(matching) / samples : 0;
   }
 
-  QTemporaryDir folder;
-  QString previousFolder, previousConfig;
+  WorkingFolder folder;
   RequestList requests;
   KeptDriver driver;
   std::unique_ptr<MapWebViewWindow> map;

@@ -14,6 +14,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <atomic>
+#include <functional>
 
 namespace ntrip_test {
 
@@ -44,6 +45,8 @@ struct CasterScript {
   int chunkMs = 5;
   qint64 dropAfter = -1;  // the first stream ends after this many bytes of `stream`, then streams go on whole
   bool endStream = true;  // close once `stream` is sent; otherwise keep listening for uploads
+  // For a caster that wants sealed requests: opens the Basic credential, which must give `user`.
+  std::function<QByteArray(const QByteArray&)> openCredential;
 };
 
 class FakeCaster : public QThread {
@@ -125,8 +128,7 @@ class FakeCaster : public QThread {
       }
       return;
     }
-    const QByteArray expected = "Authorization: Basic " + (script.user + ':' + script.password).toBase64() + "\r\n";
-    if (!header.contains(expected) && script.answer == Answer::Stream) {
+    if (!authorised(header) && script.answer == Answer::Stream) {
       writeNow(client, "HTTP/1.0 401 Unauthorized\r\n\r\n");
       return;
     }
@@ -151,6 +153,17 @@ class FakeCaster : public QThread {
       case Answer::CloseWithoutAnswer:
         return;
     }
+  }
+
+  bool authorised(const QByteArray& header) const {
+    if (!script.openCredential) {
+      return header.contains("Authorization: Basic " + (script.user + ':' + script.password).toBase64() + "\r\n");
+    }
+    const QByteArray field = "Authorization: Basic ";
+    const int start = header.indexOf(field) + field.size();
+    return start >= field.size() &&
+           script.openCredential(QByteArray::fromBase64(header.mid(start, header.indexOf("\r\n", start) - start))) ==
+               script.user;
   }
 
   // Keeps the connection open, recording uploads, until the client goes or the test ends.

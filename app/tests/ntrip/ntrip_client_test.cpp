@@ -19,6 +19,7 @@
 #include <QTest>
 #include <memory>
 
+#include "client_folder_test.h"
 #include "dv_global.h"
 #include "fake_caster.h"
 #include "image_switch.h"
@@ -38,6 +39,8 @@ namespace {
 using ntrip_test::Answer;
 using ntrip_test::CasterScript;
 using ntrip_test::FakeCaster;
+using ntrip_test::kModuleGga;
+using ntrip_test::readFile;
 
 const QByteArray kClientTable = QByteArrayLiteral(
     "SOURCETABLE 200 OK\r\nServer: test\r\nContent-Type: text/plain\r\n\r\n"
@@ -47,16 +50,10 @@ const QByteArray kClientTable = QByteArrayLiteral(
 const QList<QByteArray> kTableInThreeWrites = {kClientTable.left(60), kClientTable.mid(60, 90), kClientTable.mid(150)};
 const QByteArray kSourceTableRequest =
     QByteArrayLiteral("GET / HTTP/1.0\r\nUser-Agent: NTRIP DRAVO\r\nAccept: */*\r\nConnection: close\r\n\r\n");
-const char* const kModuleGga = "$GNGGA,101010.00,3149.29,N,11706.91,E,1,12,0.8,90.1,M,0.0,M,,*5F\r\n";
 constexpr int kShortReplyWaitMs = 600;
 
 QByteArray realRtcm() {
   return SimReceiver::played(QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9t-rtcm3.log"));
-}
-
-QByteArray readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // What the client handed to the module, once at least `size` bytes came or nothing more came.
@@ -71,60 +68,24 @@ QByteArray forwardedUntil(QSignalSpy& toModule, int size) {
   return forwarded;
 }
 
-// Program log lines, as the shell's message handler would write them.
-QStringList* capturedMessages = nullptr;
-void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
-  if (capturedMessages != nullptr) capturedMessages->append(message);
-}
-
-class NtripClientTest : public ::testing::Test {
+class NtripClientTest : public ntrip_test::ClientFolderTest {
  protected:
   void SetUp() override {
-    previousFolder = QDir::currentPath();
-    previousConfig = dv_global::instance()->configPath();
-    ASSERT_TRUE(QDir::setCurrent(folder.path()));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.filePath(QStringLiteral("xdg")));
-    dv_global::instance()->setConfigPath(folder.filePath(QStringLiteral("Config/Config.ini")));
-    capturedMessages = &messages;
-    previousHandler = qInstallMessageHandler(captureMessage);
+    ClientFolderTest::SetUp();
     client = std::make_unique<NTRIP_Client>();
     client->setReplyWait(kShortReplyWaitMs);
   }
-  void TearDown() override {
-    client.reset();
-    qInstallMessageHandler(previousHandler);
-    capturedMessages = nullptr;
-    dv_global::instance()->setConfigPath(previousConfig);
-    QDir::setCurrent(previousFolder);
-  }
 
-  Ui::NTRIP_Client* form() const { return client->form(); }
   void pointAt(const FakeCaster& caster, const QString& mount = QStringLiteral("MOUNT1")) {
     form()->caster_port_LineEdit->setText(QString::number(caster.listeningPort()));
     form()->caster_userName_LineEdit->setText(QStringLiteral("rover"));
     form()->caster_password_LineEdit->setText(QStringLiteral("s3cret"));
     form()->mountPointsComboBox->setEditText(mount);
   }
-  // The user's press on the switch.
-  void pressSwitch() { QTest::mouseClick(form()->connectSwitch, Qt::LeftButton); }
-  QString pane() const {
-    client->flushLog();
-    return form()->clientLogEdit->toPlainText();
-  }
-  bool waitForLine(const QString& line) {
-    return waitFor([&] { return pane().contains(line); });
-  }
   QString connectionLog() const {
     const QStringList logs = QDir(QStringLiteral("logFile")).entryList({QStringLiteral("NTRIP_Server*.log")});
     return logs.isEmpty() ? QString() : QStringLiteral("logFile/") + logs.first();
   }
-
-  QTemporaryDir folder;
-  QString previousFolder;
-  QString previousConfig;
-  QStringList messages;
-  QtMessageHandler previousHandler = nullptr;
-  std::unique_ptr<NTRIP_Client> client;
 };
 
 TEST_F(NtripClientTest, SourceTableInThreeWritesGivesOneTableAndTheMountList) {

@@ -8,6 +8,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <limits>
 
@@ -37,11 +39,12 @@ Place offset(Place from, double east, double north) {
           from.longitude + east / (primeVertical * std::cos(from.latitude * kDegree)) / kDegree};
 }
 
+// East of 180° a receiver reports west longitudes.
 nmea_s fixAt(Place place, int quality, double altitude = 20) {
   nmea_s epoch;
   epoch.gnss_quality = quality;
   epoch.latitude = {true, false, place.latitude};
-  epoch.longitude = {true, false, place.longitude};
+  epoch.longitude = {true, false, place.longitude > 180 ? place.longitude - 360 : place.longitude};
   epoch.altitude = {true, false, altitude};
   return epoch;
 }
@@ -156,6 +159,36 @@ TEST_F(DeviationTest, UserModeCepIndexesTheSortedDistancesFromThePoint) {
   EXPECT_NEAR(map()->cep().cep95, 20, 1e-3);
 }
 
+// Wherever the fixes lie, the user's point measures them alike: about the date line, where longitudes jump by a
+// full turn, as about an ordinary place.
+TEST_F(DeviationTest, UserModeCepMeasuresAlikeEverywhere) {
+  cepOn();
+  for (const Place centre : {kReference, Place{0.5, 180 - 5e-5}, Place{-0.5, -180 + 5e-5}}) {
+    form.clearData();
+    chooseReference(1, QString::number(centre.latitude, 'f', 10), QString::number(centre.longitude, 'f', 10), "0");
+    ringOfFixes(20, centre);
+    map()->replot();
+    EXPECT_NEAR(map()->cep().cep50, 11, 1e-3) << centre.latitude << " " << centre.longitude;
+    EXPECT_NEAR(map()->cep().cep95, 20, 1e-3) << centre.latitude << " " << centre.longitude;
+  }
+}
+
+// The map keeps every fix until it is cleared, and a flood of them brings thousands a second: each costs the
+// program's heap no more than its four single-precision numbers, in blocks that fill one after the other.
+TEST_F(DeviationTest, AFloodOfFixesCostsAFewBytesEach) {
+  constexpr int kFixes = 100000;
+  constexpr std::size_t kBytesPerFix = 4 * sizeof(float);
+  constexpr std::size_t kPartBlocks = kDeviationQualityCount * DeviationFixes::kBlockFixes * kBytesPerFix;
+  constexpr std::size_t kBound = kFixes * kBytesPerFix + kPartBlocks;
+  const std::size_t before = mallinfo2().uordblks;
+  ringOfFixes(kFixes);
+  const std::size_t after = mallinfo2().uordblks;
+  ASSERT_EQ(map()->fixCount(), kFixes);
+  EXPECT_LE(map()->heldBytes(), kBound);
+  // An allocator that keeps no such count (a sanitizer's) reports 0 both times.
+  EXPECT_LE(after - std::min(after, before), kBound);
+}
+
 TEST_F(DeviationTest, AverageModeMeasuresFromTheMeanOfTheFixes) {
   cepOn();
   // Four fixes on a square about the centre, at 5 m, and four at 2 m: the mean is the centre.
@@ -203,14 +236,14 @@ TEST_F(DeviationTest, FixesArePlacedFromTheFirstAndCountedByQuality) {
   }
   map()->replot();
   const deviation_series_s& sps = map()->seriesOf(0);
-  ASSERT_EQ(sps.graph->dataCount(), 3);
-  EXPECT_NEAR(sps.east[0], 0, 1e-6);
-  EXPECT_NEAR(sps.north[0], 0, 1e-6);
-  EXPECT_NEAR(sps.east[1], 0, 1e-3);
-  EXPECT_NEAR(sps.north[1], 10, 1e-3);
-  EXPECT_NEAR(sps.east[2], -3, 1e-3);
-  EXPECT_NEAR(sps.north[2], 4, 1e-3);
-  EXPECT_EQ(map()->seriesOf(3).graph->dataCount(), 1);
+  ASSERT_EQ(sps.fixes.size(), 3);
+  EXPECT_NEAR(sps.fixes.east(0), 0, 1e-6);
+  EXPECT_NEAR(sps.fixes.north(0), 0, 1e-6);
+  EXPECT_NEAR(sps.fixes.east(1), 0, 1e-3);
+  EXPECT_NEAR(sps.fixes.north(1), 10, 1e-3);
+  EXPECT_NEAR(sps.fixes.east(2), -3, 1e-3);
+  EXPECT_NEAR(sps.fixes.north(2), 4, 1e-3);
+  EXPECT_EQ(map()->seriesOf(3).fixes.size(), 1);
   EXPECT_EQ(form.fixCount(), 4);
   EXPECT_TRUE(legendShows(deviationLegend({3, 0, 0, 1, 0, 0}, 4))) << legendLabel()->text().toStdString();
 }
@@ -223,11 +256,11 @@ TEST_F(DeviationTest, ClearFromTheMenuEmptiesPlotCountsAndLegend) {
   EXPECT_EQ(legendLabel()->text(), "");
   EXPECT_EQ(form.fixCount(), 0);
   EXPECT_EQ(map()->fixCount(), 0);
-  for (int q = 0; q < kDeviationQualityCount; ++q) EXPECT_EQ(map()->seriesOf(q).graph->dataCount(), 0);
+  for (int q = 0; q < kDeviationQualityCount; ++q) EXPECT_TRUE(map()->seriesOf(q).fixes.isEmpty());
   // The next fix is the new origin.
   form.addEpoch(fixAt(offset(kReference, 50, 50), 2));
   map()->replot();
-  EXPECT_NEAR(map()->seriesOf(1).east[0], 0, 1e-6);
+  EXPECT_NEAR(map()->seriesOf(1).fixes.east(0), 0, 1e-6);
   EXPECT_TRUE(legendShows(deviationLegend({0, 1, 0, 0, 0, 0}, 1))) << legendLabel()->text().toStdString();
 }
 

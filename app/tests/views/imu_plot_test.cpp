@@ -99,6 +99,26 @@ TEST_F(ImuPlot, KeysStartAtOneAndTheWindowKeepsTheNewestSamples) {
   }
 }
 
+// Drains of a 200 Hz module (20 samples each) keep exactly the newest window, also after it shrinks.
+TEST_F(ImuPlot, EveryDrainLeavesExactlyTheNewestWindow) {
+  constexpr int kPerDrain = 20, kDrains = 40, kShrinkAt = 25;
+  setWindow("comboBox_ACC", "300");
+  ImuChart* acc = view.accChart();
+  for (int drain = 0; drain < kDrains; ++drain) {
+    if (drain == kShrinkAt) setWindow("comboBox_ACC", "100");
+    feed(drain * kPerDrain, (drain + 1) * kPerDrain);
+    const int fed = (drain + 1) * kPerDrain;
+    const int kept = std::min(fed, drain < kShrinkAt ? 300 : 100);
+    const QVector<double> keys = acc->keys();
+    ASSERT_EQ(keys.size(), kept) << "drain " << drain;
+    EXPECT_EQ(keys.first(), fed - kept + 1) << "drain " << drain;
+    EXPECT_EQ(acc->stamps().size(), kept);
+    EXPECT_EQ(acc->stamps().first(), 1000 + fed - kept) << "drain " << drain;
+    EXPECT_EQ(acc->values(0).size(), kept);
+    EXPECT_EQ(acc->values(0).first(), QString::number(double{made(fed - kept).acc_x}, 'f', 4).toDouble());
+  }
+}
+
 TEST_F(ImuPlot, StatisticsUseTheRetainedValuesRoundedAsShown) {
   setWindow("comboBox_Ang", "100");
   feed(0, 130);

@@ -4,17 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <cmath>
 #include <limits>
 
 #include "dv_global.h"
 #include "map_user_page.h"
+#include "working_folder.h"
 
 namespace {
 
@@ -41,10 +40,7 @@ void keepMessage(QtMsgType, const QMessageLogContext&, const QString& text) { me
 class MapViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousFolder = QDir::currentPath();
-    previousConfig = dv_global::instance()->configPath();
-    ASSERT_TRUE(QDir::setCurrent(folder.path()));
-    dv_global::instance()->setConfigPath(folder.filePath(QStringLiteral("Config/Config.ini")));
+    ASSERT_TRUE(folder.entered());
     setMapPageDriverFactory([this] { return std::make_unique<RecordingDriver>(&log); });
     messages.clear();
     previousHandler = qInstallMessageHandler(keepMessage);
@@ -52,8 +48,6 @@ class MapViewTest : public ::testing::Test {
   void TearDown() override {
     qInstallMessageHandler(previousHandler);
     setMapPageDriverFactory({});
-    dv_global::instance()->setConfigPath(previousConfig);
-    QDir::setCurrent(previousFolder);
   }
   void setKey(const QString& key) {
     QSettings(dv_global::instance()->configPath(), QSettings::IniFormat).setValue(QStringLiteral("TianDiMapKey"), key);
@@ -66,8 +60,7 @@ class MapViewTest : public ::testing::Test {
     return QUrl::fromLocalFile(QFileInfo(folder.filePath(QStringLiteral("OnlineMap/user.html"))).absoluteFilePath());
   }
 
-  QTemporaryDir folder;
-  QString previousFolder, previousConfig;
+  WorkingFolder folder;
   QtMessageHandler previousHandler = nullptr;
   PageLog log;
 };

@@ -1,0 +1,213 @@
+// A loopback stand-in for the cloud correction service: HTTPS on 127.0.0.1 at a port of the system's choice,
+// served from a thread of its own, with a certificate made for the test run. It answers the bootstrap request
+// and the device authorisation by its script (an answer's "%ADDRESS%" becomes its own https address), records
+// every request's path and body, and can stall or send an endless body.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+
+namespace ntrip_test {
+
+// Two self-signed certificates for 127.0.0.1 made once per test run: the one the tests trust and another.
+struct TestCertificates {
+  QString trustedCert;
+  QString trustedKey;
+  QString otherCert;
+  QString otherKey;
+};
+
+constexpr int kOpensslWaitMs = 30000;
+
+inline const TestCertificates& testCertificates() {
+  static QTemporaryDir folder;
+  static const TestCertificates made = [] {
+    const auto make = [](const QString& name) {
+      QProcess openssl;
+      openssl.setStandardOutputFile(QProcess::nullDevice());
+      openssl.setStandardErrorFile(QProcess::nullDevice());
+      openssl.start(QStringLiteral("openssl"),
+                        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                         QStringLiteral("ec"), QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                         QStringLiteral("-nodes"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
+                         QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
+                         QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-keyout"),
+                         folder.filePath(name + QStringLiteral(".key")), QStringLiteral("-out"),
+                         folder.filePath(name + QStringLiteral(".pem"))});
+      openssl.waitForFinished(kOpensslWaitMs);
+    };
+    make(QStringLiteral("trusted"));
+    make(QStringLiteral("other"));
+    return TestCertificates{folder.filePath(QStringLiteral("trusted.pem")), folder.filePath(QStringLiteral("trusted.key")),
+                            folder.filePath(QStringLiteral("other.pem")), folder.filePath(QStringLiteral("other.key"))};
+  }();
+  return made;
+}
+
+struct ServiceAnswer {
+  int status = 200;
+  QByteArray body;
+  bool stall = false;      // no answer at all, the connection kept open
+  bool endless = false;    // a 200 whose body never ends
+};
+
+struct CloudScript {
+  ServiceAnswer bootstrap;
+  ServiceAnswer deviceAuth;
+  bool otherCertificate = false;  // presents the certificate the client does not trust
+};
+
+struct ServiceRequest {
+  QByteArray path;
+  QByteArray headers;
+  QByteArray body;
+};
+
+// Hands the accepted connections over as descriptors, for the TLS sockets to take.
+class DescriptorServer : public QTcpServer {
+ public:
+  QList<qintptr> descriptors;
+
+ protected:
+  void incomingConnection(qintptr descriptor) override { descriptors << descriptor; }
+};
+
+class FakeCloudService : public QThread {
+ public:
+  static constexpr const char* kBootstrapPath = "/v1/bootstrap/getAddress";
+  static constexpr const char* kDeviceAuthPath = "/router/v1/rtk/router/device/auth";
+
+  explicit FakeCloudService(CloudScript script) : script(std::move(script)) {
+    start();
+    while (port.load() == 0) QThread::msleep(kPollMs);
+  }
+  ~FakeCloudService() override {
+    stopping = true;
+    wait();
+  }
+
+  quint16 listeningPort() const { return static_cast<quint16>(port.load()); }
+  QString address() const { return QStringLiteral("https://127.0.0.1:%1").arg(listeningPort()); }
+  QList<ServiceRequest> requests() const {
+    QMutexLocker lock(&mutex);
+    return received;
+  }
+
+ protected:
+  void run() override {
+    const TestCertificates& certificates = testCertificates();
+    QFile certFile(script.otherCertificate ? certificates.otherCert : certificates.trustedCert);
+    QFile keyFile(script.otherCertificate ? certificates.otherKey : certificates.trustedKey);
+    certFile.open(QIODevice::ReadOnly);
+    keyFile.open(QIODevice::ReadOnly);
+    certificate = QSslCertificate(certFile.readAll(), QSsl::Pem);
+    key = QSslKey(keyFile.readAll(), QSsl::Ec, QSsl::Pem);
+    DescriptorServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) {
+      port = -1;
+      return;
+    }
+    port = server.serverPort();
+    while (!stopping) {
+      if (!server.waitForNewConnection(kPollMs)) continue;
+      while (!server.descriptors.isEmpty()) {
+        QSslSocket tls;
+        tls.setSocketDescriptor(server.descriptors.takeFirst());
+        serve(tls);
+        tls.abort();
+      }
+    }
+  }
+
+ private:
+  static constexpr int kPollMs = 20;
+  static constexpr int kRequestWaitMs = 5000;
+  static constexpr int kEndlessPieceBytes = 64 * 1024;
+
+  void serve(QSslSocket& tls) {
+    tls.setLocalCertificate(certificate);
+    tls.setPrivateKey(key);
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    tls.startServerEncryption();
+    if (!tls.waitForEncrypted(kRequestWaitMs)) return;
+    ServiceRequest request;
+    if (!readRequest(tls, &request)) return;
+    {
+      QMutexLocker lock(&mutex);
+      received << request;
+    }
+    const ServiceAnswer& answer = request.path == kBootstrapPath ? script.bootstrap : script.deviceAuth;
+    if (answer.stall) return linger(tls);
+    if (answer.endless) return endless(tls);
+    QByteArray body = answer.body;
+    body.replace("%ADDRESS%", address().toLatin1());
+    writeAll(tls, "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: application/json\r\n" +
+                      "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    tls.disconnectFromHost();
+    if (tls.state() != QAbstractSocket::UnconnectedState) tls.waitForDisconnected(kRequestWaitMs);
+  }
+
+  bool readRequest(QSslSocket& tls, ServiceRequest* request) {
+    QByteArray bytes;
+    QElapsedTimer waited;
+    waited.start();
+    int headerEnd = -1;
+    qint64 length = -1;
+    while (!stopping && waited.elapsed() < kRequestWaitMs) {
+      if (tls.waitForReadyRead(kPollMs)) bytes += tls.readAll();
+      if (headerEnd < 0 && (headerEnd = bytes.indexOf("\r\n\r\n")) >= 0) {
+        request->headers = bytes.left(headerEnd);
+        const int at = request->headers.toLower().indexOf("content-length:");
+        length = at < 0 ? 0 : request->headers.mid(at + 15, request->headers.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
+        request->path = request->headers.split(' ').value(1);
+      }
+      if (headerEnd >= 0 && bytes.size() - headerEnd - 4 >= length) {
+        request->body = bytes.mid(headerEnd + 4, static_cast<int>(length));
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void writeAll(QSslSocket& tls, const QByteArray& bytes) {
+    tls.write(bytes);
+    while (!stopping && tls.encryptedBytesToWrite() + tls.bytesToWrite() > 0 &&
+           tls.state() == QAbstractSocket::ConnectedState) {
+      tls.waitForBytesWritten(kPollMs);
+    }
+  }
+
+  void linger(QSslSocket& tls) {
+    while (!stopping && tls.state() == QAbstractSocket::ConnectedState) tls.waitForReadyRead(kPollMs);
+  }
+
+  // A body announced as larger than any answer may be, sent until the client gives up.
+  void endless(QSslSocket& tls) {
+    writeAll(tls, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000000000\r\n\r\n");
+    const QByteArray piece(kEndlessPieceBytes, ' ');
+    while (!stopping && tls.state() == QAbstractSocket::ConnectedState) writeAll(tls, piece);
+  }
+
+  const CloudScript script;
+  QSslCertificate certificate;
+  QSslKey key;
+  std::atomic<int> port{0};
+  std::atomic<bool> stopping{false};
+  mutable QMutex mutex;
+  QList<ServiceRequest> received;
+};
+
+}  // namespace ntrip_test
