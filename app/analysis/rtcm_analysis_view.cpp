@@ -116,7 +116,7 @@ void QRTCM_Analysis::onTypeChanged(int index) {
 void QRTCM_Analysis::choosePath(int row) {
   const QList<QLineEdit*> edits = {ui->roverEdit, ui->baseEdit, ui->truthEdit, ui->sceneEdit, ui->reportEdit};
   const QString caption = tr("Select File");
-  const QString path = kPathRows[row].filter ? prompt->openFile(this, caption, kPathRows[row].filter)
+  const QString path = kPathRows[row].filter ? prompt->openFile(this, caption, QString(), kPathRows[row].filter)
                                              : prompt->existingDirectory(this, caption);
   edits[row]->setText(path);
   (*runParam).*kPathRows[row].run = edits[row]->text().toLocal8Bit().toStdString();

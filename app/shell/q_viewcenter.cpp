@@ -9,6 +9,7 @@
 
 #include "advanced_info.h"
 #include "configuration_all.h"
+#include "convert_kml.h"
 #include "data_view.h"
 #include "deviation_form.h"
 #include "dravo_com.h"
@@ -54,6 +55,8 @@ QWidget* Q_ViewCenter::makeProgramView(view number) {
       return new SignalLevelMainWindowClass;
     case view::DRAVO_COOCON:
       return new CoordinateConverterDialog;
+    case view::DRAVO_CONVERTKML:
+      return new convert_KML;
     case view::DRAVO_CONFIGVIEW:
       return new configurationAll;
     case view::DRAVO_DVLOG:

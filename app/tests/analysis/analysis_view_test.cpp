@@ -34,10 +34,12 @@ namespace {
 class AnsweringPrompt : public AnalysisPrompt {
  public:
   explicit AnsweringPrompt(QStringList* answers, QStringList* filters) : answers(answers), filters(filters) {}
-  QString openFile(QWidget*, const QString&, const QString& filter) override {
+  QString openFile(QWidget*, const QString&, const QString&, const QString& filter) override {
     *filters << filter;
     return answers->isEmpty() ? QString() : answers->takeFirst();
   }
+  QStringList openFiles(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  void warning(QWidget*, const QString&, const QString&) override {}
   QString existingDirectory(QWidget*, const QString&) override {
     *filters << "folder";
     return answers->isEmpty() ? QString() : answers->takeFirst();

@@ -116,8 +116,9 @@ TEST_F(ViewRegistry, ShowsHidesEnablesAndForgets) {
   EXPECT_EQ(area->subWindowList(), QList<QMdiSubWindow*>{subWindow});
 }
 
+// Every view of the table has its window now; a maker without one stands for a class still to come.
 TEST_F(ViewRegistry, AMissingWindowClassLeavesTheNumberUnregistered) {
-  Q_ViewCenter programViews(area.get(), nullptr);
+  Q_ViewCenter programViews(area.get(), nullptr, [](View) -> QWidget* { return nullptr; });
   EXPECT_EQ(programViews.get(View::DRAVO_CONVERTKML, true), nullptr);
   EXPECT_TRUE(area->subWindowList().isEmpty());
 }
