@@ -8,6 +8,7 @@
 #include "nv_log.h"
 #include "nv_uart.h"
 #include "nv_util.h"
+#include "routine_options.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -59,18 +60,15 @@ constexpr mode_keyword kModes[] = {{"boot", kModeBoot},
 std::uint8_t file_data_cyfm[kPackageCapacity];
 std::uint8_t file_data_unzip[kInflateCapacity];
 
-struct hd_options {
-  std::string firmware;
+struct hd_options : flasher_settings {
   std::string slave;
-  std::string port;
-  int baud = 0;
   int mode = kModeUser;
   int flash_type = kNoFlashType;
   bool path_too_long = false;
 };
 
-void take_path(std::string& path, const char* argument, bool& too_long) {
-  path = argument;
+// A path over the limit refuses the run, even when a later option names a shorter one.
+void check_path_length(const std::string& path, bool& too_long) {
   if (path.size() > kMaxPathLength) too_long = true;
 }
 
@@ -79,30 +77,19 @@ hd_options parse_options(int argc, char** argv) {
   option_state state;
   for (int letter; (letter = nv_getopt(state, argc, argv, kOptions)) != kOptionsEnd;) {
     const char* argument = state.argument != nullptr ? state.argument : "";
+    if (take_flasher_option(letter, argument, parsed)) {
+      check_path_length(parsed.firmware, parsed.path_too_long);
+      continue;
+    }
     switch (letter) {
-      case 'D':
-        serial_enable_debug();
-        log_line(" debug mode\n");
-        break;
-      case 'b':
-        parsed.baud = std::atoi(argument);
-        log_line("[INFO] Baud rate:%d\n", parsed.baud);
-        break;
-      case 'f':
-        take_path(parsed.firmware, argument, parsed.path_too_long);
-        log_line("[INFO] Firmware: %s\n", argument);
-        break;
       case 'm':
         parsed.flash_type = flash_type_of(argument);
         if (user_to_boot_model(argument)) user2bootFlag = 1;
         log_line("[INFO] Module: %s\n", argument);
         break;
-      case 'p':
-        parsed.port = argument;
-        log_line("[INFO] Port: %s\n", argument);
-        break;
       case 's':
-        take_path(parsed.slave, argument, parsed.path_too_long);
+        parsed.slave = argument;
+        check_path_length(parsed.slave, parsed.path_too_long);
         log_line("[INFO] Slave device firmware: %s\n", argument);
         break;
       case 't':

@@ -59,3 +59,25 @@ routine_options parse_routine_options(int argc, char** argv, const char* options
   }
   return parsed;
 }
+
+bool take_flasher_option(int letter, const char* argument, flasher_settings& settings) {
+  switch (letter) {
+    case 'D':
+      debug_mode_on();
+      return true;
+    case 'b':
+      settings.baud = std::atoi(argument);
+      log_line("[INFO] Baud rate:%d\n", settings.baud);
+      return true;
+    case 'f':
+      settings.firmware = argument;
+      log_line("[INFO] Firmware: %s\n", argument);
+      return true;
+    case 'p':
+      settings.port = argument;
+      log_line("[INFO] Port: %s\n", argument);
+      return true;
+    default:
+      return false;
+  }
+}

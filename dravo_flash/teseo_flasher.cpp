@@ -179,25 +179,11 @@ teseo_options parse_teseo_options(int argc, char** argv, const option_rules& rul
   option_state state;
   for (int letter; (letter = nv_getopt(state, argc, argv, rules.options)) != kOptionsEnd;) {
     const char* argument = state.argument != nullptr ? state.argument : "";
+    if (take_flasher_option(letter, argument, parsed)) continue;
     switch (letter) {
-      case 'D':
-        debug_mode_on();
-        break;
-      case 'b':
-        parsed.baud = std::atoi(argument);
-        log_line("[INFO] Baud rate:%d\n", parsed.baud);
-        break;
-      case 'f':
-        parsed.firmware = argument;
-        log_line("[INFO] Firmware: %s\n", argument);
-        break;
       case 'm':
         parsed.model = argument;
         log_line("[INFO] Module: %s\n", argument);
-        break;
-      case 'p':
-        parsed.port = argument;
-        log_line("[INFO] Port: %s\n", argument);
         break;
       case 't': {
         const keyword* mode = find_keyword(std::begin(kModes), std::end(kModes) - (rules.boot_mode ? 0 : 1), argument);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "routine_options.h"
+
 namespace teseo {
 
 constexpr std::uint8_t kAck = 0xCC;
@@ -28,11 +30,8 @@ constexpr int kFileUnreadable = 259;
 constexpr int kPortUnopened = 260;
 
 // The routine's options as parsed; `refused` when an option ended the parse with -1 (its line printed).
-struct teseo_options {
+struct teseo_options : flasher_settings {
   std::string model;
-  std::string port;
-  std::string firmware;
-  int baud = 0;
   int mode = kModeNone;
   int area = 0;  // STA8100: 1 gnss ... 5 slave_boot
   bool refused = false;

@@ -10,5 +10,5 @@ static_assert(aes::roundKeyBytesFor(kAes128KeyWords) == kAes128RoundKeyBytes, "A
 void aes128_key_expansion(uint8_t* roundKeys, const uint8_t* key) { aes::expandKey(key, kAes128KeyWords, roundKeys); }
 
 void aes128_cipher(uint8_t* state, const uint8_t* roundKeys) {
-  aes::encryptBlock(state, roundKeys, aes::roundsFor(kAes128KeyWords));
+  aes::encryptBlock(state, state, roundKeys, aes::roundsFor(kAes128KeyWords));
 }

@@ -44,6 +44,7 @@ constexpr std::array<uint8_t, 11> kRcon = {0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0
 
 constexpr uint8_t kReducingPolynomial = 0x1b;
 constexpr int kWordBytes = 4;
+constexpr int kByteBits = 8;
 
 constexpr uint8_t xtime(uint8_t b) {
   return static_cast<uint8_t>((b << 1) ^ ((b & 0x80) != 0 ? kReducingPolynomial : 0));
@@ -57,57 +58,95 @@ constexpr uint8_t multiply(uint8_t a, uint8_t b) {
   return product;
 }
 
-// Products by the inverse MixColumns coefficients, computed once at compile time.
-template <uint8_t factor>
-constexpr std::array<uint8_t, 256> productTable() {
-  std::array<uint8_t, 256> table{};
-  for (int i = 0; i < 256; ++i) table[i] = multiply(static_cast<uint8_t>(i), factor);
+// A column of the state as one word: row r in bits 8r..8r+7, so byte 4c + r of a block lands in the word of
+// column c whatever the machine's byte order.
+constexpr uint32_t columnWord(uint8_t row0, uint8_t row1, uint8_t row2, uint8_t row3) {
+  return static_cast<uint32_t>(row0) | static_cast<uint32_t>(row1) << 8 | static_cast<uint32_t>(row2) << 16 |
+         static_cast<uint32_t>(row3) << 24;
+}
+
+constexpr uint8_t rowOf(uint32_t column, int row) { return static_cast<uint8_t>(column >> (kByteBits * row)); }
+
+uint32_t loadColumn(const uint8_t* bytes) { return columnWord(bytes[0], bytes[1], bytes[2], bytes[3]); }
+
+void storeColumn(uint32_t column, uint8_t* bytes) {
+  for (int row = 0; row < kWordBytes; ++row) bytes[row] = rowOf(column, row);
+}
+
+constexpr uint32_t rotateRows(uint32_t column, int rows) {
+  return rows == 0 ? column : column << (kByteBits * rows) | column >> (kByteBits * (kWordBytes - rows));
+}
+
+// One round's tables: entry x of table r is what an input byte x in row r adds to its output column after the
+// byte substitution and the column mixing. The mixing matrix is circulant, so table r is table 0 with its rows
+// turned down by r.
+using RoundTable = std::array<std::array<uint32_t, 256>, kWordBytes>;
+
+template <typename Column>
+constexpr RoundTable roundTable(Column rowZeroColumn) {
+  RoundTable table{};
+  for (int x = 0; x < 256; ++x) {
+    const uint32_t column = rowZeroColumn(static_cast<uint8_t>(x));
+    for (int row = 0; row < kWordBytes; ++row) table[row][x] = rotateRows(column, row);
+  }
   return table;
 }
-constexpr auto kTimes2 = productTable<2>();
-constexpr auto kTimes9 = productTable<9>();
-constexpr auto kTimes11 = productTable<11>();
-constexpr auto kTimes13 = productTable<13>();
-constexpr auto kTimes14 = productTable<14>();
 
-void addRoundKey(uint8_t* state, const uint8_t* roundKey) {
-  for (int i = 0; i < kBlockBytes; ++i) state[i] ^= roundKey[i];
+// SubBytes then MixColumns (coefficients 2, 1, 1, 3 down the first column).
+constexpr RoundTable kCipherTable = roundTable([](uint8_t x) {
+  const uint8_t s = kSbox[x];
+  return columnWord(multiply(s, 2), s, s, multiply(s, 3));
+});
+// InvSubBytes then InvMixColumns (coefficients 14, 9, 13, 11 down the first column).
+constexpr RoundTable kInvCipherTable = roundTable([](uint8_t x) {
+  const uint8_t s = kInvSbox[x];
+  return columnWord(multiply(s, 14), multiply(s, 9), multiply(s, 13), multiply(s, 11));
+});
+
+// The state as its four column words. Every step below is written out per column, so that the words stay in
+// registers.
+using Columns = std::array<uint32_t, kBlockColumns>;
+
+inline Columns loadColumns(const uint8_t* bytes) {
+  return {loadColumn(bytes), loadColumn(bytes + kWordBytes), loadColumn(bytes + 2 * kWordBytes),
+          loadColumn(bytes + 3 * kWordBytes)};
 }
 
-// Where each byte of the state comes from: ShiftRows moves row r of column c to column c - r, so the new byte
-// 4c + r is the old byte 4((c + r) mod 4) + r; InvShiftRows moves it back.
-constexpr std::array<uint8_t, kBlockBytes> kShiftRows = {0, 5, 10, 15, 4, 9, 14, 3, 8, 13, 2, 7, 12, 1, 6, 11};
-constexpr std::array<uint8_t, kBlockBytes> kInvShiftRows = {0, 13, 10, 7, 4, 1, 14, 11, 8, 5, 2, 15, 12, 9, 6, 3};
-
-// A byte substitution and a row shift together (they commute).
-void substituteShifted(uint8_t* state, const std::array<uint8_t, 256>& box,
-                       const std::array<uint8_t, kBlockBytes>& from) {
-  uint8_t in[kBlockBytes];
-  std::memcpy(in, state, kBlockBytes);
-  for (int i = 0; i < kBlockBytes; ++i) state[i] = box[in[from[i]]];
+inline Columns addRoundKey(const Columns& state, const uint8_t* roundKey) {
+  return {state[0] ^ loadColumn(roundKey), state[1] ^ loadColumn(roundKey + kWordBytes),
+          state[2] ^ loadColumn(roundKey + 2 * kWordBytes), state[3] ^ loadColumn(roundKey + 3 * kWordBytes)};
 }
 
-void mixColumns(uint8_t* state) {
-  for (int c = 0; c < kBlockColumns; ++c) {
-    uint8_t* s = state + 4 * c;
-    const uint8_t a0 = s[0], a1 = s[1], a2 = s[2], a3 = s[3];
-    const uint8_t all = a0 ^ a1 ^ a2 ^ a3;
-    s[0] = a0 ^ all ^ kTimes2[a0 ^ a1];
-    s[1] = a1 ^ all ^ kTimes2[a1 ^ a2];
-    s[2] = a2 ^ all ^ kTimes2[a2 ^ a3];
-    s[3] = a3 ^ all ^ kTimes2[a3 ^ a0];
+// Builds each output column from the four columns its rows come from: ShiftRows takes row r of column c from
+// column c + r, InvShiftRows from column c - r.
+template <bool inverse, typename Column>
+Columns shiftedRound(const Columns& s, Column column) {
+  if (inverse) {
+    return {column(s[0], s[3], s[2], s[1]), column(s[1], s[0], s[3], s[2]), column(s[2], s[1], s[0], s[3]),
+            column(s[3], s[2], s[1], s[0])};
   }
+  return {column(s[0], s[1], s[2], s[3]), column(s[1], s[2], s[3], s[0]), column(s[2], s[3], s[0], s[1]),
+          column(s[3], s[0], s[1], s[2])};
 }
 
-void invMixColumns(uint8_t* state) {
-  for (int c = 0; c < kBlockColumns; ++c) {
-    uint8_t* s = state + 4 * c;
-    const uint8_t a0 = s[0], a1 = s[1], a2 = s[2], a3 = s[3];
-    s[0] = kTimes14[a0] ^ kTimes11[a1] ^ kTimes13[a2] ^ kTimes9[a3];
-    s[1] = kTimes9[a0] ^ kTimes14[a1] ^ kTimes11[a2] ^ kTimes13[a3];
-    s[2] = kTimes13[a0] ^ kTimes9[a1] ^ kTimes14[a2] ^ kTimes11[a3];
-    s[3] = kTimes11[a0] ^ kTimes13[a1] ^ kTimes9[a2] ^ kTimes14[a3];
+// Runs all rounds with the round keys taken in the table's order, the first one before the first round.
+template <bool inverse>
+void runRounds(const uint8_t* in, uint8_t* out, const uint8_t* roundKeys, int rounds) {
+  const RoundTable& table = inverse ? kInvCipherTable : kCipherTable;
+  const std::array<uint8_t, 256>& box = inverse ? kInvSbox : kSbox;
+  const auto mixed = [&table](uint32_t row0, uint32_t row1, uint32_t row2, uint32_t row3) {
+    return table[0][rowOf(row0, 0)] ^ table[1][rowOf(row1, 1)] ^ table[2][rowOf(row2, 2)] ^ table[3][rowOf(row3, 3)];
+  };
+  // The last round has no column mixing.
+  const auto substituted = [&box](uint32_t row0, uint32_t row1, uint32_t row2, uint32_t row3) {
+    return columnWord(box[rowOf(row0, 0)], box[rowOf(row1, 1)], box[rowOf(row2, 2)], box[rowOf(row3, 3)]);
+  };
+  Columns state = addRoundKey(loadColumns(in), roundKeys);
+  for (int round = 1; round < rounds; ++round) {
+    state = addRoundKey(shiftedRound<inverse>(state, mixed), roundKeys + kBlockBytes * round);
   }
+  state = addRoundKey(shiftedRound<inverse>(state, substituted), roundKeys + kBlockBytes * rounds);
+  for (int c = 0; c < kBlockColumns; ++c) storeColumn(state[c], out + kWordBytes * c);
 }
 
 }  // namespace
@@ -133,26 +172,29 @@ void expandKey(const uint8_t* key, int keyWords, uint8_t* roundKeys) {
   }
 }
 
-void encryptBlock(uint8_t* state, const uint8_t* roundKeys, int rounds) {
-  addRoundKey(state, roundKeys);
-  for (int round = 1; round < rounds; ++round) {
-    substituteShifted(state, kSbox, kShiftRows);
-    mixColumns(state);
-    addRoundKey(state, roundKeys + kBlockBytes * round);
-  }
-  substituteShifted(state, kSbox, kShiftRows);
-  addRoundKey(state, roundKeys + kBlockBytes * rounds);
+void encryptBlock(const uint8_t* in, uint8_t* out, const uint8_t* roundKeys, int rounds) {
+  runRounds<false>(in, out, roundKeys, rounds);
 }
 
-void decryptBlock(uint8_t* state, const uint8_t* roundKeys, int rounds) {
-  addRoundKey(state, roundKeys + kBlockBytes * rounds);
-  for (int round = rounds - 1; round > 0; --round) {
-    substituteShifted(state, kInvSbox, kInvShiftRows);
-    addRoundKey(state, roundKeys + kBlockBytes * round);
-    invMixColumns(state);
+void inverseRoundKeys(const uint8_t* roundKeys, int rounds, uint8_t* inverseKeys) {
+  for (int round = 0; round <= rounds; ++round) {
+    const uint8_t* from = roundKeys + kBlockBytes * (rounds - round);
+    uint8_t* to = inverseKeys + kBlockBytes * round;
+    if (round == 0 || round == rounds) {
+      std::memcpy(to, from, kBlockBytes);
+      continue;
+    }
+    // InvMixColumns of a key column: the inverse table undoes the S-box first, so feed it S-box images.
+    for (int c = 0; c < kBlockColumns; ++c) {
+      uint32_t mixed = 0;
+      for (int row = 0; row < kWordBytes; ++row) mixed ^= kInvCipherTable[row][kSbox[from[kWordBytes * c + row]]];
+      storeColumn(mixed, to + kWordBytes * c);
+    }
   }
-  substituteShifted(state, kInvSbox, kInvShiftRows);
-  addRoundKey(state, roundKeys);
+}
+
+void decryptBlock(const uint8_t* in, uint8_t* out, const uint8_t* inverseKeys, int rounds) {
+  runRounds<true>(in, out, inverseKeys, rounds);
 }
 
 }  // namespace aes

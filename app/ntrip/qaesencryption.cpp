@@ -37,8 +37,7 @@ QAESEncryption::QAESEncryption(KeyLength keyLength, CipherMode mode, PaddingKind
       rounds(aes::roundsFor(keyWords)) {}
 
 QByteArray QAESEncryption::expandKey(const QByteArray& key) const {
-  const int keyBytes = 4 * keyWords;
-  if (key.size() < keyBytes) return QByteArray();
+  if (key.size() < keyBytes()) return QByteArray();
   QByteArray roundKeys(aes::roundKeyBytesFor(keyWords), Qt::Uninitialized);
   aes::expandKey(bytesOf(key), keyWords, bytesOf(roundKeys));
   return roundKeys;
@@ -47,38 +46,41 @@ QByteArray QAESEncryption::expandKey(const QByteArray& key) const {
 QByteArray QAESEncryption::decrypt(const QByteArray& data, const QByteArray& key, const QByteArray& iv) {
   if (mode != Ecb && (iv.isNull() || iv.size() != kIvBytes)) return QByteArray();
   if (mode < Ecb || mode > Ofb) return QByteArray();
-  const QByteArray roundKeys = expandKey(key);
-  if (roundKeys.isEmpty() || data.isEmpty()) return QByteArray();
-  if (mode == Ecb || mode == Cbc) return decryptBlocks(data, bytesOf(roundKeys), iv);
-  return streamDecrypt(data, bytesOf(roundKeys), iv);
-}
-
-QByteArray QAESEncryption::decryptBlocks(const QByteArray& data, const uint8_t* roundKeys, const QByteArray& iv) const {
-  if (data.size() % aes::kBlockBytes != 0) return QByteArray();
-  QByteArray plain = data;
-  uint8_t* block = bytesOf(plain);
-  const uint8_t* cipher = bytesOf(data);
-  for (int offset = 0; offset < plain.size(); offset += aes::kBlockBytes) {
-    aes::decryptBlock(block + offset, roundKeys, rounds);
-    if (mode == Cbc) xorInto(block + offset, offset == 0 ? bytesOf(iv) : cipher + offset - aes::kBlockBytes, aes::kBlockBytes);
+  if (key.size() < keyBytes() || data.isEmpty()) return QByteArray();
+  if ((mode == Ecb || mode == Cbc) && data.size() % aes::kBlockBytes != 0) return QByteArray();
+  // The schedule lives on the stack, made once for the whole of the data.
+  uint8_t roundKeys[aes::kMaxRoundKeyBytes];
+  aes::expandKey(bytesOf(key), keyWords, roundKeys);
+  QByteArray plain(data.size(), Qt::Uninitialized);
+  if (mode == Ecb || mode == Cbc) {
+    decryptBlocks(bytesOf(data), bytesOf(plain), plain.size(), roundKeys, bytesOf(iv));
+  } else {
+    streamDecrypt(bytesOf(data), bytesOf(plain), plain.size(), roundKeys, bytesOf(iv));
   }
   return plain;
 }
 
-QByteArray QAESEncryption::streamDecrypt(const QByteArray& data, const uint8_t* roundKeys, const QByteArray& iv) const {
-  QByteArray plain = data;
-  uint8_t* out = bytesOf(plain);
-  const uint8_t* cipher = bytesOf(data);
+void QAESEncryption::decryptBlocks(const uint8_t* cipher, uint8_t* plain, int size, const uint8_t* roundKeys,
+                                   const uint8_t* iv) const {
+  uint8_t inverseKeys[aes::kMaxRoundKeyBytes];
+  aes::inverseRoundKeys(roundKeys, rounds, inverseKeys);
+  for (int offset = 0; offset < size; offset += aes::kBlockBytes) {
+    aes::decryptBlock(cipher + offset, plain + offset, inverseKeys, rounds);
+    if (mode == Cbc) xorInto(plain + offset, offset == 0 ? iv : cipher + offset - aes::kBlockBytes, aes::kBlockBytes);
+  }
+}
+
+void QAESEncryption::streamDecrypt(const uint8_t* cipher, uint8_t* plain, int size, const uint8_t* roundKeys,
+                                   const uint8_t* iv) const {
   uint8_t feedback[aes::kBlockBytes];
-  std::memcpy(feedback, bytesOf(iv), aes::kBlockBytes);
-  for (int offset = 0; offset < plain.size(); offset += aes::kBlockBytes) {
-    aes::encryptBlock(feedback, roundKeys, rounds);
-    const int count = std::min(aes::kBlockBytes, plain.size() - offset);
-    xorInto(out + offset, feedback, count);
+  std::memcpy(feedback, iv, aes::kBlockBytes);
+  for (int offset = 0; offset < size; offset += aes::kBlockBytes) {
+    aes::encryptBlock(feedback, feedback, roundKeys, rounds);
+    const int count = std::min(aes::kBlockBytes, size - offset);
+    for (int i = 0; i < count; ++i) plain[offset + i] = cipher[offset + i] ^ feedback[i];
     // CFB feeds the cipher text back; OFB keeps encrypting its own stream.
     if (mode == Cfb && count == aes::kBlockBytes) std::memcpy(feedback, cipher + offset, aes::kBlockBytes);
   }
-  return plain;
 }
 
 QByteArray QAESEncryption::stripPadding(const QByteArray& data, PaddingKind kind) {

@@ -28,9 +28,13 @@ class QAESEncryption : public QObject {
   PaddingKind padding() const { return paddingKind; }
 
  private:
-  QByteArray decryptBlocks(const QByteArray& data, const uint8_t* roundKeys, const QByteArray& iv) const;
+  int keyBytes() const { return 4 * keyWords; }
+  // ECB and CBC over whole blocks, from `cipher` into `plain` (`size` bytes each).
+  void decryptBlocks(const uint8_t* cipher, uint8_t* plain, int size, const uint8_t* roundKeys,
+                     const uint8_t* iv) const;
   // CFB and OFB: the data XOR a key stream made by encrypting.
-  QByteArray streamDecrypt(const QByteArray& data, const uint8_t* roundKeys, const QByteArray& iv) const;
+  void streamDecrypt(const uint8_t* cipher, uint8_t* plain, int size, const uint8_t* roundKeys,
+                     const uint8_t* iv) const;
 
   const CipherMode mode;
   const PaddingKind paddingKind;
