@@ -7,6 +7,7 @@
 #include <qcustomplot.h>
 
 #include "filter_options_dialog.h"
+#include "log_plot_graph.h"
 #include "ui_logPlot_MainWindow.h"
 #include "url_drag.h"
 
@@ -182,9 +183,9 @@ void logPlot_MainWindow::buildWidgetLists() {
 
 void logPlot_MainWindow::setupGraphs() {
   QCustomPlot* customPlot = ui->customPlot;
-  customPlot->addGraph();
+  LogPlotGraph::addTo(customPlot, customPlot->xAxis, customPlot->yAxis);
   for (int i = 0; i < curveColours.size() - 3; ++i) {
-    customPlot->addGraph();
+    LogPlotGraph::addTo(customPlot, customPlot->xAxis, customPlot->yAxis);
     QCPGraph* graph = customPlot->graph(i);
     graph->setName(curveNames.at(i));
     graph->setPen(QPen(QBrush(curveColours.at(i), Qt::SolidPattern), kCurvePenWidth, Qt::SolidLine, Qt::SquareCap,

@@ -102,7 +102,9 @@ OutPutPlot::~OutPutPlot() {
 }
 
 void OutPutPlot::getParseDataHEX(LUMO_RBX_SEN_IMU msg) {
-  pendingSamples.append(msg);
+  pendingSamples.append({msg.timestamp,
+                         {msg.acc_x, msg.acc_y, msg.acc_z},
+                         {msg.gyro_x, msg.gyro_y, msg.gyro_z, msg.temperature}});
   emit getLogDataExcel(msg);
 }
 
@@ -110,12 +112,12 @@ void OutPutPlot::getParseDataHEX(LUMO_RBX_SEN_IMU msg) {
 // every sample would.
 void OutPutPlot::timeToRePlot() {
   if (pendingSamples.isEmpty()) return;
-  for (const LUMO_RBX_SEN_IMU& sample : qAsConst(pendingSamples)) {
+  for (const PendingSample& sample : qAsConst(pendingSamples)) {
     const auto stamp = static_cast<qint64>(sample.timestamp);
     sampleCounter += 1;
-    const double accelerations[] = {sample.acc_x, sample.acc_y, sample.acc_z};
+    const double accelerations[] = {sample.accelerations[0], sample.accelerations[1], sample.accelerations[2]};
     acc->append(sampleCounter, stamp, accelerations);
-    const double rates[] = {sample.gyro_x, sample.gyro_y, sample.gyro_z, sample.temperature};
+    const double rates[] = {sample.rates[0], sample.rates[1], sample.rates[2], sample.rates[3]};
     ang->append(sampleCounter, stamp, rates);
   }
   acc->trim();

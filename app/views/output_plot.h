@@ -78,7 +78,14 @@ class OutPutPlot : public QMainWindow {
  private:
   void setRangeControlsVisible(bool visible);
 
-  QVector<LUMO_RBX_SEN_IMU> pendingSamples;
+  // What the drain reads of a record; the record itself also carries its whole frame, some 1 KB, which
+  // copying for every sample would make the parser thread wait for.
+  struct PendingSample {
+    quint64 timestamp;
+    float accelerations[3];
+    float rates[4];  // the three angular rates, then the temperature
+  };
+  QVector<PendingSample> pendingSamples;
   QTimer* intakeTimer;
   ImuChart* acc;
   ImuChart* ang;
