@@ -42,6 +42,9 @@ class Uart_MSG_View : public QFrame {
   void appendDatas(const QList<DataStruct>& datas);
   void clear();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   struct ActionEntry;
 
@@ -57,8 +60,13 @@ class Uart_MSG_View : public QFrame {
   QString lineText(const DataStruct& chunk);
   void filterPayload(const QString& payload, const QString& stamp);
   void offerFilterLine(const QString& line, const QString& stamp);
-  // Appends the text of one call at the end of the display.
+  // Appends the text of one call at the end of the display, or keeps it while the page is off the screen.
   void display(const QString& text);
+  // Inserts what was kept and `text` at the end of the document.
+  void insertAtEnd(const QString& text);
+  void clearDisplay();
+  // Another page of the console, or no console, is on the screen of a shown window.
+  bool offScreen() const;
   void scrollToEndSoon();
   void setSaving(bool on);
   void releaseLogger();
@@ -82,4 +90,7 @@ class Uart_MSG_View : public QFrame {
   QAction* m_monospaceAction = nullptr;
   QAction* m_autoScrollAction = nullptr;
   bool m_scrollPending = false;
+  // Text for the display not laid out yet, and the blocks it will add.
+  QString m_unshownText;
+  int m_unshownBlocks = 0;
 };
