@@ -1,5 +1,6 @@
 // The one application object of the desktop program's benchmarks: a QApplication on the offscreen platform,
-// created by whichever benchmark runs first, so widget and data-path benchmarks share one program.
+// created by whichever benchmark runs first, so widget and data-path benchmarks share one program. It carries
+// the program's font, as in the program.
 #pragma once
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "dv_global.h"
+#include "startup.h"
 
 inline void ensureApplication() {
   static int argc = 1;
@@ -15,6 +17,7 @@ inline void ensureApplication() {
   if (QCoreApplication::instance() != nullptr) return;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   new QApplication(argc, argv);
+  QApplication::setFont(programFont());
 }
 
 // Makes `folder` the working folder, with the program's settings and database in it, as a benchmark of the

@@ -15,13 +15,15 @@ Most pages follow one of two patterns:
   "Query" and "Setting" buttons at (5,1) and (5,2).
 Every text goes through translation with the context "configurationAll"; uic sets them in retranslateUi,
 sets the current indexes after them and binds the owner's slots by name last.
+The window names no font: it shows the program's. A font on its root would reach each page only when uic puts
+the page into the stack, and every widget of the page would take it again then (each combo box building its
+pop-up list to do so).
 """
 
 import sys
 import xml.etree.ElementTree as ET
 
 WINDOW_SIZE = (1006, 648)
-FONT_FAMILY = "Microsoft YaHei UI"
 WINDOW_ICON = ":/images/Cofignation.svg"
 TOP_GRID_LEFT_MARGIN = 9
 TREE_MIN_WIDTH = 202
@@ -882,8 +884,6 @@ class Form:
         geometry = ET.SubElement(ET.SubElement(window, "property", name="geometry"), "rect")
         for key, value in (("x", 0), ("y", 0), ("width", WINDOW_SIZE[0]), ("height", WINDOW_SIZE[1])):
             ET.SubElement(geometry, key).text = str(value)
-        font = ET.SubElement(ET.SubElement(window, "property", name="font"), "font")
-        ET.SubElement(font, "family").text = FONT_FAMILY
         self.prop(window, "windowTitle", "string", "Dialog")
         icon = ET.SubElement(ET.SubElement(window, "property", name="windowIcon"), "iconset")
         ET.SubElement(icon, "normaloff").text = WINDOW_ICON

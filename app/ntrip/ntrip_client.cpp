@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSettings>
@@ -99,7 +98,6 @@ NTRIP_Client::NTRIP_Client(QWidget* parent)
   newConnectionLog();
   cloudSettings = readCloudSettings();
   applySdkSealing(cloudSettings);
-  network = new QNetworkAccessManager(this);
   connect(requestTimer, &QTimer::timeout, this, &NTRIP_Client::requestCasterTimer);
   connect(reconnectTimer, &QTimer::timeout, this, &NTRIP_Client::Reconnect);
   replyTimer->setSingleShot(true);

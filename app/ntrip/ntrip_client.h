@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "caster_reply.h"
 #include "cloud_answers.h"
@@ -110,6 +111,7 @@ class NTRIP_Client : public QWidget {
   bool openConnection(const QString& host, quint16 port);
   // Posts one request of the cloud login; the reply replaces (and ends) any that still runs.
   void postCloudRequest(const QUrl& url, const QByteArray& body, void (NTRIP_Client::*finished)());
+  QNetworkAccessManager* networkAccess();
   // The reply a login handler answers, released once read; null when it is no longer the current one.
   QNetworkReply* takeCloudReply();
   void abortCloudLogin();
@@ -143,11 +145,10 @@ class NTRIP_Client : public QWidget {
   std::unique_ptr<PrivateAppendFile> connectionLog;
 
   CloudSettings cloudSettings;
+  // Both made at the first login: the network stack and the system's CAs take a while to set up.
   QNetworkAccessManager* network = nullptr;
   QPointer<QNetworkReply> cloudReply;
-  // Made at the first login: reading the system's CAs takes a while.
-  QSslConfiguration cloudTls;
-  bool cloudTlsMade = false;
+  std::optional<QSslConfiguration> cloudTls;
   int cloudTransferMs = kCloudTransferMs;
   QString cloudAddress;
   QString cloudMcc;

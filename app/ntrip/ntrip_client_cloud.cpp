@@ -83,7 +83,7 @@ void NTRIP_Client::requestBootstrap() {
   }
   qDebug() << "TLS supported:" << QSslSocket::supportsSsl() << QSslSocket::sslLibraryBuildVersionString()
            << QSslSocket::sslLibraryVersionString();
-  qDebug() << "Schemes:" << network->supportedSchemes();
+  qDebug() << "Schemes:" << networkAccess()->supportedSchemes();
   postCloudRequest(cloudSettings.bootstrapUrl, cloud::bootstrapBody(cloudMcc, cloudSettings.token),
                    &NTRIP_Client::bootstrapFinished);
 }
@@ -93,17 +93,19 @@ void NTRIP_Client::requestDeviceAuth() {
                    &NTRIP_Client::deviceAuthFinished);
 }
 
+QNetworkAccessManager* NTRIP_Client::networkAccess() {
+  if (network == nullptr) network = new QNetworkAccessManager(this);
+  return network;
+}
+
 void NTRIP_Client::postCloudRequest(const QUrl& url, const QByteArray& body, void (NTRIP_Client::*finished)()) {
   abortCloudLogin();
   QNetworkRequest request(url);
-  if (!cloudTlsMade) {
-    cloudTls = verifiedTls(cloudSettings.caFile);
-    cloudTlsMade = true;
-  }
-  request.setSslConfiguration(cloudTls);
+  if (!cloudTls) cloudTls = verifiedTls(cloudSettings.caFile);
+  request.setSslConfiguration(*cloudTls);
   request.setHeader(QNetworkRequest::ContentTypeHeader, kJson);
   request.setTransferTimeout(cloudTransferMs);
-  QNetworkReply* posted = network->post(request, body);
+  QNetworkReply* posted = networkAccess()->post(request, body);
   cloudReply = posted;
   // An answer is read whole only while it stays small; a longer one ends as a network error.
   posted->setReadBufferSize(cloud::kMaxAnswerBytes + 1);

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <chrono>
 
 #include "crash_dump_handler.h"
@@ -39,9 +38,7 @@ __attribute__((visibility("default"))) int main(int argc, char* argv[]) {
     qInfo("Termination signal %d: closing.", signal);
     QApplication::closeAllWindows();
   });
-  QFont font(QString::fromLatin1(kProgramFontFamily));
-  font.setPointSize(kProgramFontPointSize);
-  QApplication::setFont(font);
+  QApplication::setFont(programFont());
   QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganizationName));
   QCoreApplication::setOrganizationDomain(QString::fromLatin1(kOrganizationDomain));
   QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));

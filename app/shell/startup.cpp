@@ -25,6 +25,12 @@ const QString kDatabaseFolder = QStringLiteral("database");
 const QString kDumpFolder = QStringLiteral("dump");
 }  // namespace
 
+QFont programFont() {
+  QFont font(QString::fromLatin1(kProgramFontFamily));
+  font.setPointSize(kProgramFontPointSize);
+  return font;
+}
+
 const QStringList& startFolders() {
   static const QStringList folders = {QStringLiteral("logFile"), QStringLiteral("AGNSS_File")};
   return folders;

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,10 @@ constexpr char kProgramFontFamily[] = "Microsoft YaHei UI";
 constexpr int kProgramFontPointSize = 9;
 constexpr int kVersionMajor = 2;
 constexpr int kVersionMinor = 1;
+
+// The application's font, set before any widget is made: forms that name the same family then keep it as they
+// are put together.
+QFont programFont();
 
 // Folders made beside the program, and also in the folder the program was started from.
 const QStringList& startFolders();

@@ -47,20 +47,32 @@ BarGeometry barGeometry(int height, int levelScale, qint64 level) {
   return {k, top, top + kNumberBaselineOffset, top + kImageOffset};
 }
 
-SignalForm::SignalForm(QWidget* parent) : QWidget(parent), ui(new Ui::SignalForm) {
+SignalForm::SignalForm(QWidget* parent) : QWidget(parent) { setWindowFlags(Qt::FramelessWindowHint); }
+
+void SignalForm::setUpLabels() {
+  if (ui != nullptr) return;
+  // The form's own size from its design gives way to one its owner has already chosen.
+  const bool sized = testAttribute(Qt::WA_Resized);
+  const QSize chosen = size();
+  ui = new Ui::SignalForm;
   ui->setupUi(this);
-  setWindowFlags(Qt::FramelessWindowHint);
+  if (sized) resize(chosen);
   const QString blank = QStringLiteral(" ");
   for (QLabel* label : {ui->BAND_Label, ui->Code_Label, ui->AZI_Label, ui->ELE_Label, ui->PRN_Label}) {
     label->setText(blank);
   }
   ui->display_Label->installEventFilter(this);
-  levelScale = ui->display_Label->height();
+}
+
+void SignalForm::setVisible(bool visible) {
+  if (visible) setUpLabels();
+  QWidget::setVisible(visible);
 }
 
 SignalForm::~SignalForm() { delete ui; }
 
 void SignalForm::setData(signal_bar_s bar) {
+  setUpLabels();
   data = bar;
   ui->AZI_Label->setText(angleText(data.azimuth.value));
   ui->ELE_Label->setText(angleText(data.elevation.value));
@@ -72,6 +84,7 @@ void SignalForm::setData(signal_bar_s bar) {
 
 void SignalForm::clear() {
   data.snr.value = 0;
+  if (ui == nullptr) return;  // the labels are built blank
   const QString blank = QStringLiteral(" ");
   for (QLabel* label : {ui->BAND_Label, ui->AZI_Label, ui->ELE_Label, ui->PRN_Label}) label->setText(blank);
   update();

@@ -41,16 +41,22 @@ class SignalForm : public QWidget {
   explicit SignalForm(QWidget* parent = nullptr);
   ~SignalForm() override;
 
+  // The bar's labels are built when it is first shown or given data: a view keeps hundreds of bars ready
+  // and shows a few of them.
+  void setVisible(bool visible) override;
+
   void setData(signal_bar_s bar);
   void clear();
   // Paints the bar on `display_Label`.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   // Written by the owner before each setData.
-  int levelScale;
+  int levelScale = kMinLevelScale;
   bool hideDetails = false;  // leaves only the bar and the band text
 
  private:
-  Ui::SignalForm* ui;
+  void setUpLabels();
+
+  Ui::SignalForm* ui = nullptr;
   signal_bar_s data;
 };
