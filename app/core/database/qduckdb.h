@@ -7,10 +7,29 @@
 #include <duckdb.hpp>
 
 #include "database_settings.h"
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+// A value bound for a column of type `Column`. Appended as a `Column` when it fits, the appender stores it as it
+// is; a value that does not fit is appended as a 64-bit integer of its sign, for DuckDB to refuse as out of range.
+template <typename Column, typename T>
+struct ColumnValue {
+  T value;
+};
+
+template <typename Column, typename T>
+ColumnValue<Column, T> asColumn(T value) {
+  return {value};
+}
+
+template <typename Column, typename T>
+std::optional<ColumnValue<Column, T>> asColumn(const std::optional<T>& value) {
+  return value ? std::optional<ColumnValue<Column, T>>(ColumnValue<Column, T>{*value}) : std::nullopt;
+}
 
 class QDuckDB : public QObject {
   Q_OBJECT
@@ -36,7 +55,8 @@ class QDuckDB : public QObject {
   duckdb::unique_ptr<duckdb::QueryResult> exec(const std::string& sql, Args... args);
   // An appender on `table`; null, with the error reported, when DuckDB refuses one.
   std::shared_ptr<duckdb::Appender> appender(const std::string& table);
-  // Appends one row, each value with its own type; an empty optional appends NULL. Throws what DuckDB throws.
+  // Appends one row, each value with its own type (a ColumnValue with its column's when it fits); an empty
+  // optional appends NULL. Throws what DuckDB throws.
   template <typename... Values>
   static void appendRow(duckdb::Appender& appender, const Values&... values);
 
@@ -54,6 +74,18 @@ class QDuckDB : public QObject {
   }
   static void appendValue(duckdb::Appender& appender, std::string_view text) {
     appender.Append(text.data(), static_cast<uint32_t>(text.size()));
+  }
+  template <typename Column, typename T>
+  static void appendValue(duckdb::Appender& appender, const ColumnValue<Column, T>& value) {
+    static_assert(std::is_integral_v<Column> && std::is_integral_v<T>);
+    const auto narrowed = static_cast<Column>(value.value);
+    // Same value both ways and the same sign: it fits.
+    if (static_cast<T>(narrowed) == value.value && (narrowed < Column{}) == (value.value < T{})) {
+      appender.Append<Column>(narrowed);
+    } else {
+      using Wide = std::conditional_t<std::is_signed_v<T>, std::int64_t, std::uint64_t>;
+      appender.Append<Wide>(static_cast<Wide>(value.value));
+    }
   }
   template <typename T>
   static void appendValue(duckdb::Appender& appender, const std::optional<T>& value) {

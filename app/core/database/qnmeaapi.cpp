@@ -3,7 +3,6 @@
 #include <QSettings>
 #include <QTimerEvent>
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -17,19 +16,40 @@ std::optional<T> nullable(const valid_value_s<T>& value) {
   return value.valid ? std::optional<T>(value.value) : std::nullopt;
 }
 
-std::optional<std::int64_t> nullableInt(const valid_value_s<qint64>& value) {
-  return value.valid ? std::optional<std::int64_t>(value.value) : std::nullopt;
+// Integer columns hold 32 bits; the record keeps 64.
+std::optional<ColumnValue<std::int32_t, qint64>> nullableInteger(const valid_value_s<qint64>& value) {
+  return asColumn<std::int32_t>(nullable(value));
 }
 
-std::optional<std::int64_t> msSinceEpoch(const QDateTime& time) {
-  return time.isValid() ? std::optional<std::int64_t>(time.toMSecsSinceEpoch()) : std::nullopt;
+std::optional<ColumnValue<std::uint64_t, qint64>> msSinceEpoch(const QDateTime& time) {
+  return time.isValid() ? std::optional(asColumn<std::uint64_t>(time.toMSecsSinceEpoch())) : std::nullopt;
 }
 
 std::optional<std::int32_t> dateNumber(const QDate& date) {
   constexpr int kYearScale = 10000, kMonthScale = 100;  // yyyyMMdd
-  return date.isValid()
-             ? std::optional<std::int32_t>(date.year() * kYearScale + date.month() * kMonthScale + date.day())
-             : std::nullopt;
+  int year = 0, month = 0, day = 0;
+  date.getDate(&year, &month, &day);
+  return date.isValid() ? std::optional<std::int32_t>(year * kYearScale + month * kMonthScale + day) : std::nullopt;
+}
+
+// `count` decimal digits of `value`, leading zeros kept, ending before `end`.
+void writeDigits(char* end, int value, int count) {
+  constexpr int kBase = 10;
+  for (; count > 0; --count, value /= kBase) *--end = static_cast<char>('0' + value % kBase);
+}
+
+// "hhmmss.zzz"
+std::string_view timeText(const QTime& time, char (&text)[nmea_tables::kTimeTextLength]) {
+  constexpr int kFieldDigits = 2, kMsDigits = 3, kPointAt = 3 * kFieldDigits;
+  constexpr int kMsPerSecond = 1000, kSecondsPerMinute = 60, kSecondsPerHour = 3600;
+  const int ms = time.msecsSinceStartOfDay();
+  const int seconds = ms / kMsPerSecond;
+  writeDigits(text + kFieldDigits, seconds / kSecondsPerHour, kFieldDigits);
+  writeDigits(text + 2 * kFieldDigits, seconds / kSecondsPerMinute % kSecondsPerMinute, kFieldDigits);
+  writeDigits(text + kPointAt, seconds % kSecondsPerMinute, kFieldDigits);
+  text[kPointAt] = '.';
+  writeDigits(text + nmea_tables::kTimeTextLength, ms % kMsPerSecond, kMsDigits);
+  return std::string_view(text, nmea_tables::kTimeTextLength);
 }
 
 }  // namespace
@@ -189,16 +209,6 @@ void QNMEAAPI::writePending() {
   }
 }
 
-bool QNMEAAPI::guarded(const std::function<void()>& step) {
-  try {
-    step();
-    return true;
-  } catch (const std::exception& exception) {
-    db->SendErr(duckdb::ErrorData(exception));
-    return false;
-  }
-}
-
 void QNMEAAPI::dropBatch(quint64 epochs) {
   m_writeDrops.drop(epochs);
   // An appender that failed may hold half a row or rows DuckDB refuses; only a new one is usable again.
@@ -208,25 +218,22 @@ void QNMEAAPI::dropBatch(quint64 epochs) {
 
 bool QNMEAAPI::appendEpoch(const nmea_s& epoch) {
   if (!opened || !nmeaAppender) return false;
-  char timeText[nmea_tables::kTimeTextLength + 1];
+  char text[nmea_tables::kTimeTextLength];
   std::optional<std::string_view> utcTime;
-  if (epoch.utc_time.isValid()) {
-    const QTime& t = epoch.utc_time;
-    std::snprintf(timeText, sizeof(timeText), "%02d%02d%02d.%03d", t.hour(), t.minute(), t.second(), t.msec());
-    utcTime = std::string_view(timeText, nmea_tables::kTimeTextLength);
-  }
-  QDuckDB::appendRow(*nmeaAppender, static_cast<std::uint64_t>(nmeaRowId), utcTime, epoch.status,
-                     static_cast<std::int32_t>(epoch.nmea_source), static_cast<std::int32_t>(epoch.current_sentence),
-                     static_cast<std::int32_t>(epoch.head_sentence), static_cast<std::int32_t>(epoch.fixmode),
-                     static_cast<std::int32_t>(epoch.nav_status), static_cast<std::int32_t>(epoch.gnss_quality),
-                     nullable(epoch.latitude), nullable(epoch.longitude), nullable(epoch.altitude),
-                     nullable(epoch.speed), nullable(epoch.cog), nullable(epoch.mag), nullable(epoch.pdop),
-                     nullable(epoch.hdop), nullable(epoch.vdop), nullable(epoch.sep), nullable(epoch.diffage),
-                     nullableInt(epoch.diffid), dateNumber(epoch.nmea_date),
-                     static_cast<std::uint64_t>(epoch.total_epochs), static_cast<std::uint64_t>(epoch.fixed_epochs),
-                     static_cast<std::uint64_t>(epoch.rtk_fixed), static_cast<std::uint64_t>(epoch.rtk_float),
-                     msSinceEpoch(epoch.ttff_send_time), msSinceEpoch(epoch.ttff_receive_time),
-                     msSinceEpoch(epoch.ttff_fix_time), static_cast<std::int32_t>(epoch.ttff_ttffstate));
+  if (epoch.utc_time.isValid()) utcTime = timeText(epoch.utc_time, text);
+  // Each value goes in as its column's type, which the appender takes without converting.
+  QDuckDB::appendRow(
+      *nmeaAppender, asColumn<std::int64_t>(nmeaRowId), utcTime, static_cast<std::int32_t>(epoch.status),
+      static_cast<std::int32_t>(epoch.nmea_source), static_cast<std::int32_t>(epoch.current_sentence),
+      static_cast<std::int32_t>(epoch.head_sentence), static_cast<std::int32_t>(epoch.fixmode),
+      static_cast<std::int32_t>(epoch.nav_status), static_cast<std::int32_t>(epoch.gnss_quality),
+      nullable(epoch.latitude), nullable(epoch.longitude), nullable(epoch.altitude), nullable(epoch.speed),
+      nullable(epoch.cog), nullable(epoch.mag), nullable(epoch.pdop), nullable(epoch.hdop), nullable(epoch.vdop),
+      nullable(epoch.sep), nullable(epoch.diffage), nullableInteger(epoch.diffid), dateNumber(epoch.nmea_date),
+      asColumn<std::uint32_t>(epoch.total_epochs), asColumn<std::uint32_t>(epoch.fixed_epochs),
+      asColumn<std::uint32_t>(epoch.rtk_fixed), asColumn<std::uint32_t>(epoch.rtk_float),
+      msSinceEpoch(epoch.ttff_send_time), msSinceEpoch(epoch.ttff_receive_time), msSinceEpoch(epoch.ttff_fix_time),
+      asColumn<std::uint32_t>(epoch.ttff_ttffstate));
   return true;
 }
 
@@ -237,11 +244,11 @@ bool QNMEAAPI::appendSatellites(qint64 epochRowId, const nmea_s& epoch) {
       for (auto sat = entry.sats.cbegin(); sat != entry.sats.cend(); ++sat) {
         for (auto sig = sat->sigs.cbegin(); sig != sat->sigs.cend(); ++sig) {
           ++satRowId;
-          QDuckDB::appendRow(*satAppender, static_cast<std::uint64_t>(satRowId), static_cast<std::int32_t>(antenna),
+          QDuckDB::appendRow(*satAppender, asColumn<std::int64_t>(satRowId), static_cast<std::int32_t>(antenna),
                              static_cast<std::int64_t>(epochRowId), static_cast<std::int32_t>(entry.sys_id),
                              static_cast<std::int32_t>(sat.key()), static_cast<std::int32_t>(sig.key()),
-                             static_cast<std::int32_t>(sat->used), nullableInt(sig->elevation),
-                             nullableInt(sig->azimuth), nullableInt(sig->snr));
+                             static_cast<std::int32_t>(sat->used), nullableInteger(sig->elevation),
+                             nullableInteger(sig->azimuth), nullableInteger(sig->snr));
         }
       }
     }

@@ -10,7 +10,6 @@
 #include <boost/align/aligned_allocator.hpp>
 #include <boost/lockfree/spsc_queue.hpp>
 #include <condition_variable>
-#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -94,8 +93,17 @@ class QNMEAAPI : public QObject {
   RangeRead readRange(EpochRecording& recording, quint64 last, std::size_t limit);
   bool createTables();
   bool createAppenders();
-  // Runs `step` and reports what DuckDB throws; false then.
-  bool guarded(const std::function<void()>& step);
+  // Runs `step` and reports what DuckDB throws; false then. A template: a tick runs one for every epoch.
+  template <typename Step>
+  bool guarded(const Step& step) {
+    try {
+      step();
+      return true;
+    } catch (const std::exception& exception) {
+      db->SendErr(duckdb::ErrorData(exception));
+      return false;
+    }
+  }
   // The rows of `epochs` epochs did not reach the tables: count them and start the appenders afresh.
   void dropBatch(quint64 epochs);
   void closeAppender(std::shared_ptr<duckdb::Appender>& appender);

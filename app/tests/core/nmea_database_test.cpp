@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -326,6 +327,61 @@ TEST_F(EpochStore, DuplicateKeysDropTheBatchAndWritingGoesOn) {
   EXPECT_EQ(store->writeDrops(), 2u);
   EXPECT_EQ(number("SELECT count(*) FROM nmea_s"), 3);
   EXPECT_EQ(number("SELECT total_epochs FROM nmea_s WHERE row_id = 3"), 5);
+  store->close();
+}
+
+// Values at the edges of the narrower column types: one that fits is stored as it is; one that does not is
+// refused with its epoch's rows, and writing goes on.
+TEST_F(EpochStore, AValueItsColumnCannotHoldDropsItsEpochOnly) {
+  constexpr qint64 kInt32Max = std::numeric_limits<std::int32_t>::max();
+  constexpr qint64 kInt32Min = std::numeric_limits<std::int32_t>::min();
+  constexpr quint64 kUInt32Max = std::numeric_limits<std::uint32_t>::max();
+  const std::string lastEpoch = " FROM nmea_s ORDER BY row_id DESC LIMIT 1";
+  const std::string firstSignalOfLastEpoch =
+      " FROM sat_info WHERE nmea_row_id = (SELECT max(row_id) FROM nmea_s) ORDER BY row_id LIMIT 1";
+  const auto firstSignal = [](nmea_s& e) -> satliteinfo_s& { return e.sat_tables[0][0].sats.first().sigs.first(); };
+  struct Case {
+    const char* name;
+    std::function<void(nmea_s&)> set;
+    std::string stored;  // empty: refused
+    std::string query;
+  };
+  const std::vector<Case> cases{
+      {"counter at its largest", [&](nmea_s& e) { e.total_epochs = kUInt32Max; }, "4294967295",
+       "SELECT total_epochs" + lastEpoch},
+      {"counter past it", [&](nmea_s& e) { e.rtk_float = kUInt32Max + 1; }, "", ""},
+      {"station id at its smallest", [&](nmea_s& e) { e.diffid.value = kInt32Min; }, "-2147483648",
+       "SELECT diffid" + lastEpoch},
+      {"station id past its largest", [&](nmea_s& e) { e.diffid.value = kInt32Max + 1; }, "", ""},
+      {"SNR at its largest", [&](nmea_s& e) { firstSignal(e).snr.value = kInt32Max; }, "2147483647",
+       "SELECT snr" + firstSignalOfLastEpoch},
+      {"elevation at its smallest", [&](nmea_s& e) { firstSignal(e).elevation.value = kInt32Min; }, "-2147483648",
+       "SELECT elevation" + firstSignalOfLastEpoch},
+      {"TTFF state below zero", [&](nmea_s& e) { e.ttff_ttffstate = -1; }, "", ""},
+      {"TTFF instant before 1970",
+       [&](nmea_s& e) { e.ttff_fix_time = QDateTime(QDate(1969, 12, 31), QTime(23, 59), Qt::UTC); }, "", ""},
+      {"last moment of a day", [&](nmea_s& e) { e.utc_time = QTime(23, 59, 59, 999); }, "235959.999",
+       "SELECT utc_time" + lastEpoch},
+      {"midnight", [&](nmea_s& e) { e.utc_time = QTime(0, 0); }, "000000.000", "SELECT utc_time" + lastEpoch},
+  };
+  ASSERT_TRUE(store->open(path));
+  quint64 drops = 0;
+  qint64 rows = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nmea_s e = fullEpoch(1);
+    c.set(e);
+    write({e});
+    const bool refused = c.stored.empty();
+    drops += refused ? 1 : 0;
+    rows += refused ? 0 : 1;
+    EXPECT_EQ(store->writeDrops(), drops);
+    EXPECT_EQ(number("SELECT count(*) FROM nmea_s"), rows);
+    EXPECT_EQ(number("SELECT count(*) FROM sat_info"), rows * signalCount(e));
+    if (!refused) {
+      EXPECT_EQ(text(c.query), c.stored);
+    }
+  }
   store->close();
 }
 
