@@ -27,8 +27,8 @@ class NodeCache {
 
   // A zeroed node; NULL when memory runs out.
   LUMO_List_Node_T* take() {
-    if (!top_) return static_cast<LUMO_List_Node_T*>(std::calloc(1, sizeof(LUMO_List_Node_T)));
-    LUMO_List_Node_T* node = pop();
+    LUMO_List_Node_T* node = top_ ? pop() : static_cast<LUMO_List_Node_T*>(std::malloc(sizeof(LUMO_List_Node_T)));
+    if (!node) return nullptr;
     *node = LUMO_List_Node_T{};
     return node;
   }
