@@ -28,6 +28,7 @@ class NodeCache {
   // A zeroed node; NULL when memory runs out.
   LUMO_List_Node_T* take() {
     LUMO_List_Node_T* node = top_ ? pop() : static_cast<LUMO_List_Node_T*>(std::malloc(sizeof(LUMO_List_Node_T)));
+    asm("" : "+r"(node));  // hides where the block came from, or the compiler folds malloc + zeroing into calloc
     if (!node) return nullptr;
     *node = LUMO_List_Node_T{};
     return node;

@@ -51,6 +51,7 @@ void read_columns(Items<LUMO_RTCM3_MSM7_CELL_T> items, FieldReader& reader) {
 template <typename T>
 T* append_new(LUMO_List_T& list) {
   auto* item = static_cast<T*>(std::malloc(sizeof(T)));
+  asm("" : "+r"(item));  // hides where the block came from, or the compiler folds malloc + memset into calloc
   if (item) std::memset(static_cast<void*>(item), 0, sizeof(T));
   if (item && LUMO_List_Push_Back(&list, item) != LUMO_OK) {
     std::free(item);
