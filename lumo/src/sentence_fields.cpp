@@ -24,6 +24,7 @@ uint8_t split_char(char c) { return kSplitChars[static_cast<uint8_t>(c)]; }
 bool ends_sentence(char c) { return split_char(c) == kEnd; }
 
 constexpr int kDecimalBase = 10;
+constexpr size_t kShortText = 16;
 constexpr size_t kSafeDecimalDigits = 19;  // any 19 decimal digits fit in 64 bits
 
 // A decimal integer of up to 19 digits after an optional '-' (signed types only), checked against T's range;
@@ -107,14 +108,15 @@ SentenceFields::SentenceFields(const char* text, size_t length) {
   if (!text) return;
   size_t start = 0;
   size_t i = 0;
+  // Without a branch per separator, which no predictor guesses in short fields: the span up to here is written
+  // every time (into the spare slot once the table is full) and kept only at a ','.
   for (; i < length; ++i) {
     const uint8_t c = split_char(text[i]);
-    if (c == kInField) continue;
     if (c == kEnd) break;
-    if (count_ < kMaxFields) {
-      fields_[count_++] = Span{text + start, i - start};
-      start = i + 1;
-    }
+    fields_[count_] = Span{text + start, i - start};
+    const bool kept = c == kSeparator && count_ < kMaxFields;
+    count_ += kept;
+    start = kept ? i + 1 : start;
   }
   if (count_ < kMaxFields) fields_[count_++] = Span{text + start, i - start};
 }
@@ -129,7 +131,11 @@ FieldText first_field(const char* text, size_t length) {
 size_t copy_text(char* dst, size_t capacity, FieldText text) {
   if (!dst || capacity == 0) return 0;
   const size_t n = text.size < capacity - 1 ? text.size : capacity - 1;
-  if (n) std::memcpy(dst, text.data, n);
+  if (n <= kShortText) {
+    for (size_t i = 0; i < n; ++i) dst[i] = text.data[i];  // most fields: cheaper than a call
+  } else {
+    std::memcpy(dst, text.data, n);
+  }
   dst[n] = '\0';
   return n;
 }
