@@ -5,7 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,27 +36,37 @@ inline void run_scan(benchmark::State& state, const uint8_t* data, size_t size, 
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
+// The thread's own processor time in seconds: on a shared machine, time spent waiting for a core is left out.
+inline double thread_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The scan is repeated over about this many bytes per timing, so the clock's own cost stays small beside it.
+constexpr size_t kScanBytesPerTiming = size_t{256} << 10;
+
 // Times decode() over the buffer as the benchmark's own (manual) time and the scan of the same bytes beside it
-// in every iteration, so both see the same machine load; "x_scan" is the decoder's time as a multiple of the
-// scan's. Register with ->UseManualTime().
+// in every iteration, both in the thread's processor time, so both see the same machine; "x_scan" is the
+// decoder's time as a multiple of the scan's. Register with ->UseManualTime().
 template <typename Decode>
 void run_against_scan(benchmark::State& state, const uint8_t* data, size_t size, uint8_t start, Decode&& decode) {
-  using Clock = std::chrono::steady_clock;
   if (size == 0) state.SkipWithError("capture missing");
-  std::chrono::duration<double> decode_time{0};
-  std::chrono::duration<double> scan_time{0};
+  const size_t scans = size ? std::max<size_t>(1, kScanBytesPerTiming / size) : 1;
+  double decode_time = 0.0;
+  double scan_time = 0.0;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    const double t0 = thread_seconds();
     decode();
-    const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(count_starts(data, size, start));
-    const auto t2 = Clock::now();
+    const double t1 = thread_seconds();
+    for (size_t i = 0; i < scans; ++i) benchmark::DoNotOptimize(count_starts(data, size, start));
+    const double t2 = thread_seconds();
     decode_time += t1 - t0;
-    scan_time += t2 - t1;
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    scan_time += (t2 - t1) / static_cast<double>(scans);
+    state.SetIterationTime(t1 - t0);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
-  if (scan_time.count() > 0) state.counters["x_scan"] = decode_time.count() / scan_time.count();
+  if (scan_time > 0) state.counters["x_scan"] = decode_time / scan_time;
 }
 
 }  // namespace scan_baseline
