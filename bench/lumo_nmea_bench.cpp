@@ -1,5 +1,7 @@
-// The NMEA front end's per-byte path over a real capture: extract, classify and parse every sentence.
+// The NMEA front end's per-byte path over real captures: extract, classify and parse every sentence, beside a
+// bare memchr scan of the same bytes.
 #include "lumo_nmea.h"
+#include "lumo_scan_baseline.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,8 +12,11 @@
 
 namespace {
 
-std::string capture() {
-  std::ifstream in(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log", std::ios::binary);
+constexpr const char* kF9pCapture = "gpsd/ublox-zed-f9p-nmea.log";
+constexpr const char* kRtkCapture = "gpsd/nmea-rtk.log";
+
+std::string capture(const char* name) {
+  std::ifstream in(std::string(LUMO_TEST_DATA_DIR "/") + name, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -66,14 +71,15 @@ void parse(Records& r, const char* text, uint16_t len) {
   }
 }
 
-void BM_NmeaExtractClassifyParse(benchmark::State& state) {
-  const std::string bytes = capture();
-  if (bytes.empty()) state.SkipWithError("capture missing");
+const uint8_t* bytes_of(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+
+void BM_NmeaExtractClassifyParse(benchmark::State& state, const char* name) {
+  const std::string bytes = capture(name);
   auto records = std::make_unique<Records>();
   LUMO_NMEA_StateMachine_T s;
   LUMO_Init_NMEA_State(&s);
   int64_t sentences = 0;
-  for (auto _ : state) {
+  scan_baseline::run_against_scan(state, bytes_of(bytes), bytes.size(), scan_baseline::kNmeaStart, [&] {
     for (char c : bytes) {
       const int result = LUMO_NMEA_Extract(&s, static_cast<uint8_t>(c));
       if (s.done) {
@@ -85,10 +91,17 @@ void BM_NmeaExtractClassifyParse(benchmark::State& state) {
       }
     }
     benchmark::DoNotOptimize(records.get());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+  });
   state.counters["sentences/s"] = benchmark::Counter(static_cast<double>(sentences), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_NmeaExtractClassifyParse);
+BENCHMARK_CAPTURE(BM_NmeaExtractClassifyParse, f9p, kF9pCapture)->UseManualTime();
+BENCHMARK_CAPTURE(BM_NmeaExtractClassifyParse, rtk, kRtkCapture)->UseManualTime();
+
+void BM_NmeaScanMemchr(benchmark::State& state, const char* name) {
+  const std::string bytes = capture(name);
+  scan_baseline::run_scan(state, bytes_of(bytes), bytes.size(), scan_baseline::kNmeaStart);
+}
+BENCHMARK_CAPTURE(BM_NmeaScanMemchr, f9p, kF9pCapture);
+BENCHMARK_CAPTURE(BM_NmeaScanMemchr, rtk, kRtkCapture);
 
 }  // namespace

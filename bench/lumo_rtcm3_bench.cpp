@@ -1,10 +1,11 @@
 // RTCM 3 extraction and parsing over recorded streams, as a stream reader does it: every byte through the
 // extractor, every complete frame classified and parsed by its message number (MSM lists freed after each
-// frame); and the per-satellite regrouping of MSM7 records on its own.
+// frame), beside a bare memchr scan of the same bytes; and the per-satellite regrouping of MSM7 records on its own.
 #include "lumo_rtcm3.h"
 #include "lumo_rtcm3_ephemeris.h"
 #include "lumo_rtcm3_msm.h"
 #include "lumo_rtcm3_station.h"
+#include "lumo_scan_baseline.h"
 #include "rtcm3_stream.hpp"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,10 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+constexpr const char* kMixedCapture = "pyrtcm/pygpsdata-MIXED-RTCM3.log";
+constexpr const char* kNetworkCapture = "pyrtcm/pygpsdata-NTRIP-USCL00CHL0.log";
+constexpr const char* kBaseStationCapture = "gpsd/ublox-zed-f9t-rtcm3.log";
 
 constexpr uint32_t kMsm4Kind = 4;  // last digit of an MSM message number
 constexpr uint32_t kMsm7Kind = 7;
@@ -69,28 +74,26 @@ void parse_frame(Rtcm3Records& r, const LUMO_RTCM3_StateMachine_T& s) {
   }
 }
 
-// Extract + parse over the stream, looped; reports frames/s and bytes/s.
+// Extract + parse over the stream, looped; reports frames/s, bytes/s and the time as a multiple of the scan.
 void run_stream(benchmark::State& state, const Bytes& bytes) {
   static Rtcm3Records records;
   lumo::rtcm3::StreamReader reader;
   size_t frames = 0;
-  for (auto _ : state) {
+  scan_baseline::run_against_scan(state, bytes.data(), bytes.size(), scan_baseline::kRtcm3Preamble, [&] {
     reader.feed(
         bytes.data(), bytes.size(),
         [&](const LUMO_RTCM3_StateMachine_T& s) {
           parse_frame(records, s);
           ++frames;
         });
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  });
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 
 // Only the MSM7 frames of the recordings, back to back.
 Bytes msm7_frames() {
   Bytes out;
-  for (const char* name : {"pyrtcm/pygpsdata-NTRIP-USCL00CHL0.log", "pyrtcm/pygpsdata-MIXED-RTCM3.log",
-                           "gpsd/ublox-zed-f9t-rtcm3.log"}) {
+  for (const char* name : {kNetworkCapture, kMixedCapture, kBaseStationCapture}) {
     const Bytes bytes = read_file(name);
     lumo::rtcm3::StreamReader reader;
     reader.feed(
@@ -105,21 +108,24 @@ Bytes msm7_frames() {
   return out;
 }
 
-void BM_Rtcm3MixedStream(benchmark::State& state) { run_stream(state, read_file("pyrtcm/pygpsdata-MIXED-RTCM3.log")); }
-BENCHMARK(BM_Rtcm3MixedStream);
+void BM_Rtcm3MixedStream(benchmark::State& state) { run_stream(state, read_file(kMixedCapture)); }
+BENCHMARK(BM_Rtcm3MixedStream)->UseManualTime();
 
-void BM_Rtcm3NtripStream(benchmark::State& state) {
-  run_stream(state, read_file("pyrtcm/pygpsdata-NTRIP-USCL00CHL0.log"));
-}
-BENCHMARK(BM_Rtcm3NtripStream);
+void BM_Rtcm3NtripStream(benchmark::State& state) { run_stream(state, read_file(kNetworkCapture)); }
+BENCHMARK(BM_Rtcm3NtripStream)->UseManualTime();
 
-void BM_Rtcm3BaseStationStream(benchmark::State& state) {
-  run_stream(state, read_file("gpsd/ublox-zed-f9t-rtcm3.log"));
-}
-BENCHMARK(BM_Rtcm3BaseStationStream);
+void BM_Rtcm3BaseStationStream(benchmark::State& state) { run_stream(state, read_file(kBaseStationCapture)); }
+BENCHMARK(BM_Rtcm3BaseStationStream)->UseManualTime();
 
 void BM_Rtcm3Msm7Frames(benchmark::State& state) { run_stream(state, msm7_frames()); }
-BENCHMARK(BM_Rtcm3Msm7Frames);
+BENCHMARK(BM_Rtcm3Msm7Frames)->UseManualTime();
+
+void BM_Rtcm3ScanMemchr(benchmark::State& state, const char* name) {
+  const Bytes bytes = read_file(name);
+  scan_baseline::run_scan(state, bytes.data(), bytes.size(), scan_baseline::kRtcm3Preamble);
+}
+BENCHMARK_CAPTURE(BM_Rtcm3ScanMemchr, ntrip, kNetworkCapture);
+BENCHMARK_CAPTURE(BM_Rtcm3ScanMemchr, base_station, kBaseStationCapture);
 
 // Per-satellite regrouping and its clear, as the console does it for every MSM7 frame it shows.
 void BM_Rtcm3Msm7RegroupPerSatellite(benchmark::State& state) {

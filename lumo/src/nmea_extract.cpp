@@ -4,6 +4,7 @@
 #include "debug.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -15,6 +16,15 @@ constexpr char kPrvlPrefix[] = "PRVL";
 constexpr char kPstmPrefix[] = "PSTM";
 constexpr size_t kPrefixLength = 4;
 constexpr size_t kStandardAddressLength = 5;  // talker and sentence type
+
+// What a byte means inside the address or data block. Most are plain characters, taken on the shortest path.
+enum BodyByte : uint8_t { kPlain = 0, kOther };
+constexpr std::array<uint8_t, 256> kBodyBytes = [] {
+  std::array<uint8_t, 256> table{};
+  for (size_t c = 0x80; c < table.size(); ++c) table[c] = kOther;  // ignored
+  for (const uint8_t c : {'$', '\r', '\n', '*'}) table[c] = kOther;  // a break, or the checksum's start
+  return table;
+}();
 
 using lumo::kNmeaOverLength;
 using lumo::kNullState;
@@ -100,20 +110,8 @@ int take_checksum_digit(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
   return LUMO_OK;
 }
 
-}  // namespace
-
-extern "C" {
-
-LUMO_EXPORT int LUMO_Init_NMEA_State(LUMO_NMEA_StateMachine_T* state) {
-  if (!state) return lumo::fail(LUMO_ERROR_EPARM, kNullState, "LUMO_Init_NMEA_State");
-  std::memset(state, 0, sizeof(*state));
-  return reset_state(state);
-}
-
-LUMO_EXPORT int LUMO_Reset_NMEA_State(LUMO_NMEA_StateMachine_T* state) { return reset_state(state); }
-
-LUMO_EXPORT int LUMO_NMEA_Extract(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
-  if (!s) return lumo::fail(LUMO_ERROR_EPARM, kNullState, kExtract);
+// Every byte but a plain one of the address or data block.
+[[gnu::noinline]] int extract_other(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
   if (byte & 0x80u) return LUMO_OK;
 
   switch (s->state) {
@@ -144,6 +142,32 @@ LUMO_EXPORT int LUMO_NMEA_Extract(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
     return stop(s, LUMO_ERROR_ELOSS, kBrokenOff);
   }
   return s->state == kChecksumHigh || s->state == kChecksumLow ? take_checksum_digit(s, byte) : take_body(s, byte);
+}
+
+}  // namespace
+
+extern "C" {
+
+LUMO_EXPORT int LUMO_Init_NMEA_State(LUMO_NMEA_StateMachine_T* state) {
+  if (!state) return lumo::fail(LUMO_ERROR_EPARM, kNullState, "LUMO_Init_NMEA_State");
+  std::memset(state, 0, sizeof(*state));
+  return reset_state(state);
+}
+
+LUMO_EXPORT int LUMO_Reset_NMEA_State(LUMO_NMEA_StateMachine_T* state) { return reset_state(state); }
+
+LUMO_EXPORT int LUMO_NMEA_Extract(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
+  if (!s) return lumo::fail(LUMO_ERROR_EPARM, kNullState, kExtract);
+  // Nearly every byte is a plain character of a sentence's body: stored and summed here, all else out of line.
+  const uint16_t length = s->length;
+  if (s->state == kBody && kBodyBytes[byte] == kPlain && length < LUMO_NMEA_MAX_LENGTH) {
+    s->text[length] = static_cast<char>(byte);
+    s->text[length + 1] = '\0';
+    s->length = static_cast<uint16_t>(length + 1);
+    s->checksum ^= byte;
+    return LUMO_OK;
+  }
+  return extract_other(s, byte);
 }
 
 }  // extern "C"

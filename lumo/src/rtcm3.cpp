@@ -73,16 +73,8 @@ int reset_state(LUMO_RTCM3_StateMachine_T* s) {
   return LUMO_OK;
 }
 
-}  // namespace
-
-extern "C" {
-
-LUMO_EXPORT int LUMO_Init_RTCM3_State(LUMO_RTCM3_StateMachine_T* state) { return reset_state(state); }
-
-LUMO_EXPORT int LUMO_Reset_RTCM3_State(LUMO_RTCM3_StateMachine_T* state) { return reset_state(state); }
-
-LUMO_EXPORT int LUMO_RTCM3_Extract(LUMO_RTCM3_StateMachine_T* s, uint8_t byte) {
-  if (!s) return null_state("LUMO_RTCM3_Extract");
+// Every byte but one inside a frame's payload.
+[[gnu::noinline]] int extract_other(LUMO_RTCM3_StateMachine_T* s, uint8_t byte) {
   switch (s->state) {
     case LUMO_RTCM3_STATE_HUNTING:
       // Every way into this state clears the record, so a dropped byte leaves nothing to clear again.
@@ -104,10 +96,6 @@ LUMO_EXPORT int LUMO_RTCM3_Extract(LUMO_RTCM3_StateMachine_T* s, uint8_t byte) {
         }
       }
       return LUMO_OK;
-    case LUMO_RTCM3_STATE_PAYLOAD:
-      s->frame[s->frame_length++] = byte;
-      if (s->frame_length == s->payload_length + LUMO_RTCM3_HEADER_SIZE) s->state = LUMO_RTCM3_STATE_CRC;
-      return LUMO_OK;
     case LUMO_RTCM3_STATE_CRC: {
       const int total = s->payload_length + kRtcm3FrameOverhead;
       if (s->frame_length >= total) return LUMO_OK;  // complete or failed: waits for the caller's reset
@@ -117,6 +105,27 @@ LUMO_EXPORT int LUMO_RTCM3_Extract(LUMO_RTCM3_StateMachine_T* s, uint8_t byte) {
     default:
       return LUMO_OK;
   }
+}
+
+}  // namespace
+
+extern "C" {
+
+LUMO_EXPORT int LUMO_Init_RTCM3_State(LUMO_RTCM3_StateMachine_T* state) { return reset_state(state); }
+
+LUMO_EXPORT int LUMO_Reset_RTCM3_State(LUMO_RTCM3_StateMachine_T* state) { return reset_state(state); }
+
+LUMO_EXPORT int LUMO_RTCM3_Extract(LUMO_RTCM3_StateMachine_T* s, uint8_t byte) {
+  if (!s) return null_state("LUMO_RTCM3_Extract");
+  // Nearly every byte is one of a payload: stored here, every other byte out of line.
+  if (s->state == LUMO_RTCM3_STATE_PAYLOAD) {
+    const int length = s->frame_length + 1;
+    s->frame[length - 1] = byte;
+    s->frame_length = static_cast<uint16_t>(length);
+    if (length == s->payload_length + LUMO_RTCM3_HEADER_SIZE) s->state = LUMO_RTCM3_STATE_CRC;
+    return LUMO_OK;
+  }
+  return extract_other(s, byte);
 }
 
 LUMO_EXPORT int LUMO_Get_RTCM3_Base(LUMO_RTCM3_MSG_Base_T* base, const uint8_t* frame, uint16_t length) {

@@ -46,10 +46,13 @@ void read_columns(Items<LUMO_RTCM3_MSM7_CELL_T> items, FieldReader& reader) {
 }
 
 
-// Appends a new zeroed element to the list; NULL when memory runs out (nothing appended).
+// Appends a new zeroed element to the list; NULL when memory runs out (nothing appended). Taken with malloc and
+// zeroed here, since the C library serves malloc from the thread's cache of recently freed blocks and calloc not.
 template <typename T>
 T* append_new(LUMO_List_T& list) {
-  auto* item = static_cast<T*>(std::calloc(1, sizeof(T)));
+  auto* item = static_cast<T*>(std::malloc(sizeof(T)));
+  asm("" : "+r"(item));  // hides where the block came from, or the compiler folds malloc + memset into calloc
+  if (item) std::memset(static_cast<void*>(item), 0, sizeof(T));
   if (item && LUMO_List_Push_Back(&list, item) != LUMO_OK) {
     std::free(item);
     item = nullptr;

@@ -14,8 +14,10 @@
 
 #include "lumo_rtcm3.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace lumo::rtcm3 {
 
@@ -60,10 +62,25 @@ bool reader_settle(LUMO_RTCM3_Reader_T& r, int result, OnFrame& on_frame, OnErro
   return complete;
 }
 
+// Takes the next bytes of a payload the extractor is collecting, as many as the payload still needs and `size`
+// allows, exactly as feeding them one by one would (each of them gives LUMO_OK and completes nothing); returns
+// how many it took, 0 outside a payload.
+inline size_t take_payload_run(LUMO_RTCM3_StateMachine_T& s, const uint8_t* data, size_t size) {
+  if (s.state != LUMO_RTCM3_STATE_PAYLOAD) return 0;
+  const size_t payload_end = static_cast<size_t>(s.payload_length) + LUMO_RTCM3_HEADER_SIZE;
+  const size_t count = std::min(payload_end - s.frame_length, size);
+  std::memcpy(s.frame + s.frame_length, data, count);
+  s.frame_length = static_cast<uint16_t>(s.frame_length + count);
+  if (s.frame_length == payload_end) s.state = LUMO_RTCM3_STATE_CRC;
+  return count;
+}
+
 // Feeds one byte to the extractor and settles its result.
 template <typename OnFrame, typename OnError>
 bool reader_feed(LUMO_RTCM3_Reader_T& r, uint8_t byte, OnFrame& on_frame, OnError& on_error) {
-  return reader_settle(r, LUMO_RTCM3_Extract(&r.extractor, byte), on_frame, on_error);
+  const int result = LUMO_RTCM3_Extract(&r.extractor, byte);
+  if (result == LUMO_OK && !r.extractor.complete) return false;  // a frame still being collected: most bytes
+  return reader_settle(r, result, on_frame, on_error);
 }
 
 // Feeds waiting bytes until one frame is delivered or none wait; true when a frame was delivered.
@@ -87,8 +104,11 @@ class StreamReader {
   // on_error(int code) for every result other than LUMO_OK.
   template <typename OnFrame, typename OnError>
   void feed(const uint8_t* data, size_t size, OnFrame&& on_frame, OnError&& on_error) {
-    for (size_t i = 0; i < size; ++i) {
-      reader_feed(reader_, data[i], on_frame, on_error);
+    for (size_t i = 0; i < size;) {
+      // No byte waits for replay here (the drain below leaves none), so a payload's bytes go in as one run.
+      i += take_payload_run(reader_.extractor, data + i, size - i);
+      if (i == size) break;
+      reader_feed(reader_, data[i++], on_frame, on_error);
       while (reader_drain_one(reader_, on_frame, on_error)) {
       }
     }

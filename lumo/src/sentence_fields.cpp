@@ -1,6 +1,7 @@
 // Field splitting and typed field filling for the text-sentence parsers.
 #include "sentence_fields.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,7 +11,46 @@
 namespace lumo {
 namespace {
 
-bool ends_sentence(char c) { return c == '*' || c == '\r' || c == '\n' || c == '\0'; }
+// What a character means to the split: most only extend their field.
+enum SplitChar : uint8_t { kInField = 0, kSeparator, kEnd };
+constexpr std::array<uint8_t, 256> kSplitChars = [] {
+  std::array<uint8_t, 256> table{};
+  table[','] = kSeparator;
+  for (const uint8_t c : {'*', '\r', '\n', '\0'}) table[c] = kEnd;
+  return table;
+}();
+
+uint8_t split_char(char c) { return kSplitChars[static_cast<uint8_t>(c)]; }
+bool ends_sentence(char c) { return split_char(c) == kEnd; }
+
+constexpr int kDecimalBase = 10;
+constexpr size_t kShortText = 16;
+constexpr size_t kSafeDecimalDigits = 19;  // any 19 decimal digits fit in 64 bits
+
+// A decimal integer of up to 19 digits after an optional '-' (signed types only), checked against T's range;
+// longer texts are left to the library's reader.
+template <typename T>
+bool parse_decimal(const char* begin, const char* end, T& out) {
+  static_assert(std::is_unsigned_v<T> || sizeof(T) < sizeof(int64_t), "the negated minimum fits in 64 bits");
+  const bool negative = std::is_signed_v<T> && begin != end && *begin == '-';
+  const char* digits = negative ? begin + 1 : begin;
+  if (digits == end || static_cast<size_t>(end - digits) > kSafeDecimalDigits) {
+    const auto result = std::from_chars(begin, end, out, kDecimalBase);
+    return result.ec == std::errc() && result.ptr == end;
+  }
+  uint64_t magnitude = 0;
+  for (const char* p = digits; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (digit > 9) return false;
+    magnitude = magnitude * kDecimalBase + digit;
+  }
+  using Wide = std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t>;
+  const uint64_t limit = negative ? static_cast<uint64_t>(-static_cast<Wide>(std::numeric_limits<T>::min()))
+                                  : static_cast<uint64_t>(std::numeric_limits<T>::max());
+  if (magnitude > limit) return false;
+  out = negative ? static_cast<T>(-static_cast<Wide>(magnitude)) : static_cast<T>(magnitude);
+  return true;
+}
 
 template <typename Field>
 void set_raw(Field& field, FieldText text, int32_t type) {
@@ -28,8 +68,12 @@ bool parse_integer(FieldText text, int base, T& out) {
   if (begin == end) return false;
   if (std::is_unsigned_v<T> && *begin == '-') return false;
   T value{};
-  const auto result = std::from_chars(begin, end, value, base);
-  if (result.ec != std::errc() || result.ptr != end) return false;
+  if (base == kDecimalBase) {
+    if (!parse_decimal(begin, end, value)) return false;
+  } else {
+    const auto result = std::from_chars(begin, end, value, base);
+    if (result.ec != std::errc() || result.ptr != end) return false;
+  }
   out = value;
   return true;
 }
@@ -64,11 +108,15 @@ SentenceFields::SentenceFields(const char* text, size_t length) {
   if (!text) return;
   size_t start = 0;
   size_t i = 0;
-  for (; i < length && !ends_sentence(text[i]); ++i) {
-    if (text[i] == ',' && count_ < kMaxFields) {
-      fields_[count_++] = Span{text + start, i - start};
-      start = i + 1;
-    }
+  // Without a branch per separator, which no predictor guesses in short fields: the span up to here is written
+  // every time (into the spare slot once the table is full) and kept only at a ','.
+  for (; i < length; ++i) {
+    const uint8_t c = split_char(text[i]);
+    if (c == kEnd) break;
+    fields_[count_] = Span{text + start, i - start};
+    const bool kept = c == kSeparator && count_ < kMaxFields;
+    count_ += kept;
+    start = kept ? i + 1 : start;
   }
   if (count_ < kMaxFields) fields_[count_++] = Span{text + start, i - start};
 }
@@ -83,7 +131,11 @@ FieldText first_field(const char* text, size_t length) {
 size_t copy_text(char* dst, size_t capacity, FieldText text) {
   if (!dst || capacity == 0) return 0;
   const size_t n = text.size < capacity - 1 ? text.size : capacity - 1;
-  if (n) std::memcpy(dst, text.data, n);
+  if (n <= kShortText) {
+    for (size_t i = 0; i < n; ++i) dst[i] = text.data[i];  // most fields: cheaper than a call
+  } else {
+    std::memcpy(dst, text.data, n);
+  }
   dst[n] = '\0';
   return n;
 }

@@ -37,12 +37,13 @@ class SentenceFields {
   }
 
  private:
-  // Left uninitialised beyond count_, so a split costs only the fields the sentence has.
+  // Left uninitialised beyond count_, so a split costs only the fields the sentence has; one spare slot takes the
+  // split's writes once the table is full.
   struct Span {
     const char* data;
     size_t size;
   };
-  std::array<Span, kMaxFields> fields_;
+  std::array<Span, kMaxFields + 1> fields_;
   size_t count_ = 0;
 };
 

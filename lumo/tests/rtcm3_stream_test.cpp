@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,6 +120,32 @@ TEST(Rtcm3Streams, EveryFrameFoundInOrder) {
     EXPECT_EQ(r.damaged_frames, c.damaged_frames) << c.path;
     EXPECT_EQ(r.cut_frames, c.cut_frames) << c.path;
     EXPECT_EQ(r.unaccounted, "") << c.path;
+  }
+}
+
+// Frames and errors of a stream fed in pieces of `piece` bytes (0: all at once).
+std::pair<std::vector<std::vector<uint8_t>>, std::vector<int>> frames_fed_in_pieces(const Bytes& bytes, size_t piece) {
+  std::pair<std::vector<std::vector<uint8_t>>, std::vector<int>> out;
+  lumo::rtcm3::StreamReader reader;
+  const size_t step = piece ? piece : bytes.size();
+  for (size_t at = 0; at < bytes.size(); at += step) {
+    reader.feed(
+        bytes.data() + at, std::min(step, bytes.size() - at),
+        [&](const LUMO_RTCM3_StateMachine_T& s) { out.first.emplace_back(s.frame, s.frame + s.frame_length); },
+        [&](int code) { out.second.push_back(code); });
+  }
+  return out;
+}
+
+// A payload cut between two calls, anywhere, reads as it does in one call: false preambles and all.
+TEST(Rtcm3Streams, PiecesReadLikeOneCall) {
+  const Bytes bytes = rtcm3_test::read_file(std::string(LUMO_TEST_DATA_DIR) + "/gpsd/ublox-zed-f9t-rtcm3.log");
+  const auto whole = frames_fed_in_pieces(bytes, 0);
+  ASSERT_FALSE(whole.first.empty());
+  for (const size_t piece : {1u, 2u, 7u, 100u, 1021u}) {
+    const auto pieces = frames_fed_in_pieces(bytes, piece);
+    EXPECT_EQ(pieces.first, whole.first) << piece;
+    EXPECT_EQ(pieces.second, whole.second) << piece;
   }
 }
 

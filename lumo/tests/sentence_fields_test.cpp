@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -82,6 +83,40 @@ TEST(FieldFill, IntegerFieldsCheckRangeAndSign) {
   lumo::fill(u64, text("18446744073709551615"));
   EXPECT_TRUE(u64.present && u64.value == UINT64_MAX);
   EXPECT_EQ(u64.type, LUMO_TYPE_U64);
+}
+
+// The decimal reader at each type's limits, in both directions, and the texts it must refuse.
+TEST(FieldFill, DecimalIntegersAtTheirTypeLimits) {
+  struct Case {
+    const char* text;
+    bool present;
+    int64_t value;
+  };
+  const Case i8_cases[] = {{"127", true, 127},  {"128", false, 0}, {"-128", true, -128}, {"-129", false, 0},
+                           {"+-5", true, -5},  {"-", false, 0},   {"--1", false, 0},    {"-0", true, 0}};
+  for (const auto& c : i8_cases) {
+    LUMO_FIELD_I8_T f{};
+    lumo::fill(f, text(c.text));
+    EXPECT_EQ(f.present, c.present) << c.text;
+    EXPECT_EQ(f.value, c.value) << c.text;
+  }
+  const Case u16_cases[] = {{"65535", true, 65535}, {"65536", false, 0}, {"0065535", true, 65535}, {"+7", true, 7},
+                            {"99999999999999999999", false, 0}, {"1 ", false, 0}};
+  for (const auto& c : u16_cases) {
+    LUMO_FIELD_U16_T f{};
+    lumo::fill(f, text(c.text));
+    EXPECT_EQ(f.present, c.present) << c.text;
+    EXPECT_EQ(f.value, c.value) << c.text;
+  }
+  LUMO_FIELD_I32_T i32_min{};
+  lumo::fill(i32_min, text("-2147483648"));
+  EXPECT_TRUE(i32_min.present && i32_min.value == INT32_MIN);
+  LUMO_FIELD_U32_T u32_over{};
+  lumo::fill(u32_over, text("4294967296"));
+  EXPECT_FALSE(u32_over.present);
+  LUMO_FIELD_U64_T u64_nineteen{};
+  lumo::fill(u64_nineteen, text("9999999999999999999"));
+  EXPECT_TRUE(u64_nineteen.present && u64_nineteen.value == 9999999999999999999u);
 }
 
 TEST(FieldFill, HexAndCharFields) {
