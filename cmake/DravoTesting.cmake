@@ -18,10 +18,10 @@ function(dravo_compile_for_tests target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 endfunction()
 
-# An entry's time-out: a start-up allowance and, for each of its cases, far more than a case takes in the
-# sanitizer build on a busy two-core machine; a hung suite still ends.
-set(DRAVO_SUITE_BASE_SECONDS 300)
-set(DRAVO_SUITE_CASE_SECONDS 60)
+# An entry's time-out: a start-up allowance and, for each of its cases, room for the slowest (lumo's simulated
+# runs take up to three minutes a case in the sanitizer build on a loaded machine); a hung suite still ends.
+set(DRAVO_SUITE_BASE_SECONDS 600)
+set(DRAVO_SUITE_CASE_SECONDS 120)
 
 # dravo_discover_gtest_suites(<target> [PREFIX <text>] [PER_CASE <suites...>] [PROPERTIES <CTest properties...>])
 # Before the tests run, CTest lists the program's tests and gives each suite one entry, named after the suite
