@@ -1,5 +1,4 @@
 # Helpers shared by every deliverable's tests, fuzz targets and benchmarks.
-include(GoogleTest)
 find_package(GTest REQUIRED)
 
 # The interpreter of the test peers written in Python (device simulators, the simulated receiver): the system's
@@ -8,6 +7,7 @@ find_package(GTest REQUIRED)
 find_program(DRAVO_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(DRAVO_PYTHON python3 REQUIRED)
 
+# Listing a sanitized Qt test program takes seconds of its own on a busy machine: give it room.
 set(DRAVO_TEST_DISCOVERY_SECONDS 120)
 
 # dravo_compile_for_tests(<target>)
@@ -18,11 +18,48 @@ function(dravo_compile_for_tests target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 endfunction()
 
-# dravo_add_gtest(<target> SOURCES <files...> [LIBS <targets...>] [PROPERTIES <CTest properties...>])
-# One GoogleTest program; each test case becomes its own CTest entry. GoogleTest's own main unless the sources
-# bring one (a main.cpp, or the objects of a library named ..._main).
+# An entry's time-out: a start-up allowance and, for each of its cases, room for the slowest (lumo's simulated
+# runs take up to three minutes a case in the sanitizer build on a loaded machine); a hung suite still ends.
+set(DRAVO_SUITE_BASE_SECONDS 600)
+set(DRAVO_SUITE_CASE_SECONDS 120)
+
+# dravo_discover_gtest_suites(<target> [PREFIX <text>] [PER_CASE <suites...>] [PROPERTIES <CTest properties...>])
+# Before the tests run, CTest lists the program's tests and gives each suite one entry, named after the suite
+# (with the prefix), that runs its cases in one process; the suites named PER_CASE keep one entry per case.
+# Entries of more cases start first (their cost) and may take longer (their time-out).
+function(dravo_discover_gtest_suites target)
+  cmake_parse_arguments(ARG "" "PREFIX" "PER_CASE;PROPERTIES" ${ARGN})
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
+  set(tests_file ${base}_suites.cmake)
+  string(CONCAT content
+    "set(EXECUTABLE [==[$<TARGET_FILE:${target}>]==])\n"
+    "if(EXISTS \"\${EXECUTABLE}\")\n"
+    "  if(NOT EXISTS [==[${tests_file}]==] OR NOT [==[${tests_file}]==] IS_NEWER_THAN \"\${EXECUTABLE}\" OR\n"
+    "     NOT [==[${tests_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+    "    set(WORKING_DIR [==[${DRAVO_TEST_OUTPUT_DIRECTORY}]==])\n"
+    "    set(PREFIX [==[${ARG_PREFIX}]==])\n"
+    "    set(PER_CASE [==[${ARG_PER_CASE}]==])\n"
+    "    set(PROPERTIES [==[${ARG_PROPERTIES}]==])\n"
+    "    set(DISCOVERY_SECONDS ${DRAVO_TEST_DISCOVERY_SECONDS})\n"
+    "    set(BASE_SECONDS ${DRAVO_SUITE_BASE_SECONDS})\n"
+    "    set(CASE_SECONDS ${DRAVO_SUITE_CASE_SECONDS})\n"
+    "    set(CTEST_FILE [==[${tests_file}]==])\n"
+    "    include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])\n"
+    "  endif()\n"
+    "  include([==[${tests_file}]==])\n"
+    "else()\n"
+    "  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])\n"
+    "endif()\n")
+  file(GENERATE OUTPUT ${base}_include.cmake CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
+endfunction()
+
+# dravo_add_gtest(<target> SOURCES <files...> [LIBS <targets...>] [PER_CASE <suites...>]
+#                 [PROPERTIES <CTest properties...>])
+# One GoogleTest program, a CTest entry per suite (see dravo_discover_gtest_suites). GoogleTest's own main
+# unless the sources bring one (a main.cpp, or the objects of a library named ..._main).
 function(dravo_add_gtest target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PER_CASE;PROPERTIES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(NOT ARG_SOURCES MATCHES "main(\\.cpp|>)")
@@ -30,9 +67,7 @@ function(dravo_add_gtest target)
   endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DRAVO_TEST_OUTPUT_DIRECTORY})
   dravo_compile_for_tests(${target})
-  # Listing a sanitized Qt test program takes seconds of its own on a busy machine: give it room.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${DRAVO_TEST_DISCOVERY_SECONDS}
-    WORKING_DIRECTORY ${DRAVO_TEST_OUTPUT_DIRECTORY}
+  dravo_discover_gtest_suites(${target} PER_CASE ${ARG_PER_CASE}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${ARG_PROPERTIES})
 endfunction()
 

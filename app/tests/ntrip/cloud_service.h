@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QHostAddress>
+#include <QFile>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
@@ -15,10 +15,9 @@
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslSocket>
-#include <QTcpServer>
 #include <QTemporaryDir>
-#include <QThread>
-#include <atomic>
+
+#include "loopback_server.h"
 
 namespace ntrip_test {
 
@@ -76,64 +75,36 @@ struct ServiceRequest {
   QByteArray body;
 };
 
-// Hands the accepted connections over as descriptors, for the TLS sockets to take.
-class DescriptorServer : public QTcpServer {
- public:
-  QList<qintptr> descriptors;
-
- protected:
-  void incomingConnection(qintptr descriptor) override { descriptors << descriptor; }
-};
-
-class FakeCloudService : public QThread {
+class FakeCloudService {
  public:
   static constexpr const char* kBootstrapPath = "/v1/bootstrap/getAddress";
   static constexpr const char* kDeviceAuthPath = "/router/v1/rtk/router/device/auth";
 
   explicit FakeCloudService(CloudScript script) : script(std::move(script)) {
-    start();
-    while (port.load() == 0) QThread::msleep(kPollMs);
-  }
-  ~FakeCloudService() override {
-    stopping = true;
-    wait();
+    const TestCertificates& certificates = testCertificates();
+    QFile certFile(this->script.otherCertificate ? certificates.otherCert : certificates.trustedCert);
+    QFile keyFile(this->script.otherCertificate ? certificates.otherKey : certificates.trustedKey);
+    certFile.open(QIODevice::ReadOnly);
+    keyFile.open(QIODevice::ReadOnly);
+    certificate = QSslCertificate(certFile.readAll(), QSsl::Pem);
+    key = QSslKey(keyFile.readAll(), QSsl::Ec, QSsl::Pem);
+    server.start([this](qintptr descriptor) {
+      QSslSocket tls;
+      tls.setSocketDescriptor(descriptor);
+      serve(tls);
+      tls.abort();
+    });
   }
 
-  quint16 listeningPort() const { return static_cast<quint16>(port.load()); }
+  quint16 listeningPort() const { return server.listeningPort(); }
   QString address() const { return QStringLiteral("https://127.0.0.1:%1").arg(listeningPort()); }
   QList<ServiceRequest> requests() const {
     QMutexLocker lock(&mutex);
     return received;
   }
 
- protected:
-  void run() override {
-    const TestCertificates& certificates = testCertificates();
-    QFile certFile(script.otherCertificate ? certificates.otherCert : certificates.trustedCert);
-    QFile keyFile(script.otherCertificate ? certificates.otherKey : certificates.trustedKey);
-    certFile.open(QIODevice::ReadOnly);
-    keyFile.open(QIODevice::ReadOnly);
-    certificate = QSslCertificate(certFile.readAll(), QSsl::Pem);
-    key = QSslKey(keyFile.readAll(), QSsl::Ec, QSsl::Pem);
-    DescriptorServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0)) {
-      port = -1;
-      return;
-    }
-    port = server.serverPort();
-    while (!stopping) {
-      if (!server.waitForNewConnection(kPollMs)) continue;
-      while (!server.descriptors.isEmpty()) {
-        QSslSocket tls;
-        tls.setSocketDescriptor(server.descriptors.takeFirst());
-        serve(tls);
-        tls.abort();
-      }
-    }
-  }
-
  private:
-  static constexpr int kPollMs = 20;
+  static constexpr int kPollMs = LoopbackServer::kPollMs;
   static constexpr int kRequestWaitMs = 5000;
   static constexpr int kEndlessPieceBytes = 64 * 1024;
 
@@ -166,7 +137,7 @@ class FakeCloudService : public QThread {
     waited.start();
     int headerEnd = -1;
     qint64 length = -1;
-    while (!stopping && waited.elapsed() < kRequestWaitMs) {
+    while (!server.isStopping() && waited.elapsed() < kRequestWaitMs) {
       if (tls.waitForReadyRead(kPollMs)) bytes += tls.readAll();
       if (headerEnd < 0 && (headerEnd = bytes.indexOf("\r\n\r\n")) >= 0) {
         request->headers = bytes.left(headerEnd);
@@ -184,30 +155,29 @@ class FakeCloudService : public QThread {
 
   void writeAll(QSslSocket& tls, const QByteArray& bytes) {
     tls.write(bytes);
-    while (!stopping && tls.encryptedBytesToWrite() + tls.bytesToWrite() > 0 &&
+    while (!server.isStopping() && tls.encryptedBytesToWrite() + tls.bytesToWrite() > 0 &&
            tls.state() == QAbstractSocket::ConnectedState) {
       tls.waitForBytesWritten(kPollMs);
     }
   }
 
   void linger(QSslSocket& tls) {
-    while (!stopping && tls.state() == QAbstractSocket::ConnectedState) tls.waitForReadyRead(kPollMs);
+    while (!server.isStopping() && tls.state() == QAbstractSocket::ConnectedState) tls.waitForReadyRead(kPollMs);
   }
 
   // A body announced as larger than any answer may be, sent until the client gives up.
   void endless(QSslSocket& tls) {
     writeAll(tls, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000000000\r\n\r\n");
     const QByteArray piece(kEndlessPieceBytes, ' ');
-    while (!stopping && tls.state() == QAbstractSocket::ConnectedState) writeAll(tls, piece);
+    while (!server.isStopping() && tls.state() == QAbstractSocket::ConnectedState) writeAll(tls, piece);
   }
 
   const CloudScript script;
   QSslCertificate certificate;
   QSslKey key;
-  std::atomic<int> port{0};
-  std::atomic<bool> stopping{false};
   mutable QMutex mutex;
   QList<ServiceRequest> received;
+  LoopbackServer server;  // last: stops first
 };
 
 }  // namespace ntrip_test

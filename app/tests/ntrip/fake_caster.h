@@ -6,15 +6,15 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QHostAddress>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <atomic>
 #include <functional>
+
+#include "loopback_server.h"
 
 namespace ntrip_test {
 
@@ -49,19 +49,19 @@ struct CasterScript {
   std::function<QByteArray(const QByteArray&)> openCredential;
 };
 
-class FakeCaster : public QThread {
+class FakeCaster {
  public:
   explicit FakeCaster(CasterScript script) : script(std::move(script)) {
     clock.start();
-    start();
-    while (port.load() == 0) QThread::msleep(kPollMs);
-  }
-  ~FakeCaster() override {
-    stopping = true;
-    wait();
+    server.start([this](qintptr descriptor) {
+      QTcpSocket client;
+      client.setSocketDescriptor(descriptor);
+      serve(&client);
+      client.abort();
+    });
   }
 
-  quint16 listeningPort() const { return static_cast<quint16>(port.load()); }
+  quint16 listeningPort() const { return server.listeningPort(); }
   QList<QByteArray> requests() const {
     QMutexLocker lock(&mutex);
     return received;
@@ -77,32 +77,15 @@ class FakeCaster : public QThread {
   }
   int streamsBegun() const { return streams.load(); }
 
- protected:
-  void run() override {
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0)) {
-      port = -1;
-      return;
-    }
-    port = server.serverPort();
-    while (!stopping) {
-      if (!server.waitForNewConnection(kPollMs)) continue;
-      QTcpSocket* client = server.nextPendingConnection();
-      serve(client);
-      client->abort();
-      delete client;
-    }
-  }
-
  private:
-  static constexpr int kPollMs = 20;
+  static constexpr int kPollMs = LoopbackServer::kPollMs;
   static constexpr int kHeaderWaitMs = 3000;
 
   QByteArray readHeader(QTcpSocket* client) {
     QByteArray header;
     QElapsedTimer waited;
     waited.start();
-    while (!stopping && !header.contains("\r\n\r\n") && waited.elapsed() < kHeaderWaitMs) {
+    while (!server.isStopping() && !header.contains("\r\n\r\n") && waited.elapsed() < kHeaderWaitMs) {
       if (client->waitForReadyRead(kPollMs)) header += client->readAll();
     }
     return header;
@@ -168,7 +151,7 @@ class FakeCaster : public QThread {
 
   // Keeps the connection open, recording uploads, until the client goes or the test ends.
   void linger(QTcpSocket* client) {
-    while (!stopping && client->state() == QAbstractSocket::ConnectedState) record(client);
+    while (!server.isStopping() && client->state() == QAbstractSocket::ConnectedState) record(client);
   }
 
   void record(QTcpSocket* client, int waitMs = kPollMs) {
@@ -190,7 +173,7 @@ class FakeCaster : public QThread {
     qint64 offset = 0;
     QElapsedTimer pace;
     pace.start();
-    while (!stopping && client->state() == QAbstractSocket::ConnectedState) {
+    while (!server.isStopping() && client->state() == QAbstractSocket::ConnectedState) {
       if (offset < end && pace.elapsed() >= script.chunkMs) {
         const QByteArray chunk = script.stream.mid(offset, std::min<qint64>(script.chunkBytes, end - offset));
         writeNow(client, chunk);
@@ -206,14 +189,13 @@ class FakeCaster : public QThread {
 
   const CasterScript script;
   QElapsedTimer clock;
-  std::atomic<int> port{0};
-  std::atomic<bool> stopping{false};
   std::atomic<int> streams{0};
   mutable QMutex mutex;
   QList<QByteArray> received;
   QList<Upload> uploaded;
   QByteArray sent;
   qint64 statusMs = 0;
+  LoopbackServer server;  // last: stops first
 };
 
 }  // namespace ntrip_test
