@@ -35,25 +35,6 @@ const char kMonospaceFamily[] = "Consolas";
 const char kViewLockClosedIcon[] = ":/images/heroicons/24/outline/lock-closed.svg";
 const char kViewLockOpenIcon[] = ":/images/heroicons/24/outline/lock-open.svg";
 const char kNoIcon[] = "";
-
-// The marks with which a text document opens and closes a frame; each one ends a block.
-constexpr char16_t kFrameStart = 0xFDD0;
-constexpr char16_t kFrameEnd = 0xFDD1;
-
-// Blocks that inserting `text` at a document's end adds: one for every line feed, carriage return (a CR LF
-// pair counts once), paragraph separator and frame mark, as the text cursor splits it.
-int addedBlocks(const QString& text) {
-  int blocks = 0;
-  for (int i = 0; i < text.size(); ++i) {
-    const QChar ch = text.at(i);
-    if (ch == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) continue;
-    if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r') || ch == QChar::ParagraphSeparator ||
-        ch == QChar(kFrameStart) || ch == QChar(kFrameEnd)) {
-      ++blocks;
-    }
-  }
-  return blocks;
-}
 }  // namespace
 
 struct Uart_MSG_View::ActionEntry {
@@ -146,7 +127,7 @@ void Uart_MSG_View::buildActions() {
   QAction* clearView = makeAction(
       menu, {QT_TR_NOOP("Clear"), "Ctrl+X", ":/images/heroicons/24/outline/x-mark.svg", false, true}, false);
   connect(clearView, &QAction::triggered, this, [this] {
-    clearDisplay();
+    m_display->clear();
     m_filterPane->clearFiler();
   });
   menu->addSeparator();
@@ -279,7 +260,7 @@ void Uart_MSG_View::applyAutoScroll(bool on) {
 }
 
 void Uart_MSG_View::appendDatas(const QList<DataStruct>& datas) {
-  if (m_display->document()->blockCount() + m_unshownBlocks > kMaxDisplayBlocks) clearDisplay();
+  if (m_display->document()->blockCount() > kMaxDisplayBlocks) m_display->clear();
   QString text;
   for (const DataStruct& chunk : datas) {
     const QString line = lineText(chunk);
@@ -293,7 +274,7 @@ void Uart_MSG_View::appendDatas(const QList<DataStruct>& datas) {
 }
 
 void Uart_MSG_View::clear() {
-  clearDisplay();
+  m_display->clear();
   m_partialFilterLine.clear();
   m_filterPane->clearFiler();
 }
@@ -308,41 +289,15 @@ QString Uart_MSG_View::lineText(const DataStruct& chunk) {
   return m_options.plainMode ? payload : consoleHeader(chunk, stamp) + payload;
 }
 
-void Uart_MSG_View::clearDisplay() {
-  m_display->clear();
-  m_unshownText.clear();
-  m_unshownBlocks = 0;
-}
-
-bool Uart_MSG_View::offScreen() const { return !isVisible() && window()->isVisible(); }
-
 void Uart_MSG_View::display(const QString& text) {
   if (text.isEmpty()) return;
-  if (offScreen()) {
-    // Laid out once the page is shown: lines that a later clear would take away are never laid out at all.
-    m_unshownText += text;
-    m_unshownBlocks += addedBlocks(text);
-    return;
-  }
-  insertAtEnd(text);
-}
-
-void Uart_MSG_View::showEvent(QShowEvent* event) {
-  QFrame::showEvent(event);
-  if (!m_unshownText.isEmpty()) insertAtEnd(QString());
-}
-
-void Uart_MSG_View::insertAtEnd(const QString& text) {
-  const QString& all = m_unshownText.isEmpty() ? text : m_unshownText.append(text);
   // One insertion for all the chunks of a call: the document is laid out once, not once per chunk. Inside
   // an edit block this throw-away cursor does not lay out the last line to find its own x position.
   QTextCursor cursor(m_display->document());
   cursor.beginEditBlock();
   cursor.movePosition(QTextCursor::End);
-  cursor.insertText(all);
+  cursor.insertText(text);
   cursor.endEditBlock();
-  m_unshownText.clear();
-  m_unshownBlocks = 0;
   if (m_options.autoScroll) scrollToEndSoon();
 }
 

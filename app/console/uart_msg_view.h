@@ -42,9 +42,6 @@ class Uart_MSG_View : public QFrame {
   void appendDatas(const QList<DataStruct>& datas);
   void clear();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   struct ActionEntry;
 
@@ -60,13 +57,8 @@ class Uart_MSG_View : public QFrame {
   QString lineText(const DataStruct& chunk);
   void filterPayload(const QString& payload, const QString& stamp);
   void offerFilterLine(const QString& line, const QString& stamp);
-  // Appends the text of one call at the end of the display, or keeps it while the page is off the screen.
+  // Appends the text of one call at the end of the display.
   void display(const QString& text);
-  // Inserts what was kept and `text` at the end of the document.
-  void insertAtEnd(const QString& text);
-  void clearDisplay();
-  // Another page of the console, or no console, is on the screen of a shown window.
-  bool offScreen() const;
   void scrollToEndSoon();
   void setSaving(bool on);
   void releaseLogger();
@@ -90,7 +82,4 @@ class Uart_MSG_View : public QFrame {
   QAction* m_monospaceAction = nullptr;
   QAction* m_autoScrollAction = nullptr;
   bool m_scrollPending = false;
-  // Text for the display not laid out yet, and the blocks it will add.
-  QString m_unshownText;
-  int m_unshownBlocks = 0;
 };

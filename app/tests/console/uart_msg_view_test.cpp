@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <spdlog/sinks/ostream_sink.h>
@@ -154,35 +153,6 @@ TEST_F(RawView, DisplayEmptiesAboveTheBlockBound) {
     append(kRmc);
     EXPECT_EQ(display->document()->blockCount(), c.blocksAfter) << c.lineFeeds;
   }
-}
-
-// The page behind another page of a shown console lays its text out only when it comes to the front; it then
-// shows what a page in front all along shows, across the block bound too: LF, CR LF and a lone CR each end one
-// line, so the hidden page empties before the same chunk as the shown one.
-TEST_F(RawView, APageBehindAnotherShowsWhenInFrontWhatAPageInFrontShows) {
-  const QList<QByteArray> chunks = {QByteArray("x\r\n").repeated(12000), QByteArray("y\r").repeated(12000),
-                                    QByteArray("z\n").repeated(8000), "end\r\n"};
-  QTabWidget front, behind;
-  auto* shown = new Uart_MSG_View;
-  front.addTab(shown, "shown");
-  behind.addTab(view.release(), "hidden");
-  behind.addTab(new QWidget, "other");
-  behind.setCurrentIndex(1);
-  front.show();
-  behind.show();
-  auto* hidden = behind.findChild<Uart_MSG_View*>();
-  for (Uart_MSG_View* page : {shown, hidden}) action(page, "Plain Mode")->trigger();
-  const auto textOf = [](Uart_MSG_View* page) { return page->findChild<MSG_Display_UI*>()->toPlainText(); };
-  for (int sent = 1; sent <= chunks.size(); ++sent) {
-    for (Uart_MSG_View* page : {shown, hidden}) page->appendDatas({chunk(chunks[sent - 1])});
-    EXPECT_EQ(textOf(hidden), QString()) << sent;  // nothing laid out behind
-  }
-  behind.setCurrentIndex(0);
-  EXPECT_EQ(textOf(hidden), textOf(shown));
-  EXPECT_EQ(textOf(shown), "end\n");  // 32,001 blocks before the last chunk: it came after a clear
-  // Once in front it takes each chunk as it comes.
-  for (Uart_MSG_View* page : {shown, hidden}) page->appendDatas({chunk(kRmc)});
-  EXPECT_EQ(textOf(hidden), textOf(shown));
 }
 
 TEST_F(RawView, PausedChunksNeverAppear) {
