@@ -99,7 +99,7 @@ TEST_F(TeseoPageTest, ArgumentsFollowThePageTheModuleTheAreaAndTheRecoveryBox) {
       {"ST8100 of the table", 91, nullptr, true, {"-t", "recovery"}, "9600"},
       {"ST8100 of the table, the hidden box unchecked", 79, nullptr, false, {"-t", "normal"}, "9600"},
       {"ST8100 area module", 88, nullptr, false, {"-c", "gnss"}, "9600"},
-      {"ST8100 area module after MCU Upgrade", 92, "action_MCU_Upgrade", true, {"-c", "app"}, "9600"},
+      {"ST8100 area module after MCU Upgrade", 88, "action_MCU_Upgrade", true, {"-c", "app"}, "9600"},
       {"ST9100", 97, nullptr, true, {}, "115200"},
   };
   for (const auto& row : cases) {
