@@ -39,8 +39,10 @@ bool KmlTrackConverter::feed(const QString& inputPath, const Progress& progress)
   QElapsedTimer sinceShown;
   sinceShown.start();
   while (!(piece = file.read(kReadPieceBytes)).isEmpty()) {
-    for (qint64 i = 0; i < piece.size(); ++i) {
-      parser.input(piece[static_cast<int>(i)]);
+    const char* bytes = piece.constData();
+    const qint64 count = piece.size();
+    for (qint64 i = 0; i < count; ++i) {
+      parser.input(bytes[i]);
       const qint64 j = offset + i;
       if (j < nextLook) continue;
       const int percent = percentAt(j);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,7 +65,9 @@ class RunningCopy {
   RunningCopy(const RunningCopy&) = delete;
   RunningCopy& operator=(const RunningCopy&) = delete;
 
-  bool signal(int number) const { return ::kill(pid, number) == 0; }
+  // Sent to the copy's main thread, as a fault there would raise it: a signal sent to the process may land on any
+  // of its threads, and the dump's stack then shows a worker's instead of the main function.
+  bool signal(int number) const { return ::syscall(SYS_tgkill, pid, pid, number) == 0; }
   // What it wrote to standard output and standard error so far.
   QByteArray written() { return output.seek(0) ? output.readAll() : QByteArray(); }
   // Its wait status, or -1 when it did not end in time (it is then killed).
