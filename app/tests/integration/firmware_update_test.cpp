@@ -271,14 +271,14 @@ TEST_F(Kt5030UpdateTest, UpgradeSendsTheFirmwareWithTheSizeAndCrcThePageShows) {
 TEST_F(FirmwareUpdateTest, AModelWithoutAPageHidesTheViewAndItsActionWarns) {
   flash_test::flash_device device({"--time-limit", "60"});
   openWindow(onePort(QString::fromStdString(device.port())));
-  connectWith("HX8T(AA)");
+  connectWith("HX9T(00)");
   ASSERT_TRUE(action("actionConnect")->isChecked());
   auto* subWindow = window->findChild<QFirmwareDownload*>()->parentWidget();
   EXPECT_TRUE(subWindow->isHidden());
   action("actionQFlashTool")->trigger();
   EXPECT_TRUE(subWindow->isHidden());
   ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
-  EXPECT_EQ(messages.last(), "Warning!: <h3>Model:HX8T(AA) not suport Download or not exist!</h3>");
+  EXPECT_EQ(messages.last(), "Warning!: <h3>Model:HX9T(00) not suport Download or not exist!</h3>");
 }
 
 }  // namespace
