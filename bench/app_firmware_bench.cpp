@@ -1,8 +1,9 @@
 // Loading a module through the firmware window, against the device simulator on a pseudo-terminal that takes
 // bytes at the line's rate (baud/10), with every line of the flasher shown: the window must not slow the
 // flasher. The same download by the flasher alone is the reference. Both are measured as the simulator sees the
-// image arrive: from its first chunk to the last, by its own clock. Three paths: the evaluation board, an AG3352
-// package at 921600 and the KT5030 download (its firmware stage at 460800).
+// image arrive: from its first chunk to the last, by its own clock. Five paths: the evaluation board, an AG3352
+// package at 921600, the KT5030 download (its firmware stage at 460800), an HD module's cyfm package in user
+// mode at 460800 and an STA8100 image at 115200.
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
@@ -23,6 +24,7 @@
 #include "firmware_download_info.h"
 #include "flash_device.h"
 #include "flash_support.h"
+#include "hd_session.h"
 #include "package_session.h"
 #include "quart.h"
 
@@ -31,6 +33,11 @@ namespace {
 using namespace flash_test;
 
 constexpr std::size_t kImageSize = 1 << 20;
+// A user-mode package under 512,000 bytes, and the STA8100 image.
+constexpr std::size_t kHdImageSize = 480 * 1024;
+constexpr std::size_t kTeseoImageSize = 256 * 1024;
+// The rate of the connection the window hands over, which the HD and Teseo pages pass on.
+constexpr int kConnectionBaud = 115200;
 constexpr std::size_t kLoaderSize = 36 + 16 * 1024;
 constexpr int kRunLimitMs = 180000;
 constexpr double kBitsPerByteOnLine = 10.0;
@@ -49,7 +56,7 @@ struct Prepared {
   std::vector<std::pair<QString, QString>> pageSettings;
 };
 
-// One way of loading the 1 MiB image.
+// One way of loading an image.
 struct Path {
   QString model;  // as DRAVO2 names it
   int modelId;
@@ -61,6 +68,7 @@ struct Path {
   std::string firstChunk;
   std::size_t firstChunkSize;
   std::string lastEvent;
+  std::size_t imageSize = kImageSize;
 };
 
 Prepared evaluationBoard(const scratch_folder& folder) {
@@ -97,12 +105,28 @@ Prepared kt5030Download(const scratch_folder& folder) {
           {{"DL_loaderPath", QString::fromStdString(loader)}, {"DL_firmwarePath", QString::fromStdString(image)}}};
 }
 
+Prepared hdUserPackage(const scratch_folder& folder) {
+  const std::string package = make_package(folder, "firmware.cyfm", image_bytes(kHdImageSize));
+  return {{"-m", "HX13TAA", "-f", package, "-b", std::to_string(kConnectionBaud), "-t", "user"},
+          {{"user_firmwarePath", QString::fromStdString(package)}}};
+}
+
+Prepared sta8100Image(const scratch_folder& folder) {
+  const std::string image = folder.write("image.bin", image_bytes(kTeseoImageSize));
+  return {{"-m", "HX8TAR", "-f", image, "-b", std::to_string(kConnectionBaud), "-t", "recovery"},
+          {{"gnss_firmwarePath", QString::fromStdString(image)}}};
+}
+
 const Path kEvaluationBoard = {"HXEVB(00)", 99, 921600, {}, evaluationBoard, nullptr,
                                "block 0 ", 5120, "flashed " + std::to_string(kImageSize)};
 const Path kAg3352 = {"HX23T(AA)", 14, 921600, {"--chip", "ag3352"}, ag3352Package, nullptr,
                       "write 0x08000000", 4096, "write 0x080FF000"};
 const Path kKt5030 = {"HX6T(03)", 102, 460800, {}, kt5030Download, "actionDownload",
                       "xblock firmware 1", 1024, "loaded firmware " + std::to_string(kImageSize)};
+const Path kHdUser = {"HX13T(AA)", 55, 460800, {"--chip", "hd8xx0-1"}, hdUserPackage, nullptr,
+                      "data 1", 1024, "flashed " + std::to_string(kHdImageSize), kHdImageSize};
+const Path kSta8100 = {"HX8T(AR)", 91, 115200, {"--chip", "sta8100"}, sta8100Image, nullptr,
+                       "chunk 0 ", 16384, "flashed " + std::to_string(kTeseoImageSize), kTeseoImageSize};
 
 flash_device startSimulator(const Path& path, const scratch_folder& folder) {
   std::vector<std::string> options = {"--pace", "--flash", folder.path("flash.bin"), "--time-limit", kSimulatorLimit};
@@ -118,11 +142,11 @@ double simulatorRate(const flash_device& device, const Path& path) {
     if (first < 0 && text.rfind(path.firstChunk, 0) == 0) first = seconds;
     if (text == path.lastEvent) last = seconds;
   }
-  return first >= 0 && last > first ? (kImageSize - path.firstChunkSize) / (last - first) : 0.0;
+  return first >= 0 && last > first ? (path.imageSize - path.firstChunkSize) / (last - first) : 0.0;
 }
 
 void report(benchmark::State& state, const Path& path, double rate) {
-  state.SetIterationTime(rate > 0 ? kImageSize / rate : 0);
+  state.SetIterationTime(rate > 0 ? path.imageSize / rate : 0);
   state.counters["image_bytes_per_s"] = rate;
   state.counters["share_of_line_pct"] = 100.0 * rate / (path.baud / kBitsPerByteOnLine);
 }
@@ -185,6 +209,7 @@ void FirmwareWindow(benchmark::State& state, const Path& path) {
     WindowRun surroundings(folder, path, prepared);
     QUart port;
     port.setPortName(QString::fromStdString(device.port()));
+    port.setBaudRate(kConnectionBaud);
     if (!port.open()) {
       state.SkipWithError("the port did not open");
       return;
@@ -226,8 +251,8 @@ void FirmwareWindow(benchmark::State& state, const Path& path) {
 
 }  // namespace
 
-// Each run takes as long as the line needs (about 12 seconds at 921600, 25 at 460800); three of each tell a busy
-// machine's stalls from the window's own cost.
+// Each run takes as long as the line needs (about 12 seconds at 921600, 25 at 460800, 11 for the HD package and
+// 23 for the STA8100 image at their rates); three of each tell a busy machine's stalls from the window's own cost.
 #define FIRMWARE_PATH_BENCHMARK(function, name, path) \
   BENCHMARK_CAPTURE(function, name, path)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond)
 FIRMWARE_PATH_BENCHMARK(FlasherAlone, EvaluationBoardAt921600, kEvaluationBoard);
@@ -236,3 +261,7 @@ FIRMWARE_PATH_BENCHMARK(FlasherAlone, Ag3352At921600, kAg3352);
 FIRMWARE_PATH_BENCHMARK(FirmwareWindow, Ag3352At921600, kAg3352);
 FIRMWARE_PATH_BENCHMARK(FlasherAlone, Kt5030DownloadAt460800, kKt5030);
 FIRMWARE_PATH_BENCHMARK(FirmwareWindow, Kt5030DownloadAt460800, kKt5030);
+FIRMWARE_PATH_BENCHMARK(FlasherAlone, HdUserModeAt460800, kHdUser);
+FIRMWARE_PATH_BENCHMARK(FirmwareWindow, HdUserModeAt460800, kHdUser);
+FIRMWARE_PATH_BENCHMARK(FlasherAlone, Sta8100At115200, kSta8100);
+FIRMWARE_PATH_BENCHMARK(FirmwareWindow, Sta8100At115200, kSta8100);

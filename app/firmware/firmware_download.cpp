@@ -17,7 +17,10 @@
 #include "firmware_download_info.h"
 #include "fw_config_ag3xxx.h"
 #include "fw_config_gnssevb.h"
+#include "fw_config_hd8120.h"
+#include "fw_config_hdcommon.h"
 #include "fw_config_kt5030.h"
+#include "fw_config_teseo.h"
 #include "module_name.h"
 #include "private_files.h"
 #include "quart.h"
@@ -50,6 +53,12 @@ QFWConfigBase* makePage() {
 const PageChoice kPageChoices[] = {
     {14, 23, QFWConfigBase::AG3352, makePage<QFWConfig_AG3xxx>},
     {26, 39, QFWConfigBase::AG3335, makePage<QFWConfig_AG3xxx>},
+    {49, 65, QFWConfigBase::HD8140, makePage<QFWConfig_HDCommon>},
+    {66, 66, QFWConfigBase::HD8120, makePage<QFWConfig_HD8120>},
+    {67, 67, QFWConfigBase::HD8140, makePage<QFWConfig_HDCommon>},
+    {68, 78, kLeaveModeAsItIs, makePage<QFWConfig_ST8089>},
+    {79, 96, kLeaveModeAsItIs, makePage<QFWConfig_ST8100>},
+    {97, 97, kLeaveModeAsItIs, makePage<QFWConfig_ST9100>},
     {99, 99, kLeaveModeAsItIs, makePage<QFWConfig_GNSSEVB>},
     {102, 104, kLeaveModeAsItIs, makePage<QFWConfig_KT5030>},
 };

@@ -30,6 +30,8 @@ class QFirmwareDownload : public QWidget {
   void setSerialPort(QUart* port);
   void setPortName(QString name);
   QFirmwareDownloadInfo* statusView() const { return info; }
+  // The chipset variant the installed page is told (a `QFWConfigBase::ModuleType`).
+  int moduleType() const { return mode; }
 
  signals:
   // A run has ended and the port has been handed back.

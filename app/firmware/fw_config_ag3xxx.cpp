@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "checkable_header_view.h"
+#include "checkable_image_table.h"
 #include "child_program.h"
 #include "ui_QFWConfig_AG3xxx.h"
 #include "flasher_files.h"
@@ -14,9 +14,6 @@ namespace {
 
 constexpr unsigned kSlowRate = 115200;
 constexpr unsigned kFastRate = 921600;
-constexpr int kGroupBoxHeight = 280;
-constexpr int kLongestSection = 600;
-enum Column { CheckBox, Name, BeginAddress, EndAddress, AddressType, FilePath };
 
 // The download agents installed beside the flasher, per chip and rate. The 115200 entries begin with "/",
 // which puts a double slash into their paths, as the installation always named them.
@@ -43,19 +40,8 @@ QFWConfig_AG3xxx::QFWConfig_AG3xxx(QWidget* parent)
   rates->addAction(ui->action115200);
   rates->addAction(ui->action921600);
   ui->action921600->setChecked(true);
-  ui->groupBox->setFixedHeight(kGroupBoxHeight);
-  header = new QCheckableHeaderView(Qt::Horizontal, ui->tableWidget);
-  ui->tableWidget->setHorizontalHeader(header);
-  header->setSectionResizeMode(QHeaderView::ResizeToContents);
-  header->setMaximumSectionSize(kLongestSection);
-  ui->tableWidget->setRowCount(0);
-  // The header inverts its own box first (its slot was connected when it was built).
-  connect(header, &QHeaderView::sectionClicked, this, &QFWConfig_AG3xxx::headerClicked);
-  connect(ui->tableWidget, &QTableWidget::cellClicked, this, &QFWConfig_AG3xxx::cellClicked);
-  // The page has one operation: it stays chosen.
-  connect(ui->actionDownload, &QAction::toggled, this, [this](bool on) {
-    if (!on) ui->actionDownload->setChecked(true);
-  });
+  table = new CheckableImageTable(ui->groupBox, ui->tableWidget);
+  keepChecked(ui->actionDownload);
   connect(ui->pushButton_2, &QPushButton::clicked, this, &QFWConfig_AG3xxx::selectConfigFile);
   loadSettings();
 }
@@ -83,10 +69,7 @@ QStringList QFWConfig_AG3xxx::arguments(int mode, QString module, QString port, 
                     list.fileName(), QStringLiteral("-b"), mode == AG3335 ? QString::number(kSlowRate) : rate};
   if (mode == AG3335) items << QStringLiteral("-l") << rate;
   QStringList images;
-  for (int row = 0; row < ui->tableWidget->rowCount(); ++row) {
-    if (ui->tableWidget->item(row, CheckBox)->checkState() != Qt::Checked) continue;
-    images << QFileInfo(ui->tableWidget->item(row, FilePath)->text()).fileName();
-  }
+  for (int row : table->checkedRows()) images << QFileInfo(table->text(row, CheckableImageTable::FilePath)).fileName();
   items << QStringLiteral("-m") << module << QStringLiteral("-f") << images.join(',') << QStringLiteral("-s")
         << daFile(mode);
   return items;
@@ -123,24 +106,13 @@ void QFWConfig_AG3xxx::saveSettings() {
 FlashDownloadConfig QFWConfig_AG3xxx::readConfigFile(QString path) { return readFlashDownloadConfig(path); }
 
 void QFWConfig_AG3xxx::showConfig(const FlashDownloadConfig& config) {
-  if (config.entries.isEmpty()) return;
-  QTableWidget* table = ui->tableWidget;
-  table->clearContents();
-  header->setFirstCheckState(true);
-  table->setRowCount(config.entries.size());
-  for (int row = 0; row < config.entries.size(); ++row) {
-    const FlashDownloadEntry& entry = config.entries[row];
-    auto* box = new QTableWidgetItem;
-    box->setCheckState(Qt::Checked);
-    table->setItem(row, CheckBox, box);
-    table->setItem(row, Name, new QTableWidgetItem(entry.name));
-    const quint32 begin = static_cast<quint32>(entry.beginAddress);
-    table->setItem(row, BeginAddress, new QTableWidgetItem(hexAddress(begin)));
-    table->setItem(row, EndAddress, new QTableWidgetItem(hexAddress(begin + static_cast<quint32>(entry.data.size()))));
-    table->setItem(row, AddressType, new QTableWidgetItem(config.addressType));
-    table->setItem(row, FilePath, new QTableWidgetItem(entry.filePath));
+  QList<ImageRow> rows;
+  for (const FlashDownloadEntry& entry : config.entries) {
+    const auto begin = static_cast<quint32>(entry.beginAddress);
+    rows.append({entry.name, hexAddress(begin), hexAddress(begin + static_cast<quint32>(entry.data.size())),
+                 config.addressType, entry.filePath});
   }
-  table->resizeColumnToContents(FilePath);
+  table->fill(rows);
 }
 
 void QFWConfig_AG3xxx::selectConfigFile() {
@@ -148,24 +120,4 @@ void QFWConfig_AG3xxx::selectConfigFile() {
   if (path.isEmpty()) return;
   ui->lineEdit_firmware_path_2->setText(path);
   showConfig(readConfigFile(path));
-}
-
-void QFWConfig_AG3xxx::headerClicked(int section) {
-  if (section != CheckBox) return;
-  const Qt::CheckState state = header->getFirstCheckState() ? Qt::Checked : Qt::Unchecked;
-  for (int row = 0; row < ui->tableWidget->rowCount(); ++row) {
-    ui->tableWidget->item(row, CheckBox)->setCheckState(state);
-  }
-}
-
-void QFWConfig_AG3xxx::cellClicked(int row, int column) {
-  if (column != CheckBox) return;
-  QTableWidget* table = ui->tableWidget;
-  if (table->item(row, CheckBox)->checkState() != Qt::Unchecked) {
-    int checked = 0;
-    while (checked < table->rowCount() && table->item(checked, CheckBox)->checkState() == Qt::Checked) ++checked;
-    if (checked == table->rowCount() && !header->getFirstCheckState()) header->setFirstCheckState(true);
-  } else if (header->getFirstCheckState()) {
-    header->setFirstCheckState(false);
-  }
 }

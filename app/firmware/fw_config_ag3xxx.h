@@ -7,7 +7,7 @@
 #include "fw_config_base.h"
 
 class QActionGroup;
-class QCheckableHeaderView;
+class CheckableImageTable;
 
 namespace Ui {
 class QFWConfig_AG3xxx;
@@ -34,13 +34,11 @@ class QFWConfig_AG3xxx : public QFWConfigBase {
   void selectConfigFile();
 
  private:
-  void headerClicked(int section);
-  void cellClicked(int row, int column);
   QString daFile(int mode) const;
   QString pathKey();
   QString rateKey();
 
   Ui::QFWConfig_AG3xxx* ui;
-  QCheckableHeaderView* header;
+  CheckableImageTable* table;
   QActionGroup* rates;
 };

@@ -1,6 +1,7 @@
 #include "fw_config_base.h"
 
 #include <QAbstractButton>
+#include <QAction>
 
 #include "dv_global.h"
 
@@ -29,6 +30,17 @@ QVariant QFWConfigBase::readSetting(const QString& key) { return settings.value(
 
 void QFWConfigBase::writeSetting(const QString& key, const QVariant& value) {
   settings.setValue(settingKey(key), value);
+}
+
+unsigned fixedDownloadRate() {
+  constexpr unsigned kRate = 460800;
+  return kRate;
+}
+
+void keepChecked(QAction* action) {
+  QObject::connect(action, &QAction::toggled, action, [action](bool on) {
+    if (!on) action->setChecked(true);
+  });
 }
 
 namespace {

@@ -42,6 +42,12 @@ class QFWConfigBase : public QMainWindow {
   QSettings settings;
 };
 
+// The one download rate of the HD and KT5030 pages.
+unsigned fixedDownloadRate();
+
+// Keeps `action` checked: a page whose tool bar offers one operation.
+void keepChecked(QAction* action);
+
 // A modal box with the text as a heading, the informative text and translated button labels; returns the
 // button that closed it.
 int showMessageBox(QString text, QString informativeText, QString title, QMessageBox::StandardButtons& buttons);

@@ -16,10 +16,7 @@ QFWConfig_GNSSEVB::QFWConfig_GNSSEVB(QWidget* parent)
   rates->setExclusive(true);
   for (QAction* action : {ui->action115200, ui->action460800, ui->action921600}) rates->addAction(action);
   ui->action460800->setChecked(true);
-  // The page has one operation: it stays chosen.
-  connect(ui->actionMCU_Upgrade, &QAction::toggled, this, [this](bool on) {
-    if (!on) ui->actionMCU_Upgrade->setChecked(true);
-  });
+  keepChecked(ui->actionMCU_Upgrade);
   connect(ui->pushButton, &QPushButton::clicked, this, &QFWConfig_GNSSEVB::selectFirmwareFile);
   loadSettings();
   showFirmwareInfo(ui->lineEdit_firmware_path->text());

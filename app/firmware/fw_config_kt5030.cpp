@@ -7,7 +7,6 @@
 #include "ui_QFWConfig_KT5030.h"
 
 namespace {
-constexpr unsigned kUpgradeRate = 460800;
 constexpr const char* kDownloadMode = "DL";
 constexpr const char* kUpgradeMode = "UPG";
 constexpr const char* kFirmwareKey = "%1_firmwarePath";
@@ -55,7 +54,7 @@ QString QFWConfig_KT5030::downloadMode() {
   return QLatin1String(ui->actionDownload->isChecked() ? kDownloadMode : kUpgradeMode);
 }
 
-unsigned QFWConfig_KT5030::downloadRate() { return kUpgradeRate; }
+unsigned QFWConfig_KT5030::downloadRate() { return fixedDownloadRate(); }
 
 void QFWConfig_KT5030::setConfigEnabled(bool on) {
   ui->actionDownload->setEnabled(on);

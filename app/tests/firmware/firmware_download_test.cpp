@@ -110,6 +110,8 @@ class FirmwareWindowTest : public ::testing::Test {
   std::unique_ptr<QFirmwareDownload> window;
 };
 
+// Every module id: its page (none for the ids without one, which leave the last page and mode in place) and the
+// mode the window tells it.
 TEST_F(FirmwareWindowTest, EachModelIdGetsItsPageOrNoneAndAMissingPageLeavesTheLastOne) {
   EXPECT_FALSE(window->enableShow());
   EXPECT_TRUE(window->showFlashTool());
@@ -117,29 +119,58 @@ TEST_F(FirmwareWindowTest, EachModelIdGetsItsPageOrNoneAndAMissingPageLeavesTheL
   auto* page = window->findChild<QFWConfigBase*>();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->downloadMode(), "MCU_Upgrade");
+  constexpr int kUnchanged = -1;
   const struct {
-    int id;
-    const char* page;
-  } served[] = {{14, "QFWConfig_AG3xxx"}, {23, "QFWConfig_AG3xxx"}, {26, "QFWConfig_AG3xxx"},
-                {39, "QFWConfig_AG3xxx"}, {102, "QFWConfig_KT5030"}, {104, "QFWConfig_KT5030"},
-                {99, "QFWConfig_GNSSEVB"}};
-  for (const auto& row : served) {
-    SCOPED_TRACE(row.id);
-    settings.setModel("HXOTHER", dv::module_Info(row.id));
-    EXPECT_TRUE(window->showFlashTool());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QList<QFWConfigBase*> pages = window->findChildren<QFWConfigBase*>();
-    ASSERT_EQ(pages.size(), 1);
-    EXPECT_STREQ(pages.first()->metaObject()->className(), row.page);
+    int first;
+    int last;
+    const char* page;  // none: no page
+    int mode;
+  } ranges[] = {
+      {0, 13, nullptr, kUnchanged},
+      {14, 23, "QFWConfig_AG3xxx", QFWConfigBase::AG3352},
+      {24, 25, nullptr, kUnchanged},
+      {26, 39, "QFWConfig_AG3xxx", QFWConfigBase::AG3335},
+      {40, 48, nullptr, kUnchanged},
+      {49, 65, "QFWConfig_HDCommon", QFWConfigBase::HD8140},
+      {66, 66, "QFWConfig_HD8120", QFWConfigBase::HD8120},
+      {67, 67, "QFWConfig_HDCommon", QFWConfigBase::HD8140},
+      {68, 78, "QFWConfig_ST8089", kUnchanged},
+      {79, 96, "QFWConfig_ST8100", kUnchanged},
+      {97, 97, "QFWConfig_ST9100", kUnchanged},
+      {98, 98, nullptr, kUnchanged},
+      {99, 99, "QFWConfig_GNSSEVB", kUnchanged},
+      {100, 101, nullptr, kUnchanged},
+      {102, 104, "QFWConfig_KT5030", kUnchanged},
+      {105, 105, nullptr, kUnchanged},
+  };
+  int covered = 0;
+  // Each id is reached from a page of the mode HD8120 and from one of the mode AG3335, so that an id which
+  // leaves the mode is seen to leave it.
+  for (const int before : {66, 26}) {
+    for (const auto& range : ranges) {
+      for (int id = range.first; id <= range.last; ++id, ++covered) {
+        SCOPED_TRACE(::testing::Message() << "id " << id << " after " << before);
+        settings.setModel("HXOTHER", dv::module_Info(before));
+        ASSERT_TRUE(window->showFlashTool());
+        const int modeBefore = window->moduleType();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QFWConfigBase* previous = window->findChild<QFWConfigBase*>();
+        settings.setModel("HXOTHER", dv::module_Info(id));
+        EXPECT_EQ(window->showFlashTool(), range.page != nullptr);
+        EXPECT_EQ(window->enableShow(), range.page != nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<QFWConfigBase*> pages = window->findChildren<QFWConfigBase*>();
+        ASSERT_EQ(pages.size(), 1);
+        if (range.page != nullptr) {
+          EXPECT_STREQ(pages.first()->metaObject()->className(), range.page);
+        } else {
+          EXPECT_EQ(pages.first(), previous);
+        }
+        EXPECT_EQ(window->moduleType(), range.mode == kUnchanged ? modeBefore : range.mode);
+      }
+    }
   }
-  page = window->findChild<QFWConfigBase*>();
-  for (int id : {0, 13, 24, 25, 40, 98, 100, 101, 105}) {
-    SCOPED_TRACE(id);
-    settings.setModel("HXOTHER", dv::module_Info(id));
-    EXPECT_FALSE(window->showFlashTool());
-    EXPECT_FALSE(window->enableShow());
-    EXPECT_EQ(window->findChild<QFWConfigBase*>(), page);
-  }
+  EXPECT_EQ(covered, 2 * 106);
   EXPECT_EQ(window->RemoveModuleTransform("HX2T(BS)"), "HX2TBS");
   EXPECT_FALSE(window->setFirmwareUI(nullptr));
 }

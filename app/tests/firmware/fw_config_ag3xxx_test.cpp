@@ -29,12 +29,7 @@ class AgPageTest : public ::testing::Test {
   void SetUp() override { dv::setChildProgramFolder("/opt/dravo2"); }
   void TearDown() override { dv::setChildProgramFolder({}); }
 
-  QString write(const QString& name, const QByteArray& content) const {
-    QFile file(settings.folder.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    return file.fileName();
-  }
+  QString write(const QString& name, const QByteArray& content) const { return settings.write(name, content); }
   // The package: its list and images of 256, 1000 and 0 bytes.
   QString writePackage() const {
     write("bootloader.bin", QByteArray(256, 'b'));

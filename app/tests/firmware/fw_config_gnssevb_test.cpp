@@ -14,12 +14,7 @@ namespace {
 
 class EvaluationBoardPageTest : public ::testing::Test {
  protected:
-  QString writeImage(const QString& name, const QByteArray& content) const {
-    QFile file(settings.folder.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    return file.fileName();
-  }
+  QString writeImage(const QString& name, const QByteArray& content) const { return settings.write(name, content); }
   static QLineEdit* edit(QFWConfig_GNSSEVB& page, const char* name) { return page.findChild<QLineEdit*>(name); }
   static QAction* action(QFWConfig_GNSSEVB& page, const char* name) { return page.findChild<QAction*>(name); }
 

@@ -21,12 +21,7 @@ constexpr int kDialogPolls = 500;  // 10 s
 
 class KtPageTest : public ::testing::Test {
  protected:
-  QString write(const QString& name, const QByteArray& content) const {
-    QFile file(settings.folder.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    return file.fileName();
-  }
+  QString write(const QString& name, const QByteArray& content) const { return settings.write(name, content); }
   static QLineEdit* edit(QFWConfig_KT5030& page, const char* name) { return page.findChild<QLineEdit*>(name); }
   static QAction* action(QFWConfig_KT5030& page, const char* name) { return page.findChild<QAction*>(name); }
   static QPushButton* button(QFWConfig_KT5030& page, const char* name) { return page.findChild<QPushButton*>(name); }

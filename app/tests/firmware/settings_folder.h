@@ -2,6 +2,9 @@
 // both are put back afterwards.
 #pragma once
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -35,6 +38,14 @@ class SettingsFolder {
   }
   void store(const QString& key, const QVariant& value) const {
     QSettings(dv_global::instance()->configPath(), QSettings::IniFormat).setValue(key, value);
+  }
+
+  // Writes `content` to `name` in the folder (making its sub-folders); the file's path.
+  QString write(const QString& name, const QByteArray& content) const {
+    QFile file(folder.filePath(name));
+    if (!QDir().mkpath(QFileInfo(file).path()) || !file.open(QIODevice::WriteOnly)) return {};
+    file.write(content);
+    return file.fileName();
   }
 
   QTemporaryDir folder;
