@@ -11,6 +11,7 @@
 #include <QXmlStreamReader>
 
 #include "kml_writer.h"
+#include "test_files.h"
 
 namespace {
 
@@ -18,16 +19,6 @@ const QString kRed = QStringLiteral("#ff0000ff");
 
 QString logPath(const char* name) { return QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/") + QLatin1String(name); }
 
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
 
 // "ddmm.mmmm" with its hemisphere, as decimal degrees with 8 decimals.
 QString degreesText(const QString& value, const QString& hemisphere, int degreeDigits) {
@@ -119,14 +110,14 @@ TEST_F(KmlTrackTest, RecordedLogsBecomeOnePlacemarkPerFixAndOneTrack) {
     SCOPED_TRACE(log);
     ASSERT_EQ(convertCopy(log, QLatin1String(log), QStringLiteral("#ffff5500")),
               KmlTrackConverter::Outcome::Written);
-    const QByteArray bytes = readAll(kmlOf(QLatin1String(log)));
+    const QByteArray bytes = dv::test::fileBytes(kmlOf(QLatin1String(log)));
     const KmlContent kml = readKml(bytes);
     ASSERT_TRUE(kml.wellFormed);
     EXPECT_FALSE(kml.namespaced);
     EXPECT_EQ(kml.name, QFileInfo(QLatin1String(log)).completeBaseName() + ".kml");
     EXPECT_EQ(kml.styleOrder, kStyleOrder);
     EXPECT_EQ(kml.colours, (QStringList{"#ffff5500", "#ffff5500", "#ffff5500", "330FC4F1"}));
-    const QStringList expected = rmcPoints(readAll(logPath(log)));
+    const QStringList expected = rmcPoints(dv::test::fileBytes(logPath(log)));
     EXPECT_EQ(kml.points, expected);
     EXPECT_EQ(kml.track, expected.join(' '));
     ASSERT_EQ(kml.descriptions.size(), expected.size());
@@ -138,7 +129,7 @@ TEST_F(KmlTrackTest, RecordedLogsBecomeOnePlacemarkPerFixAndOneTrack) {
 
 TEST_F(KmlTrackTest, DescriptionsShowTheEpochAndItsSatellites) {
   ASSERT_EQ(convertCopy("ublox-zed-f9p-nmea.log", "f9p.log"), KmlTrackConverter::Outcome::Written);
-  const KmlContent kml = readKml(readAll(kmlOf("f9p.log")));
+  const KmlContent kml = readKml(dv::test::fileBytes(kmlOf("f9p.log")));
   ASSERT_FALSE(kml.descriptions.isEmpty());
   const QString first = kml.descriptions.first();
   EXPECT_TRUE(first.startsWith("<body><pre style=\"font-family: Courier, Mono\">Frame Data\n    UTC: 00:39:56.000\n"
@@ -154,14 +145,14 @@ TEST_F(KmlTrackTest, DescriptionsShowTheEpochAndItsSatellites) {
 
   converter.setSatelliteData(false);
   ASSERT_EQ(convertCopy("ublox-zed-f9p-nmea.log", "f9p.log"), KmlTrackConverter::Outcome::Written);
-  for (const QString& description : readKml(readAll(kmlOf("f9p.log"))).descriptions) {
+  for (const QString& description : readKml(dv::test::fileBytes(kmlOf("f9p.log"))).descriptions) {
     EXPECT_TRUE(QRegularExpression("\nQuality: \\d+\n\n</pre></body>$").match(description).hasMatch());
   }
 }
 
 TEST_F(KmlTrackTest, FileIndentsOneBlankPerLevelWithCrLfEverywhere) {
   ASSERT_EQ(convertCopy("ublox-zed-f9p-nmea.log", "f9p.log"), KmlTrackConverter::Outcome::Written);
-  const QByteArray bytes = readAll(kmlOf("f9p.log"));
+  const QByteArray bytes = dv::test::fileBytes(kmlOf("f9p.log"));
   EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml>\r\n <Document>\r\n"
                                "  <name>f9p.kml</name>\r\n  <Style id=\"normal_icon\">\r\n   <IconStyle>\r\n"
                                "    <color>#ff0000ff</color>\r\n"));
@@ -177,7 +168,7 @@ TEST_F(KmlTrackTest, FileIndentsOneBlankPerLevelWithCrLfEverywhere) {
 TEST_F(KmlTrackTest, LogsWithoutFixesGiveStylesOnly) {
   const QByteArray statusV = "$GNRMC,003956.00,V,,,,,,,120419,,,N,V*1C\r\n$GNRMC,003957.00,V,,,,,,,120419,,,N,V*1D\r\n"
                              "$GNRMC,003958.00,V,,,,,,,120419,,,N,V*12\r\n";
-  const QByteArray badChecksums = QByteArray(readAll(logPath("ublox-zed-f9p-nmea.log"))).replace("*", "*F");
+  const QByteArray badChecksums = QByteArray(dv::test::fileBytes(logPath("ublox-zed-f9p-nmea.log"))).replace("*", "*F");
   const QByteArray garbage = QByteArray::fromHex("b562010700005c0d00ff0024" "00ff" "2447") + QByteArray(300, '\xFF');
   const QByteArray cutAtEnd = "$GNRMC,003956.00,A,4552.65403,S,17030.00668,E,0.025,,120419,,,A,V*07\r\n$GNRMC,0039";
   const struct {
@@ -188,10 +179,10 @@ TEST_F(KmlTrackTest, LogsWithoutFixesGiveStylesOnly) {
   for (const auto& log : cases) {
     SCOPED_TRACE(log.name);
     progress.clear();
-    writeFile(folder.filePath(log.name), log.bytes);
+    dv::test::writeFileBytes(folder.filePath(log.name), log.bytes);
     ASSERT_EQ(converter.convert(folder.filePath(log.name), kRed, [this](int p) { progress << p; }),
               KmlTrackConverter::Outcome::Written);
-    const KmlContent kml = readKml(readAll(kmlOf(log.name)));
+    const KmlContent kml = readKml(dv::test::fileBytes(kmlOf(log.name)));
     EXPECT_TRUE(kml.wellFormed);
     EXPECT_EQ(kml.styleOrder, kStyleOrder);
     EXPECT_TRUE(kml.points.isEmpty());
@@ -215,7 +206,7 @@ TEST_F(KmlTrackTest, FileNamesAreEscapedIntoTheDocumentName) {
                              QStringLiteral("track.2024.nma")}) {
     SCOPED_TRACE(name.toStdString());
     ASSERT_EQ(convertCopy("ublox-zed-f9p-nmea.log", name), KmlTrackConverter::Outcome::Written);
-    const KmlContent kml = readKml(readAll(kmlOf(name)));
+    const KmlContent kml = readKml(dv::test::fileBytes(kmlOf(name)));
     EXPECT_TRUE(kml.wellFormed);
     EXPECT_EQ(kml.name, QFileInfo(name).completeBaseName() + ".kml");
     EXPECT_EQ(kml.points.size(), 28);
@@ -225,12 +216,12 @@ TEST_F(KmlTrackTest, FileNamesAreEscapedIntoTheDocumentName) {
 
 // The epoch a log leaves open is not carried into the next log's track.
 TEST_F(KmlTrackTest, EachLogStartsAfresh) {
-  const QByteArray f9p = readAll(logPath("ublox-zed-f9p-nmea.log"));
-  writeFile(folder.filePath("head.log"), f9p);
-  writeFile(folder.filePath("tail.log"), "$GNRMC,003956.00,A,4552.65403,S,17030.00668,E,0.025,,120419,,,A,V*07\r\n");
+  const QByteArray f9p = dv::test::fileBytes(logPath("ublox-zed-f9p-nmea.log"));
+  dv::test::writeFileBytes(folder.filePath("head.log"), f9p);
+  dv::test::writeFileBytes(folder.filePath("tail.log"), "$GNRMC,003956.00,A,4552.65403,S,17030.00668,E,0.025,,120419,,,A,V*07\r\n");
   converter.convert(folder.filePath("head.log"), kRed, [](int) {});
   ASSERT_EQ(converter.convert(folder.filePath("tail.log"), kRed, [](int) {}), KmlTrackConverter::Outcome::Written);
-  EXPECT_TRUE(readKml(readAll(kmlOf("tail.log"))).points.isEmpty());
+  EXPECT_TRUE(readKml(dv::test::fileBytes(kmlOf("tail.log"))).points.isEmpty());
 }
 
 TEST_F(KmlTrackTest, UnwritableKmlIsReportedAndNothingIsKept) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "default_modeinfo.h"
+#include "test_files.h"
 
 namespace {
 
@@ -61,16 +62,6 @@ class CapturedStream {
   std::FILE* file;
 };
 
-QByteArray contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
 
 struct Case {
   const char* legend;
@@ -86,31 +77,31 @@ TEST(ModeInfoWriter, WritesOnlyWhenTheCatalogueIsAbsent) {
       {"folder with another file",
        [] {
          QDir().mkdir("Config");
-         writeFile("Config/Config.ini", "[a]\n");
+         dv::test::writeFileBytes("Config/Config.ini", "[a]\n");
        },
        true, kSuccessLine, ""},
       {"empty catalogue", [] { QDir().mkdir("Config");
-         writeFile("Config/ModeInfo.json", ""); }, false, "", ""},
+         dv::test::writeFileBytes("Config/ModeInfo.json", ""); }, false, "", ""},
       {"catalogue not JSON", [] { QDir().mkdir("Config");
-         writeFile("Config/ModeInfo.json", "not json"); }, false,
+         dv::test::writeFileBytes("Config/ModeInfo.json", "not json"); }, false,
        "", ""},
       {"folder in its place", [] { QDir().mkpath("Config/ModeInfo.json"); }, false, "", ""},
-      {"plain file named Config", [] { writeFile("Config", "x"); }, false, "", kFailureLine},
+      {"plain file named Config", [] { dv::test::writeFileBytes("Config", "x"); }, false, "", kFailureLine},
   };
   for (const Case& c : cases) {
     WorkingFolder folder;
     c.before();
-    const QByteArray plainConfigBefore = contents("Config");
-    const QByteArray configBefore = contents("Config/Config.ini");
-    const QByteArray catalogueBefore = contents("Config/ModeInfo.json");
+    const QByteArray plainConfigBefore = dv::test::fileBytes("Config");
+    const QByteArray configBefore = dv::test::fileBytes("Config/Config.ini");
+    const QByteArray catalogueBefore = dv::test::fileBytes("Config/ModeInfo.json");
     CapturedStream out(stdout);
     CapturedStream err(stderr);
     writeDefaultModeInfo();
     EXPECT_EQ(out.text(), c.out) << c.legend;
     EXPECT_EQ(err.text(), c.err) << c.legend;
-    EXPECT_EQ(contents("Config/ModeInfo.json"), c.written ? catalogue : catalogueBefore) << c.legend;
-    EXPECT_EQ(contents("Config/Config.ini"), configBefore) << c.legend;
-    EXPECT_EQ(contents("Config"), plainConfigBefore) << c.legend;
+    EXPECT_EQ(dv::test::fileBytes("Config/ModeInfo.json"), c.written ? catalogue : catalogueBefore) << c.legend;
+    EXPECT_EQ(dv::test::fileBytes("Config/Config.ini"), configBefore) << c.legend;
+    EXPECT_EQ(dv::test::fileBytes("Config"), plainConfigBefore) << c.legend;
   }
 }
 
