@@ -30,6 +30,44 @@ if(DRAVO_COMPRESS_DEBUG_INFO AND DRAVO_HAVE_COMPRESSED_DEBUG_INFO AND DRAVO_HAVE
   add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
+# Precompiled headers: the outside headers that a family of targets reads in nearly every compiler run (Qt's
+# widgets and test library, GoogleTest, the standard library) are parsed once, by one target of the family, and
+# the others reuse them. Reuse needs the same compiler flags and the same definitions of every macro those headers
+# test (Qt's QT_<module>_LIB among them): the family's targets link the same Qt modules. Where a reused header
+# does not fit, clang stops with an error and gcc warns (-Winvalid-pch) and reads the headers themselves.
+# On by default with clang only: clang reads a precompiled header lazily (an app test batch of the sanitizer
+# build: 7 s of processor time without, 3 s with), while gcc loads its header whole, and with debug information
+# the headers of Qt's widgets and test library make one of 180-210 MB that takes as long to load as to parse.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(DRAVO_PRECOMPILED_HEADERS_DEFAULT ON)
+else()
+  set(DRAVO_PRECOMPILED_HEADERS_DEFAULT OFF)
+endif()
+option(DRAVO_PRECOMPILED_HEADERS "Precompile the outside headers of the heavy targets"
+  ${DRAVO_PRECOMPILED_HEADERS_DEFAULT})
+
+# dravo_precompile_headers(<target> <headers...>)
+# <target> precompiles <headers> (written as in an #include: <QTest>) and every source of it reads them first.
+function(dravo_precompile_headers target)
+  if(DRAVO_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Winvalid-pch>)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # Without a time stamp in the header the compiler cache can serve the runs that read it.
+      target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+  endif()
+endfunction()
+
+# dravo_reuse_precompiled_headers(<target> <donor>)
+# <target> reads the headers that <donor> precompiled, compiled once for both.
+function(dravo_reuse_precompiled_headers target donor)
+  if(DRAVO_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Winvalid-pch>)
+  endif()
+endfunction()
+
 # dravo_compile_alone(<target> <sources...>)
 # Keeps sources out of <target>'s unity batches: each compiles in a run of its own. For a source whose headers
 # cannot share a compiler run with the others'; a clash of two file-local names is mended by renaming instead.
@@ -45,8 +83,8 @@ endfunction()
 
 # dravo_keep_apart_from_unity_batches(<directory>)
 # Sources that include the kernel's own terminal definitions (<asm/termbits.h>, for any baud rate) cannot share
-# a compiler run with the C library's <termios.h>: each of them compiles alone, in every target of <directory>
-# and the directories below it. Called once, after every target exists.
+# a compiler run with the C library's <termios.h>: each of them compiles alone, without precompiled headers, in
+# every target of <directory> and the directories below it. Called once, after every target exists.
 function(dravo_keep_apart_from_unity_batches directory)
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target ${targets})
@@ -67,6 +105,7 @@ function(dravo_keep_apart_from_unity_batches directory)
       file(STRINGS ${path} kernel_headers REGEX "^#include <asm/")
       if(kernel_headers)
         dravo_compile_alone(${target} ${path})
+        set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
       endif()
     endforeach()
   endforeach()

@@ -11,11 +11,13 @@ find_program(DRAVO_PYTHON python3 REQUIRED)
 set(DRAVO_TEST_DISCOVERY_SECONDS 120)
 
 # dravo_compile_for_tests(<target>)
-# A test program's own code is compiled for a short build, not for speed: what it tests sits in the libraries,
-# optimised as they ship, while the tests' fixtures, assertions and registrations cost a third less compiler
-# time at -O1 than at -O2.
+# A test program's own code is compiled for a short build, not for speed or a debugger's view of its variables:
+# what it tests sits in the libraries, optimised and described as they ship, while the tests' fixtures,
+# assertions and registrations cost a third less compiler time at -O1 than at -O2, and about a quarter less
+# again with line tables and function names (-g1: what stack traces and the sanitizers' reports read) instead
+# of full debug information.
 function(dravo_compile_for_tests target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1> $<$<CONFIG:RelWithDebInfo>:-g1>)
 endfunction()
 
 # An entry's time-out: a start-up allowance and, for each of its cases, room for the slowest (lumo's simulated
@@ -94,6 +96,7 @@ function(dravo_add_fuzzer name)
       add_library(dravo_fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
     endif()
     add_executable(${target} ${ARG_SOURCE} $<TARGET_OBJECTS:dravo_fuzz_replay_main>)
+    dravo_compile_for_tests(${target})
     add_test(NAME fuzz_replay.${name} COMMAND ${target} ${ARG_CORPUS})
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
