@@ -1,7 +1,6 @@
 #include "blocking_call.h"
 
 #include <chrono>
-#include <thread>
 
 namespace blocking_call {
 namespace {
@@ -13,8 +12,12 @@ constexpr std::chrono::microseconds kSpin{20};
 
 std::atomic<quint64> announcedCalls{0};
 
-// Gives the processor to any thread waiting for it, the peer included when it shares this one.
-void relaxCpu() { std::this_thread::yield(); }
+// Not a yield: a yielding thread on a busy processor may not run again for milliseconds.
+void relaxCpu() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 
 // After a spin in vain a thread does not spin for this many waits: on a busy machine, where the peer is often
 // not running, spinning only takes processor time that the peer needs.
