@@ -243,7 +243,7 @@ TEST_F(ConnectionTest, TheConfigurationWindowConfiguresAnAnsweringModule) {
     EXPECT_FALSE(shown.contains(absent)) << absent;
   }
 
-  const auto console = [this] { return this->console()->findChild<MSG_Display_UI*>()->toPlainText(); };
+  const auto console = [this] { return this->console()->findChild<MSG_Display_UI*>()->wholeDocument()->toPlainText(); };
   for (const Press& press : kPresses) {
     SCOPED_TRACE(press.button + std::string(" ") + press.sent);
     if (*press.treeItem != '\0') {
