@@ -191,6 +191,7 @@ TEST_F(RawView, APageBehindAnotherShowsWhatAPageInFrontShows) {
   EXPECT_EQ(textOf(hidden), textOf(shown));  // read while behind
 
   for (Uart_MSG_View* page : {shown, hidden}) page->appendDatas({chunk(kRmc)});
+  QCoreApplication::processEvents();  // scrolls asked for behind are done behind
   behind.setCurrentIndex(0);
   EXPECT_EQ(laidOut->document()->toPlainText(), "end\n" + tail + kRmc.left(kRmc.size() - 2) + "\n");
   const QScrollBar* bar = hiddenDisplay->verticalScrollBar();
