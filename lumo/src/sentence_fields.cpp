@@ -52,6 +52,42 @@ bool parse_decimal(const char* begin, const char* end, T& out) {
   return true;
 }
 
+// A plain decimal ("-12.345": an optional '-', digits with at most one '.') of at most 15 digits is an integer
+// and a power of ten that doubles hold exactly; one division then rounds the quotient correctly, which is what
+// the library reader gives. Other texts are left to it.
+constexpr int kExactDecimalDigits = 15;  // any 15 digits stay below 2^53
+constexpr std::array<double, kExactDecimalDigits + 1> kPowersOfTen = [] {
+  std::array<double, kExactDecimalDigits + 1> p{};
+  double v = 1.0;
+  for (double& e : p) {
+    e = v;
+    v *= kDecimalBase;
+  }
+  return p;
+}();
+
+bool parse_plain_decimal(const char* begin, const char* end, double& out) {
+  const bool negative = begin != end && *begin == '-';
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int fraction = -1;  // digits after the point; -1 before a point
+  for (const char* p = negative ? begin + 1 : begin; p != end; ++p) {
+    if (*p == '.') {
+      if (fraction >= 0) return false;
+      fraction = 0;
+      continue;
+    }
+    const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (digit > 9 || ++digits > kExactDecimalDigits) return false;
+    mantissa = mantissa * kDecimalBase + digit;
+    if (fraction >= 0) ++fraction;
+  }
+  if (digits == 0) return false;
+  const double value = static_cast<double>(mantissa) / kPowersOfTen[fraction < 0 ? 0 : fraction];
+  out = negative ? -value : value;
+  return true;
+}
+
 template <typename Field>
 void set_raw(Field& field, FieldText text, int32_t type) {
   field.type = type;
@@ -173,8 +209,10 @@ void fill(LUMO_FIELD_DOUBLE_T& field, FieldText text) {
   if (begin != end && *begin == '+') ++begin;
   if (begin == end) return;
   double value = 0.0;
-  const auto result = std::from_chars(begin, end, value, std::chars_format::general);
-  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return;
+  if (!parse_plain_decimal(begin, end, value)) {
+    const auto result = std::from_chars(begin, end, value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return;
+  }
   field.value = value;
   field.present = 1;
 }
