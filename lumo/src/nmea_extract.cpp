@@ -1,15 +1,12 @@
 // NMEA 0183 sentence extractor: '$' address [',' data] '*' two hex digits CR LF, fed one byte at a time.
 #include "lumo_nmea.h"
 
+#include "byte_vectors.hpp"
 #include "debug.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -163,16 +160,12 @@ inline int extract_one(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
   return extract_other(s, byte);
 }
 
-#if defined(__SSE2__)
-constexpr size_t kVectorBytes = 16;
+#if defined(LUMO_HAVE_BYTE_VECTORS)
+namespace bv = lumo::byte_vectors;
 
-inline __m128i equals(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
-
-// True when every one of the 16 bytes is plain body text (the sign bit marks the ignored bytes from 0x80 up).
+// True when every one of the 16 bytes is plain body text (the top bit marks the ignored bytes from 0x80 up).
 inline bool all_plain(__m128i v) {
-  const __m128i breaks = _mm_or_si128(_mm_or_si128(equals(v, '$'), equals(v, '*')),
-                                      _mm_or_si128(equals(v, '\r'), equals(v, '\n')));
-  return _mm_movemask_epi8(_mm_or_si128(breaks, v)) == 0;
+  return bv::top_bits(_mm_or_si128(bv::equals_any(v, '$', '*', '\r', '\n'), v)) == 0;
 }
 
 inline uint8_t xor_of_lanes(__m128i v) {
@@ -192,10 +185,10 @@ size_t take_body_run(LUMO_NMEA_StateMachine_T* s, const uint8_t* data, size_t si
   char* const out = s->text + s->length;
   uint8_t sum = s->checksum;
   size_t n = 0;
-#if defined(__SSE2__)
+#if defined(LUMO_HAVE_BYTE_VECTORS)
   __m128i sums = _mm_setzero_si128();
-  for (; n + kVectorBytes <= limit; n += kVectorBytes) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + n));
+  for (; n + bv::kBytes <= limit; n += bv::kBytes) {
+    const __m128i v = bv::load(data + n);
     if (!all_plain(v)) break;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), v);  // within the text: n + 16 <= limit < capacity
     sums = _mm_xor_si128(sums, v);

@@ -144,7 +144,7 @@ class FieldReader {
 
  private:
   // The field at the current position; most are taken with one load, the last few bytes of the frame byte by byte.
-  int64_t raw_at(int bits, int kind) const {
+  [[gnu::always_inline]] int64_t raw_at(int bits, int kind) const {
     const bool loadable = bits >= 1 && bits <= lumo::bits::kMaxLoadedBits && position_ >= 0 &&
                           (position_ >> 3) + lumo::bits::kLoadBytes <= frame_length_;
     return loadable ? lumo::bits::read_raw_loaded(bits, kind, frame_, position_)

@@ -1,6 +1,8 @@
 // Field splitting and typed field filling for the text-sentence parsers.
 #include "sentence_fields.hpp"
 
+#include "byte_vectors.hpp"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -88,10 +90,48 @@ bool parse_plain_decimal(const char* begin, const char* end, double& out) {
   return true;
 }
 
+// Copies n <= 16 bytes with at most two fixed-width, possibly overlapping moves: no loop whose exit, different
+// for every field, no predictor guesses.
+inline void copy_short(char* dst, const char* src, size_t n) {
+  constexpr size_t kWide = 8;
+  constexpr size_t kNarrow = 4;
+  if (n >= kWide) {
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    std::memcpy(&head, src, kWide);
+    std::memcpy(&tail, src + n - kWide, kWide);
+    std::memcpy(dst, &head, kWide);
+    std::memcpy(dst + n - kWide, &tail, kWide);
+  } else if (n >= kNarrow) {
+    uint32_t head = 0;
+    uint32_t tail = 0;
+    std::memcpy(&head, src, kNarrow);
+    std::memcpy(&tail, src + n - kNarrow, kNarrow);
+    std::memcpy(dst, &head, kNarrow);
+    std::memcpy(dst + n - kNarrow, &tail, kNarrow);
+  } else if (n > 0) {
+    dst[0] = src[0];
+    dst[n / 2] = src[n / 2];
+    dst[n - 1] = src[n - 1];
+  }
+}
+
+[[gnu::always_inline]] inline size_t copy_field(char* dst, size_t capacity, FieldText text) {
+  if (!dst || capacity == 0) return 0;
+  const size_t n = text.size < capacity - 1 ? text.size : capacity - 1;
+  if (n <= kShortText) {
+    copy_short(dst, text.data, n);  // most fields: cheaper than a call
+  } else {
+    std::memcpy(dst, text.data, n);
+  }
+  dst[n] = '\0';
+  return n;
+}
+
 template <typename Field>
 void set_raw(Field& field, FieldText text, int32_t type) {
   field.type = type;
-  field.raw_len = static_cast<uint16_t>(copy_text(field.raw, sizeof(field.raw), text));
+  field.raw_len = static_cast<uint16_t>(copy_field(field.raw, sizeof(field.raw), text));
 }
 
 // Parses the whole text as an integer of type T in the given base.
@@ -144,6 +184,28 @@ SentenceFields::SentenceFields(const char* text, size_t length) {
   if (!text) return;
   size_t start = 0;
   size_t i = 0;
+#if defined(LUMO_HAVE_BYTE_VECTORS)
+  // 16 characters at a time: a bit per ',' and per end character, one step per separator.
+  namespace bv = byte_vectors;
+  for (; i + bv::kBytes <= length; i += bv::kBytes) {
+    const __m128i v = bv::load(text + i);
+    const unsigned end_bits = bv::top_bits(bv::equals_any(v, '*', '\r', '\n', '\0'));
+    unsigned commas = bv::top_bits(bv::equals(v, ','));
+    if (end_bits != 0) commas &= (end_bits & (0u - end_bits)) - 1;  // only those before the first end
+    for (; commas != 0; commas &= commas - 1) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(commas));
+      if (count_ < kMaxFields) {
+        fields_[count_++] = Span{text + start, at - start};
+        start = at + 1;
+      }
+    }
+    if (end_bits != 0) {
+      i += static_cast<size_t>(__builtin_ctz(end_bits));
+      if (count_ < kMaxFields) fields_[count_++] = Span{text + start, i - start};
+      return;
+    }
+  }
+#endif
   // Without a branch per separator, which no predictor guesses in short fields: the span up to here is written
   // every time (into the spare slot once the table is full) and kept only at a ','.
   for (; i < length; ++i) {
@@ -164,17 +226,7 @@ FieldText first_field(const char* text, size_t length) {
   return FieldText{text, i};
 }
 
-size_t copy_text(char* dst, size_t capacity, FieldText text) {
-  if (!dst || capacity == 0) return 0;
-  const size_t n = text.size < capacity - 1 ? text.size : capacity - 1;
-  if (n <= kShortText) {
-    for (size_t i = 0; i < n; ++i) dst[i] = text.data[i];  // most fields: cheaper than a call
-  } else {
-    std::memcpy(dst, text.data, n);
-  }
-  dst[n] = '\0';
-  return n;
-}
+size_t copy_text(char* dst, size_t capacity, FieldText text) { return copy_field(dst, capacity, text); }
 
 void fill(LUMO_FIELD_CHAR_T& field, FieldText text) {
   set_raw(field, text, LUMO_TYPE_CHAR);
