@@ -90,25 +90,24 @@ bool parse_plain_decimal(const char* begin, const char* end, double& out) {
   return true;
 }
 
-// Copies n <= 16 bytes with at most two fixed-width, possibly overlapping moves: no loop whose exit, different
-// for every field, no predictor guesses.
+// Copies n bytes, sizeof(Word) <= n <= 2 sizeof(Word), as a word from each end (the two may overlap).
+template <typename Word>
+void copy_both_ends(char* dst, const char* src, size_t n) {
+  Word head{};
+  Word tail{};
+  std::memcpy(&head, src, sizeof(Word));
+  std::memcpy(&tail, src + n - sizeof(Word), sizeof(Word));
+  std::memcpy(dst, &head, sizeof(Word));
+  std::memcpy(dst + n - sizeof(Word), &tail, sizeof(Word));
+}
+
+// Copies n <= 16 bytes with at most two fixed-width moves: no loop whose exit, different for every field, no
+// predictor guesses.
 inline void copy_short(char* dst, const char* src, size_t n) {
-  constexpr size_t kWide = 8;
-  constexpr size_t kNarrow = 4;
-  if (n >= kWide) {
-    uint64_t head = 0;
-    uint64_t tail = 0;
-    std::memcpy(&head, src, kWide);
-    std::memcpy(&tail, src + n - kWide, kWide);
-    std::memcpy(dst, &head, kWide);
-    std::memcpy(dst + n - kWide, &tail, kWide);
-  } else if (n >= kNarrow) {
-    uint32_t head = 0;
-    uint32_t tail = 0;
-    std::memcpy(&head, src, kNarrow);
-    std::memcpy(&tail, src + n - kNarrow, kNarrow);
-    std::memcpy(dst, &head, kNarrow);
-    std::memcpy(dst + n - kNarrow, &tail, kNarrow);
+  if (n >= sizeof(uint64_t)) {
+    copy_both_ends<uint64_t>(dst, src, n);
+  } else if (n >= sizeof(uint32_t)) {
+    copy_both_ends<uint32_t>(dst, src, n);
   } else if (n > 0) {
     dst[0] = src[0];
     dst[n / 2] = src[n / 2];
