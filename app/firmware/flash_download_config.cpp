@@ -7,10 +7,6 @@
 namespace {
 
 const QByteArray kAddressTypeKey = "address_type";
-const QByteArray kEntryKey = "rom:";
-const QByteArray kFileKey = "file:";
-const QByteArray kNameKey = "name:";
-const QByteArray kBeginAddressKey = "begin_address:";
 // The flasher splits its image names at "," and cuts them after 63 characters.
 constexpr char kSelectionSeparator = ',';
 constexpr int kLongestSelectableName = 63;
@@ -27,23 +23,18 @@ bool valueOf(const QByteArray& line, const QByteArray& key, QString& value) {
 // selection name. The whole line without its key is looked at, as `valueOf` takes it, so that nothing before
 // the key (a NUL, which would cut the name short) slips past.
 bool selectableFileName(const QByteArray& line) {
-  const QByteArray name = QByteArray(line).replace(kFileKey, "").trimmed();
+  const QByteArray name = QByteArray(line).replace(dv::kRomFileKey, "").trimmed();
   return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
          !name.contains(':') && !name.contains('\0') && !name.contains(kSelectionSeparator) &&
          name.size() <= kLongestSelectableName;
 }
 
 qint32 hexAddress(const QByteArray& line) {
-  QByteArray text = QByteArray(line).replace(kBeginAddressKey, "").trimmed();
+  QByteArray text = QByteArray(line).replace(dv::kRomBeginAddressKey, "").trimmed();
   if (text.startsWith("0x") || text.startsWith("0X")) text.remove(0, 2);
   bool ok = false;
   const qint32 address = text.toInt(&ok, dv::kHexBase);
   return ok && !text.startsWith('-') && !text.startsWith('+') ? address : 0;
-}
-
-QByteArray readWhole(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -61,17 +52,17 @@ FlashDownloadConfig readFlashDownloadConfig(QIODevice& list, const QString& fold
     typeFound = valueOf(list.readLine(), kAddressTypeKey, config.addressType);
   }
   while (!list.atEnd()) {
-    if (!list.readLine().contains(kEntryKey)) continue;
+    if (!list.readLine().contains(dv::kRomEntryKey)) continue;
     FlashDownloadEntry entry;
     QString file;
     const QByteArray fileLine = list.readLine();
-    if (!valueOf(fileLine, kFileKey, file) || !selectableFileName(fileLine)) continue;
-    if (!valueOf(list.readLine(), kNameKey, entry.name)) continue;
+    if (!valueOf(fileLine, dv::kRomFileKey, file) || !selectableFileName(fileLine)) continue;
+    if (!valueOf(list.readLine(), dv::kRomNameKey, entry.name)) continue;
     const QByteArray addressLine = list.readLine();
-    if (!addressLine.contains(kBeginAddressKey)) continue;
+    if (!addressLine.contains(dv::kRomBeginAddressKey)) continue;
     entry.beginAddress = hexAddress(addressLine);
     entry.filePath = folderPrefix + file;
-    entry.data = readWhole(entry.filePath);
+    entry.data = dv::readImageFile(entry.filePath);
     config.entries.append(entry);
   }
   return config;

@@ -9,10 +9,6 @@ namespace {
 
 const QByteArray kImageKey = "image:";
 const QByteArray kRomListKey = "rom_list:";
-const QByteArray kEntryKey = "rom:";
-const QByteArray kFileKey = "file:";
-const QByteArray kNameKey = "name:";
-const QByteArray kBeginAddressKey = "begin_address:";
 
 // The line without every occurrence of `key`, trimmed.
 QString valueOf(const QByteArray& line, const QByteArray& key) {
@@ -26,13 +22,8 @@ quint32 hexValue(const QByteArray& line, const QByteArray& key) {
   return ok ? value : 0;
 }
 
-QByteArray readWhole(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A line that begins a block of its own, which a block missing a line must not swallow.
-bool beginsABlock(const QByteArray& line) { return line.contains(kEntryKey) || line.contains(kImageKey); }
+bool beginsABlock(const QByteArray& line) { return line.contains(dv::kRomEntryKey) || line.contains(kImageKey); }
 
 }  // namespace
 
@@ -61,10 +52,10 @@ QList<HdRomEntry> readHdRomList(QIODevice& file, const QString& folder) {
       if (file.readLine().contains(kRomListKey)) inRomList = true;
       continue;
     }
-    if (!inRomList || !line.contains(kEntryKey)) continue;
+    if (!inRomList || !line.contains(dv::kRomEntryKey)) continue;
     HdRomEntry entry;
     entry.imageType = imageType;
-    for (const QByteArray* key : {&kFileKey, &kNameKey, &kBeginAddressKey}) {
+    for (const QByteArray* key : {&dv::kRomFileKey, &dv::kRomNameKey, &dv::kRomBeginAddressKey}) {
       if (file.atEnd()) break;
       const QByteArray field = file.readLine();
       if (beginsABlock(field)) {
@@ -73,13 +64,13 @@ QList<HdRomEntry> readHdRomList(QIODevice& file, const QString& folder) {
         break;
       }
       if (!field.contains(*key)) continue;
-      if (key == &kFileKey) {
-        entry.filePath = folder + '/' + valueOf(field, kFileKey);
-        entry.data = readWhole(entry.filePath);
-      } else if (key == &kNameKey) {
-        entry.name = valueOf(field, kNameKey);
+      if (key == &dv::kRomFileKey) {
+        entry.filePath = folder + '/' + valueOf(field, dv::kRomFileKey);
+        entry.data = dv::readImageFile(entry.filePath);
+      } else if (key == &dv::kRomNameKey) {
+        entry.name = valueOf(field, dv::kRomNameKey);
       } else {
-        entry.beginAddress = hexValue(field, kBeginAddressKey);
+        entry.beginAddress = hexValue(field, dv::kRomBeginAddressKey);
       }
     }
     entries.append(entry);
