@@ -16,8 +16,8 @@
 #include <cstring>
 
 #include "about.h"
-#include "blocking_call.h"
 #include "advanced_info.h"
+#include "blocking_call.h"
 #include "configuration_all.h"
 #include "data_view.h"
 #include "database/qnmeaapisender.h"
