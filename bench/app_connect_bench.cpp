@@ -8,7 +8,9 @@
 // and those that gave way, how late the GUI thread ran its events (a 10 ms probe timer), and the process's
 // resident memory after the first 10 s of the stream, at every whole minute and at its end beside the size the
 // database file has grown to, with what the program's allocations hold then: memory must stay flat while the
-// file grows. The deviation view keeps every fix it is given; their number is reported too.
+// file grows. The deviation view keeps every fix it is given; their number is reported too. A last variant
+// plays the capture at a real line's rate (921,600 baud) with every view open: run beside a parallel build, it
+// shows whether the parser and store threads, which run below the GUI thread's priority, still keep up.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spdlog/spdlog.h>
@@ -123,6 +125,9 @@ void waitForLog(const QString& path) {
 
 // Which views are open during the flood.
 enum class Views { PacketTable, LayoutOne };
+// How the receiver plays: as fast as the port takes it, or at the bytes per second of a 921,600-baud line.
+enum class Pace { Fast, Line };
+constexpr int kLineBytesPerSecond = 92160;
 
 // The views of Layout 1 where that layout puts them, in a main window of the screen it is made for.
 void openLayoutOne(MainWindow& window) {
@@ -141,7 +146,12 @@ void openLayoutOne(MainWindow& window) {
   }
 }
 
-void connectedFlood(benchmark::State& state, Views views) {
+QStringList receiverOptions(Pace pace) {
+  if (pace == Pace::Fast) return {"--fast", "--loop"};
+  return {"--steady", "--rate", QString::number(kLineBytesPerSecond), "--loop"};
+}
+
+void connectedFlood(benchmark::State& state, Views views, Pace pace = Pace::Fast) {
   ensureApplication();
   registerMetaTypes();
   const QByteArray play = SimReceiver::played(QString::fromLatin1(kCapture));
@@ -152,7 +162,7 @@ void connectedFlood(benchmark::State& state, Views views) {
   QTemporaryDir folder;
   const QString previousFolder = enterBenchFolder(folder);
 
-  SimReceiver receiver(QString::fromLatin1(kCapture), {"--fast", "--loop"});
+  SimReceiver receiver(QString::fromLatin1(kCapture), receiverOptions(pace));
   if (receiver.portName.isEmpty()) {
     state.SkipWithError("the simulated receiver did not start");
     return;
@@ -272,6 +282,7 @@ void connectedFlood(benchmark::State& state, Views views) {
 
 void ConnectedNmeaStream(benchmark::State& state) { connectedFlood(state, Views::PacketTable); }
 void ConnectedNmeaStreamLayoutOne(benchmark::State& state) { connectedFlood(state, Views::LayoutOne); }
+void ConnectedNmeaLineLayoutOne(benchmark::State& state) { connectedFlood(state, Views::LayoutOne, Pace::Line); }
 
 // A minute, the three minutes in which an unbounded database cache would show, and six in which memory that
 // keeps growing would.
@@ -288,6 +299,12 @@ BENCHMARK(ConnectedNmeaStreamLayoutOne)
     ->Arg(60)
     ->Arg(180)
     ->Arg(360)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(ConnectedNmeaLineLayoutOne)
+    ->ArgName("seconds")
+    ->Arg(60)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -1,7 +1,7 @@
 // Epochs into the DuckDB store: pushed into the ring, appended to both tables and flushed, as the database
 // thread's tick does; 40 satellites an epoch. Beside it, the floor the store is measured against: the same rows
 // on the same schema and settings through two bare appenders, each value already in its column's type, one
-// flush of both a tick.
+// transaction holding the flush of both a tick.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -135,12 +135,14 @@ void EpochsAppendedByBareAppenders(benchmark::State& state) {
   const auto batch = static_cast<std::size_t>(state.range(0));
   std::int64_t epochRowId = 0, satelliteRowId = 0;
   for (auto _ : state) {
+    db.beginTransaction();
     for (std::size_t i = 0; i < batch; ++i) {
       appendEpochRow(*epochs, ++epochRowId);
       appendSatelliteRows(*satellites, epochRowId, satelliteRowId);
     }
     epochs->Flush();
     satellites->Flush();
+    db.commit();
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
   epochs->Close();

@@ -16,6 +16,7 @@
 
 #include "app_bench_application.h"
 #include "app_bench_measures.h"
+#include "blocking_call.h"
 #include "imu_chart.h"
 #include "log_to_file_dialog.h"
 #include "output_plot.h"
@@ -68,7 +69,7 @@ void BM_ImuStreamThroughThreeViews(benchmark::State& state) {
       &Q_RBX::obtained_RBX_SEN_IMU, &Q_RBX::obtained_RBX_SEN_IMUNotC1, &Q_RBX::obtained_RBX_SEN_IMUNotC2};
   for (int kind = 0; kind < rbx_imu_stream::kKinds; ++kind) {
     views[kind] = shownView();
-    QObject::connect(&rbx, feeds[kind], views[kind].get(), &OutPutPlot::getParseDataHEX, Qt::BlockingQueuedConnection);
+    connectBlocking(&rbx, feeds[kind], views[kind].get(), &OutPutPlot::getParseDataHEX);  // as the shell connects them
     QObject::connect(views[kind].get(), &OutPutPlot::getLogDataExcel, [&taken] { ++taken; });
   }
 

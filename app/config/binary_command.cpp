@@ -11,9 +11,9 @@ QString hexText(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHe
 
 QByteArray bytesOfHexText(const QString& text) { return QByteArray::fromHex(text.toLatin1()); }
 
-BinaryCommand binaryCommand(const QByteArray& bytes) { return {hexText(bytes), bytes, QString()}; }
+BinaryCommand binaryCommand(const QByteArray& bytes) { return {hexText(bytes), bytes, QString(), QString()}; }
 
-BinaryCommand refusedCommand(const QString& reason) { return {QString(), QByteArray(), reason}; }
+BinaryCommand refusedCommand(const QString& reason) { return {QString(), QByteArray(), reason, QString()}; }
 
 void appendByte(QByteArray& bytes, uint32_t value) { bytes.append(static_cast<char>(value & kByteMask)); }
 

@@ -58,7 +58,7 @@ BinaryCommand fusionMessage(uint16_t type, const QByteArray& payload,
   appendLittleEndian(body, 0, sizeof(uint32_t));  // source identifier
   const QString bodyText = hexText(body + payload);
   const QString text = QLatin1String(kFusionSyncText) + configurationAll::fusionCrcText(bodyText) + bodyText;
-  return {text, bytesOfHexText(text), QString()};
+  return {text, bytesOfHexText(text), QString(), QString()};
 }
 
 // A list's entry as one byte, and the reserved zero bytes after it.

@@ -103,5 +103,5 @@ BinaryCommand rccRead(const RccValues& values) {
   }
   const QByteArray frame = rtcm3Frame(payload);
   const int headBytes = kRccHeaderBytes + kRccReadHeadBytes;
-  return {hexText(frame.left(headBytes)) + QLatin1String("  ") + hexText(frame.mid(headBytes)), frame, QString()};
+  return {hexText(frame.left(headBytes)) + QLatin1String("  ") + hexText(frame.mid(headBytes)), frame, QString(), QString()};
 }

@@ -1,6 +1,7 @@
 #include "msg_display_ui.h"
 
 #include <QTextCursor>
+#include <utility>
 
 #include "console_font.h"
 #include "search_bar.h"
@@ -11,6 +12,24 @@ const QColor kReceiveColour(41, 219, 112);
 const QColor kTransmitColour(235, 50, 17);
 const QRegularExpression::PatternOptions kSearchOptions =
     QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption;
+// The marks with which a text document opens and closes a frame; inserted as text, each ends a block.
+constexpr char16_t kFrameStart = 0xFDD0;
+constexpr char16_t kFrameEnd = 0xFDD1;
+
+// Blocks that inserting `text` at a document's end adds: one for every line feed, carriage return (a CR LF
+// pair counts once), paragraph separator and frame mark, as the text cursor splits it.
+int addedBlocks(const QString& text) {
+  int blocks = 0;
+  const int size = text.size();
+  for (int i = 0; i < size; ++i) {
+    const char16_t ch = text.at(i).unicode();
+    if (ch == u'\r' && i + 1 < size && text.at(i + 1) == QLatin1Char('\n')) continue;
+    if (ch == u'\n' || ch == u'\r' || ch == QChar::ParagraphSeparator || ch == kFrameStart || ch == kFrameEnd) {
+      ++blocks;
+    }
+  }
+  return blocks;
+}
 }  // namespace
 
 MSG_Display_UI::MSG_Display_UI(QWidget* parent)
@@ -53,15 +72,52 @@ MSG_Display_UI::~MSG_Display_UI() = default;
 
 const QRegularExpression& MSG_Display_UI::searchExpression() const { return m_searchRule.pattern; }
 
+QTextDocument* MSG_Display_UI::wholeDocument() {
+  layOutKept();
+  return document();
+}
+
+int MSG_Display_UI::heldBlockCount() const { return document()->blockCount() + m_keptBlocks; }
+
 void MSG_Display_UI::appendStrs(QStringList strings) {
-  // Always plain text: the strings may carry received bytes, which must never be read as markup.
+  if (!offScreen()) {
+    insertAtEnd(strings);
+    return;
+  }
+  for (const QString& text : qAsConst(strings)) m_keptBlocks += addedBlocks(text);
+  m_kept += strings;
+}
+
+void MSG_Display_UI::clearText() {
+  m_kept.clear();
+  m_keptBlocks = 0;
+  clear();
+}
+
+void MSG_Display_UI::showEvent(QShowEvent* event) {
+  QPlainTextEdit::showEvent(event);
+  layOutKept();
+}
+
+bool MSG_Display_UI::offScreen() const { return !isVisible() && window()->isVisible(); }
+
+void MSG_Display_UI::insertAtEnd(const QStringList& strings) {
+  // Always plain text: the strings may carry received bytes, which must never be read as markup. One edit
+  // block: the document is laid out once for all of them, and this throw-away cursor does not lay out the last
+  // line to find its own x position.
   QTextCursor cursor(document());
   cursor.beginEditBlock();
-  for (const QString& text : qAsConst(strings)) {
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
-  }
+  cursor.movePosition(QTextCursor::End);
+  for (const QString& text : strings) cursor.insertText(text);
   cursor.endEditBlock();
+}
+
+void MSG_Display_UI::layOutKept() {
+  if (m_kept.isEmpty()) return;
+  const QStringList kept = std::exchange(m_kept, QStringList());
+  m_keptBlocks = 0;
+  insertAtEnd(kept);
+  emit keptLinesLaidOut();
 }
 
 bool MSG_Display_UI::getFilter() { return m_filter; }

@@ -101,6 +101,9 @@ Uart_MSG_View::Uart_MSG_View(QWidget* parent)
   connect(m_display, &MSG_Display_UI::filterChanged, m_splitter, &DV_Spliter::emitVisible);
   connect(m_display, &MSG_Display_UI::saveChanged, this, &Uart_MSG_View::setSaving);
   connect(m_display, &MSG_Display_UI::nameChanged, this, [this](const QString& name) { m_fileKeyText = name; });
+  connect(m_display, &MSG_Display_UI::keptLinesLaidOut, this, [this] {
+    if (m_options.autoScroll) scrollToEndSoon();
+  });
 }
 
 Uart_MSG_View::~Uart_MSG_View() { releaseLogger(); }
@@ -127,7 +130,7 @@ void Uart_MSG_View::buildActions() {
   QAction* clearView = makeAction(
       menu, {QT_TR_NOOP("Clear"), "Ctrl+X", ":/images/heroicons/24/outline/x-mark.svg", false, true}, false);
   connect(clearView, &QAction::triggered, this, [this] {
-    m_display->clear();
+    m_display->clearText();
     m_filterPane->clearFiler();
   });
   menu->addSeparator();
@@ -260,7 +263,7 @@ void Uart_MSG_View::applyAutoScroll(bool on) {
 }
 
 void Uart_MSG_View::appendDatas(const QList<DataStruct>& datas) {
-  if (m_display->document()->blockCount() > kMaxDisplayBlocks) m_display->clear();
+  if (m_display->heldBlockCount() > kMaxDisplayBlocks) m_display->clearText();
   QString text;
   for (const DataStruct& chunk : datas) {
     const QString line = lineText(chunk);
@@ -274,7 +277,7 @@ void Uart_MSG_View::appendDatas(const QList<DataStruct>& datas) {
 }
 
 void Uart_MSG_View::clear() {
-  m_display->clear();
+  m_display->clearText();
   m_partialFilterLine.clear();
   m_filterPane->clearFiler();
 }
@@ -291,13 +294,8 @@ QString Uart_MSG_View::lineText(const DataStruct& chunk) {
 
 void Uart_MSG_View::display(const QString& text) {
   if (text.isEmpty()) return;
-  // One insertion for all the chunks of a call: the document is laid out once, not once per chunk. Inside
-  // an edit block this throw-away cursor does not lay out the last line to find its own x position.
-  QTextCursor cursor(m_display->document());
-  cursor.beginEditBlock();
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(text);
-  cursor.endEditBlock();
+  // One insertion for all the chunks of a call: the document is laid out once, not once per chunk.
+  m_display->appendStrs({text});
   if (m_options.autoScroll) scrollToEndSoon();
 }
 

@@ -134,11 +134,11 @@ template <bool inverse>
 void runRounds(const uint8_t* in, uint8_t* out, const uint8_t* roundKeys, int rounds) {
   const RoundTable& table = inverse ? kInvCipherTable : kCipherTable;
   const std::array<uint8_t, 256>& box = inverse ? kInvSbox : kSbox;
-  const auto mixed = [&table](uint32_t row0, uint32_t row1, uint32_t row2, uint32_t row3) {
+  const auto mixed = [&](uint32_t row0, uint32_t row1, uint32_t row2, uint32_t row3) {
     return table[0][rowOf(row0, 0)] ^ table[1][rowOf(row1, 1)] ^ table[2][rowOf(row2, 2)] ^ table[3][rowOf(row3, 3)];
   };
   // The last round has no column mixing.
-  const auto substituted = [&box](uint32_t row0, uint32_t row1, uint32_t row2, uint32_t row3) {
+  const auto substituted = [&](uint32_t row0, uint32_t row1, uint32_t row2, uint32_t row3) {
     return columnWord(box[rowOf(row0, 0)], box[rowOf(row1, 1)], box[rowOf(row2, 2)], box[rowOf(row3, 3)]);
   };
   Columns state = addRoundKey(loadColumns(in), roundKeys);

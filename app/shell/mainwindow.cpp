@@ -17,6 +17,7 @@
 
 #include "about.h"
 #include "advanced_info.h"
+#include "blocking_call.h"
 #include "configuration_all.h"
 #include "data_view.h"
 #include "database/qnmeaapisender.h"
@@ -265,7 +266,8 @@ void MainWindow::imuConnect() {
   for (const auto& [number, signal] : feeds) {
     OutPutPlot* view = imuView(viewCenter->get(number, true));
     if (view == nullptr) continue;
-    connect(rbx, signal, view, &OutPutPlot::getParseDataHEX, Qt::BlockingQueuedConnection);
+    // The parser waits for each sample to be taken; the intake takes microseconds, so it spins before sleeping.
+    connectBlocking(rbx, signal, view, &OutPutPlot::getParseDataHEX);
     connect(view, qOverload<const char*, uint>(&OutPutPlot::sendData), this,
             qOverload<const char*, uint>(&MainWindow::sendData));
     connect(view, qOverload<QByteArray>(&OutPutPlot::sendData), this, qOverload<const QByteArray&>(&MainWindow::sendData));

@@ -1,5 +1,9 @@
 #include "gnss_systems.h"
 
+#include <QIcon>
+#include <QPixmap>
+#include <array>
+
 namespace gnss {
 
 namespace {
@@ -32,6 +36,18 @@ const Pictures* picturesOf(int system) {
 const char* badgeResource(int system) {
   const Pictures* pictures = picturesOf(system);
   return pictures != nullptr ? pictures->badge : nullptr;
+}
+
+const QIcon& badgeIcon(int system) {
+  // Never freed: static pictures would otherwise be destroyed after the application object is gone. Read as
+  // pixmaps, the files are decoded once for these icons and the sky map's badges alike (the pixmap cache).
+  static const auto* const icons = [] {
+    auto* decoded = new std::array<QIcon, kSystemCount + 1>;
+    for (int i = 0; i < kSystemCount; ++i) (*decoded)[i] = QIcon(QPixmap(QString::fromLatin1(kPictures[i].badge)));
+    return decoded;
+  }();
+  const Pictures* pictures = picturesOf(system);
+  return (*icons)[pictures != nullptr ? static_cast<int>(pictures - kPictures) : kSystemCount];
 }
 
 const char* barResource(int system) {

@@ -2,6 +2,8 @@
 // epoch carry them) and the pictures that stand for them.
 #pragma once
 
+class QIcon;
+
 namespace gnss {
 
 constexpr int kNone = 0;
@@ -20,6 +22,9 @@ constexpr int kSystems[kSystemCount] = {kGps, kSbas, kGlonass, kGalileo, kQzss, 
 
 // The round badge of a constellation (":/images/DM_..._Cycle.png"); null for any other code.
 const char* badgeResource(int system);
+// The badge as an icon, decoded once for the whole run and shared by every view that shows it; an empty icon for
+// any other code.
+const QIcon& badgeIcon(int system);
 // The 24 x 1000 bar image of a constellation (":/images/long....jpg"); null for any other code.
 const char* barResource(int system);
 

@@ -86,7 +86,10 @@ SignalLevelMainWindowClass::SignalLevelMainWindowClass(QWidget* parent)
           &SignalLevelMainWindowClass::updateSystemFilter);
   chartBoxes = {ui->checkBox_DspGPS,  ui->checkBox_DspGLONASS, ui->checkBox_DspGALILEO, ui->checkBox_DspBDS,
                 ui->checkBox_DspQZSS, ui->checkBox_DspNAVIC,   ui->checkBox_DspSBAS};
-  for (QCheckBox* box : qAsConst(chartBoxes)) box->setChecked(true);
+  for (int index = 0; index < kChartCount; ++index) {
+    chartBoxes[index]->setIcon(gnss::badgeIcon(kChartOrder[index].system));
+    chartBoxes[index]->setChecked(true);
+  }
 
   for (SignalForm* form : qAsConst(pool)) {
     form->clear();

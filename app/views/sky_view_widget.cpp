@@ -35,7 +35,11 @@ SkyViewWidget::SkyViewWidget(QWidget* parent)
   ui->DispalyGroup->setExclusive(false);
   connect(ui->DispalyGroup, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
           &SkyViewWidget::updateSystemFilter);
-  for (QCheckBox* box : systemBoxes()) box->setChecked(true);
+  const QMap<int, QCheckBox*> boxes = systemBoxes();
+  for (auto box = boxes.cbegin(); box != boxes.cend(); ++box) {
+    box.value()->setIcon(gnss::badgeIcon(box.key()));
+    box.value()->setChecked(true);
+  }
 }
 
 SkyViewWidget::~SkyViewWidget() { delete ui; }

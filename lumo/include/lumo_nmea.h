@@ -239,6 +239,14 @@ LUMO_EXPORT int LUMO_Reset_NMEA_State(LUMO_NMEA_StateMachine_T* state);
  * LUMO_ERROR_EPARM: NULL state. Bytes after completion or an error are ignored; reset after each. */
 LUMO_EXPORT int LUMO_NMEA_Extract(LUMO_NMEA_StateMachine_T* state, uint8_t byte);
 
+/* Feeds data[0..size) as LUMO_NMEA_Extract would byte by byte, up to and including the first byte that sets
+ * the done flag or gives a result other than LUMO_OK; *taken (when taken is not NULL) is the number of bytes fed.
+ * Returns that byte's result, or LUMO_OK when every byte was fed without either. The caller resets as after
+ * LUMO_NMEA_Extract and feeds the rest from data + *taken. LUMO_ERROR_EPARM, nothing fed, for a NULL state, or
+ * NULL data with a size above 0. */
+LUMO_EXPORT int LUMO_NMEA_Extract_Bytes(LUMO_NMEA_StateMachine_T* state, const uint8_t* data, size_t size,
+                                        size_t* taken);
+
 /* Copies the sentence into base and classifies its talker (characters 1-2) and type (3-5); character 0 is not
  * tested. LUMO_ERROR_E2LEN and an empty base when len exceeds 1023; LUMO_ERROR_EPARM for NULL pointers. */
 LUMO_EXPORT int LUMO_Get_NMEA_Base(LUMO_NMEA_Base_T* base, const char* text, uint16_t len);

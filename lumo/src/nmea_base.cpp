@@ -31,10 +31,11 @@ constexpr int kSystemIdBits[] = {LUMO_NMEA_SYS_GPS,    LUMO_NMEA_SYS_GLONASS, LU
                                  LUMO_NMEA_SYS_BEIDOU, LUMO_NMEA_SYS_QZSS,    LUMO_NMEA_SYS_NAVIC};
 constexpr int kFirstSystemId = 1;
 
-template <size_t N>
-int find(const char* const (&names)[N], const char* text, size_t length) {
+// The length is a constant, so each comparison compiles to a few loads instead of a library call.
+template <size_t Length, size_t N>
+int find(const char* const (&names)[N], const char* text) {
   for (size_t i = 0; i < N; ++i) {
-    if (std::memcmp(names[i], text, length) == 0) return static_cast<int>(i);
+    if (std::memcmp(names[i], text, Length) == 0) return static_cast<int>(i);
   }
   return -1;
 }
@@ -55,8 +56,8 @@ LUMO_EXPORT int LUMO_Get_NMEA_Base(LUMO_NMEA_Base_T* base, const char* text, uin
   std::memcpy(base->text, text, len);
   base->text[len] = '\0';
   base->len = len;
-  if (len >= kTalkerOffset + kTalkerLength) base->talker = find(kTalkers, text + kTalkerOffset, kTalkerLength);
-  if (len >= kTypeOffset + kTypeLength) base->type = find(kTypes, text + kTypeOffset, kTypeLength);
+  if (len >= kTalkerOffset + kTalkerLength) base->talker = find<kTalkerLength>(kTalkers, text + kTalkerOffset);
+  if (len >= kTypeOffset + kTypeLength) base->type = find<kTypeLength>(kTypes, text + kTypeOffset);
   return LUMO_OK;
 }
 

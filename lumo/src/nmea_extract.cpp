@@ -1,6 +1,7 @@
 // NMEA 0183 sentence extractor: '$' address [',' data] '*' two hex digits CR LF, fed one byte at a time.
 #include "lumo_nmea.h"
 
+#include "byte_vectors.hpp"
 #include "debug.hpp"
 
 #include <algorithm>
@@ -32,6 +33,7 @@ constexpr const char* kBrokenOff = "%s returning LUMO_ERROR_ELOSS: NMEA sentence
 constexpr const char* kNoCrLf = "%s returning LUMO_ERROR_ELOSS: NMEA sentence without CR LF.\n";
 using lumo::kBadChecksum;
 constexpr const char* kExtract = "LUMO_NMEA_Extract";
+constexpr const char* kExtractBytes = "LUMO_NMEA_Extract_Bytes";
 
 int classify(const LUMO_NMEA_StateMachine_T* s) {
   const char* address = s->text + 1;
@@ -144,6 +146,66 @@ int take_checksum_digit(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
   return s->state == kChecksumHigh || s->state == kChecksumLow ? take_checksum_digit(s, byte) : take_body(s, byte);
 }
 
+// Feeds one byte. Nearly every byte is a plain character of a sentence's body: stored and summed here, all else
+// out of line.
+inline int extract_one(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
+  const uint16_t length = s->length;
+  if (s->state == kBody && kBodyBytes[byte] == kPlain && length < LUMO_NMEA_MAX_LENGTH) {
+    s->text[length] = static_cast<char>(byte);
+    s->text[length + 1] = '\0';
+    s->length = static_cast<uint16_t>(length + 1);
+    s->checksum ^= byte;
+    return LUMO_OK;
+  }
+  return extract_other(s, byte);
+}
+
+#if defined(LUMO_HAVE_BYTE_VECTORS)
+namespace bv = lumo::byte_vectors;
+
+// True when every one of the 16 bytes is plain body text (the top bit marks the ignored bytes from 0x80 up).
+inline bool all_plain(__m128i v) {
+  return bv::top_bits(_mm_or_si128(bv::equals_any(v, '$', '*', '\r', '\n'), v)) == 0;
+}
+
+inline uint8_t xor_of_lanes(__m128i v) {
+  v = _mm_xor_si128(v, _mm_srli_si128(v, 8));
+  v = _mm_xor_si128(v, _mm_srli_si128(v, 4));
+  v = _mm_xor_si128(v, _mm_srli_si128(v, 2));
+  v = _mm_xor_si128(v, _mm_srli_si128(v, 1));
+  return static_cast<uint8_t>(_mm_cvtsi128_si32(v));
+}
+#endif
+
+// Takes the plain body characters at the front of data[0..size) in one run, up to the length limit, exactly as
+// feeding them one by one would; returns how many it took. The text behind the new NUL stays untouched.
+size_t take_body_run(LUMO_NMEA_StateMachine_T* s, const uint8_t* data, size_t size) {
+  if (s->length >= LUMO_NMEA_MAX_LENGTH) return 0;  // the byte-wise path reports the overflow
+  const size_t limit = std::min<size_t>(size, LUMO_NMEA_MAX_LENGTH - s->length);
+  char* const out = s->text + s->length;
+  uint8_t sum = s->checksum;
+  size_t n = 0;
+#if defined(LUMO_HAVE_BYTE_VECTORS)
+  __m128i sums = _mm_setzero_si128();
+  for (; n + bv::kBytes <= limit; n += bv::kBytes) {
+    const __m128i v = bv::load(data + n);
+    if (!all_plain(v)) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), v);  // within the text: n + 16 <= limit < capacity
+    sums = _mm_xor_si128(sums, v);
+  }
+  sum ^= xor_of_lanes(sums);
+#endif
+  for (; n < limit && kBodyBytes[data[n]] == kPlain; ++n) {
+    out[n] = static_cast<char>(data[n]);
+    sum ^= data[n];
+  }
+  if (n == 0) return 0;
+  out[n] = '\0';
+  s->length = static_cast<uint16_t>(s->length + n);
+  s->checksum = sum;
+  return n;
+}
+
 }  // namespace
 
 extern "C" {
@@ -158,16 +220,30 @@ LUMO_EXPORT int LUMO_Reset_NMEA_State(LUMO_NMEA_StateMachine_T* state) { return 
 
 LUMO_EXPORT int LUMO_NMEA_Extract(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
   if (!s) return lumo::fail(LUMO_ERROR_EPARM, kNullState, kExtract);
-  // Nearly every byte is a plain character of a sentence's body: stored and summed here, all else out of line.
-  const uint16_t length = s->length;
-  if (s->state == kBody && kBodyBytes[byte] == kPlain && length < LUMO_NMEA_MAX_LENGTH) {
-    s->text[length] = static_cast<char>(byte);
-    s->text[length + 1] = '\0';
-    s->length = static_cast<uint16_t>(length + 1);
-    s->checksum ^= byte;
-    return LUMO_OK;
+  return extract_one(s, byte);
+}
+
+LUMO_EXPORT int LUMO_NMEA_Extract_Bytes(LUMO_NMEA_StateMachine_T* s, const uint8_t* data, size_t size,
+                                        size_t* taken) {
+  if (taken) *taken = 0;
+  if (!s) return lumo::fail(LUMO_ERROR_EPARM, kNullState, kExtractBytes);
+  if (!data && size > 0) return lumo::fail(LUMO_ERROR_EPARM, lumo::kNullPointer, kExtractBytes);
+  int result = LUMO_OK;
+  size_t i = 0;
+  while (i < size) {
+    if (s->state == kWaitDollar) {  // every byte before a '$' is ignored
+      const void* dollar = std::memchr(data + i, '$', size - i);
+      i = dollar ? static_cast<size_t>(static_cast<const uint8_t*>(dollar) - data) : size;
+      if (i == size) break;
+    } else if (s->state == kBody) {
+      i += take_body_run(s, data + i, size - i);
+      if (i == size) break;
+    }
+    result = extract_one(s, data[i++]);
+    if (result != LUMO_OK || s->done) break;
   }
-  return extract_other(s, byte);
+  if (taken) *taken = i;
+  return result;
 }
 
 }  // extern "C"

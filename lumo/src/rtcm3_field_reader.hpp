@@ -103,7 +103,10 @@ V scaled_value(int64_t raw, double product, double scale) {
 class FieldReader {
  public:
   FieldReader(const uint8_t* frame, uint16_t frame_length, int position = kFirstFieldBit)
-      : frame_(frame), end_bit_(static_cast<long>(frame_length) * kBitsPerByte - kCrcBits), position_(position) {}
+      : frame_(frame),
+        frame_length_(frame_length),
+        end_bit_(static_cast<long>(frame_length) * kBitsPerByte - kCrcBits),
+        position_(position) {}
 
   int position() const { return position_; }
 
@@ -119,8 +122,8 @@ class FieldReader {
     }
     using Value = std::remove_reference_t<decltype(f.value)>;
     const int type = format.type >= 0 ? format.type : type_code_of<Value>();
-    int64_t raw = 0;
-    const double product = lumo::bits::get_bit_scaled(&raw, format.bits, format.kind, format.scale, frame_, position_, type);
+    const int64_t raw = raw_at(format.bits, format.kind);
+    const double product = lumo::bits::scaled(raw, format.scale, type);
     f.present = 1;
     f.value = scaled_value<Value>(raw, product, format.scale);
     f.type = type;
@@ -134,15 +137,22 @@ class FieldReader {
   // Reads up to 64 bits unsigned (masks) under the same fit rule: false, and no advance, when they do not fit.
   bool read_bits(int bits, uint64_t& out) {
     if (bits < 1 || bits > 64 || !fits(bits)) return false;
-    int64_t raw = 0;
-    lumo::bits::get_bit_scaled(&raw, bits, LUMO_BITS_UNSIGNED, 1.0, frame_, position_, LUMO_TYPE_U64);
-    out = static_cast<uint64_t>(raw);
+    out = static_cast<uint64_t>(raw_at(bits, LUMO_BITS_UNSIGNED));
     position_ += bits;
     return true;
   }
 
  private:
+  // The field at the current position; most are taken with one load, the last few bytes of the frame byte by byte.
+  [[gnu::always_inline]] int64_t raw_at(int bits, int kind) const {
+    const bool loadable = bits >= 1 && bits <= lumo::bits::kMaxLoadedBits && position_ >= 0 &&
+                          (position_ >> 3) + lumo::bits::kLoadBytes <= frame_length_;
+    return loadable ? lumo::bits::read_raw_loaded(bits, kind, frame_, position_)
+                    : lumo::bits::read_raw(bits, kind, frame_, position_);
+  }
+
   const uint8_t* frame_;
+  int frame_length_;
   long end_bit_;  // first CRC bit
   int position_;
 };

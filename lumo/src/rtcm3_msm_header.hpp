@@ -23,9 +23,14 @@ struct Items {
 
 // Writes the 1-based positions of the set bits of a mask read MSB first; returns how many.
 inline int mask_positions(uint64_t mask, int bits, uint8_t* out) {
+  constexpr int kWordBits = 64;
+  // Left-aligned, so the count of leading zeros is the position of the next set bit; one step per set bit.
+  uint64_t rest = bits > 0 && bits <= kWordBits ? mask << (kWordBits - bits) : 0;
   int n = 0;
-  for (int i = 0; i < bits; ++i) {
-    if ((mask >> (bits - 1 - i)) & 1u) out[n++] = static_cast<uint8_t>(i + 1);
+  while (rest != 0) {
+    const int position = __builtin_clzll(rest);
+    out[n++] = static_cast<uint8_t>(position + 1);
+    rest &= ~(uint64_t{1} << (kWordBits - 1 - position));
   }
   return n;
 }

@@ -1,6 +1,8 @@
 // Field splitting and typed field filling for the text-sentence parsers.
 #include "sentence_fields.hpp"
 
+#include "byte_vectors.hpp"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -52,10 +54,83 @@ bool parse_decimal(const char* begin, const char* end, T& out) {
   return true;
 }
 
+// A plain decimal ("-12.345": an optional '-', digits with at most one '.') of at most 15 digits is an integer
+// and a power of ten that doubles hold exactly; one division then rounds the quotient correctly, which is what
+// the library reader gives. Other texts are left to it.
+constexpr int kExactDecimalDigits = 15;  // any 15 digits stay below 2^53
+constexpr std::array<double, kExactDecimalDigits + 1> kPowersOfTen = [] {
+  std::array<double, kExactDecimalDigits + 1> p{};
+  double v = 1.0;
+  for (double& e : p) {
+    e = v;
+    v *= kDecimalBase;
+  }
+  return p;
+}();
+
+bool parse_plain_decimal(const char* begin, const char* end, double& out) {
+  const bool negative = begin != end && *begin == '-';
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int fraction = -1;  // digits after the point; -1 before a point
+  for (const char* p = negative ? begin + 1 : begin; p != end; ++p) {
+    if (*p == '.') {
+      if (fraction >= 0) return false;
+      fraction = 0;
+      continue;
+    }
+    const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (digit > 9 || ++digits > kExactDecimalDigits) return false;
+    mantissa = mantissa * kDecimalBase + digit;
+    if (fraction >= 0) ++fraction;
+  }
+  if (digits == 0) return false;
+  const double value = static_cast<double>(mantissa) / kPowersOfTen[fraction < 0 ? 0 : fraction];
+  out = negative ? -value : value;
+  return true;
+}
+
+// Copies n bytes, sizeof(Word) <= n <= 2 sizeof(Word), as a word from each end (the two may overlap).
+template <typename Word>
+void copy_both_ends(char* dst, const char* src, size_t n) {
+  Word head{};
+  Word tail{};
+  std::memcpy(&head, src, sizeof(Word));
+  std::memcpy(&tail, src + n - sizeof(Word), sizeof(Word));
+  std::memcpy(dst, &head, sizeof(Word));
+  std::memcpy(dst + n - sizeof(Word), &tail, sizeof(Word));
+}
+
+// Copies n <= 16 bytes with at most two fixed-width moves: no loop whose exit, different for every field, no
+// predictor guesses.
+inline void copy_short(char* dst, const char* src, size_t n) {
+  if (n >= sizeof(uint64_t)) {
+    copy_both_ends<uint64_t>(dst, src, n);
+  } else if (n >= sizeof(uint32_t)) {
+    copy_both_ends<uint32_t>(dst, src, n);
+  } else if (n > 0) {
+    dst[0] = src[0];
+    dst[n / 2] = src[n / 2];
+    dst[n - 1] = src[n - 1];
+  }
+}
+
+[[gnu::always_inline]] inline size_t copy_field(char* dst, size_t capacity, FieldText text) {
+  if (!dst || capacity == 0) return 0;
+  const size_t n = text.size < capacity - 1 ? text.size : capacity - 1;
+  if (n <= kShortText) {
+    copy_short(dst, text.data, n);  // most fields: cheaper than a call
+  } else {
+    std::memcpy(dst, text.data, n);
+  }
+  dst[n] = '\0';
+  return n;
+}
+
 template <typename Field>
 void set_raw(Field& field, FieldText text, int32_t type) {
   field.type = type;
-  field.raw_len = static_cast<uint16_t>(copy_text(field.raw, sizeof(field.raw), text));
+  field.raw_len = static_cast<uint16_t>(copy_field(field.raw, sizeof(field.raw), text));
 }
 
 // Parses the whole text as an integer of type T in the given base.
@@ -108,6 +183,28 @@ SentenceFields::SentenceFields(const char* text, size_t length) {
   if (!text) return;
   size_t start = 0;
   size_t i = 0;
+#if defined(LUMO_HAVE_BYTE_VECTORS)
+  // 16 characters at a time: a bit per ',' and per end character, one step per separator.
+  namespace bv = byte_vectors;
+  for (; i + bv::kBytes <= length; i += bv::kBytes) {
+    const __m128i v = bv::load(text + i);
+    const unsigned end_bits = bv::top_bits(bv::equals_any(v, '*', '\r', '\n', '\0'));
+    unsigned commas = bv::top_bits(bv::equals(v, ','));
+    if (end_bits != 0) commas &= (end_bits & (0u - end_bits)) - 1;  // only those before the first end
+    for (; commas != 0; commas &= commas - 1) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(commas));
+      if (count_ < kMaxFields) {
+        fields_[count_++] = Span{text + start, at - start};
+        start = at + 1;
+      }
+    }
+    if (end_bits != 0) {
+      i += static_cast<size_t>(__builtin_ctz(end_bits));
+      if (count_ < kMaxFields) fields_[count_++] = Span{text + start, i - start};
+      return;
+    }
+  }
+#endif
   // Without a branch per separator, which no predictor guesses in short fields: the span up to here is written
   // every time (into the spare slot once the table is full) and kept only at a ','.
   for (; i < length; ++i) {
@@ -128,17 +225,7 @@ FieldText first_field(const char* text, size_t length) {
   return FieldText{text, i};
 }
 
-size_t copy_text(char* dst, size_t capacity, FieldText text) {
-  if (!dst || capacity == 0) return 0;
-  const size_t n = text.size < capacity - 1 ? text.size : capacity - 1;
-  if (n <= kShortText) {
-    for (size_t i = 0; i < n; ++i) dst[i] = text.data[i];  // most fields: cheaper than a call
-  } else {
-    std::memcpy(dst, text.data, n);
-  }
-  dst[n] = '\0';
-  return n;
-}
+size_t copy_text(char* dst, size_t capacity, FieldText text) { return copy_field(dst, capacity, text); }
 
 void fill(LUMO_FIELD_CHAR_T& field, FieldText text) {
   set_raw(field, text, LUMO_TYPE_CHAR);
@@ -173,8 +260,10 @@ void fill(LUMO_FIELD_DOUBLE_T& field, FieldText text) {
   if (begin != end && *begin == '+') ++begin;
   if (begin == end) return;
   double value = 0.0;
-  const auto result = std::from_chars(begin, end, value, std::chars_format::general);
-  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return;
+  if (!parse_plain_decimal(begin, end, value)) {
+    const auto result = std::from_chars(begin, end, value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return;
+  }
   field.value = value;
   field.present = 1;
 }

@@ -71,7 +71,7 @@ Records drifting(Records records, double dt, const LUMO_NAV_S& nav) {
 }
 
 // One case of the table: the base, the options and what every epoch must show.
-struct Case {
+struct RelativeCase {
   const char* name;
   int mode;
   Position offset;      // of the base from the truth, east/north/up (m)
@@ -132,7 +132,7 @@ void expect_held_from_third_fix(LUMO_RTK_S* rtk, int epoch) {
 
 constexpr Position kZeroBaseline = {0.0, 0.0, 0.0};
 
-const Case kCases[] = {
+const RelativeCase kCases[] = {
     {"zero baseline", LUMO_PMODE_KINEMA, kZeroBaseline, false, kGnss, nullptr, 0, 0, kMillimetre, 0,
      expect_integers_when_fixed},
     {"zero baseline, seeded noise", LUMO_PMODE_KINEMA, kZeroBaseline, true, kGnss, nullptr, 2, 0, 5 * kMillimetre,
@@ -170,7 +170,7 @@ const Case kCases[] = {
 };
 
 // The error of a solution: 3D against the tolerance, or horizontal and vertical against their own bounds.
-void expect_within(const Position& solved, const Position& expected, const Case& c, int epoch) {
+void expect_within(const Position& solved, const Position& expected, const RelativeCase& c, int epoch) {
   double d[3], pos[3], enu[3];
   for (int i = 0; i < 3; ++i) d[i] = solved[i] - expected[i];
   if (!c.vertical) {
@@ -183,10 +183,10 @@ void expect_within(const Position& solved, const Position& expected, const Case&
   EXPECT_LT(std::fabs(enu[2]), c.vertical) << "epoch " << epoch;
 }
 
-using RelativeModes = DerivedSkyCases<Case>;
+using RelativeModes = DerivedSkyCases<RelativeCase>;
 
 TEST_P(RelativeModes, EveryEpoch) {
-  const Case& c = GetParam();
+  const RelativeCase& c = GetParam();
   const sim_static::DerivedBase d = derive();
   const Position base = d.offset(c.offset[0], c.offset[1], c.offset[2]);
   const Position vector = {truth_[0] - base[0], truth_[1] - base[1], truth_[2] - base[2]};
@@ -249,7 +249,7 @@ TEST_P(RelativeModes, EveryEpoch) {
   std::printf("%-50s first fix at epoch %2d, ratio %.1f\n", c.name, first_fix, first_ratio);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RelativeModes, ::testing::ValuesIn(kCases), case_name<Case>);
+INSTANTIATE_TEST_SUITE_P(Table, RelativeModes, ::testing::ValuesIn(kCases), case_name<RelativeCase>);
 
 // Instantaneous resolution re-estimates every bias from that epoch alone: after each epoch the biases and their
 // variances are those of an engine that saw only that epoch (but for the single solution's first guess, which

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
+
 namespace {
 
 using lumo::rtcm3::field;
@@ -78,6 +82,25 @@ TEST(Rtcm3FieldReader, SixtyFourBitUnsignedKeepsItsRange) {
   EXPECT_TRUE(reader.read(u, field(64)));
   EXPECT_EQ(u.value, 0xFEDCBA9876543210ull);
   EXPECT_EQ(u.type, LUMO_TYPE_U64);
+}
+
+// The one-load read behind most fields gives what the byte-wise read gives, for every kind, width and bit offset.
+TEST(Rtcm3FieldReader, LoadedReadMatchesByteWiseRead) {
+  constexpr int kBytes = 24;
+  std::mt19937 rng(11);
+  uint8_t buf[kBytes];
+  for (int round = 0; round < 4; ++round) {
+    for (uint8_t& b : buf) b = static_cast<uint8_t>(rng());
+    if (round == 0) std::fill(std::begin(buf), std::end(buf), 0xFF);  // every sign bit and magnitude bit set
+    for (const int kind : {LUMO_BITS_UNSIGNED, LUMO_BITS_TWOS_COMPLEMENT, LUMO_BITS_SIGN_MAGNITUDE}) {
+      for (int width = 1; width <= lumo::bits::kMaxLoadedBits; ++width) {
+        for (int pos = 0; (pos >> 3) + lumo::bits::kLoadBytes <= kBytes; ++pos) {
+          ASSERT_EQ(lumo::bits::read_raw_loaded(width, kind, buf, pos), lumo::bits::read_raw(width, kind, buf, pos))
+              << "kind " << kind << " width " << width << " pos " << pos << " round " << round;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

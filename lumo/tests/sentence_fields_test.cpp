@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +63,35 @@ TEST(FieldFill, DoubleFields) {
     EXPECT_EQ(f.value, c.value) << c.legend;
     EXPECT_EQ(f.type, LUMO_TYPE_DOUBLE) << c.legend;
     EXPECT_STREQ(f.raw, c.text) << c.legend;
+  }
+}
+
+// Decimal texts of every length and point position read exactly as the library's correctly rounded reader reads
+// them (sign of zero included).
+TEST(FieldFill, DoubleFieldsReadAsTheLibraryReads) {
+  std::vector<std::string> texts = {"-0", "0", ".5", "-.5", "5.", ".", "-", "1.2.3", "0.1", "0.30000000000000004",
+                                    "999999999999999", "9999999999999999", "123456789012345.6", "000000000000000.1"};
+  std::mt19937 rng(5);
+  for (int i = 0; i < 20000; ++i) {
+    std::string t = rng() % 4 == 0 ? "-" : "";
+    const size_t digits = 1 + rng() % 18;
+    const size_t point = rng() % (digits + 2);  // past the digits: no point
+    for (size_t d = 0; d < digits; ++d) {
+      if (d == point) t += '.';
+      t += static_cast<char>('0' + rng() % 10);
+    }
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    double expected = 0.0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), expected, std::chars_format::general);
+    const bool valid = r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(expected);
+    LUMO_FIELD_DOUBLE_T f{};
+    lumo::fill(f, text(t));
+    ASSERT_EQ(f.present, valid ? 1 : 0) << t;
+    if (!valid) continue;
+    ASSERT_EQ(f.value, expected) << t;
+    ASSERT_EQ(std::signbit(f.value), std::signbit(expected)) << t;
   }
 }
 

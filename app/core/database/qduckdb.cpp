@@ -93,6 +93,32 @@ std::shared_ptr<duckdb::Appender> QDuckDB::appender(const std::string& table) {
   }
 }
 
+template <typename Step>
+bool QDuckDB::onConnection(const Step& step) {
+  if (!connection) return false;
+  try {
+    step(*connection);
+    return true;
+  } catch (const std::exception& exception) {
+    SendErr(duckdb::ErrorData(exception));
+    return false;
+  }
+}
+
+bool QDuckDB::beginTransaction() {
+  return onConnection([](duckdb::Connection& con) { con.BeginTransaction(); });
+}
+
+bool QDuckDB::commit() {
+  return onConnection([](duckdb::Connection& con) { con.Commit(); });
+}
+
+void QDuckDB::rollback() {
+  onConnection([](duckdb::Connection& con) {
+    if (con.HasActiveTransaction()) con.Rollback();
+  });
+}
+
 void QDuckDB::SendErr(const duckdb::ErrorData& error) {
   const QString message = QString::fromLocal8Bit(error.Message().c_str());
   qDebug() << Q_FUNC_INFO << message;

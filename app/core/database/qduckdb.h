@@ -55,6 +55,13 @@ class QDuckDB : public QObject {
   duckdb::unique_ptr<duckdb::QueryResult> exec(const std::string& sql, Args... args);
   // An appender on `table`; null, with the error reported, when DuckDB refuses one.
   std::shared_ptr<duckdb::Appender> appender(const std::string& table);
+  // One transaction for what the connection and its appenders write until `commit` or `rollback`: an
+  // appender's flush then only adds to it. Begin and commit return false, with the error reported, when DuckDB
+  // cannot (a failed commit leaves nothing written). Rollback takes back whatever was written since the begin;
+  // without a transaction it does nothing.
+  bool beginTransaction();
+  bool commit();
+  void rollback();
   // Appends one row, each value with its own type (a ColumnValue with its column's when it fits); an empty
   // optional appends NULL. Throws what DuckDB throws.
   template <typename... Values>
@@ -67,6 +74,9 @@ class QDuckDB : public QObject {
 
  private:
   void execFailed(const char* function, const duckdb::ErrorData& error);
+  // Runs `step` on the connection; false, with what DuckDB threw reported, when it failed or there is none.
+  template <typename Step>
+  bool onConnection(const Step& step);
 
   template <typename T>
   static void appendValue(duckdb::Appender& appender, const T& value) {

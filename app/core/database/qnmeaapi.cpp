@@ -174,11 +174,11 @@ void QNMEAAPI::timerEvent(QTimerEvent* event) {
 void QNMEAAPI::writePending() {
   if (!opened) return;
   // Appenders lost to an earlier failure are made again; without them the waiting epochs cannot be written.
-  if ((!nmeaAppender || !satAppender) && !createAppenders()) {
+  if (((!nmeaAppender || !satAppender) && !createAppenders()) || !db->beginTransaction()) {
     m_writeDrops.drop(discardWaiting());
     return;
   }
-  quint64 batch = 0;  // epochs appended since the last flush
+  quint64 batch = 0;  // epochs appended since the transaction began
   // Before any epoch leaves the ring, so that no moment shows the store caught up with them unread.
   if (ring->read_available() > 0) allReadBack = false;
   for (std::size_t waiting = ring->read_available(); waiting > 0; --waiting) {
@@ -195,7 +195,7 @@ void QNMEAAPI::writePending() {
     if (!appended) {
       dropBatch(batch);
       batch = 0;
-      if (!createAppenders()) {
+      if (!createAppenders() || !db->beginTransaction()) {
         m_writeDrops.drop(discardWaiting());
         return;
       }
@@ -204,16 +204,20 @@ void QNMEAAPI::writePending() {
   if (!guarded([this] {
         nmeaAppender->Flush();
         satAppender->Flush();
-      })) {
+      }) ||
+      !db->commit()) {
     dropBatch(batch);
   }
 }
 
 void QNMEAAPI::dropBatch(quint64 epochs) {
   m_writeDrops.drop(epochs);
-  // An appender that failed may hold half a row or rows DuckDB refuses; only a new one is usable again.
+  // An appender that failed may hold half a row or rows DuckDB refuses; only a new one is usable again. What
+  // the released appenders still write out goes into the open transaction, and the rollback takes it back with
+  // the rest of the batch: no table keeps a row of a dropped epoch.
   nmeaAppender.reset();
   satAppender.reset();
+  db->rollback();
 }
 
 bool QNMEAAPI::appendEpoch(const nmea_s& epoch) {

@@ -33,7 +33,8 @@ class QNMEAAPI : public QObject {
   ~QNMEAAPI() override;
 
   // The writing half of a tick: every epoch waiting in the ring becomes rows, then both appenders are
-  // flushed. A batch DuckDB refuses is dropped, counted and reported.
+  // flushed, all in one transaction. A batch DuckDB refuses is dropped, counted and reported, and leaves no
+  // row in either table; the epochs after it go on in a transaction of their own.
   void writePending();
   bool appendEpoch(const nmea_s& epoch);
   bool appendSatellites(qint64 epochRowId, const nmea_s& epoch);
@@ -104,7 +105,8 @@ class QNMEAAPI : public QObject {
       return false;
     }
   }
-  // The rows of `epochs` epochs did not reach the tables: count them and start the appenders afresh.
+  // The rows of `epochs` epochs did not reach the tables: count them, start the appenders afresh and roll the
+  // tick's transaction back.
   void dropBatch(quint64 epochs);
   void closeAppender(std::shared_ptr<duckdb::Appender>& appender);
   void readBackPhase();

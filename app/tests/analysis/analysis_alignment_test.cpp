@@ -106,7 +106,9 @@ TEST(AnalysisAlignment, DynamicPairsWholeSecondsZeroBaselineWithinATenthOfAMilli
     const Pass p = align(epochs({kTow}), epochs({kTow + c.baseOffsetMs}), truthAt({kTow}), c.type);
     EXPECT_EQ(p.result, 0) << c.name;
     ASSERT_EQ(p.calls.size(), c.calls) << c.name;
-    if (c.calls) EXPECT_EQ(p.calls[0].truth, c.type == rtcm_analysis::Dynamic) << c.name;
+    if (c.calls) {
+      EXPECT_EQ(p.calls[0].truth, c.type == rtcm_analysis::Dynamic) << c.name;
+    }
   }
 }
 

@@ -195,7 +195,9 @@ TEST(AnalysisConversion, MsmCellsUpToTheLimit) {
     RtcmEpochStream stream;
     EXPECT_EQ(feed(nullptr, epoch, stream, fullMsm7(c.sats, c.sigs), false), 1) << c.sats << "x" << c.sigs;
     EXPECT_EQ(epoch.sats.size() - epoch.sats.count(0), c.converted) << c.sats << "x" << c.sigs;
-    if (c.converted) EXPECT_EQ(epoch.sats.begin()->second.sigs.size(), static_cast<size_t>(c.sigs));
+    if (c.converted) {
+      EXPECT_EQ(epoch.sats.begin()->second.sigs.size(), static_cast<size_t>(c.sigs));
+    }
   }
 }
 

@@ -105,7 +105,9 @@ TEST(AnalysisStatistics, SceneWindows) {
   for (const auto& c : cases) {
     double at = -1;
     EXPECT_EQ(sceneTime(c.text, w, &at), c.window) << c.text;
-    if (c.window) EXPECT_EQ(at, c.at) << c.text;
+    if (c.window) {
+      EXPECT_EQ(at, c.at) << c.text;
+    }
   }
   double at = 0;
   ASSERT_TRUE(sceneTime("10080000", w, &at));  // day 10 of the month, 08:00:00

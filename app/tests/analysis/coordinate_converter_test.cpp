@@ -88,8 +88,12 @@ TEST_F(CoordinateConverterTest, GeodeticFormsGiveTheClosedFormEcefAndEachOtherNo
     EXPECT_EQ(text("lineEdit_X"), metres(ecef[0]));
     EXPECT_EQ(text("lineEdit_Y"), metres(ecef[1]));
     EXPECT_EQ(text("lineEdit_Z"), metres(ecef[2]));
-    if (c.x) EXPECT_EQ(text("lineEdit_X"), QLatin1String(c.x));
-    if (c.z) EXPECT_EQ(text("lineEdit_Z"), QLatin1String(c.z));
+    if (c.x) {
+      EXPECT_EQ(text("lineEdit_X"), QLatin1String(c.x));
+    }
+    if (c.z) {
+      EXPECT_EQ(text("lineEdit_Z"), QLatin1String(c.z));
+    }
     EXPECT_EQ(text("lineEdit_LDLat"), QLatin1String(c.wholeDegrees));
     EXPECT_EQ(text("lineEdit_LMLat"), QLatin1String(c.minutes));
     EXPECT_EQ(text("lineEdit_LHDLat"), QLatin1String(c.wholeDegrees));
@@ -138,7 +142,9 @@ TEST_F(CoordinateConverterTest, EcefGivesTheGeodeticPositionIncludingPointsOnThe
     // Back through the closed form to the same two-decimal coordinates.
     const auto ecef = ecefOf(text("lineEdit_DLat").toDouble(), text("lineEdit_DLon").toDouble(),
                              text("lineEdit_DHgt").toDouble());
-    if (QByteArray(c.x) != "0") EXPECT_NEAR(ecef[0], QByteArray(c.x).toDouble(), 0.01);
+    if (QByteArray(c.x) != "0") {
+      EXPECT_NEAR(ecef[0], QByteArray(c.x).toDouble(), 0.01);
+    }
   }
 }
 

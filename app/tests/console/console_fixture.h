@@ -5,13 +5,14 @@
 #include <QAction>
 #include <QDataStream>
 #include <QDir>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include "data_struct.h"
 #include "dv_global.h"
+#include "msg_display_ui.h"
 
 namespace console_test {
 
@@ -27,8 +28,8 @@ inline DataStruct chunk(const QByteArray& bytes, dv_global::DataType type = dv_g
   return data;
 }
 
-inline QString blockText(const QPlainTextEdit* edit, int block) {
-  return edit->document()->findBlockByNumber(block).text();
+inline QString blockText(MSG_Display_UI* display, int block) {
+  return display->wholeDocument()->findBlockByNumber(block).text();
 }
 
 // A record in its stored form.

@@ -44,7 +44,7 @@ TEST_F(ConsoleWindow, ComToolPageShowsChunksUntilClearAll) {
   window.appendDatas(chunk("$GPGGA,1\r\n"));
   EXPECT_EQ(blockText(display, 1), "[09:30:12.045 Uart Rx:0010 B] $GPGGA,1");
   window.clearAll();
-  EXPECT_EQ(display->toPlainText(), "");
+  EXPECT_EQ(display->wholeDocument()->toPlainText(), "");
 }
 
 TEST_F(ConsoleWindow, ForwardsEachWrittenByteStringOnce) {

@@ -190,7 +190,9 @@ TEST_F(ScriptSender, ARunSendsTheEnabledRowsInOrderKeepingEveryDelayAndPassPause
   for (int pass = 0; pass < kPasses; ++pass) {
     // A's delay before B; B's delay (0), the empty row's 20 ms and the pass pause before the next A.
     EXPECT_GE(stamps[2 * pass + 1] - stamps[2 * pass], kRowDelayMs) << pass;
-    if (pass > 0) EXPECT_GE(stamps[2 * pass] - stamps[2 * pass - 1], 20 + kPassPauseMs) << pass;
+    if (pass > 0) {
+      EXPECT_GE(stamps[2 * pass] - stamps[2 * pass - 1], 20 + kPassPauseMs) << pass;
+    }
   }
   QList<int> counted;
   for (const QList<QVariant>& emitted : remaining) counted << emitted.at(0).toInt();

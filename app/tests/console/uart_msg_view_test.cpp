@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <spdlog/sinks/ostream_sink.h>
@@ -15,6 +18,7 @@
 
 #include "console_fixture.h"
 #include "msg_display_ui.h"
+#include "screens.h"
 #include "script_send_ui.h"
 #include "uart_filter_msg_ui.h"
 
@@ -26,6 +30,8 @@ using console_test::chunk;
 
 const QByteArray kGgaLine = "$GPGGA,093012.00,3959.1234,N,11623.5678,E,1,12,0.8,50.1,M,-8.2,M,,*5C\r\n";
 const QByteArray kRmc = "$GNRMC,093012.00,A,3959.1234,N,11623.5678,E,0.0,,170524,,,A*6B\r\n";
+// The scroll to the end follows in a later turn of the event loop.
+constexpr int kScrollWaitMs = 5000;
 
 class RawView : public console_test::ConsoleTest {
  protected:
@@ -65,7 +71,7 @@ TEST_F(RawView, ReceivedSentenceShowsOnALineOfItsOwnAfterTheHeader) {
   EXPECT_EQ(blockText(display, 1), "[09:30:12.045 Uart Rx:0070 B] " + sentence.left(68));
   append("AT+RESET\r\n", dv_global::Write);
   EXPECT_EQ(blockText(display, 2), "[09:30:12.045 Uart Tx:0010 B] AT+RESET");
-  EXPECT_EQ(display->document()->blockCount(), 4);
+  EXPECT_EQ(display->wholeDocument()->blockCount(), 4);
 }
 
 TEST_F(RawView, EachFormAndOption) {
@@ -97,7 +103,7 @@ TEST_F(RawView, ShowRxOffDropsReceivedChunksEverywhere) {
   append(kGgaLine);
   append("AT\r\n", dv_global::Write);
   setSave(false);
-  EXPECT_EQ(display->toPlainText(), "\n[09:30:12.045 Uart Tx:0004 B] AT\n");
+  EXPECT_EQ(display->wholeDocument()->toPlainText(), "\n[09:30:12.045 Uart Tx:0004 B] AT\n");
   EXPECT_EQ(filterPane->toPlainText(), "[09:30:12.045 ]AT\n");
   EXPECT_EQ(logContents(), "[09:30:12.045 ]AT\r\n");
 }
@@ -107,7 +113,7 @@ TEST_F(RawView, PlainModeJoinsASentenceSplitOverTwoChunks) {
   append(kGgaLine.left(20));
   append(kGgaLine.mid(20));
   EXPECT_EQ(blockText(display, 0), kGgaLine.left(kGgaLine.size() - 2));
-  EXPECT_EQ(display->document()->blockCount(), 2);
+  EXPECT_EQ(display->wholeDocument()->blockCount(), 2);
 }
 
 TEST_F(RawView, ChunksGivenTogetherReadAsChunksGivenOneByOne) {
@@ -121,10 +127,10 @@ TEST_F(RawView, ChunksGivenTogetherReadAsChunksGivenOneByOne) {
     };
     restart();
     for (const DataStruct& one : chunks) view->appendDatas({one});
-    const QString oneByOne = display->toPlainText();
+    const QString oneByOne = display->wholeDocument()->toPlainText();
     restart();
     view->appendDatas(chunks);
-    EXPECT_EQ(display->toPlainText(), oneByOne) << plain;
+    EXPECT_EQ(display->wholeDocument()->toPlainText(), oneByOne) << plain;
   }
 }
 
@@ -149,10 +155,51 @@ TEST_F(RawView, DisplayEmptiesAboveTheBlockBound) {
     action(view.get(), "Plain Mode")->trigger();
     append(QByteArray(c.lineFeeds, '\n'));
     action(view.get(), "Plain Mode")->trigger();
-    ASSERT_EQ(display->document()->blockCount(), c.lineFeeds + 1);
+    ASSERT_EQ(display->wholeDocument()->blockCount(), c.lineFeeds + 1);
     append(kRmc);
-    EXPECT_EQ(display->document()->blockCount(), c.blocksAfter) << c.lineFeeds;
+    EXPECT_EQ(display->wholeDocument()->blockCount(), c.blocksAfter) << c.lineFeeds;
   }
+}
+
+// A page behind another page of a shown console lays nothing out; read, or once in front, it holds what a page
+// in front all along holds, across the block bound too: the lines it keeps count toward the bound (LF, CR LF
+// and a lone CR each end one), so it empties before the same chunk. In front it is scrolled to its end.
+TEST_F(RawView, APageBehindAnotherShowsWhatAPageInFrontShows) {
+  const QByteArray tail = QByteArray("w\n").repeated(200);
+  const QList<QByteArray> chunks = {QByteArray("x\r\n").repeated(12000), QByteArray("y\r").repeated(12000),
+                                    QByteArray("z\n").repeated(8000), "end\r\n" + tail};
+  QTabWidget front, behind;
+  auto* shown = new Uart_MSG_View;
+  front.addTab(shown, "shown");
+  behind.addTab(view.release(), "hidden");
+  behind.addTab(new QWidget, "other");
+  behind.setCurrentIndex(1);
+  front.show();
+  behind.show();
+  auto* hidden = behind.findChild<Uart_MSG_View*>();
+  MSG_Display_UI* hiddenDisplay = hidden->findChild<MSG_Display_UI*>();
+  const QPlainTextEdit* laidOut = hiddenDisplay;
+  const auto textOf = [](Uart_MSG_View* page) {
+    return page->findChild<MSG_Display_UI*>()->wholeDocument()->toPlainText();
+  };
+  for (Uart_MSG_View* page : {shown, hidden}) action(page, "Plain Mode")->trigger();
+  for (const QByteArray& bytes : chunks) {
+    for (Uart_MSG_View* page : {shown, hidden}) page->appendDatas({chunk(bytes)});
+    EXPECT_TRUE(laidOut->document()->isEmpty());
+  }
+  EXPECT_EQ(textOf(shown), "end\n" + tail);  // 32,001 blocks before the last chunk: it came after a clear
+  EXPECT_EQ(textOf(hidden), textOf(shown));  // read while behind
+
+  for (Uart_MSG_View* page : {shown, hidden}) page->appendDatas({chunk(kRmc)});
+  QCoreApplication::processEvents();  // scrolls asked for behind are done behind
+  behind.setCurrentIndex(0);
+  EXPECT_EQ(laidOut->document()->toPlainText(), "end\n" + tail + kRmc.left(kRmc.size() - 2) + "\n");
+  const QScrollBar* bar = hiddenDisplay->verticalScrollBar();
+  EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }, kScrollWaitMs));
+  saveScreen(&behind, "console_page_in_front_after_a_flood_behind");
+  // Once in front it takes each chunk as it comes.
+  for (Uart_MSG_View* page : {shown, hidden}) page->appendDatas({chunk(kRmc)});
+  EXPECT_EQ(laidOut->document()->toPlainText(), textOf(shown));
 }
 
 TEST_F(RawView, PausedChunksNeverAppear) {
@@ -160,7 +207,7 @@ TEST_F(RawView, PausedChunksNeverAppear) {
   append(kGgaLine);
   action(view.get(), "Pause")->trigger();
   append(kRmc);
-  EXPECT_EQ(display->toPlainText(), "\n[09:30:12.045 Uart Rx:0064 B] " + kRmc.left(62) + "\n");
+  EXPECT_EQ(display->wholeDocument()->toPlainText(), "\n[09:30:12.045 Uart Rx:0064 B] " + kRmc.left(62) + "\n");
 }
 
 TEST_F(RawView, FilterTakesEveryCompleteLineOnceWithItsStamp) {

@@ -385,6 +385,53 @@ TEST_F(EpochStore, AValueItsColumnCannotHoldDropsItsEpochOnly) {
   store->close();
 }
 
+// A tick of three epochs in which DuckDB refuses a row, mid-tick or at the flush: the epochs counted as dropped
+// (all up to the refused row, or the whole tick) leave no row in either table, the rest keep every row, and the
+// next tick writes as usual.
+TEST_F(EpochStore, ADroppedEpochLeavesNoRowInEitherTable) {
+  constexpr qint64 kPastInt32 = qint64{std::numeric_limits<std::int32_t>::max()} + 1;
+  constexpr quint64 kPastUInt32 = quint64{std::numeric_limits<std::uint32_t>::max()} + 1;
+  const int signalRows = signalCount(fullEpoch(1));
+  struct Case {
+    const char* name;
+    std::function<void(nmea_s&)> spoilSecond;  // empty: the second epoch is sound
+    const char* takenTable;                    // a row id taken before the tick, in this table
+    qint64 takenRowId;
+    quint64 drops;
+    std::string keptRowIds;  // nmea_s after this tick and the next
+  };
+  const std::vector<Case> cases{
+      {"signal value its column cannot hold",
+       [](nmea_s& e) { e.sat_tables[0][0].sats.first().sigs.first().elevation.value = kPastInt32; }, nullptr, 0, 2,
+       "3,4"},
+      {"epoch value its column cannot hold", [](nmea_s& e) { e.rtk_float = kPastUInt32; }, nullptr, 0, 2, "3,4"},
+      {"signal row id taken", {}, "sat_info", signalRows + 1, 3, "4"},
+      {"epoch row id taken", {}, "nmea_s", 2, 3, "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(store->open(path));
+    const quint64 dropsBefore = store->writeDrops();
+    const std::string takenRowId = std::to_string(c.takenRowId);
+    if (c.takenTable) {
+      store->database()->query(std::string("INSERT INTO ") + c.takenTable + " (row_id) VALUES (" + takenRowId + ")");
+    }
+    nmea_s second = fullEpoch(2);
+    if (c.spoilSecond) c.spoilSecond(second);
+    write({fullEpoch(1), second, fullEpoch(3)});
+    EXPECT_EQ(store->writeDrops() - dropsBefore, c.drops);
+    if (c.takenTable) {
+      store->database()->query(std::string("DELETE FROM ") + c.takenTable + " WHERE row_id = " + takenRowId);
+    }
+    write({fullEpoch(4)});
+    EXPECT_EQ(store->writeDrops() - dropsBefore, c.drops);
+    EXPECT_EQ(text("SELECT string_agg(row_id::VARCHAR, ',' ORDER BY row_id) FROM nmea_s"), c.keptRowIds);
+    EXPECT_EQ(number("SELECT count(*) FROM sat_info"), number("SELECT count(*) FROM nmea_s") * signalRows);
+    EXPECT_EQ(number("SELECT count(*) FROM sat_info WHERE nmea_row_id NOT IN (SELECT row_id FROM nmea_s)"), 0);
+    store->close();
+  }
+}
+
 void pause(int ms) {
   QElapsedTimer elapsed;
   elapsed.start();

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "blocking_call.h"
 #include "qparsercenter_worker.h"
 
 namespace {
@@ -272,19 +274,39 @@ class BlockingFrontEnd : public Q_Procotol_Base {
   void byteChanged(char byte);
 };
 
-TEST(ParserCenterShutdown, DoesNotHangOnAWorkerBlockedInASignal) {
-  BlockingFrontEnd frontEnd;
-  QObject receiver;
+class ByteTaker : public QObject {
+ public:
+  void take(char) { ++received; }
   int received = 0;
-  QObject::connect(&frontEnd, &BlockingFrontEnd::byteChanged, &receiver, [&received] { ++received; },
-                   Qt::BlockingQueuedConnection);
-  auto centre = std::make_unique<QParserCenter>();
-  centre->registerParser(dv_global::NMEA, &frontEnd);
-  centre->inputData(dv_global::Read, dv_global::Uart, "abc", dv_global::NMEA);
-  while (!frontEnd.emitting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  centre.reset();  // the worker waits on this thread, which does not process events here
-  QCoreApplication::processEvents();
-  EXPECT_EQ(received, 0);
+};
+
+// Qt's blocking queued connection, and the blocking call that spins before it sleeps.
+TEST(ParserCenterShutdown, DoesNotHangOnAWorkerBlockedInASignal) {
+  using Connect = std::function<void(BlockingFrontEnd*, ByteTaker*)>;
+  const std::pair<const char*, Connect> connections[] = {
+      {"blocking queued connection",
+       [](BlockingFrontEnd* frontEnd, ByteTaker* taker) {
+         QObject::connect(frontEnd, &BlockingFrontEnd::byteChanged, taker, &ByteTaker::take,
+                          Qt::BlockingQueuedConnection);
+       }},
+      {"blocking call",
+       [](BlockingFrontEnd* frontEnd, ByteTaker* taker) {
+         connectBlocking(frontEnd, &BlockingFrontEnd::byteChanged, taker, &ByteTaker::take);
+       }},
+  };
+  for (const auto& [name, connect] : connections) {
+    SCOPED_TRACE(name);
+    BlockingFrontEnd frontEnd;
+    ByteTaker receiver;
+    connect(&frontEnd, &receiver);
+    auto centre = std::make_unique<QParserCenter>();
+    centre->registerParser(dv_global::NMEA, &frontEnd);
+    centre->inputData(dv_global::Read, dv_global::Uart, "abc", dv_global::NMEA);
+    while (!frontEnd.emitting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    centre.reset();  // the worker waits on this thread, which does not process events here
+    QCoreApplication::processEvents();
+    EXPECT_EQ(receiver.received, 0);
+  }
 }
 
 // Completes without hang, leak or race (the sanitizer builds check the latter two).

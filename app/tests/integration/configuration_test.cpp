@@ -248,7 +248,7 @@ TEST_F(ConnectionTest, TheConfigurationWindowConfiguresAnAnsweringModule) {
   // The simulator writes what it gets to the capture at its own pace: the open's queries must be in before a
   // press's bytes are told apart from what was there.
   ASSERT_TRUE(waitUntil([&] { return fileContent(captured).contains(kLastOpenQuery); }, kSlowMs));
-  const auto console = [this] { return this->console()->findChild<MSG_Display_UI*>()->toPlainText(); };
+  const auto console = [this] { return this->console()->findChild<MSG_Display_UI*>()->wholeDocument()->toPlainText(); };
   for (const Press& press : kPresses) {
     SCOPED_TRACE(press.button + std::string(" ") + press.sent);
     if (*press.treeItem != '\0') {

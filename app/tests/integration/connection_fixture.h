@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -151,7 +152,7 @@ class ConnectionTest : public ::testing::Test {
     static const QRegularExpression header(
         QStringLiteral("\\[(\\d\\d:\\d\\d:\\d\\d\\.\\d{3}) (Uart|File) (Rx|Tx):(\\d+) B\\] "));
     QList<ShownChunk> chunks;
-    const QString text = console()->findChild<MSG_Display_UI*>()->toPlainText();
+    const QString text = console()->findChild<MSG_Display_UI*>()->wholeDocument()->toPlainText();
     for (auto match = header.globalMatch(text); match.hasNext();) {
       const QRegularExpressionMatch m = match.next();
       chunks.append({QTime::fromString(m.captured(1), QStringLiteral("hh:mm:ss.zzz")), m.captured(2), m.captured(3),

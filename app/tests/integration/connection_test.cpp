@@ -106,7 +106,9 @@ TEST_F(ConnectionTest, TheModelsQueriesGoOutHalfASecondAfterTheOpenAndAreEchoed)
   QTest::qWait(kQueryDelayMs - kEarlyMarginMs - static_cast<int>(sinceOpen.elapsed()));
   // Nothing before the delay; a busy machine may wake the test only after it, and then there is nothing to see.
   const bool nothingSentYet = sent().isEmpty();
-  if (sinceOpen.elapsed() < kQueryDelayMs - kEarlyMarginMs) EXPECT_TRUE(nothingSentYet);
+  if (sinceOpen.elapsed() < kQueryDelayMs - kEarlyMarginMs) {
+    EXPECT_TRUE(nothingSentYet);
+  }
   ASSERT_TRUE(waitUntil([&] { return sent().size() >= queries().size(); }, kSlowMs));
   EXPECT_GE(sinceOpen.elapsed(), kQueryDelayMs);
   EXPECT_EQ(sent().toHex(' '), queries().toHex(' '));

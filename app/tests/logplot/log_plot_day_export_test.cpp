@@ -135,7 +135,9 @@ TEST_F(DayExportTest, ADaysPlotIsReadAndSavedInEveryModeFromTheFileMenu) {
     const QString saved = QStringLiteral(" %1 File saved successfully.").arg(QString::fromLatin1(mode.quickFormat));
     const QString quick = messages[1].second.chopped(saved.size());
     expectPlot(quick, mode.quickFormat);
-    if (QByteArray(mode.quickFormat) == "PNG") EXPECT_TRUE(savePicture(QPixmap(quick), QStringLiteral("log_plot_saved_png")));
+    if (QByteArray(mode.quickFormat) == "PNG") {
+      EXPECT_TRUE(savePicture(QPixmap(quick), QStringLiteral("log_plot_saved_png")));
+    }
   }
 
   // The menu bar and the File menu's "Save As", as the user opens them.

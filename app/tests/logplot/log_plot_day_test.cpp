@@ -3,6 +3,7 @@
 // panel's statistics, the same arrays after a round of y modes, and pictures of each mode.
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <cmath>
 #include <map>
 
@@ -121,6 +122,10 @@ TEST_F(DayTest, ADayOfEpochsDrawsEveryEpochOnce) {
       EXPECT_EQ(values(logplot::kTotalGraph), totals);
     }
   }
+  auto* tabs = widget<QTabWidget>("tabWidget");
+  tabs->setCurrentIndex(1);
+  EXPECT_TRUE(saveScreen(window.get(), QStringLiteral("log_plot_day_signals")));
+  tabs->setCurrentIndex(0);
   widget<QRadioButton>("radioButton_CNo")->click();
   EXPECT_TRUE(drawn() == cn0);
 }

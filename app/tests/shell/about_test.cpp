@@ -94,7 +94,9 @@ TEST_F(AboutTest, AnswersWithoutAVersionOrAtLengthGiveWhatThePartsSay) {
     } else {
       EXPECT_EQ(version, c.expected) << c.script.toStdString();
     }
-    if (!c.warning.isEmpty()) EXPECT_TRUE(warnings.lines().contains(c.warning)) << c.script.toStdString();
+    if (!c.warning.isEmpty()) {
+      EXPECT_TRUE(warnings.lines().contains(c.warning)) << c.script.toStdString();
+    }
   }
 }
 

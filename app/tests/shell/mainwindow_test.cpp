@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "dravo_com.h"
+#include "startup.h"
 
 namespace {
 
@@ -44,10 +45,13 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override {
     previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    // The program's font, as start-up sets it before the window is made.
+    QApplication::setFont(programFont());
     window = std::make_unique<MainWindow>();
   }
   void TearDown() override {
     window.reset();
+    QApplication::setFont(previousFont);
     QDir::setCurrent(previous);
   }
 
@@ -78,6 +82,7 @@ class MainWindowTest : public ::testing::Test {
 
   QTemporaryDir folder;
   QString previous;
+  const QFont previousFont = QApplication::font();
   std::unique_ptr<MainWindow> window;
 };
 

@@ -39,7 +39,9 @@ TEST(ImuRecordLines, HeaderAndDataLinesAsTheFileHoldsThem) {
   ASSERT_EQ(header.size(), kImuRecordHeaderLines);
   const int lengths[kImuRecordHeaderLines] = {70, 72, -1, 50, 46, 74, 75, 46, 74, 46, 46, 74, 71};
   for (int i = 0; i < kImuRecordHeaderLines; ++i) {
-    if (lengths[i] >= 0) EXPECT_EQ(header[i].size(), lengths[i]) << "line " << i + 1;
+    if (lengths[i] >= 0) {
+      EXPECT_EQ(header[i].size(), lengths[i]) << "line " << i + 1;
+    }
   }
   EXPECT_TRUE(header[0].startsWith("% IMU   measurement data file"));
   EXPECT_TRUE(header[2].startsWith("% Tue, January 7, 2025 03:30:12 PM "));

@@ -171,8 +171,12 @@ TEST_F(MapViewTest, TheLocaleChoosesThePageAndAMenuSwitchKeepsTheChoice) {
   const QByteArray locale = qgetenv("LC_ALL");
   const QLocale::Country country = QLocale::system().country();
   const bool chinese = country == QLocale::China || country == QLocale::Taiwan || country == QLocale::HongKong;
-  if (locale.startsWith("zh_HK")) ASSERT_TRUE(chinese);
-  if (locale.startsWith("ja_JP")) ASSERT_FALSE(chinese);
+  if (locale.startsWith("zh_HK")) {
+    ASSERT_TRUE(chinese);
+  }
+  if (locale.startsWith("ja_JP")) {
+    ASSERT_FALSE(chinese);
+  }
   const int chosen = chinese ? MapWebViewWindow::kTianDiTu : MapWebViewWindow::kOpenStreetMap;
 
   MapWebViewWindow map;
