@@ -30,6 +30,19 @@ if(DRAVO_COMPRESS_DEBUG_INFO AND DRAVO_HAVE_COMPRESSED_DEBUG_INFO AND DRAVO_HAVE
   add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
+# dravo_optimize_when_sanitized(<targets...>)
+# The sanitizer build compiles without optimisation, the cheapest compile, which suits code that tests only
+# pass through. Code that the tests run for long (the positioning engine, through whole simulated days) gets
+# -O1 there, at which the sanitizers still see every access and overflow: it costs its sources twice the
+# compiler time and its tests run a few times faster.
+function(dravo_optimize_when_sanitized)
+  if(DRAVO_SANITIZE)
+    foreach(target ${ARGN})
+      target_compile_options(${target} PRIVATE -O1)
+    endforeach()
+  endif()
+endfunction()
+
 # Precompiled headers: the outside headers that a family of targets reads in nearly every compiler run (Qt's
 # widgets and test library, GoogleTest, the standard library) are parsed once, by one target of the family, and
 # the others reuse them. Reuse needs the same compiler flags and the same definitions of every macro those headers

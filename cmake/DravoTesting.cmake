@@ -13,11 +13,11 @@ set(DRAVO_TEST_DISCOVERY_SECONDS 120)
 # dravo_compile_for_tests(<target>)
 # A test program's own code is compiled for a short build, not for speed or a debugger's view of its variables:
 # what it tests sits in the libraries, optimised and described as they ship, while the tests' fixtures,
-# assertions and registrations cost a third less compiler time at -O1 than at -O2, and about a quarter less
-# again with line tables and function names (-g1: what stack traces and the sanitizers' reports read) instead
-# of full debug information.
+# assertions and registrations compile quickest unoptimised (a batch of lumo's tests: 11 s of processor time at
+# -O0, 17 s at -O1, more at -O2), and quicker again with line tables and function names (-g1: what stack traces
+# read) instead of full debug information. The sanitizer build runs the same code unoptimised too.
 function(dravo_compile_for_tests target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1> $<$<CONFIG:RelWithDebInfo>:-g1>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0> $<$<CONFIG:RelWithDebInfo>:-g1>)
 endfunction()
 
 # An entry's time-out: a start-up allowance and, for each of its cases, room for the slowest (lumo's simulated
