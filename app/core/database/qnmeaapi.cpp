@@ -268,7 +268,12 @@ void QNMEAAPI::readBackPhase() {
   if (getMode == getCatchUp) {
     emit recordingRead(readRecording());
   } else {
-    emit qNMEAChanged(readBack());
+    // Every tick posts a list, an empty one too; a backlog goes in lists of a bounded size until a read takes
+    // no row further (all read back, or a failed query, which the next tick tries again).
+    for (quint64 before = readRowId;; before = readRowId) {
+      emit qNMEAChanged(readBack());
+      if (readRowId == before || readRowId >= nmeaRowId) break;
+    }
   }
   getMode = getLive;
   // After the emit: whoever sees the store caught up finds what it read back already posted.

@@ -26,6 +26,11 @@ class QNMEAAPI : public QObject {
   static constexpr int kTickMs = 200;
   // Epochs a catch-up asks the database for at a time.
   static constexpr quint64 kReadBatch = 8192;
+  // Epochs one live list holds at most. Read back with its satellite tables an epoch takes some 10 KB, made on
+  // this thread and freed on the GUI thread: a tick's backlog goes out as several lists, each made once the one
+  // before is posted, so the GUI thread takes one in while the next is made and the allocator never has to
+  // hold a whole backlog at once.
+  static constexpr quint64 kLiveListEpochs = 512;
   enum GetMode { getLive = 1, getCatchUp = 2 };
 
   QNMEAAPI();
@@ -38,8 +43,8 @@ class QNMEAAPI : public QObject {
   void writePending();
   bool appendEpoch(const nmea_s& epoch);
   bool appendSatellites(qint64 epochRowId, const nmea_s& epoch);
-  // The epochs written since the last read back, with their satellite tables, in row order; as many as the
-  // read-back limit holds (one at least), the rest are read back next time.
+  // The epochs written since the last read back, with their satellite tables, in row order; at most
+  // kLiveListEpochs and as many as the read-back limit holds (one at least), the rest are read back next time.
   QList<nmea_s> readBack();
   // A catch-up's read-back: the epochs written since the last read back, as many as the read-back limit
   // holds (one at least). The rest of the recording is passed over and counted as left out.

@@ -154,8 +154,9 @@ bool forEachRow(QDuckDB& db, const char* sql, std::int64_t low, std::int64_t hig
 QList<nmea_s> QNMEAAPI::readBack() {
   if (readRowId >= nmeaRowId) return {};
   EpochRecording part;
-  // Every row up to the last one written was read: rows of a batch DuckDB refused are passed over.
-  if (readRange(part, nmeaRowId, readBackLimit) == RangeRead::Read) readRowId = nmeaRowId;
+  const quint64 last = std::min(nmeaRowId, readRowId + kLiveListEpochs);
+  // Every row up to the last one asked for was read: rows of a batch DuckDB refused are passed over.
+  if (readRange(part, last, readBackLimit) == RangeRead::Read) readRowId = last;
   return part.toList();
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -192,6 +193,25 @@ TEST_F(EpochStore, ReadBackRebuildsTablesAcrossChunks) {
   const QVector<sig_satinfo_s>& merged = read.back().sat_tables[0];
   ASSERT_EQ(merged.size(), 1);
   EXPECT_EQ(merged[0].sats.keys(), (QList<int>{3, 5}));
+}
+
+// A backlog larger than one live list comes back in bounded lists that together hold every epoch once, in order.
+TEST_F(EpochStore, ABacklogReadsBackInBoundedListsWithoutLosingAnEpoch) {
+  ASSERT_TRUE(store->open(path));
+  constexpr int kEpochs = 2 * static_cast<int>(QNMEAAPI::kLiveListEpochs) + 3;
+  std::vector<nmea_s> epochs;
+  for (int n = 1; n <= kEpochs; ++n) epochs.push_back(fullEpoch(n));
+  write(epochs);
+
+  std::vector<quint64> ids;
+  for (QList<nmea_s> list = store->readBack(); !list.isEmpty(); list = store->readBack()) {
+    EXPECT_LE(static_cast<quint64>(list.size()), QNMEAAPI::kLiveListEpochs);
+    for (const nmea_s& e : list) ids.push_back(e.total_epochs);
+    ASSERT_LE(ids.size(), epochs.size());
+  }
+  std::vector<quint64> expected(kEpochs);
+  std::iota(expected.begin(), expected.end(), 1);
+  EXPECT_EQ(ids, expected);
 }
 
 // A catch-up holds no more than the read-back limit: the first epochs that fit, whole, and a count of the rest,
