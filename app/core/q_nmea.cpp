@@ -25,7 +25,9 @@ std::size_t Q_NMEA::inputBytes(const char* data, std::size_t size) {
     const int result = LUMO_NMEA_Extract_Bytes(&state, bytes + fed, size - fed, &taken);
     if (taken == 0) break;  // refused without a byte fed: only for a missing state or data
     fed += taken;
+    const bool completed = state.done;
     afterExtract(result);
+    if (completed) break;
   }
   return fed;
 }

@@ -43,7 +43,7 @@ class Q_NMEA : public Q_Procotol_Base {
   void reset() override;
 
  public:
-  // Every byte, a sentence at a time through the library's block extractor.
+  // Through the library's block extractor, up to and including the byte that completes a sentence.
   std::size_t inputBytes(const char* data, std::size_t size) override;
 
  private:

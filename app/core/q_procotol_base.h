@@ -22,6 +22,7 @@ class Q_Procotol_Base : public QObject {
   // Feeds the leading bytes of data[0..size) that cannot make this front end emit anything and returns how
   // many; 0 when it cannot tell (the default).
   virtual std::size_t inputQuiet(const char* data, std::size_t size);
-  // Feeds bytes of data[0..size), size above 0, at least one, and returns how many: the default feeds one.
+  // Feeds bytes of data[0..size), size above 0, at least one, and returns how many: the default feeds one. A
+  // front end that emits stops after the byte that made it, so that a clear is seen before the next signal.
   virtual std::size_t inputBytes(const char* data, std::size_t size);
 };

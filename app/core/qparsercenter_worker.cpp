@@ -3,7 +3,7 @@
 #include <algorithm>
 
 namespace {
-// The most one front end is fed in one go: a clear stops the feed within as many bytes.
+// The most one front end is fed in one go, so that a clear is seen soon even in a stretch without a frame.
 constexpr std::size_t kBlockBytes = 4096;
 }  // namespace
 
@@ -71,7 +71,8 @@ void QParserCenter_Worker::drain() {
 // by key. The same order at a block's speed: every front end runs ahead over bytes that cannot make it emit,
 // and is fed a stretch in one go only up to where another front end may still emit first — up to and
 // including the next byte of those after it in key order, and not beyond the bytes fed to those before it. A
-// front end fed byte by byte takes one byte a round; a clear or a new mask is seen between rounds.
+// front end fed byte by byte takes one byte a round; a clear is seen before each stretch and a new mask between
+// rounds.
 void QParserCenter_Worker::feed(quint64 fedGeneration) {
   int activeMask = mask.load(std::memory_order_relaxed);
   FrontEnds active = enabledFrontEnds(dv_global::Protocols(activeMask));
@@ -94,7 +95,9 @@ void QParserCenter_Worker::feed(quint64 fedGeneration) {
         for (std::size_t j = 0; j < active.size(); ++j) {
           if (j != i) end = std::min(end, j < i ? fed[j] : fed[j] + 1);
         }
-        if (end > fed[i]) fed[i] += active[i]->inputBytes(data + fed[i], std::min(end - fed[i], kBlockBytes));
+        if (end <= fed[i]) continue;
+        if (generation.load(std::memory_order_relaxed) != fedGeneration) return;
+        fed[i] += active[i]->inputBytes(data + fed[i], std::min(end - fed[i], kBlockBytes));
       }
     }
   }
