@@ -68,6 +68,7 @@ void DispatchInbox::addRow(table_view_s row) {
   {
     const std::lock_guard<std::mutex> lock(m_mutex);
     givenBack.swap(m_givenBack);
+    if (m_rows.capacity() == 0) m_rows.reserve(m_roomWanted);
     m_rows.append(std::move(row));
     ++m_rowsAdded;
     if (static_cast<std::size_t>(m_rows.size()) > 2 * m_maxRows) dropped = trim();
@@ -129,6 +130,7 @@ DispatchInbox::Batch DispatchInbox::take() {
     firstRow = m_rowsAdded - static_cast<quint64>(m_rows.size());
     batch.rows.swap(m_rows);
     m_rows.swap(m_spare);  // the next rows fill room that is already there
+    if (!batch.rows.isEmpty()) m_roomWanted = batch.rows.size();
     tasks.swap(m_tasks);
     latest.swap(m_latest);
     m_waiting = false;

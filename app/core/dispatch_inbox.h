@@ -88,6 +88,9 @@ class DispatchInbox {
   std::array<Task, kSlotCount> m_latest;
   std::vector<QVector<table_view_s>> m_givenBack;
   QVector<table_view_s> m_spare;  // empty, with room for the rows after the next take
+  // Rows of the last batch taken: an inbox without room takes as much at once, not in a series of growths
+  // that each copy the rows and ask the allocator for a larger block.
+  int m_roomWanted = 0;
   std::vector<table_view_s> m_spareRows;  // the adding thread's alone; no more than m_maxRows
   bool m_waiting = false;
   DropCounter m_rowDrops{"parsed rows", "rows", "behind the console"};

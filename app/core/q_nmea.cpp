@@ -15,8 +15,24 @@ Q_NMEA::~Q_NMEA() = default;
 
 nmea_s* Q_NMEA::nmeaRecord() { return &epoch; }
 
-void Q_NMEA::input(char raw_data) {
-  const int result = LUMO_NMEA_Extract(&state, static_cast<uint8_t>(raw_data));
+void Q_NMEA::input(char raw_data) { afterExtract(LUMO_NMEA_Extract(&state, static_cast<uint8_t>(raw_data))); }
+
+std::size_t Q_NMEA::inputBytes(const char* data, std::size_t size) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(data);
+  std::size_t fed = 0;
+  while (fed < size) {
+    std::size_t taken = 0;
+    const int result = LUMO_NMEA_Extract_Bytes(&state, bytes + fed, size - fed, &taken);
+    if (taken == 0) break;  // refused without a byte fed: only for a missing state or data
+    fed += taken;
+    const bool completed = state.done;
+    afterExtract(result);
+    if (completed) break;
+  }
+  return fed;
+}
+
+void Q_NMEA::afterExtract(int result) {
   if (state.done) {
     // A sentence completed without CR LF is still dispatched; the extractor has reported it already.
     switch (state.kind) {

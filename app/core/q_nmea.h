@@ -42,7 +42,13 @@ class Q_NMEA : public Q_Procotol_Base {
   void input(char raw_data) override;
   void reset() override;
 
+ public:
+  // Through the library's block extractor, up to and including the byte that completes a sentence.
+  std::size_t inputBytes(const char* data, std::size_t size) override;
+
  private:
+  // After the extractor's result for a byte: dispatches a completed sentence, and resets after it or a refusal.
+  void afterExtract(int result);
   void dispatchStandard();
   void dispatchPrvl();
   void applyPrvlEffect(int id);

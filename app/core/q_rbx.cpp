@@ -1,5 +1,8 @@
 #include "q_rbx.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "frame_meta_types.h"
 
 namespace {
@@ -13,6 +16,10 @@ constexpr uint16_t kInfSn = 0x0602;
 constexpr uint16_t kInfIntVer = 0x0610;
 constexpr uint16_t kSenImu = 0x1001;
 constexpr uint16_t kImuCalStatus = 0x1002;
+
+// Extractor states: waiting for the first sync byte, and reading a frame whose length is known.
+constexpr int32_t kIdle = 0;
+constexpr int32_t kFrameBody = 3;
 
 constexpr uint8_t kImuVersionSingle = 3;
 constexpr uint8_t kImuVersionIndexed = 2;
@@ -61,6 +68,20 @@ void Q_RBX::resetDeviceInfo() {
 }
 
 void Q_RBX::reset() {}
+
+std::size_t Q_RBX::inputQuiet(const char* data, std::size_t size) {
+  // A frame just completed is cleared by the next byte fed one by one.
+  if (state.complete) return 0;
+  if (state.state == kIdle) {
+    const void* sync = std::memchr(data, LUMO_RBX_SYNC_1, size);
+    return sync == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(sync) - data);
+  }
+  const std::size_t frame = state.payload_length + std::size_t{LUMO_RBX_FRAME_OVERHEAD};
+  if (state.state != kFrameBody || frame <= state.count + 1u) return 0;
+  const std::size_t quiet = std::min(size, frame - state.count - 1u);
+  for (std::size_t i = 0; i < quiet; ++i) LUMO_RBX_Extract(&state, data[i]);
+  return quiet;
+}
 
 void Q_RBX::input(char raw_data) {
   LUMO_RBX_Extract(&state, raw_data);

@@ -53,6 +53,11 @@ class Q_RBX : public Q_Procotol_Base {
   // bytes or dropped at its checksum.
   void reset() override;
 
+ public:
+  // While idle, the bytes before the next first sync byte; inside a frame whose length is known, those before
+  // its last byte.
+  std::size_t inputQuiet(const char* data, std::size_t size) override;
+
  private:
   void dispatch(const LUMO_RBX_MSG_Base& base);
 

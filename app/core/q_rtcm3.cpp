@@ -28,6 +28,11 @@ void Q_RTCM3::input(char raw_data) {
   }
 }
 
+std::size_t Q_RTCM3::inputQuiet(const char* data, std::size_t size) {
+  if (global->currentModule() == dv::module_HX8T_AB) return 0;
+  return reader.inputQuiet(reinterpret_cast<const uint8_t*>(data), size);
+}
+
 void Q_RTCM3::reset() {
   reader.reset();
   positioning.reset();

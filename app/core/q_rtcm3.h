@@ -53,6 +53,9 @@ class Q_RTCM3 : public Q_Procotol_Base {
   // every frame or error. Runs on the parser thread, as input does.
   void reset() override;
 
+ public:
+  std::size_t inputQuiet(const char* data, std::size_t size) override;
+
  private:
   void inputPlain(uint8_t byte);
   void inputE2E(uint8_t byte);

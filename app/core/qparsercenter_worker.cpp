@@ -1,5 +1,12 @@
 #include "qparsercenter_worker.h"
 
+#include <algorithm>
+
+namespace {
+// The most one front end is fed in one go, so that a clear is seen soon even in a stretch without a frame.
+constexpr std::size_t kBlockBytes = 4096;
+}  // namespace
+
 QParserCenter_Worker::QParserCenter_Worker() : ring(std::make_unique<Ring>(kRingCapacity)) {}
 
 QParserCenter_Worker::~QParserCenter_Worker() = default;
@@ -60,21 +67,51 @@ void QParserCenter_Worker::drain() {
   if (ring->read_available() == 0) global->setParserBusy(false);
 }
 
+// Feeding each byte to every front end in turn orders the signals by the byte that makes them, and at one byte
+// by key. The same order at a block's speed: every front end runs ahead over bytes that cannot make it emit,
+// and is fed a stretch in one go only up to where another front end may still emit first — up to and
+// including the next byte of those after it in key order, and not beyond the bytes fed to those before it. A
+// front end fed byte by byte takes one byte a round; a clear is seen before each stretch and a new mask between
+// rounds.
 void QParserCenter_Worker::feed(quint64 fedGeneration) {
   int activeMask = mask.load(std::memory_order_relaxed);
   FrontEnds active = enabledFrontEnds(dv_global::Protocols(activeMask));
   for (const DataStruct& chunk : batch) {
-    for (const char byte : chunk.data) {
+    const char* data = chunk.data.constData();
+    const auto size = static_cast<std::size_t>(chunk.data.size());
+    fed.assign(active.size(), 0);
+    for (;;) {
       if (generation.load(std::memory_order_relaxed) != fedGeneration) return;
-      // A mask given with a later chunk applies from the next byte on.
+      // A mask given with a later chunk applies from the first byte not yet fed to every front end.
       const int currentMask = mask.load(std::memory_order_relaxed);
       if (currentMask != activeMask) {
         activeMask = currentMask;
-        active = enabledFrontEnds(dv_global::Protocols(activeMask));
+        switchFrontEnds(enabledFrontEnds(dv_global::Protocols(activeMask)), active, size);
       }
-      for (Q_Procotol_Base* frontEnd : active) frontEnd->input(byte);
+      if (std::all_of(fed.begin(), fed.end(), [size](std::size_t done) { return done == size; })) break;
+      for (std::size_t i = 0; i < active.size(); ++i) fed[i] += active[i]->inputQuiet(data + fed[i], size - fed[i]);
+      for (std::size_t i = 0; i < active.size(); ++i) {
+        std::size_t end = size;
+        for (std::size_t j = 0; j < active.size(); ++j) {
+          if (j != i) end = std::min(end, j < i ? fed[j] : fed[j] + 1);
+        }
+        if (end <= fed[i]) continue;
+        if (generation.load(std::memory_order_relaxed) != fedGeneration) return;
+        fed[i] += active[i]->inputBytes(data + fed[i], std::min(end - fed[i], kBlockBytes));
+      }
     }
   }
+}
+
+void QParserCenter_Worker::switchFrontEnds(FrontEnds next, FrontEnds& active, std::size_t size) {
+  const std::size_t start = fed.empty() ? size : *std::min_element(fed.begin(), fed.end());
+  std::vector<std::size_t> nextFed(next.size(), start);
+  for (std::size_t i = 0; i < next.size(); ++i) {
+    const auto kept = std::find(active.begin(), active.end(), next[i]);
+    if (kept != active.end()) nextFed[i] = fed[static_cast<std::size_t>(kept - active.begin())];
+  }
+  active = std::move(next);
+  fed = std::move(nextFed);
 }
 
 QParserCenter_Worker::FrontEnds QParserCenter_Worker::enabledFrontEnds(dv_global::Protocols enabled) const {

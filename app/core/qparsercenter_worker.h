@@ -61,6 +61,9 @@ class QParserCenter_Worker : public QObject {
   // Registered front ends enabled by `mask`, in ascending key order.
   FrontEnds enabledFrontEnds(dv_global::Protocols mask) const;
   void feed(quint64 generation);
+  // Makes `next` the front ends fed from here on in this chunk: those kept go on where they are, the others
+  // start at the first byte not yet fed to every front end.
+  void switchFrontEnds(FrontEnds next, FrontEnds& active, std::size_t size);
 
   QMap<dv_global::Protocol, Q_Procotol_Base*> parsers;  // a key may map to null after remove
   std::unique_ptr<Ring> ring;
@@ -70,6 +73,7 @@ class QParserCenter_Worker : public QObject {
   std::atomic<quint64> generation{0};
   quint64 appliedGeneration = 0;
   std::vector<DataStruct> batch;  // reused by every drain
+  std::vector<std::size_t> fed;   // of the chunk being fed, bytes each active front end has taken
   std::atomic<qint64> pending{0};
   DropCounter m_dropped{"parser ring", "chunks"};
 };

@@ -1,6 +1,7 @@
 #include "rtcm3_frame_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -13,6 +14,20 @@ void Rtcm3FrameReader::giveBack() {
   // The bound in the class comment keeps this within the stack; the limit only guards memory.
   const std::size_t count = std::min<std::size_t>(state.frame_length - 1u, replay.size() - pending);
   for (std::size_t i = 0; i < count; ++i) replay[pending++] = state.frame[state.frame_length - 1 - i];
+}
+
+std::size_t Rtcm3FrameReader::inputQuiet(const uint8_t* data, std::size_t size) {
+  // Bytes given back by a failure are fed before `input` returns, so none wait here.
+  if (state.state == LUMO_RTCM3_STATE_HUNTING) {
+    const void* preamble = std::memchr(data, LUMO_RTCM3_PREAMBLE, size);
+    return preamble == nullptr ? size : static_cast<std::size_t>(static_cast<const uint8_t*>(preamble) - data);
+  }
+  if (state.complete || (state.state != LUMO_RTCM3_STATE_PAYLOAD && state.state != LUMO_RTCM3_STATE_CRC)) return 0;
+  const std::size_t frame = state.payload_length + kRtcm3Overhead;
+  if (frame <= state.frame_length + 1u) return 0;
+  const std::size_t quiet = std::min(size, frame - state.frame_length - 1u);
+  for (std::size_t i = 0; i < quiet; ++i) LUMO_RTCM3_Extract(&state, data[i]);
+  return quiet;
 }
 
 bool carriedRtcm3Frame(const LUMO_E2E_StateMachine_T& e2e, CarriedFrame& out) {

@@ -27,6 +27,11 @@ class Rtcm3FrameReader {
     pending = 0;
   }
 
+  // Feeds the leading bytes of data[0..size) that can neither complete nor fail a frame, and returns how
+  // many: while hunting, those before the next preamble; inside a frame whose length is known, those before its
+  // last byte; none otherwise.
+  std::size_t inputQuiet(const uint8_t* data, std::size_t size);
+
   // Feeds one byte and then every byte that a CRC failure gives back. onFrame(const uint8_t* frame,
   // uint16_t length) for each complete frame, in stream order; the frame lives until onFrame returns.
   template <typename OnFrame>

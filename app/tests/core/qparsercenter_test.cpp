@@ -10,16 +10,22 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "blocking_call.h"
+#include "nmea_feed.h"
+#include "q_rbx.h"
+#include "q_rtcm3.h"
 #include "qparsercenter_worker.h"
+#include "rbx_frames.hpp"
 
 namespace {
 
@@ -256,6 +262,113 @@ TEST_F(ParserCenterTest, RemovedFrontEndGetsNothingAndNoReset) {
                                                  {G::RBX, 'a'}, {G::NMEA, 'b'}, {G::RBX, 'b'}}));
   emit centre.reset(G::NMEA);
   EXPECT_EQ(fedBeforeMarker(), (std::vector<Fed>{{G::NMEA, kResetByte}}));
+}
+
+// The program's three front ends, with every frame they announce logged in order (on the thread that feeds
+// them) by protocol and contents.
+class ProgramFrontEnds {
+ public:
+  ProgramFrontEnds() {
+    QObject::connect(&nmea, &Q_NMEA::getInputNMEA, [this](const char* text) { add("NMEA " + std::string(text)); });
+    QObject::connect(&nmea, &Q_NMEA::nmeaFrameGet, [this](nmea_s&) { add("epoch"); });
+    QObject::connect(&rtcm, &Q_RTCM3::getInputRTCM,
+                     [this](const char* frame, uint16_t length) { add("RTCM " + std::string(frame, length)); });
+    QObject::connect(&rbx, &Q_RBX::parserRBX_ExtractChanged, [this](LUMO_RBX_MSG_Base* base) {
+      add("RBX " + std::string(reinterpret_cast<const char*>(base->frame), base->frame_length));
+    });
+  }
+  // Byte by byte, each to every front end in key order.
+  void feedEachByte(const std::string& bytes) {
+    for (const char byte : bytes) {
+      nmea.input(byte);
+      rtcm.input(byte);
+      rbx.input(byte);
+    }
+  }
+  std::vector<std::string> take() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return std::exchange(log, {});
+  }
+
+  Q_NMEA nmea;
+  Q_RTCM3 rtcm;
+  Q_RBX rbx{nullptr, nullptr, nullptr};
+
+ private:
+  void add(std::string entry) {
+    std::lock_guard<std::mutex> lock(mutex);
+    log.push_back(std::move(entry));
+  }
+  std::mutex mutex;
+  std::vector<std::string> log;
+};
+
+std::string captured(const char* name) {
+  std::ifstream in(std::string(LUMO_TEST_DATA_DIR "/gpsd/") + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// NMEA, RTCM 3 and RBX pieces in turn, cut anywhere, with stray preambles, sync bytes and sentence starts
+// between them.
+std::string mixedStream() {
+  constexpr std::size_t kPieces = 12;
+  const std::string nmea = zedF9pCapture().substr(0, 24000);
+  const std::string rtcm = captured("ublox-zed-f9t-rtcm3.log");
+  const Bytes rbx = cat({rbx_frame(0x01, 0x01, {0x06, 0x01}), rbx_frame(0x06, 0x01, Bytes(40, 'D')),
+                         rbx_frame(0x10, 0x02, {0xD3, 0x00, 0x13, '$', 'G'})});
+  const std::string rbxFrames(chars(rbx), rbx.size());
+  using namespace std::string_literals;
+  const std::string strays[] = {"\xD3"s, "D"s, "DV"s, "$GPGGA,1"s, "\xD3\x00\x05"s + "abc", "D\x56\x01"s};
+  std::string stream;
+  for (std::size_t i = 0; i < kPieces; ++i) {
+    stream += nmea.substr(i * nmea.size() / kPieces, nmea.size() / kPieces);
+    stream += strays[i % std::size(strays)];
+    stream += rtcm.substr(i * rtcm.size() / kPieces, rtcm.size() / kPieces);
+    stream += rbxFrames.substr(0, (i % 3 + 1) * rbxFrames.size() / 3);
+  }
+  return stream;
+}
+
+// The parser centre feeds its front ends blocks at a time; what they announce, and in which order across
+// protocols, is what feeding them each byte in turn gives, however the stream arrives.
+TEST(ParserCenterBlocks, FrontEndsAnnounceWhatByteFeedingAnnounces) {
+  const std::string stream = mixedStream();
+  ProgramFrontEnds byteFed;
+  byteFed.feedEachByte(stream);
+  const std::vector<std::string> expected = byteFed.take();
+  const auto count = [&expected](const char* prefix) {
+    return std::count_if(expected.begin(), expected.end(),
+                         [prefix](const std::string& entry) { return entry.rfind(prefix, 0) == 0; });
+  };
+  ASSERT_GT(count("NMEA "), 100);
+  ASSERT_GT(count("epoch"), 5);
+  ASSERT_GT(count("RTCM "), 20);
+  ASSERT_GT(count("RBX "), 10);
+
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{1000}, stream.size()}) {
+    SCOPED_TRACE(piece);
+    ProgramFrontEnds blockFed;
+    {
+      QParserCenter centre;
+      centre.registerParser(dv_global::NMEA, &blockFed.nmea);
+      centre.registerParser(dv_global::RTCM3, &blockFed.rtcm);
+      centre.registerParser(dv_global::RBX, &blockFed.rbx);
+      for (std::size_t at = 0; at < stream.size(); at += piece) {
+        const std::string part = stream.substr(at, piece);
+        centre.inputData(dv_global::Read, dv_global::Uart, QByteArray(part.data(), static_cast<int>(part.size())),
+                         dv_global::NMEA | dv_global::RTCM3 | dv_global::RBX);
+        // The ring holds so many chunks; a test that outran it would lose bytes, not show an order.
+        if ((at / piece + 1) % (QParserCenter_Worker::kRingCapacity / 2) == 0) {
+          ASSERT_TRUE(waitFor([&centre] { return centre.pendingBytes() == 0; }));
+        }
+      }
+      ASSERT_TRUE(waitFor([&centre] { return centre.pendingBytes() == 0; }));
+      ASSERT_EQ(centre.droppedChunks(), 0u);
+    }
+    EXPECT_EQ(blockFed.take(), expected);
+  }
 }
 
 // A front end that hands every byte to a GUI-thread receiver through a blocking queued signal.
