@@ -26,6 +26,17 @@ inline __m128i equals_any(__m128i v, char a, char b, char c, char d) {
 // Bit k set when byte k has its top bit set.
 inline unsigned top_bits(__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
 
+// Zeroes Size (at least 16) bytes with fixed 16-byte stores, the last one overlapping where Size is no multiple
+// of 16: for small blocks of a size known when compiling, where a string instruction's start-up costs more.
+template <size_t Size>
+inline void zero(void* p) {
+  static_assert(Size >= kBytes, "one store at least");
+  char* const bytes = static_cast<char*>(p);
+  const __m128i zeros = _mm_setzero_si128();
+  for (size_t i = 0; i + kBytes <= Size; i += kBytes) _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), zeros);
+  if (Size % kBytes != 0) _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + Size - kBytes), zeros);
+}
+
 }  // namespace lumo::byte_vectors
 
 #endif
