@@ -104,22 +104,11 @@ void release_list(LUMO_List_T& list) {
   LUMO_List_Clear(&list);
 }
 
-// Zeroes an element block: fixed stores where the processor has them, cheaper for a few hundred bytes than the
-// string instruction a memset of that size compiles to.
-template <typename T>
-void zero(T* item) {
-#if defined(LUMO_HAVE_BYTE_VECTORS)
-  lumo::byte_vectors::zero<sizeof(T)>(item);
-#else
-  std::memset(static_cast<void*>(item), 0, sizeof(T));
-#endif
-}
-
 // Appends a new zeroed element to the list; NULL when memory runs out (nothing appended).
 template <typename T>
 T* append_new(LUMO_List_T& list) {
   auto* item = static_cast<T*>(t_blocks<T>.take());
-  if (item) zero(item);
+  if (item) lumo::zero_block<sizeof(T)>(item);
   if (item && LUMO_List_Push_Back(&list, item) != LUMO_OK) {
     t_blocks<T>.give(item);
     item = nullptr;
