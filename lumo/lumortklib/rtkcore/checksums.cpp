@@ -79,7 +79,7 @@ uint32_t crc24q_update(uint32_t reg, const uint8_t* buf, size_t size) {
 // the message polynomial times x^32 modulo Q = x^32 + kCrc24qPolyShifted, so any message congruent to it modulo
 // Q has the same CRC. With the message's leading 16 bytes A = A_hi x^64 + A_lo, A x^128 is congruent to
 // A_hi (x^192 mod Q) + A_lo (x^128 mod Q), a polynomial of under 128 bits: added into the next 16 bytes it
-// replaces A. Folded down to its last 16 bytes and the tail, the message goes through the tables.
+// replaces A. Folded down to one block of 16 bytes, the message goes through the tables.
 constexpr uint64_t x_power_mod_q(int power) {
   constexpr uint64_t kX32 = uint64_t{1} << 32;
   uint64_t r = 1;
@@ -103,23 +103,26 @@ void store_be64(uint8_t* p, uint64_t v) {
 
 [[gnu::target("sse2,pclmul")]] uint32_t crc24q_folded(const uint8_t* buf, size_t size) {
   const __m128i constants = _mm_set_epi64x(static_cast<long long>(kFoldHigh), static_cast<long long>(kFoldLow));
-  const auto block = [buf](size_t at) {
-    return _mm_set_epi64x(static_cast<long long>(load_be64(buf + at)), static_cast<long long>(load_be64(buf + at + 8)));
+  const auto block = [](const uint8_t* p) {
+    return _mm_set_epi64x(static_cast<long long>(load_be64(p)), static_cast<long long>(load_be64(p + 8)));
   };
-  __m128i folded = block(0);
-  size_t at = kFoldBytes;
-  for (; at + kFoldBytes <= size; at += kFoldBytes) {
+  // Zero bytes in front leave the CRC as it is (the register starts at 0): the first block takes the bytes over
+  // a whole number of blocks behind zeros, so that every later block is whole.
+  const size_t lead = size % kFoldBytes == 0 ? kFoldBytes : size % kFoldBytes;
+  uint8_t first[kFoldBytes] = {};
+  std::memcpy(first + kFoldBytes - lead, buf, lead);
+  __m128i folded = block(first);
+  for (size_t at = lead; at < size; at += kFoldBytes) {
     const __m128i high = _mm_clmulepi64_si128(folded, constants, 0x11);  // A_hi (x^192 mod Q)
     const __m128i low = _mm_clmulepi64_si128(folded, constants, 0x00);   // A_lo (x^128 mod Q)
-    folded = _mm_xor_si128(block(at), _mm_xor_si128(high, low));
+    folded = _mm_xor_si128(block(buf + at), _mm_xor_si128(high, low));
   }
   uint64_t halves[2];
   _mm_storeu_si128(reinterpret_cast<__m128i*>(halves), folded);
-  uint8_t rest[2 * kFoldBytes];
-  store_be64(rest, halves[1]);
-  store_be64(rest + 8, halves[0]);
-  std::memcpy(rest + kFoldBytes, buf + at, size - at);
-  return crc24q_update(0, rest, kFoldBytes + (size - at));
+  uint8_t last[kFoldBytes];
+  store_be64(last, halves[1]);
+  store_be64(last + 8, halves[0]);
+  return crc24q_update(0, last, kFoldBytes);
 }
 
 bool has_carryless_multiply() {
