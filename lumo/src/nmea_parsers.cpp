@@ -11,15 +11,13 @@
 namespace {
 
 using lumo::FieldDesc;
-using lumo::FieldTable;
 using lumo::SentenceFields;
 
 // Fills a record whose fields follow the address one to one.
-auto by_table(FieldTable table) {
-  return [table](auto& record, const SentenceFields& fields) {
-    lumo::fill_fields(&record, table, fields, lumo::kFirstDataField);
-  };
-}
+template <const auto& Table>
+constexpr auto by_table = [](auto& record, const SentenceFields& fields) {
+  lumo::fill_fields<Table>(&record, fields, lumo::kFirstDataField);
+};
 
 #define FIELD(kind, name) LUMO_DESCRIBE_MEMBER(kind, name)
 
@@ -96,23 +94,23 @@ constexpr FieldDesc kFields[] = {
 
 // GNS: the mode field gives one indicator per character, one slot per system.
 void fill_gns(LUMO_NMEA_GNS_T& r, const SentenceFields& fields) {
-  size_t index = lumo::fill_fields(&r, gns::kBeforeMode, fields, lumo::kFirstDataField);
+  size_t index = lumo::fill_fields<gns::kBeforeMode>(&r, fields, lumo::kFirstDataField);
   const lumo::FieldText mode = fields[index++];
   const size_t slots = std::min(mode.size, std::size(r.posMode));
   for (size_t i = 0; i < slots; ++i) lumo::fill(r.posMode[i], lumo::FieldText{mode.data + i, 1});
-  lumo::fill_fields(&r, gns::kAfterMode, fields, index);
+  lumo::fill_fields<gns::kAfterMode>(&r, fields, index);
 }
 
 // GSV: up to four blocks of four fields; with k fields after the head, k mod 4 == 1 means the last one is the
 // signal id, a hexadecimal digit.
 void fill_gsv(LUMO_NMEA_GSV_T& r, const SentenceFields& fields) {
-  const size_t first_block = lumo::fill_fields(&r, gsv::kHead, fields, lumo::kFirstDataField);
+  const size_t first_block = lumo::fill_fields<gsv::kHead>(&r, fields, lumo::kFirstDataField);
   const size_t k = fields.size() > first_block ? fields.size() - first_block : 0;
   const bool has_signal = k % gsv_block::kCount == 1;
   const size_t block_fields = has_signal ? k - 1 : k;
   const size_t blocks = std::min((block_fields + gsv_block::kCount - 1) / gsv_block::kCount, std::size(r.sv));
   for (size_t b = 0; b < blocks; ++b) {
-    lumo::fill_fields(&r.sv[b], gsv_block::kFields, fields, first_block + b * gsv_block::kCount);
+    lumo::fill_fields<gsv_block::kFields>(&r.sv[b], fields, first_block + b * gsv_block::kCount);
   }
   r.svCount = static_cast<uint8_t>(blocks);
   if (has_signal) lumo::fill_hex(r.signalId, fields[fields.size() - 1]);
@@ -128,14 +126,14 @@ void fill_gsv(LUMO_NMEA_GSV_T& r, const SentenceFields& fields) {
 
 extern "C" {
 
-LUMO_NMEA_PARSER(RMC, by_table(rmc::kFields))
-LUMO_NMEA_PARSER(GGA, by_table(gga::kFields))
+LUMO_NMEA_PARSER(RMC, by_table<rmc::kFields>)
+LUMO_NMEA_PARSER(GGA, by_table<gga::kFields>)
 LUMO_NMEA_PARSER(GNS, fill_gns)
-LUMO_NMEA_PARSER(GSA, by_table(gsa::kFields))
+LUMO_NMEA_PARSER(GSA, by_table<gsa::kFields>)
 LUMO_NMEA_PARSER(GSV, fill_gsv)
-LUMO_NMEA_PARSER(VTG, by_table(vtg::kFields))
-LUMO_NMEA_PARSER(GLL, by_table(gll::kFields))
-LUMO_NMEA_PARSER(ZDA, by_table(zda::kFields))
-LUMO_NMEA_PARSER(GRS, by_table(grs::kFields))
+LUMO_NMEA_PARSER(VTG, by_table<vtg::kFields>)
+LUMO_NMEA_PARSER(GLL, by_table<gll::kFields>)
+LUMO_NMEA_PARSER(ZDA, by_table<zda::kFields>)
+LUMO_NMEA_PARSER(GRS, by_table<grs::kFields>)
 
 }  // extern "C"

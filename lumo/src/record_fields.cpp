@@ -2,20 +2,6 @@
 #include "record_fields.hpp"
 
 namespace lumo {
-namespace {
-
-constexpr auto kDecimal = [](auto& field, FieldText text) { fill(field, text); };
-constexpr auto kHexadecimal = [](auto& field, FieldText text) { fill_hex(field, text); };
-
-// Fills every field record of a member (one, or an array) from consecutive sentence fields.
-template <typename Field, typename Filler>
-size_t fill_each(char* member, uint32_t size, const SentenceFields& fields, size_t index, Filler filler) {
-  Field* field = reinterpret_cast<Field*>(member);
-  for (size_t i = 0; i < size / sizeof(Field); ++i) filler(field[i], fields[index++]);
-  return index;
-}
-
-}  // namespace
 
 size_t fill_fields(void* record, FieldTable table, const SentenceFields& fields, size_t first) {
   char* const bytes = static_cast<char*>(record);
@@ -24,21 +10,22 @@ size_t fill_fields(void* record, FieldTable table, const SentenceFields& fields,
     const FieldDesc& desc = table.entries[i];
     char* const member = bytes + desc.offset;
     switch (desc.kind) {
-      case FieldKind::kChar: index = fill_each<LUMO_FIELD_CHAR_T>(member, desc.size, fields, index, kDecimal); break;
-      case FieldKind::kU8: index = fill_each<LUMO_FIELD_U8_T>(member, desc.size, fields, index, kDecimal); break;
-      case FieldKind::kI8: index = fill_each<LUMO_FIELD_I8_T>(member, desc.size, fields, index, kDecimal); break;
-      case FieldKind::kU16: index = fill_each<LUMO_FIELD_U16_T>(member, desc.size, fields, index, kDecimal); break;
-      case FieldKind::kI16: index = fill_each<LUMO_FIELD_I16_T>(member, desc.size, fields, index, kDecimal); break;
-      case FieldKind::kU32: index = fill_each<LUMO_FIELD_U32_T>(member, desc.size, fields, index, kDecimal); break;
-      case FieldKind::kI32: index = fill_each<LUMO_FIELD_I32_T>(member, desc.size, fields, index, kDecimal); break;
-      case FieldKind::kU64: index = fill_each<LUMO_FIELD_U64_T>(member, desc.size, fields, index, kDecimal); break;
-      case FieldKind::kDouble:
-        index = fill_each<LUMO_FIELD_DOUBLE_T>(member, desc.size, fields, index, kDecimal);
-        break;
-      case FieldKind::kHexU8:
-        index = fill_each<LUMO_FIELD_U8_T>(member, desc.size, fields, index, kHexadecimal);
-        break;
-      case FieldKind::kText: copy_text(member, desc.size, fields[index++]); break;
+#define LUMO_FILL_KIND(kind)                                                \
+  case FieldKind::kind:                                                     \
+    index = fill_member<FieldKind::kind>(member, desc.size, fields, index); \
+    break;
+      LUMO_FILL_KIND(kChar)
+      LUMO_FILL_KIND(kU8)
+      LUMO_FILL_KIND(kI8)
+      LUMO_FILL_KIND(kU16)
+      LUMO_FILL_KIND(kI16)
+      LUMO_FILL_KIND(kU32)
+      LUMO_FILL_KIND(kI32)
+      LUMO_FILL_KIND(kU64)
+      LUMO_FILL_KIND(kDouble)
+      LUMO_FILL_KIND(kHexU8)
+      LUMO_FILL_KIND(kText)
+#undef LUMO_FILL_KIND
     }
   }
   return index;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace lumo {
 
@@ -54,9 +55,48 @@ struct FieldTable {
   constexpr FieldTable(const FieldDesc* table, size_t n) : entries(table), count(n) {}
 };
 
+// Fills every field record of a member of the given kind (one, or an array of `size` bytes) from consecutive
+// sentence fields from `index` on; returns the index of the field after the last one read.
+template <FieldKind Kind>
+size_t fill_member(char* member, uint32_t size, const SentenceFields& fields, size_t index) {
+  const auto each = [&](auto* field, auto filler) {
+    for (size_t i = 0; i < size / sizeof(*field); ++i) filler(field[i], fields[index++]);
+  };
+  const auto decimal = [](auto& field, FieldText text) { fill(field, text); };
+  const auto hexadecimal = [](auto& field, FieldText text) { fill_hex(field, text); };
+  if constexpr (Kind == FieldKind::kChar) each(reinterpret_cast<LUMO_FIELD_CHAR_T*>(member), decimal);
+  if constexpr (Kind == FieldKind::kU8) each(reinterpret_cast<LUMO_FIELD_U8_T*>(member), decimal);
+  if constexpr (Kind == FieldKind::kI8) each(reinterpret_cast<LUMO_FIELD_I8_T*>(member), decimal);
+  if constexpr (Kind == FieldKind::kU16) each(reinterpret_cast<LUMO_FIELD_U16_T*>(member), decimal);
+  if constexpr (Kind == FieldKind::kI16) each(reinterpret_cast<LUMO_FIELD_I16_T*>(member), decimal);
+  if constexpr (Kind == FieldKind::kU32) each(reinterpret_cast<LUMO_FIELD_U32_T*>(member), decimal);
+  if constexpr (Kind == FieldKind::kI32) each(reinterpret_cast<LUMO_FIELD_I32_T*>(member), decimal);
+  if constexpr (Kind == FieldKind::kU64) each(reinterpret_cast<LUMO_FIELD_U64_T*>(member), decimal);
+  if constexpr (Kind == FieldKind::kDouble) each(reinterpret_cast<LUMO_FIELD_DOUBLE_T*>(member), decimal);
+  if constexpr (Kind == FieldKind::kHexU8) each(reinterpret_cast<LUMO_FIELD_U8_T*>(member), hexadecimal);
+  if constexpr (Kind == FieldKind::kText) copy_text(member, size, fields[index++]);
+  return index;
+}
+
 // Fills the members of `table` from the sentence fields first, first + 1, ... (each element of an array
 // member takes one field); returns the index of the field after the last one read.
 size_t fill_fields(void* record, FieldTable table, const SentenceFields& fields, size_t first);
+
+namespace detail {
+template <const auto& Table, size_t... I>
+size_t fill_fixed(char* record, const SentenceFields& fields, size_t index, std::index_sequence<I...>) {
+  ((index = fill_member<Table[I].kind>(record + Table[I].offset, Table[I].size, fields, index)), ...);
+  return index;
+}
+}  // namespace detail
+
+// The same for a table known when compiling: every member's filler is called directly, in table order, with
+// no look at its kind while parsing (the parsers of frequent sentences take this one).
+template <const auto& Table>
+size_t fill_fields(void* record, const SentenceFields& fields, size_t first) {
+  constexpr size_t kCount = sizeof(Table) / sizeof(Table[0]);
+  return detail::fill_fixed<Table>(static_cast<char*>(record), fields, first, std::make_index_sequence<kCount>{});
+}
 
 // The frame every sentence parser shares: NULL checks, the base copied into the record's head (base may be
 // that head), the rest of the record zeroed, the split sentence handed to `body`.

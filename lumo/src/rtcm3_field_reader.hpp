@@ -8,6 +8,7 @@
 #pragma once
 
 #include "bits.hpp"
+#include "byte_vectors.hpp"
 #include "debug.hpp"
 #include "lumo_rtcm3.h"
 
@@ -164,7 +165,7 @@ void start_record(Record* record, const Base* base) {
   static_assert(std::is_standard_layout_v<Record> && offsetof(Record, base) == 0, "the base heads the record");
   static_assert(std::is_same_v<decltype(record->base), Base>, "record of another base type");
   std::memmove(&record->base, base, sizeof(Base));
-  std::memset(reinterpret_cast<unsigned char*>(record) + sizeof(Base), 0, sizeof(Record) - sizeof(Base));
+  lumo::zero_block<sizeof(Record) - sizeof(Base)>(reinterpret_cast<unsigned char*>(record) + sizeof(Base));
 }
 
 // The frame of every parser: rejects a NULL record, base or frame (reporting null_text under name), zeroes the

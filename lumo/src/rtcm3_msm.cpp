@@ -1,11 +1,15 @@
 // MSM4/MSM7 parsing into satellite and cell lists, and the regroupings per satellite and per signal.
 #include "lumo_rtcm3_msm.h"
 
+#include "byte_vectors.hpp"
 #include "rtcm3_msm_header.hpp"
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -46,15 +50,67 @@ void read_columns(Items<LUMO_RTCM3_MSM7_CELL_T> items, FieldReader& reader) {
 }
 
 
-// Appends a new zeroed element to the list; NULL when memory runs out (nothing appended). Taken with malloc and
-// zeroed here, since the C library serves malloc from the thread's cache of recently freed blocks and calloc not.
+// Element blocks of type T that the thread's clears released, kept for its next parses: a reader that parses
+// and clears frame after frame then takes no element from the heap after the first frames (the C library's own
+// cache keeps only a few blocks of a size, fewer than a frame's cells). Every block stays a heap block of its own
+// that free() releases, as the lists' free_element says, and the cache frees what it holds when the thread ends
+// (and frees at once from then on).
+template <typename T>
+class BlockCache {
+ public:
+  static constexpr size_t kCapacity = 2 * LUMO_RTCM3_MSM_MAX_CELLS;  // a record's cells and a regrouping's copies
+
+  BlockCache() = default;
+  BlockCache(const BlockCache&) = delete;
+  BlockCache& operator=(const BlockCache&) = delete;
+  ~BlockCache() {
+    closed_ = true;
+    while (count_ > 0) std::free(blocks_[--count_]);
+  }
+
+  // A block of at least sizeof(T) bytes, not zeroed; NULL when memory runs out.
+  void* take() { return count_ > 0 ? blocks_[--count_] : std::malloc(sizeof(T)); }
+
+  // Keeps a block of at least sizeof(T) bytes taken from malloc, or frees it when the cache is full or closed.
+  void give(void* block) {
+    if (closed_ || count_ >= kCapacity) {
+      std::free(block);
+      return;
+    }
+    blocks_[count_++] = block;
+  }
+
+ private:
+  void* blocks_[kCapacity];
+  size_t count_ = 0;
+  bool closed_ = false;
+};
+
+template <typename T>
+thread_local BlockCache<T> t_blocks;
+
+// Releases a list as LUMO_List_Clear does, its elements of type T that free() would release going to the
+// thread's cache instead (any other element goes through the list's own free_element).
+template <typename T>
+void release_list(LUMO_List_T& list) {
+  if (list.free_element == std::free) {
+    for (LUMO_List_Node_T* node = list.head; node; node = node->next) {
+      if (node->data && malloc_usable_size(node->data) >= sizeof(T)) {
+        t_blocks<T>.give(node->data);
+        node->data = nullptr;
+      }
+    }
+  }
+  LUMO_List_Clear(&list);
+}
+
+// Appends a new zeroed element to the list; NULL when memory runs out (nothing appended).
 template <typename T>
 T* append_new(LUMO_List_T& list) {
-  auto* item = static_cast<T*>(std::malloc(sizeof(T)));
-  asm("" : "+r"(item));  // hides where the block came from, or the compiler folds malloc + memset into calloc
-  if (item) std::memset(static_cast<void*>(item), 0, sizeof(T));
+  auto* item = static_cast<T*>(t_blocks<T>.take());
+  if (item) lumo::zero_block<sizeof(T)>(item);
   if (item && LUMO_List_Push_Back(&list, item) != LUMO_OK) {
-    std::free(item);
+    t_blocks<T>.give(item);
     item = nullptr;
   }
   return item;
@@ -104,15 +160,15 @@ int parse_msm(typename M::Record* record, FieldReader& reader, const char* name)
   typename M::Cell* cell_records[LUMO_RTCM3_MSM_MAX_CELLS];
   for (int i = 0; i < record->sat_num; ++i) {
     if (!(sats[i] = append_new<typename M::Sat>(record->sat_list))) {
-      LUMO_List_Clear(&record->sat_list);
+      release_list<typename M::Sat>(record->sat_list);
       return lumo::fail(LUMO_ERROR_E2LEN, kCellsNoMemory, name);
     }
   }
   read_columns(Items<typename M::Sat>{sats, record->sat_num}, reader);
   for (int i = 0; i < set_cells; ++i) {
     if (!(cell_records[i] = append_new<typename M::Cell>(record->cell_list))) {
-      LUMO_List_Clear(&record->cell_list);
-      LUMO_List_Clear(&record->sat_list);
+      release_list<typename M::Cell>(record->cell_list);
+      release_list<typename M::Sat>(record->sat_list);
       return lumo::fail(LUMO_ERROR_E2LEN, kCellsNoMemory, name);
     }
   }
@@ -127,20 +183,24 @@ int parse(typename M::Record* record, const LUMO_RTCM3_MSG_Base_T* base, const u
                             [name](typename M::Record* r, FieldReader& reader) { return parse_msm<M>(r, reader, name); });
 }
 
-template <typename Record>
-int clear_record(Record* record, const char* name) {
+template <typename M>
+int clear_record(typename M::Record* record, const char* name) {
   if (!record) return lumo::fail(LUMO_ERROR_EPARM, kNullPointerTextMsm, name);
-  LUMO_List_Clear(&record->cell_list);
-  LUMO_List_Clear(&record->sat_list);
+  release_list<typename M::Cell>(record->cell_list);
+  release_list<typename M::Sat>(record->sat_list);
   return LUMO_OK;
 }
 
+// The family (Msm4 or Msm7) of a regrouping entry.
+template <typename Entry>
+using FamilyOf = std::conditional_t<std::is_same_v<Entry, Msm4::SatSig> || std::is_same_v<Entry, Msm4::SigSat>,
+                                    Msm4, Msm7>;
+
 template <typename Entry>
 void clear_entry(Entry& e) {
-  LUMO_List_Clear(&e.cell_list);
-  if constexpr (std::is_same_v<Entry, Msm4::SigSat> || std::is_same_v<Entry, Msm7::SigSat>) {
-    LUMO_List_Clear(&e.sat_list);
-  }
+  using M = FamilyOf<Entry>;
+  release_list<typename M::Cell>(e.cell_list);
+  if constexpr (std::is_same_v<Entry, typename M::SigSat>) release_list<typename M::Sat>(e.sat_list);
 }
 
 template <typename Entry>
@@ -245,11 +305,11 @@ LUMO_EXPORT int LUMO_Parser_RTCM3_MSM7(LUMO_RTCM3_MSG_MSM7_T* record, const LUMO
 }
 
 LUMO_EXPORT int LUMO_RTCM3_MSM4_Clear(LUMO_RTCM3_MSG_MSM4_T* record) {
-  return clear_record(record, "LUMO_RTCM3_MSM4_Clear");
+  return clear_record<Msm4>(record, "LUMO_RTCM3_MSM4_Clear");
 }
 
 LUMO_EXPORT int LUMO_RTCM3_MSM7_Clear(LUMO_RTCM3_MSG_MSM7_T* record) {
-  return clear_record(record, "LUMO_RTCM3_MSM7_Clear");
+  return clear_record<Msm7>(record, "LUMO_RTCM3_MSM7_Clear");
 }
 
 LUMO_EXPORT int LUMO_Transform_RTCM3_MSM42SAT_SIG(const LUMO_RTCM3_MSG_MSM4_T* record,

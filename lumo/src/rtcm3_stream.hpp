@@ -75,6 +75,14 @@ inline size_t take_payload_run(LUMO_RTCM3_StateMachine_T& s, const uint8_t* data
   return count;
 }
 
+// Skips the bytes before the next preamble while the extractor hunts with nothing held, exactly as feeding them
+// one by one would (each gives LUMO_OK and changes nothing); returns how many it skipped, 0 in any other state.
+inline size_t skip_hunting_run(const LUMO_RTCM3_StateMachine_T& s, const uint8_t* data, size_t size) {
+  if (s.state != LUMO_RTCM3_STATE_HUNTING || s.frame_length != 0 || s.complete) return 0;
+  const void* preamble = std::memchr(data, LUMO_RTCM3_PREAMBLE, size);
+  return preamble ? static_cast<size_t>(static_cast<const uint8_t*>(preamble) - data) : size;
+}
+
 // Feeds one byte to the extractor and settles its result.
 template <typename OnFrame, typename OnError>
 bool reader_feed(LUMO_RTCM3_Reader_T& r, uint8_t byte, OnFrame& on_frame, OnError& on_error) {
@@ -105,7 +113,9 @@ class StreamReader {
   template <typename OnFrame, typename OnError>
   void feed(const uint8_t* data, size_t size, OnFrame&& on_frame, OnError&& on_error) {
     for (size_t i = 0; i < size;) {
-      // No byte waits for replay here (the drain below leaves none), so a payload's bytes go in as one run.
+      // No byte waits for replay here (the drain below leaves none), so the bytes before a preamble are skipped
+      // and a payload's bytes go in as one run.
+      i += skip_hunting_run(reader_.extractor, data + i, size - i);
       i += take_payload_run(reader_.extractor, data + i, size - i);
       if (i == size) break;
       reader_feed(reader_, data[i++], on_frame, on_error);

@@ -59,6 +59,41 @@ TEST(Crc, RtkCrc32HasNoInversions) {
   EXPECT_EQ(LUMO_rtk_crc32(nullptr, 9), 0u);
 }
 
+// CRC-24Q one bit at a time, the definition the fast forms are held to.
+uint32_t crc24q_bit_by_bit(const uint8_t* data, size_t size) {
+  constexpr uint32_t kPoly = 0x1864CFBu;
+  constexpr uint32_t kTop = 1u << 24;
+  uint32_t reg = 0;
+  for (size_t i = 0; i < size; ++i) {
+    for (int bit = 7; bit >= 0; --bit) {
+      reg = reg << 1 | ((data[i] >> bit) & 1u);
+      if (reg & kTop) reg ^= kPoly;
+    }
+  }
+  for (int bit = 0; bit < 24; ++bit) {  // the 24 zero bits that the register multiplies the message by
+    reg <<= 1;
+    if (reg & kTop) reg ^= kPoly;
+  }
+  return reg;
+}
+
+// Every length up to beyond the largest RTCM 3 frame, at every alignment of a word: the table form for short
+// buffers and the folded form for long ones give the definition's value.
+TEST(Crc, Crc24qOfEveryFrameLength) {
+  constexpr size_t kLongest = 1100;
+  constexpr size_t kAlignments = 8;
+  std::vector<uint8_t> data(kLongest + kAlignments);
+  uint32_t seed = 12345;
+  for (uint8_t& b : data) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+  for (size_t len = 0; len <= kLongest; ++len) {
+    for (size_t offset = 0; offset < kAlignments; ++offset) {
+      ASSERT_EQ(LUMO_CRC24q(data.data() + offset, static_cast<int>(len)),
+                crc24q_bit_by_bit(data.data() + offset, len))
+          << "length " << len << " offset " << offset;
+    }
+  }
+}
+
 TEST(Crc, Crc24qGuardsItsArguments) {
   EXPECT_EQ(LUMO_CRC24q(nullptr, 9), 0u);
   EXPECT_EQ(LUMO_CRC24q(bytes(kCheck), 0), 0u);

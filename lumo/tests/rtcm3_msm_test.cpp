@@ -4,10 +4,12 @@
 #include "debug_capture.hpp"
 #include "lumo_rtcm3_msm.h"
 #include "rtcm3_frames.hpp"
+#include "rtcm3_stream.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -216,6 +218,78 @@ TEST(Rtcm3Msm, NullArguments) {
   EXPECT_EQ(LUMO_Transform_RTCM3_MSM42SAT_SIG(nullptr, nullptr, 1, nullptr), LUMO_ERROR_EPARM);
   EXPECT_EQ(LUMO_RTCM3_MSM4_SIG_SAT_Clear(nullptr, 1), LUMO_ERROR_EPARM);
   EXPECT_EQ(debug.name(), "LUMO_RTCM3_MSM4_SIG_SAT_Clear");
+}
+
+// Every byte of a parsed MSM7 record that a reader sees: the record up to its lists, then each element.
+std::vector<uint8_t> contents(const LUMO_RTCM3_MSG_MSM7_T& r) {
+  const auto* head = reinterpret_cast<const uint8_t*>(&r);
+  std::vector<uint8_t> out(head, head + offsetof(LUMO_RTCM3_MSG_MSM7_T, sat_list));
+  const auto append = [&out](const LUMO_List_T& list, size_t size) {
+    for (const LUMO_List_Node_T* n = list.head; n; n = n->next) {
+      out.insert(out.end(), static_cast<const uint8_t*>(n->data), static_cast<const uint8_t*>(n->data) + size);
+    }
+  };
+  append(r.sat_list, sizeof(LUMO_RTCM3_MSM7_SAT_T));
+  append(r.cell_list, sizeof(LUMO_RTCM3_MSM7_CELL_T));
+  return out;
+}
+
+constexpr uint32_t kMsmNumbering = 10;  // the last digit of an MSM message number is its kind
+constexpr uint32_t kMsm7Kind = 7;
+
+// A record cleared and parsed again takes the blocks the clears gave back, holding another frame's values: the
+// recorded MSM7 frames parse into them exactly as into blocks that no clear came between.
+TEST(Rtcm3Msm, ReusedElementsParseLikeNewOnes) {
+  std::vector<Bytes> frames;
+  for (const char* path : {"pyrtcm/pygpsdata-NTRIP-USCL00CHL0.log", "pyrtcm/pygpsdata-MIXED-RTCM3.log",
+                           "gpsd/ublox-zed-f9t-rtcm3.log"}) {
+    const Bytes bytes = rtcm3_test::read_file(std::string(LUMO_TEST_DATA_DIR) + "/" + path);
+    lumo::rtcm3::StreamReader().feed(bytes.data(), bytes.size(), [&](const LUMO_RTCM3_StateMachine_T& s) {
+      LUMO_RTCM3_MSG_Base_T base;
+      LUMO_Get_RTCM3_Base(&base, s.frame, s.frame_length);
+      if (LUMO_GetRTCMMSMSYS(base.msg_num) != LUMO_RTCM3_SYS_NONE && base.msg_num % kMsmNumbering == kMsm7Kind) {
+        frames.emplace_back(s.frame, s.frame + s.frame_length);
+      }
+    });
+  }
+  ASSERT_GT(frames.size(), 20u);
+  // All parsed before any is cleared: no block is used twice.
+  std::vector<LUMO_RTCM3_MSG_MSM7_T> kept(frames.size());
+  std::vector<std::vector<uint8_t>> expected;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    ASSERT_EQ(parse(LUMO_Parser_RTCM3_MSM7, kept[i], frames[i]), LUMO_OK);
+    expected.push_back(contents(kept[i]));
+  }
+  for (auto& r : kept) LUMO_RTCM3_MSM7_Clear(&r);
+  // Last frame first, each cleared before the next: every block held another frame before.
+  LUMO_RTCM3_MSG_MSM7_T r;
+  for (size_t i = frames.size(); i-- > 0;) {
+    ASSERT_EQ(parse(LUMO_Parser_RTCM3_MSM7, r, frames[i]), LUMO_OK);
+    EXPECT_EQ(contents(r), expected[i]) << "frame " << i;
+    LUMO_RTCM3_MSM7_Clear(&r);
+  }
+}
+
+int g_released = 0;
+void count_release(void* element) {
+  ++g_released;
+  std::free(element);
+}
+
+// Lists built by a caller with their own release function are released through it, elements and all.
+TEST(Rtcm3Msm, ClearUsesTheListsOwnRelease) {
+  LUMO_RTCM3_MSG_MSM7_T r;
+  std::memset(&r, 0, sizeof(r));
+  r.sat_list.free_element = count_release;
+  r.cell_list.free_element = count_release;
+  ASSERT_EQ(LUMO_List_Push_Back(&r.sat_list, std::calloc(1, sizeof(LUMO_RTCM3_MSM7_SAT_T))), LUMO_OK);
+  ASSERT_EQ(LUMO_List_Push_Back(&r.cell_list, std::calloc(1, sizeof(LUMO_RTCM3_MSM7_CELL_T))), LUMO_OK);
+  ASSERT_EQ(LUMO_List_Push_Back(&r.cell_list, std::calloc(1, sizeof(LUMO_RTCM3_MSM7_CELL_T))), LUMO_OK);
+  g_released = 0;
+  EXPECT_EQ(LUMO_RTCM3_MSM7_Clear(&r), LUMO_OK);
+  EXPECT_EQ(g_released, 3);
+  EXPECT_EQ(r.sat_list.count + r.cell_list.count, 0u);
+  EXPECT_EQ(r.cell_list.free_element, count_release);
 }
 
 }  // namespace

@@ -149,4 +149,37 @@ TEST(Rtcm3Streams, PiecesReadLikeOneCall) {
   }
 }
 
+// Frames and errors of a stream fed one byte at a time through the extractor, with no run taken or skipped.
+std::pair<std::vector<std::vector<uint8_t>>, std::vector<int>> frames_fed_byte_by_byte(const Bytes& bytes) {
+  std::pair<std::vector<std::vector<uint8_t>>, std::vector<int>> out;
+  auto on_frame = [&](const LUMO_RTCM3_StateMachine_T& s) {
+    out.first.emplace_back(s.frame, s.frame + s.frame_length);
+  };
+  auto on_error = [&](int code) { out.second.push_back(code); };
+  LUMO_RTCM3_Reader_T reader;
+  lumo::rtcm3::reader_reset(reader);
+  for (const uint8_t byte : bytes) {
+    lumo::rtcm3::reader_feed(reader, byte, on_frame, on_error);
+    while (lumo::rtcm3::reader_drain_one(reader, on_frame, on_error)) {
+    }
+  }
+  return out;
+}
+
+// The reader's runs (bytes before a preamble skipped, payloads copied whole) give what single bytes give.
+TEST(Rtcm3Streams, RunsReadLikeSingleBytes) {
+  for (const char* path : {"gpsd/ublox-zed-f9t-rtcm3.log", "pyrtcm/pygpsdata-NTRIP-USCL00CHL0.log",
+                           "pyrtcm/pygpsdata-MIXED-RTCM3BADCRC.log", "gpsd/rtcm3.log"}) {
+    const Bytes bytes = rtcm3_test::read_file(std::string(LUMO_TEST_DATA_DIR) + "/" + path);
+    ASSERT_FALSE(bytes.empty()) << path;
+    const auto single = frames_fed_byte_by_byte(bytes);
+    EXPECT_FALSE(single.first.empty()) << path;
+    for (const size_t piece : {size_t{1}, size_t{13}, bytes.size()}) {
+      const auto runs = frames_fed_in_pieces(bytes, piece);
+      EXPECT_EQ(runs.first, single.first) << path << " " << piece;
+      EXPECT_EQ(runs.second, single.second) << path << " " << piece;
+    }
+  }
+}
+
 }  // namespace

@@ -2,6 +2,11 @@
 #include "rtkcore/checksums.hpp"
 
 #include <array>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace rtkcore {
 namespace {
@@ -54,6 +59,78 @@ uint32_t load_be32(const uint8_t* p) {
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
 }
 
+// The CRC-24Q register (in its top 24 bits) carried over size more bytes, by the tables.
+uint32_t crc24q_update(uint32_t reg, const uint8_t* buf, size_t size) {
+  const auto& t = kCrc24qTables;
+  for (; size >= kSlices; size -= kSlices, buf += kSlices) {
+    const uint32_t hi = reg ^ load_be32(buf);
+    const uint32_t lo = load_be32(buf + 4);
+    reg = t[7][hi >> 24] ^ t[6][(hi >> 16) & 0xFFu] ^ t[5][(hi >> 8) & 0xFFu] ^ t[4][hi & 0xFFu] ^
+          t[3][lo >> 24] ^ t[2][(lo >> 16) & 0xFFu] ^ t[1][(lo >> 8) & 0xFFu] ^ t[0][lo & 0xFFu];
+  }
+  for (; size > 0; --size, ++buf) reg = (reg << 8) ^ t[0][(reg >> 24) ^ *buf];
+  return reg;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define RTKCORE_HAVE_CARRYLESS_CRC 1
+
+// Folding by carry-less multiplication. The CRC of a message (first bit highest, register 0 at the start) is
+// the message polynomial times x^32 modulo Q = x^32 + kCrc24qPolyShifted, so any message congruent to it modulo
+// Q has the same CRC. With the message's leading 16 bytes A = A_hi x^64 + A_lo, A x^128 is congruent to
+// A_hi (x^192 mod Q) + A_lo (x^128 mod Q), a polynomial of under 128 bits: added into the next 16 bytes it
+// replaces A. Folded down to one block of 16 bytes, the message goes through the tables.
+constexpr uint64_t x_power_mod_q(int power) {
+  constexpr uint64_t kX32 = uint64_t{1} << 32;
+  uint64_t r = 1;
+  for (int i = 0; i < power; ++i) {
+    r <<= 1;
+    if (r & kX32) r ^= kX32 | kCrc24qPolyShifted;
+  }
+  return r;
+}
+constexpr size_t kFoldBytes = 16;
+constexpr uint64_t kFoldHigh = x_power_mod_q(192);
+constexpr uint64_t kFoldLow = x_power_mod_q(128);
+// Shorter buffers stay with the tables, which are as quick there.
+constexpr size_t kFoldMinimum = 4 * kFoldBytes;
+
+uint64_t load_be64(const uint8_t* p) { return uint64_t{load_be32(p)} << 32 | load_be32(p + 4); }
+
+void store_be64(uint8_t* p, uint64_t v) {
+  for (int i = 7; i >= 0; --i, v >>= 8) p[i] = static_cast<uint8_t>(v);
+}
+
+[[gnu::target("sse2,pclmul")]] uint32_t crc24q_folded(const uint8_t* buf, size_t size) {
+  const __m128i constants = _mm_set_epi64x(static_cast<long long>(kFoldHigh), static_cast<long long>(kFoldLow));
+  const auto block = [](const uint8_t* p) {
+    return _mm_set_epi64x(static_cast<long long>(load_be64(p)), static_cast<long long>(load_be64(p + 8)));
+  };
+  // Zero bytes in front leave the CRC as it is (the register starts at 0): the first block takes the bytes over
+  // a whole number of blocks behind zeros, so that every later block is whole.
+  const size_t lead = size % kFoldBytes == 0 ? kFoldBytes : size % kFoldBytes;
+  uint8_t first[kFoldBytes] = {};
+  std::memcpy(first + kFoldBytes - lead, buf, lead);
+  __m128i folded = block(first);
+  for (size_t at = lead; at < size; at += kFoldBytes) {
+    const __m128i high = _mm_clmulepi64_si128(folded, constants, 0x11);  // A_hi (x^192 mod Q)
+    const __m128i low = _mm_clmulepi64_si128(folded, constants, 0x00);   // A_lo (x^128 mod Q)
+    folded = _mm_xor_si128(block(buf + at), _mm_xor_si128(high, low));
+  }
+  uint64_t halves[2];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(halves), folded);
+  uint8_t last[kFoldBytes];
+  store_be64(last, halves[1]);
+  store_be64(last + 8, halves[0]);
+  return crc24q_update(0, last, kFoldBytes);
+}
+
+bool has_carryless_multiply() {
+  static const bool has = __builtin_cpu_supports("pclmul");
+  return has;
+}
+#endif
+
 uint32_t reflected_update(const Tables& t, uint32_t reg, const uint8_t* data, size_t size) {
   for (; size >= kSlices; size -= kSlices, data += kSlices) {
     const uint32_t lo = reg ^ load_le32(data);
@@ -69,17 +146,11 @@ uint32_t reflected_update(const Tables& t, uint32_t reg, const uint8_t* data, si
 
 uint32_t crc24q(const uint8_t* buf, int len) {
   if (!buf || len <= 0) return 0;
-  const auto& t = kCrc24qTables;
-  uint32_t reg = 0;
-  size_t size = static_cast<size_t>(len);
-  for (; size >= kSlices; size -= kSlices, buf += kSlices) {
-    const uint32_t hi = reg ^ load_be32(buf);
-    const uint32_t lo = load_be32(buf + 4);
-    reg = t[7][hi >> 24] ^ t[6][(hi >> 16) & 0xFFu] ^ t[5][(hi >> 8) & 0xFFu] ^ t[4][hi & 0xFFu] ^
-          t[3][lo >> 24] ^ t[2][(lo >> 16) & 0xFFu] ^ t[1][(lo >> 8) & 0xFFu] ^ t[0][lo & 0xFFu];
-  }
-  for (; size > 0; --size, ++buf) reg = (reg << 8) ^ t[0][(reg >> 24) ^ *buf];
-  return reg >> kCrc24Shift;
+  const auto size = static_cast<size_t>(len);
+#if defined(RTKCORE_HAVE_CARRYLESS_CRC)
+  if (size >= kFoldMinimum && has_carryless_multiply()) return crc24q_folded(buf, size) >> kCrc24Shift;
+#endif
+  return crc24q_update(0, buf, size) >> kCrc24Shift;
 }
 
 uint32_t crc32_bitwise(const uint8_t* buf, int len) {
