@@ -137,5 +137,24 @@ TEST_F(OnlineMapPage, WithALocalTileServerTheTilesShowAndNoNoticeDoes) {
   EXPECT_TRUE(saveScreen(map.get(), QStringLiteral("online_map_local_tiles")));
 }
 
+// The program's own way to the engine: without a driver of the test's, a map window on a display opens the web
+// module beside the program and shows its page in the engine's view.
+TEST(OnlineMapModule, WithoutADriverOfItsOwnAMapWindowShowsItsPageThroughTheWebModule) {
+  WorkingFolder folder;
+  ASSERT_TRUE(folder.entered());
+  RequestList requests;
+  QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&requests);
+  struct InterceptorReset {
+    ~InterceptorReset() { QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr); }
+  } reset;
+  MapWebViewWindow map;
+  map.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+  auto* view = map.findChild<QWebEngineView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_TRUE(pageReaches(view, QLatin1String(kPageReady)));
+}
+
 }  // namespace
 }  // namespace dv::test
