@@ -53,6 +53,9 @@ void setMapPageDriverFactory(MapPageDriverFactory factory) { installedFactory() 
 std::unique_ptr<MapPageDriver> makeMapPageDriver() {
   if (installedFactory()) return installedFactory()();
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return makeBlankMapPageDriver();
-  if (WebMapDriverMaker maker = webMapDriverMaker()) return std::unique_ptr<MapPageDriver>(maker());
-  return makeBlankMapPageDriver();
+  // The web engine is loaded when the user first opens the map, not when the view is made.
+  return makeMapPageDriverWhenShown([]() -> std::unique_ptr<MapPageDriver> {
+    if (WebMapDriverMaker maker = webMapDriverMaker()) return std::unique_ptr<MapPageDriver>(maker());
+    return makeBlankMapPageDriver();
+  });
 }

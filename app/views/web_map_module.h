@@ -1,5 +1,5 @@
-// The web engine's map driver lives in a module of its own beside the program, opened when the first map page is
-// made on a display. Its one entry makes a driver that the caller owns.
+// The web engine's map driver lives in a module of its own beside the program, opened when a map page is first
+// shown on a display. Its one entry makes a driver that the caller owns.
 #pragma once
 
 class MapPageDriver;
