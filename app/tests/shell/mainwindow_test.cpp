@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,6 +24,7 @@
 #include <memory>
 
 #include "dravo_com.h"
+#include "screens.h"
 #include "startup.h"
 
 namespace {
@@ -324,6 +326,41 @@ TEST_F(MainWindowTest, ARestartMeasurementBeginsOnTheParserThreadFromAFreshEpoch
   EXPECT_EQ(sent.timeSpec(), Qt::UTC);
   EXPECT_GE(sent, before);
   EXPECT_LE(sent, QDateTime::currentDateTimeUtc());
+}
+
+// The program's style draws the window with its views exactly as the platform's own style does, and every
+// sub-window's system menu shows the same decoded title-bar icons.
+TEST_F(MainWindowTest, TheProgramStyleDrawsAsThePlatformsAndSharesTheTitleBarIcons) {
+  const QString platformStyle = QApplication::style()->objectName();
+  struct StyleReset {
+    QString name;
+    ~StyleReset() { QApplication::setStyle(QStyleFactory::create(name)); }
+  } reset{platformStyle};
+  const auto picture = [](MainWindow& shown) {
+    shown.resize(1280, 900);
+    for (QMdiSubWindow* subWindow : shown.findChildren<QMdiSubWindow*>()) subWindow->show();
+    return shown.grab().toImage();
+  };
+  const QImage before = picture(*window);
+  window.reset();
+  useProgramStyle();
+  window = std::make_unique<MainWindow>();
+  const QImage after = picture(*window);
+  EXPECT_EQ(after, before);
+  saveScreen(window.get(), QStringLiteral("main_window_program_style"));
+
+  const QList<QMdiSubWindow*> subWindows = mdiArea()->subWindowList();
+  ASSERT_GE(subWindows.size(), 2);
+  const QList<QAction*> first = subWindows.first()->systemMenu()->actions();
+  const QList<QAction*> last = subWindows.last()->systemMenu()->actions();
+  ASSERT_EQ(first.size(), last.size());
+  int icons = 0;
+  for (int i = 0; i < first.size(); ++i) {
+    if (first[i]->icon().isNull()) continue;
+    ++icons;
+    EXPECT_EQ(first[i]->icon().cacheKey(), last[i]->icon().cacheKey()) << first[i]->text().toStdString();
+  }
+  EXPECT_GE(icons, 3);
 }
 
 TEST(MainWindowViews, LogPlotsExistOnlyWithTheDatabaseEnabled) {
