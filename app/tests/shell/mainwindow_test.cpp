@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -328,7 +329,7 @@ TEST_F(MainWindowTest, ARestartMeasurementBeginsOnTheParserThreadFromAFreshEpoch
   EXPECT_LE(sent, QDateTime::currentDateTimeUtc());
 }
 
-// The program's style draws the window with its views exactly as the platform's own style does, and every
+// The program's style draws the sub-windows' title bars exactly as the platform's own style does, and every
 // sub-window's system menu shows the same decoded title-bar icons.
 TEST_F(MainWindowTest, TheProgramStyleDrawsAsThePlatformsAndSharesTheTitleBarIcons) {
   const QString platformStyle = QApplication::style()->objectName();
@@ -336,17 +337,23 @@ TEST_F(MainWindowTest, TheProgramStyleDrawsAsThePlatformsAndSharesTheTitleBarIco
     QString name;
     ~StyleReset() { QApplication::setStyle(QStyleFactory::create(name)); }
   } reset{platformStyle};
-  const auto picture = [](MainWindow& shown) {
-    shown.resize(1280, 900);
-    for (QMdiSubWindow* subWindow : shown.findChildren<QMdiSubWindow*>()) subWindow->show();
-    return shown.grab().toImage();
+  // The sub-windows' title bars: the views below them may change with time as the window runs.
+  const auto titleBars = [](MainWindow& shown) {
+    QList<QImage> pictures;
+    for (QMdiSubWindow* subWindow : shown.findChildren<QMdiSubWindow*>()) {
+      subWindow->show();
+      const int height = subWindow->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subWindow);
+      pictures << subWindow->grab(QRect(0, 0, subWindow->width(), height)).toImage();
+    }
+    return pictures;
   };
-  const QImage before = picture(*window);
+  const QList<QImage> before = titleBars(*window);
   window.reset();
   useProgramStyle();
   window = std::make_unique<MainWindow>();
-  const QImage after = picture(*window);
-  EXPECT_EQ(after, before);
+  const QList<QImage> after = titleBars(*window);
+  ASSERT_EQ(after.size(), before.size());
+  for (int i = 0; i < after.size(); ++i) EXPECT_TRUE(after[i] == before[i]) << i;
   saveScreen(window.get(), QStringLiteral("main_window_program_style"));
 
   const QList<QMdiSubWindow*> subWindows = mdiArea()->subWindowList();
