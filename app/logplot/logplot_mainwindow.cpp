@@ -8,6 +8,7 @@
 
 #include "filter_options_dialog.h"
 #include "log_plot_graph.h"
+#include "style_sheet_when_shown.h"
 #include "ui_logPlot_MainWindow.h"
 #include "url_drag.h"
 
@@ -22,6 +23,7 @@ constexpr double kTracerSize = 6;
 const QString kPlotFontFamily = QStringLiteral("Microsoft YaHei UI");
 const QString kWhiteSwatch = QStringLiteral("background-color: #FFFFFF");
 const QString kDisabledBoxStyle = QStringLiteral("color: rgb(170, 170, 170)");
+const char* const kSidePanelSheet = "background-color: rgb(255, 255, 255);";
 // Menus of the menu bar hidden at first: File, View and Help.
 constexpr int kHiddenMenus[] = {0, 1, 3};
 }  // namespace
@@ -29,6 +31,11 @@ constexpr int kHiddenMenus[] = {0, 1, 3};
 logPlot_MainWindow::logPlot_MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_logPlot_MainWindow) {
   ui->setupUi(this);
   setWindowTitle(QStringLiteral("DRAVOLog"));
+  // The side panel, hidden at start, has a white background under its few hundred widgets. (Its Plots page
+  // gives their regular weight in the form: set at construction, the sheet kept them from the tabs' bold.)
+  for (QWidget* panelPage : {static_cast<QWidget*>(ui->scrollArea_CNo), static_cast<QWidget*>(ui->scrollArea)}) {
+    setStyleSheetWhenFirstShown(panelPage, QString::fromLatin1(kSidePanelSheet));
+  }
 
   QFont axisFont = ui->customPlot->font();
   axisFont.setPixelSize(kAxisLabelPixels);

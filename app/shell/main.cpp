@@ -40,6 +40,7 @@ __attribute__((visibility("default"))) int main(int argc, char* argv[]) {
     qInfo("Termination signal %d: closing.", signal);
     QApplication::closeAllWindows();
   });
+  useProgramStyle();
   QApplication::setFont(programFont());
   QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganizationName));
   QCoreApplication::setOrganizationDomain(QString::fromLatin1(kOrganizationDomain));

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QMap>
 #include <QMetaType>
@@ -9,6 +10,7 @@
 #include "program_log.h"
 #include "prvl_s.h"
 #include "private_files.h"
+#include "program_style.h"
 #include "pstm_s.h"
 #include "q_rbx.h"
 #include "sat_records.h"
@@ -30,6 +32,8 @@ QFont programFont() {
   font.setPointSize(kProgramFontPointSize);
   return font;
 }
+
+void useProgramStyle() { QApplication::setStyle(new ProgramStyle(QApplication::style())); }
 
 const QStringList& startFolders() {
   static const QStringList folders = {QStringLiteral("logFile"), QStringLiteral("AGNSS_File")};

@@ -21,6 +21,9 @@ constexpr int kVersionMinor = 1;
 // are put together.
 QFont programFont();
 
+// Puts the program's style (ProgramStyle) over the application's current one, before any widget is made.
+void useProgramStyle();
+
 // Folders made beside the program, and also in the folder the program was started from.
 const QStringList& startFolders();
 

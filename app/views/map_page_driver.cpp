@@ -1,9 +1,12 @@
 #include "map_page_driver.h"
 
+#include <dlfcn.h>
+
 #include <QGuiApplication>
 #include <QWidget>
+#include <QtDebug>
 
-#include "web_engine_page_driver.h"
+#include "web_map_module.h"
 
 namespace {
 
@@ -24,6 +27,23 @@ MapPageDriverFactory& installedFactory() {
   return factory;
 }
 
+// The web module's driver maker, opened at the first call and kept for the whole run (the web engine cannot be
+// unloaded); null when the module cannot be opened, which the log tells once.
+WebMapDriverMaker webMapDriverMaker() {
+  static const WebMapDriverMaker maker = []() -> WebMapDriverMaker {
+    // Called from the program itself, the loader searches the program's own library path (its folder).
+    void* module = dlopen(kWebMapModule, RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+      qWarning("The online map shows no page: %s", dlerror());
+      return nullptr;
+    }
+    auto* entry = reinterpret_cast<WebMapDriverMaker>(dlsym(module, kWebMapEntry));
+    if (entry == nullptr) qWarning("The online map shows no page: %s has no %s", kWebMapModule, kWebMapEntry);
+    return entry;
+  }();
+  return maker;
+}
+
 }  // namespace
 
 std::unique_ptr<MapPageDriver> makeBlankMapPageDriver() { return std::make_unique<BlankPageDriver>(); }
@@ -33,5 +53,9 @@ void setMapPageDriverFactory(MapPageDriverFactory factory) { installedFactory() 
 std::unique_ptr<MapPageDriver> makeMapPageDriver() {
   if (installedFactory()) return installedFactory()();
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return makeBlankMapPageDriver();
-  return std::make_unique<WebEnginePageDriver>();
+  // The web engine is loaded when the user first opens the map, not when the view is made.
+  return makeMapPageDriverWhenShown([]() -> std::unique_ptr<MapPageDriver> {
+    if (WebMapDriverMaker maker = webMapDriverMaker()) return std::unique_ptr<MapPageDriver>(maker());
+    return makeBlankMapPageDriver();
+  });
 }

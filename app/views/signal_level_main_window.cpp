@@ -122,8 +122,8 @@ void SignalLevelMainWindowClass::setupCharts() {
       axis->setTickLabelFont(chartFont(kTickFontPixels));
       axis->setLabelFont(chartFont(kAxisLabelFontPixels, QFont::Bold));
     }
-    plot->replot(QCustomPlot::rpRefreshHint);
   }
+  // No replot here: a chart draws itself when first shown at its laid-out size.
 }
 
 void SignalLevelMainWindowClass::updateSatellites(const QVector<sig_satinfo_s>& table, bool nmeaSignalIds) {

@@ -1,6 +1,9 @@
 // The map page driver of the program: a web engine view whose local pages may not read other local files and
-// whose certificate handling is the engine's own (no error is ever accepted).
+// whose certificate handling is the engine's own (no error is ever accepted). Scripts sent while a page loads
+// run once it has loaded (none if it fails).
 #pragma once
+
+#include <QStringList>
 
 #include "map_page_driver.h"
 
@@ -17,4 +20,6 @@ class WebEnginePageDriver : public MapPageDriver {
 
  private:
   QWebEngineView* webView;
+  bool loading = false;
+  QStringList waiting;
 };

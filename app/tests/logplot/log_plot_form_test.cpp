@@ -388,6 +388,24 @@ TEST_F(LogPlotTest, SidePanelButtonAndTheMainWindowAgree) {
   EXPECT_FALSE(tabs->isHidden());
 }
 
+// The side panel's pages take their white background when first shown, and keep it.
+TEST_F(LogPlotTest, TheSidePanelPagesTakeTheirBackgroundWhenFirstShown) {
+  const QString white = QStringLiteral("background-color: rgb(255, 255, 255);");
+  auto* plots = widget<QScrollArea>("scrollArea_CNo");
+  auto* signalPage = widget<QScrollArea>("scrollArea");
+  window->show();
+  EXPECT_TRUE(plots->styleSheet().isEmpty());
+  window->setSidePanelVisible(true);
+  EXPECT_EQ(plots->styleSheet(), white);
+  EXPECT_TRUE(signalPage->styleSheet().isEmpty());
+  widget<QTabWidget>("tabWidget")->setCurrentIndex(1);
+  EXPECT_EQ(signalPage->styleSheet(), white);
+  window->setSidePanelVisible(false);
+  window->setSidePanelVisible(true);
+  EXPECT_EQ(plots->styleSheet(), white);
+  EXPECT_EQ(signalPage->styleSheet(), white);
+}
+
 TEST_F(LogPlotTest, ClosingStopsTheTimersAndHides) {
   window->show();
   window->startTimers();

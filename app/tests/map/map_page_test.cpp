@@ -137,5 +137,32 @@ TEST_F(OnlineMapPage, WithALocalTileServerTheTilesShowAndNoNoticeDoes) {
   EXPECT_TRUE(saveScreen(map.get(), QStringLiteral("online_map_local_tiles")));
 }
 
+// The program's own way to the engine: without a driver of the test's, a map window on a display has no web view
+// until it is first shown; then it opens the web module beside the program, shows its page in the engine's view,
+// and the track sent while it was hidden is on the page.
+TEST(OnlineMapModule, AMapWindowMakesItsPageThroughTheWebModuleWhenFirstShownWithTheTrackSentBefore) {
+  WorkingFolder folder;
+  ASSERT_TRUE(folder.entered());
+  RequestList requests;
+  QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&requests);
+  struct InterceptorReset {
+    ~InterceptorReset() { QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr); }
+  } reset;
+  MapWebViewWindow map;
+  for (int i = 0; i < kTrackPoints; ++i) {
+    map.addMarker(kStartLatitude + i * kStepDegrees, kStartLongitude + i * kStepDegrees);
+  }
+  EXPECT_EQ(map.findChild<QWebEngineView*>(), nullptr);
+  map.resize(kViewWidth, kViewHeight);
+  map.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+  auto* view = map.findChild<QWebEngineView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_TRUE(pageReaches(view, QLatin1String(kPageReady)));
+  EXPECT_TRUE(waitUntil([&] { return trackState(view).count == kTrackPoints; }, kPageMs))
+      << trackState(view).count;
+}
+
 }  // namespace
 }  // namespace dv::test

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,6 +25,7 @@
 #include <memory>
 
 #include "dravo_com.h"
+#include "screens.h"
 #include "startup.h"
 
 namespace {
@@ -324,6 +327,47 @@ TEST_F(MainWindowTest, ARestartMeasurementBeginsOnTheParserThreadFromAFreshEpoch
   EXPECT_EQ(sent.timeSpec(), Qt::UTC);
   EXPECT_GE(sent, before);
   EXPECT_LE(sent, QDateTime::currentDateTimeUtc());
+}
+
+// The program's style draws the sub-windows' title bars exactly as the platform's own style does, and every
+// sub-window's system menu shows the same decoded title-bar icons.
+TEST_F(MainWindowTest, TheProgramStyleDrawsAsThePlatformsAndSharesTheTitleBarIcons) {
+  const QString platformStyle = QApplication::style()->objectName();
+  struct StyleReset {
+    QString name;
+    ~StyleReset() { QApplication::setStyle(QStyleFactory::create(name)); }
+  } reset{platformStyle};
+  // The sub-windows' title bars: the views below them may change with time as the window runs.
+  const auto titleBars = [](MainWindow& shown) {
+    QList<QImage> pictures;
+    for (QMdiSubWindow* subWindow : shown.findChildren<QMdiSubWindow*>()) {
+      subWindow->show();
+      const int height = subWindow->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subWindow);
+      pictures << subWindow->grab(QRect(0, 0, subWindow->width(), height)).toImage();
+    }
+    return pictures;
+  };
+  const QList<QImage> before = titleBars(*window);
+  window.reset();
+  useProgramStyle();
+  window = std::make_unique<MainWindow>();
+  const QList<QImage> after = titleBars(*window);
+  ASSERT_EQ(after.size(), before.size());
+  for (int i = 0; i < after.size(); ++i) EXPECT_TRUE(after[i] == before[i]) << i;
+  saveScreen(window.get(), QStringLiteral("main_window_program_style"));
+
+  const QList<QMdiSubWindow*> subWindows = mdiArea()->subWindowList();
+  ASSERT_GE(subWindows.size(), 2);
+  const QList<QAction*> first = subWindows.first()->systemMenu()->actions();
+  const QList<QAction*> last = subWindows.last()->systemMenu()->actions();
+  ASSERT_EQ(first.size(), last.size());
+  int icons = 0;
+  for (int i = 0; i < first.size(); ++i) {
+    if (first[i]->icon().isNull()) continue;
+    ++icons;
+    EXPECT_EQ(first[i]->icon().cacheKey(), last[i]->icon().cacheKey()) << first[i]->text().toStdString();
+  }
+  EXPECT_GE(icons, 3);
 }
 
 TEST(MainWindowViews, LogPlotsExistOnlyWithTheDatabaseEnabled) {

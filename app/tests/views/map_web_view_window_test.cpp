@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
+#include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 
@@ -189,6 +190,45 @@ TEST_F(MapViewTest, TheLocaleChoosesThePageAndAMenuSwitchKeepsTheChoice) {
   // Only a TianDiTu choice reloads its page when the settings change.
   map.applySettings();
   EXPECT_EQ(log.loads.size(), chinese ? 3 : 2);
+}
+
+// The program's page on a display: nothing of it is made until its widget is first shown; it then gets the last
+// load and the scripts sent since, in order, and everything after goes straight to it.
+TEST(MapPageWhenShown, ThePageIsMadeAtTheFirstShowWithTheLastLoadAndTheScriptsSentSince) {
+  PageLog log;
+  int made = 0;
+  auto driver = makeMapPageDriverWhenShown([&] {
+    ++made;
+    return std::make_unique<RecordingDriver>(&log);
+  });
+  const QUrl first(QStringLiteral("qrc:/first.html")), second(QStringLiteral("qrc:/second.html"));
+  driver->load(first);
+  driver->runScript(QStringLiteral("dropped()"));
+  driver->load(second);
+  driver->runScript(QStringLiteral("a()"));
+  driver->runScript(QStringLiteral("b()"));
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(driver->widget());
+  EXPECT_EQ(made, 0);
+  EXPECT_TRUE(log.loads.isEmpty());
+
+  window.show();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(log.loads, QList<QUrl>{second});
+  EXPECT_EQ(log.scripts, (QStringList{"a()", "b()"}));
+  ASSERT_EQ(driver->widget()->findChildren<QWidget*>().size(), 1);
+  EXPECT_TRUE(driver->widget()->findChildren<QWidget*>().first()->isVisible());
+
+  window.hide();
+  window.show();
+  driver->load(first);
+  driver->runScript(QStringLiteral("c()"));
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(log.loads, (QList<QUrl>{second, first}));
+  EXPECT_EQ(log.scripts, (QStringList{"a()", "b()", "c()"}));
+  driver.reset();  // the page goes with the driver, out of the window
+  EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
 }
 
 }  // namespace
