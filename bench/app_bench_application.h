@@ -1,6 +1,6 @@
 // The one application object of the desktop program's benchmarks: a QApplication on the offscreen platform,
 // created by whichever benchmark runs first, so widget and data-path benchmarks share one program. It carries
-// the program's font and allocator thresholds, as in the program.
+// the program's font, as in the program.
 #pragma once
 
 #include <QApplication>
@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 
 #include "dv_global.h"
-#include "heap_thresholds.h"
 #include "startup.h"
 
 inline void ensureApplication() {
@@ -16,7 +15,6 @@ inline void ensureApplication() {
   static char program[] = "app_bench";
   static char* argv[] = {program, nullptr};
   if (QCoreApplication::instance() != nullptr) return;
-  dv::fixHeapThresholds();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   new QApplication(argc, argv);
   QApplication::setFont(programFont());

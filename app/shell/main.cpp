@@ -8,7 +8,6 @@
 
 #include "crash_dump_handler.h"
 #include "dv_global.h"
-#include "heap_thresholds.h"
 #include "log_flusher.h"
 #include "mainwindow.h"
 #include "null_stream.h"
@@ -26,7 +25,6 @@ point_one::fusion_engine::common::NullStream nullStream;
 
 // Exported so that the crash dump names the program's first frame.
 __attribute__((visibility("default"))) int main(int argc, char* argv[]) {
-  dv::fixHeapThresholds();
   // Relative to the folder the program was started from.
   createMissingFolders(QDir(QStringLiteral("./")), startFolders());
 
