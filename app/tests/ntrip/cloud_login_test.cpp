@@ -19,6 +19,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <memory>
+#include <tuple>
 
 #include "client_folder_test.h"
 #include "cloud_service.h"
@@ -112,7 +113,11 @@ TEST_F(CloudLoginTest, PlainRequestsGoToTheCasterTheServiceNames) {
   makeClient(service.address());
   QSignalSpy toModule(client.get(), &NTRIP_Client::send2Model);
   logIn(account);
-  ASSERT_TRUE(waitFor([&] { return caster.streamsBegun() == 1 && toModule.count() > 0; })) << pane().toStdString();
+  // Two requests to the service over TLS, then the caster: each step as slow as a loaded machine makes it.
+  ASSERT_TRUE(waitForSteps([&] { return caster.streamsBegun() == 1 && toModule.count() > 0; },
+                           [&] { return std::make_tuple(service.requests().size(), caster.requests().size(),
+                                                        pane().size()); }))
+      << pane().toStdString();
 
   const QList<ntrip_test::ServiceRequest> requests = service.requests();
   ASSERT_EQ(requests.size(), 2);
