@@ -41,6 +41,8 @@ class AgnssWindowTest : public ::testing::Test {
   QPushButton* startButton() const { return window->statusView()->findChild<QPushButton*>("pushButton_start"); }
   QString shownText() const { return window->statusView()->findChild<QTextEdit*>()->toPlainText(); }
   QStringList shownLines() const { return shownText().split('\n'); }
+  // A port that could not be taken back says why only through its error text: no signal comes while it is closed.
+  std::string whyClosed() const { return uart.errorString().toStdString(); }
   // Presses start; returns when the run is over and the control released.
   bool run() {
     startButton()->click();
@@ -71,7 +73,7 @@ TEST_F(AgnssWindowTest, AnOfflineRunGivesTheHelperThePortAndTheFilesAndShowsItsL
   EXPECT_EQ(lines.filter("<b>%2</b> & more").size(), 1);
   EXPECT_EQ(lines.filter("assisted").size(), 1);
   EXPECT_EQ(lines.filter("on stderr").size(), 1);
-  EXPECT_TRUE(uart.isOpen());
+  EXPECT_TRUE(uart.isOpen()) << whyClosed();
   EXPECT_FALSE(portErrors.contains(QUart::OpenError));
   EXPECT_EQ(measurements, 0);
   EXPECT_TRUE(saveScreen(window.get(), "agnss_offline_window"));
@@ -115,7 +117,7 @@ TEST_F(AgnssWindowTest, OnlineTheRestartChoiceAndTheBoxesShapeTheItems) {
     }
     EXPECT_TRUE(rest.isEmpty());
     EXPECT_EQ(measurements, row.measurements);
-    EXPECT_TRUE(waitFor([&] { return uart.isOpen(); }));
+    EXPECT_TRUE(waitFor([&] { return uart.isOpen(); })) << whyClosed();
   }
 }
 
@@ -141,7 +143,7 @@ TEST_F(AgnssWindowTest, AStoppedOrMissingHelperShowsItsErrorsAndReopensThePortOn
       ASSERT_TRUE(waitFor([&] { return shownText().contains("assisting"); }));
       EXPECT_FALSE(uart.isOpen());
       startButton()->click();  // stop
-      ASSERT_TRUE(waitFor([&] { return uart.isOpen(); }));
+      ASSERT_TRUE(waitFor([&] { return uart.isOpen(); })) << whyClosed();
     }
     QTest::qWait(200);
     QStringList shown = shownLines();
@@ -151,7 +153,7 @@ TEST_F(AgnssWindowTest, AStoppedOrMissingHelperShowsItsErrorsAndReopensThePortOn
     }
     EXPECT_TRUE(window->statusView()->findChild<QTextEdit*>()->toHtml().contains("#ff6600"));
     EXPECT_FALSE(startButton()->isChecked());
-    EXPECT_TRUE(uart.isOpen());
+    EXPECT_TRUE(uart.isOpen()) << whyClosed();
     EXPECT_FALSE(portErrors.contains(QUart::OpenError));
   }
   EXPECT_TRUE(capture.messages.join('\n').contains("Cannot start the assistance helper: " +
