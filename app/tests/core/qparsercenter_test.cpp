@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -303,19 +302,12 @@ class ProgramFrontEnds {
   std::vector<std::string> log;
 };
 
-std::string captured(const char* name) {
-  std::ifstream in(std::string(LUMO_TEST_DATA_DIR "/gpsd/") + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // NMEA, RTCM 3 and RBX pieces in turn, cut anywhere, with stray preambles, sync bytes and sentence starts
 // between them.
 std::string mixedStream() {
   constexpr std::size_t kPieces = 12;
   const std::string nmea = zedF9pCapture().substr(0, 24000);
-  const std::string rtcm = captured("ublox-zed-f9t-rtcm3.log");
+  const std::string rtcm = gpsdCapture("ublox-zed-f9t-rtcm3.log");
   const Bytes rbx = cat({rbx_frame(0x01, 0x01, {0x06, 0x01}), rbx_frame(0x06, 0x01, Bytes(40, 'D')),
                          rbx_frame(0x10, 0x02, {0xD3, 0x00, 0x13, '$', 'G'})});
   const std::string rbxFrames(chars(rbx), rbx.size());
