@@ -21,8 +21,7 @@
 
 #include "blocking_call.h"
 #include "nmea_feed.h"
-#include "q_rbx.h"
-#include "q_rtcm3.h"
+#include "program_front_ends.h"
 #include "qparsercenter_worker.h"
 #include "rbx_frames.hpp"
 
@@ -263,45 +262,6 @@ TEST_F(ParserCenterTest, RemovedFrontEndGetsNothingAndNoReset) {
   EXPECT_EQ(fedBeforeMarker(), (std::vector<Fed>{{G::NMEA, kResetByte}}));
 }
 
-// The program's three front ends, with every frame they announce logged in order (on the thread that feeds
-// them) by protocol and contents.
-class ProgramFrontEnds {
- public:
-  ProgramFrontEnds() {
-    QObject::connect(&nmea, &Q_NMEA::getInputNMEA, [this](const char* text) { add("NMEA " + std::string(text)); });
-    QObject::connect(&nmea, &Q_NMEA::nmeaFrameGet, [this](nmea_s&) { add("epoch"); });
-    QObject::connect(&rtcm, &Q_RTCM3::getInputRTCM,
-                     [this](const char* frame, uint16_t length) { add("RTCM " + std::string(frame, length)); });
-    QObject::connect(&rbx, &Q_RBX::parserRBX_ExtractChanged, [this](LUMO_RBX_MSG_Base* base) {
-      add("RBX " + std::string(reinterpret_cast<const char*>(base->frame), base->frame_length));
-    });
-  }
-  // Byte by byte, each to every front end in key order.
-  void feedEachByte(const std::string& bytes) {
-    for (const char byte : bytes) {
-      nmea.input(byte);
-      rtcm.input(byte);
-      rbx.input(byte);
-    }
-  }
-  std::vector<std::string> take() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return std::exchange(log, {});
-  }
-
-  Q_NMEA nmea;
-  Q_RTCM3 rtcm;
-  Q_RBX rbx{nullptr, nullptr, nullptr};
-
- private:
-  void add(std::string entry) {
-    std::lock_guard<std::mutex> lock(mutex);
-    log.push_back(std::move(entry));
-  }
-  std::mutex mutex;
-  std::vector<std::string> log;
-};
-
 // NMEA, RTCM 3 and RBX pieces in turn, cut anywhere, with stray preambles, sync bytes and sentence starts
 // between them.
 std::string mixedStream() {
@@ -328,7 +288,7 @@ std::string mixedStream() {
 TEST(ParserCenterBlocks, FrontEndsAnnounceWhatByteFeedingAnnounces) {
   const std::string stream = mixedStream();
   ProgramFrontEnds byteFed;
-  byteFed.feedEachByte(stream);
+  byteFed.feedEachByte(stream.data(), stream.size());
   const std::vector<std::string> expected = byteFed.take();
   const auto count = [&expected](const char* prefix) {
     return std::count_if(expected.begin(), expected.end(),
