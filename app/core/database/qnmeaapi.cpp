@@ -144,7 +144,7 @@ std::size_t QNMEAAPI::discardWaiting() {
 
 void QNMEAAPI::closeAppender(std::shared_ptr<duckdb::Appender>& appender) {
   if (!appender) return;
-  guarded([&appender] { appender->Close(); });
+  db->guarded([&appender] { appender->Close(); });
   appender.reset();
 }
 
@@ -185,7 +185,7 @@ void QNMEAAPI::writePending() {
     if (!opened) return;
     const nmea_s& epoch = ring->front();
     const quint64 rowId = ++nmeaRowId;
-    const bool appended = guarded([&] {
+    const bool appended = db->guarded([&] {
       if (appendEpoch(epoch)) appendSatellites(static_cast<qint64>(rowId), epoch);
     });
     ring->pop();
@@ -201,7 +201,7 @@ void QNMEAAPI::writePending() {
       }
     }
   }
-  if (!guarded([this] {
+  if (!db->guarded([this] {
         nmeaAppender->Flush();
         satAppender->Flush();
       }) ||
