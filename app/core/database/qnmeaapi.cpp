@@ -171,13 +171,17 @@ void QNMEAAPI::timerEvent(QTimerEvent* event) {
   m_writeDrops.reportPending();
 }
 
-void QNMEAAPI::writePending() {
-  if (!opened) return;
+bool QNMEAAPI::beginBatch() {
   // Appenders lost to an earlier failure are made again; without them the waiting epochs cannot be written.
   if (((!nmeaAppender || !satAppender) && !createAppenders()) || !db->beginTransaction()) {
     m_writeDrops.drop(discardWaiting());
-    return;
+    return false;
   }
+  return true;
+}
+
+void QNMEAAPI::writePending() {
+  if (!opened || !beginBatch()) return;
   quint64 batch = 0;  // epochs appended since the transaction began
   // Before any epoch leaves the ring, so that no moment shows the store caught up with them unread.
   if (ring->read_available() > 0) allReadBack = false;
@@ -195,10 +199,7 @@ void QNMEAAPI::writePending() {
     if (!appended) {
       dropBatch(batch);
       batch = 0;
-      if (!createAppenders() || !db->beginTransaction()) {
-        m_writeDrops.drop(discardWaiting());
-        return;
-      }
+      if (!beginBatch()) return;
     }
   }
   if (!db->guarded([this] {
