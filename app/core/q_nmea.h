@@ -1,6 +1,6 @@
-// NMEA front end: drives the library's sentence extractor byte by byte, parses standard, maker (PRVL) and
-// dead-reckoning (PSTM) sentences, folds the standard position and satellite sentences into one epoch
-// record per epoch and reports everything through signals.
+// NMEA front end: drives the library's sentence extractor byte by byte or a block at a time, parses standard,
+// maker (PRVL) and dead-reckoning (PSTM) sentences, folds the standard position and satellite sentences into one
+// epoch record per epoch and reports everything through signals.
 #pragma once
 
 #include "nmea_records.h"

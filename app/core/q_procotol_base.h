@@ -1,4 +1,5 @@
-// Base of every protocol front end the parser centre feeds: one byte at a time, on the parser thread.
+// Base of every protocol front end the parser centre feeds, on the parser thread: byte by byte, or a stretch
+// of bytes at a time where the front end can take one.
 #pragma once
 
 #include <QObject>

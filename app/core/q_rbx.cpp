@@ -1,9 +1,7 @@
 #include "q_rbx.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "frame_meta_types.h"
+#include "quiet_bytes.h"
 
 namespace {
 
@@ -72,13 +70,10 @@ void Q_RBX::reset() {}
 std::size_t Q_RBX::inputQuiet(const char* data, std::size_t size) {
   // A frame just completed is cleared by the next byte fed one by one.
   if (state.complete) return 0;
-  if (state.state == kIdle) {
-    const void* sync = std::memchr(data, LUMO_RBX_SYNC_1, size);
-    return sync == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(sync) - data);
-  }
-  const std::size_t frame = state.payload_length + std::size_t{LUMO_RBX_FRAME_OVERHEAD};
-  if (state.state != kFrameBody || frame <= state.count + 1u) return 0;
-  const std::size_t quiet = std::min(size, frame - state.count - 1u);
+  if (state.state == kIdle) return bytesBefore(data, size, LUMO_RBX_SYNC_1);
+  if (state.state != kFrameBody) return 0;
+  const std::size_t quiet =
+      bytesBeforeLastByte(state.payload_length + std::size_t{LUMO_RBX_FRAME_OVERHEAD}, state.count, size);
   for (std::size_t i = 0; i < quiet; ++i) LUMO_RBX_Extract(&state, data[i]);
   return quiet;
 }

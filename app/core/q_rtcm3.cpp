@@ -19,9 +19,11 @@ Q_RTCM3::Q_RTCM3(QObject* parent) : Q_Procotol_Base(parent), global(dv_global::i
   connect(this, &Q_RTCM3::parserExtractChanged, this, &Q_RTCM3::updateDecoder, Qt::DirectConnection);
 }
 
+bool Q_RTCM3::streamsE2E() const { return global->currentModule() == dv::module_HX8T_AB; }
+
 void Q_RTCM3::input(char raw_data) {
   const auto byte = static_cast<uint8_t>(raw_data);
-  if (global->currentModule() == dv::module_HX8T_AB) {
+  if (streamsE2E()) {
     inputE2E(byte);
   } else {
     inputPlain(byte);
@@ -29,7 +31,7 @@ void Q_RTCM3::input(char raw_data) {
 }
 
 std::size_t Q_RTCM3::inputQuiet(const char* data, std::size_t size) {
-  if (global->currentModule() == dv::module_HX8T_AB) return 0;
+  if (streamsE2E()) return 0;
   return reader.inputQuiet(reinterpret_cast<const uint8_t*>(data), size);
 }
 

@@ -54,9 +54,12 @@ class Q_RTCM3 : public Q_Procotol_Base {
   void reset() override;
 
  public:
+  // Plain RTCM 3 only; E2E frames are fed byte by byte.
   std::size_t inputQuiet(const char* data, std::size_t size) override;
 
  private:
+  // The current module streams its RTCM 3 inside E2E Profile 4 frames.
+  bool streamsE2E() const;
   void inputPlain(uint8_t byte);
   void inputE2E(uint8_t byte);
   void dispatch(const uint8_t* frame, uint16_t length);

@@ -28,8 +28,9 @@ class QParserCenter : public QObject {
   // owned by the caller and must outlive the centre.
   void registerParser(dv_global::Protocol key, Q_Procotol_Base* parser);
   // From the thread that calls inputData: chunks queued so far are never fed, a feed in progress stops
-  // before its next byte. `onWorker` runs on the parser thread before any later chunk is fed, which is how
-  // front-end state (resets, TTFF start) is changed without touching it from this thread.
+  // before its next stretch (a front end's bytes up to the one that may announce a frame). `onWorker` runs on
+  // the parser thread before any later chunk is fed, which is how front-end state (resets, TTFF start) is
+  // changed without touching it from this thread.
   void clear_cache(std::function<void()> onWorker = {});
   quint64 droppedChunks() const;
   // Any thread: bytes handed over that the worker has not fed yet.

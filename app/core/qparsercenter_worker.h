@@ -29,7 +29,7 @@ class QParserCenter_Worker : public QObject {
   // Producer side, one thread only (the ring admits one producer): queues the chunk under the current
   // generation and makes `mask` the protocols to feed. False when the ring was full and the chunk dropped.
   bool enqueue(const DataStruct& chunk, dv_global::Protocols mask);
-  // Producer side: chunks queued so far are not fed and a feed in progress stops before its next byte.
+  // Producer side: chunks queued so far are not fed and a feed in progress stops before its next stretch.
   // `onWorker` (optional) then runs on the parser thread before any chunk queued after this call is fed.
   void clear_cache(std::function<void()> onWorker = {});
   // Producer side, before the thread is stopped: ends a feed in progress.

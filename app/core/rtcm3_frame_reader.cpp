@@ -1,7 +1,8 @@
 #include "rtcm3_frame_reader.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "quiet_bytes.h"
 
 namespace {
 
@@ -18,14 +19,9 @@ void Rtcm3FrameReader::giveBack() {
 
 std::size_t Rtcm3FrameReader::inputQuiet(const uint8_t* data, std::size_t size) {
   // Bytes given back by a failure are fed before `input` returns, so none wait here.
-  if (state.state == LUMO_RTCM3_STATE_HUNTING) {
-    const void* preamble = std::memchr(data, LUMO_RTCM3_PREAMBLE, size);
-    return preamble == nullptr ? size : static_cast<std::size_t>(static_cast<const uint8_t*>(preamble) - data);
-  }
+  if (state.state == LUMO_RTCM3_STATE_HUNTING) return bytesBefore(data, size, LUMO_RTCM3_PREAMBLE);
   if (state.complete || (state.state != LUMO_RTCM3_STATE_PAYLOAD && state.state != LUMO_RTCM3_STATE_CRC)) return 0;
-  const std::size_t frame = state.payload_length + kRtcm3Overhead;
-  if (frame <= state.frame_length + 1u) return 0;
-  const std::size_t quiet = std::min(size, frame - state.frame_length - 1u);
+  const std::size_t quiet = bytesBeforeLastByte(state.payload_length + kRtcm3Overhead, state.frame_length, size);
   for (std::size_t i = 0; i < quiet; ++i) LUMO_RTCM3_Extract(&state, data[i]);
   return quiet;
 }

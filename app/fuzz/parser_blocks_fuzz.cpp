@@ -5,32 +5,13 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
-#include "q_nmea.h"
-#include "q_rbx.h"
-#include "q_rtcm3.h"
+#include "../tests/core/program_front_ends.h"
 #include "qparsercenter_worker.h"
 
 namespace {
 
 constexpr std::size_t kPieceChoices = 64;
-
-struct FrontEnds {
-  FrontEnds() {
-    QObject::connect(&nmea, &Q_NMEA::getInputNMEA, [this](const char* text) { log.push_back("N" + std::string(text)); });
-    QObject::connect(&rtcm, &Q_RTCM3::getInputRTCM,
-                     [this](const char* frame, uint16_t length) { log.push_back("R" + std::string(frame, length)); });
-    QObject::connect(&rbx, &Q_RBX::parserRBX_ExtractChanged, [this](LUMO_RBX_MSG_Base* base) {
-      log.push_back("B" + std::string(reinterpret_cast<const char*>(base->frame), base->frame_length));
-    });
-  }
-  Q_NMEA nmea;
-  Q_RTCM3 rtcm;
-  Q_RBX rbx{nullptr, nullptr, nullptr};
-  std::vector<std::string> log;
-};
 
 }  // namespace
 
@@ -40,14 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* stream = reinterpret_cast<const char*>(data + 1);
   const std::size_t length = size - 1;
 
-  FrontEnds byteFed;
-  for (std::size_t i = 0; i < length; ++i) {
-    byteFed.nmea.input(stream[i]);
-    byteFed.rtcm.input(stream[i]);
-    byteFed.rbx.input(stream[i]);
-  }
+  ProgramFrontEnds byteFed;
+  byteFed.feedEachByte(stream, length);
 
-  FrontEnds blockFed;
+  ProgramFrontEnds blockFed;
   QParserCenter_Worker worker;
   worker.push(dv_global::NMEA, &blockFed.nmea);
   worker.push(dv_global::RTCM3, &blockFed.rtcm);
@@ -60,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if ((at / piece + 1) % (QParserCenter_Worker::kRingCapacity / 2) == 0) worker.drain();  // before the ring fills
   }
   worker.drain();
-  if (blockFed.log != byteFed.log) std::abort();
+  if (blockFed.take() != byteFed.take()) std::abort();
   return 0;
 }

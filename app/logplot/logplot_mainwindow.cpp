@@ -8,9 +8,9 @@
 
 #include "filter_options_dialog.h"
 #include "log_plot_graph.h"
-#include "style_sheet_when_shown.h"
 #include "ui_logPlot_MainWindow.h"
 #include "url_drag.h"
+#include "when_first_shown.h"
 
 namespace {
 constexpr int kAxisLabelPixels = 16;
@@ -31,10 +31,12 @@ constexpr int kHiddenMenus[] = {0, 1, 3};
 logPlot_MainWindow::logPlot_MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_logPlot_MainWindow) {
   ui->setupUi(this);
   setWindowTitle(QStringLiteral("DRAVOLog"));
-  // The side panel, hidden at start, has a white background under its few hundred widgets. (Its Plots page
-  // gives their regular weight in the form: set at construction, the sheet kept them from the tabs' bold.)
+  // The side panel, hidden at start, has a white background under its few hundred widgets. A style sheet is
+  // matched against every widget below the one it is set on: for the panel that is done when it is first shown.
+  // (Its Plots page gives their regular weight in the form: set at construction, the sheet kept them from the
+  // tabs' bold.)
   for (QWidget* panelPage : {static_cast<QWidget*>(ui->scrollArea_CNo), static_cast<QWidget*>(ui->scrollArea)}) {
-    setStyleSheetWhenFirstShown(panelPage, QString::fromLatin1(kSidePanelSheet));
+    whenFirstShown(panelPage, [panelPage] { panelPage->setStyleSheet(QString::fromLatin1(kSidePanelSheet)); });
   }
 
   QFont axisFont = ui->customPlot->font();

@@ -1,20 +1,20 @@
-#include <QEvent>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "map_page_driver.h"
+#include "when_first_shown.h"
 
 namespace {
 
 // Stands in for the page until its widget is first shown, then makes it inside that widget. Until then it keeps
 // what the page must show: the address of the last load and the scripts sent since (a load starts a new page,
 // so the scripts sent before it are dropped).
-class PageWhenShown : public MapPageDriver, private QObject {
+class PageWhenShown : public MapPageDriver {
  public:
   explicit PageWhenShown(MapPageDriverFactory make) : make(std::move(make)), holder(new QWidget) {
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    holder->installEventFilter(this);
+    whenFirstShown(holder, [this] { makePage(); });
   }
   // The page's widget leaves the holder as it is deleted.
   ~PageWhenShown() override {
@@ -39,12 +39,7 @@ class PageWhenShown : public MapPageDriver, private QObject {
   }
 
  private:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == holder && event->type() == QEvent::Show && !page) makePage();
-    return false;
-  }
   void makePage() {
-    holder->removeEventFilter(this);
     page = make();
     holder->layout()->addWidget(page->widget());
     page->widget()->show();  // a widget added to a shown one would only be shown later, from the event loop

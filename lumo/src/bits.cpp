@@ -20,7 +20,9 @@ LUMO_EXPORT int32_t LUMO_getbits(const uint8_t* buf, int pos, int width) { retur
 
 LUMO_EXPORT double LUMO_Get_Bit_Scaled(int64_t* raw, int width, int kind, double scale, const uint8_t* buf, int pos,
                                        int type) {
-  return lumo::bits::get_bit_scaled(raw, width, kind, scale, buf, pos, type);
+  const int64_t value = lumo::bits::read_raw(width, kind, buf, pos);
+  if (raw) *raw = value;
+  return lumo::bits::scaled(value, scale, type);
 }
 
 LUMO_EXPORT int LUMO_Get_Bit_Bool(uint64_t value, int n) {

@@ -69,12 +69,4 @@ inline double scaled(int64_t raw, double scale, int type) {
   return static_cast<double>(raw) * scale;
 }
 
-// The body of LUMO_Get_Bit_Scaled (see lumo_base.h).
-[[gnu::always_inline]] inline double get_bit_scaled(int64_t* raw, int width, int kind, double scale, const uint8_t* buf,
-                                                    int pos, int type) {
-  const int64_t value = read_raw(width, kind, buf, pos);
-  if (raw) *raw = value;
-  return scaled(value, scale, type);
-}
-
 }  // namespace lumo::bits

@@ -1,8 +1,9 @@
-// The one field scanner behind the text-sentence record parsers (PRVL, PSTM).
+// The one field scanner behind the text-sentence record parsers (NMEA, PRVL, PSTM).
 //
 // A record's field list (a list macro of the public header) expands with LUMO_DESCRIBE_MEMBER into a table
-// of {kind, offset, size}; fill_fields walks consecutive sentence fields through that table. Parsers are
-// then a choice of table and starting field, and cannot drift from their records.
+// of {kind, offset, size}; fill_fields walks consecutive sentence fields through that table, read while
+// parsing or, for the frequent sentences, known when compiling. Parsers are then a choice of table and
+// starting field, and cannot drift from their records.
 #pragma once
 
 #include "debug.hpp"
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace lumo {
@@ -94,8 +96,8 @@ size_t fill_fixed(char* record, const SentenceFields& fields, size_t index, std:
 // no look at its kind while parsing (the parsers of frequent sentences take this one).
 template <const auto& Table>
 size_t fill_fields(void* record, const SentenceFields& fields, size_t first) {
-  constexpr size_t kCount = sizeof(Table) / sizeof(Table[0]);
-  return detail::fill_fixed<Table>(static_cast<char*>(record), fields, first, std::make_index_sequence<kCount>{});
+  return detail::fill_fixed<Table>(static_cast<char*>(record), fields, first,
+                                   std::make_index_sequence<std::size(Table)>{});
 }
 
 // The frame every sentence parser shares: NULL checks, the base copied into the record's head (base may be

@@ -95,14 +95,7 @@ std::shared_ptr<duckdb::Appender> QDuckDB::appender(const std::string& table) {
 
 template <typename Step>
 bool QDuckDB::onConnection(const Step& step) {
-  if (!connection) return false;
-  try {
-    step(*connection);
-    return true;
-  } catch (const std::exception& exception) {
-    SendErr(duckdb::ErrorData(exception));
-    return false;
-  }
+  return connection && guarded([&] { step(*connection); });
 }
 
 bool QDuckDB::beginTransaction() {

@@ -68,6 +68,17 @@ class QDuckDB : public QObject {
   static void appendRow(duckdb::Appender& appender, const Values&... values);
 
   void SendErr(const duckdb::ErrorData& error);
+  // Runs `step` and reports what DuckDB throws; false then. A template: the epoch store runs one for every epoch.
+  template <typename Step>
+  bool guarded(const Step& step) {
+    try {
+      step();
+      return true;
+    } catch (const std::exception& exception) {
+      SendErr(duckdb::ErrorData(exception));
+      return false;
+    }
+  }
 
  signals:
   void errorChanged(QString message);

@@ -144,7 +144,7 @@ std::size_t QNMEAAPI::discardWaiting() {
 
 void QNMEAAPI::closeAppender(std::shared_ptr<duckdb::Appender>& appender) {
   if (!appender) return;
-  guarded([&appender] { appender->Close(); });
+  db->guarded([&appender] { appender->Close(); });
   appender.reset();
 }
 
@@ -171,13 +171,17 @@ void QNMEAAPI::timerEvent(QTimerEvent* event) {
   m_writeDrops.reportPending();
 }
 
-void QNMEAAPI::writePending() {
-  if (!opened) return;
+bool QNMEAAPI::beginBatch() {
   // Appenders lost to an earlier failure are made again; without them the waiting epochs cannot be written.
   if (((!nmeaAppender || !satAppender) && !createAppenders()) || !db->beginTransaction()) {
     m_writeDrops.drop(discardWaiting());
-    return;
+    return false;
   }
+  return true;
+}
+
+void QNMEAAPI::writePending() {
+  if (!opened || !beginBatch()) return;
   quint64 batch = 0;  // epochs appended since the transaction began
   // Before any epoch leaves the ring, so that no moment shows the store caught up with them unread.
   if (ring->read_available() > 0) allReadBack = false;
@@ -185,7 +189,7 @@ void QNMEAAPI::writePending() {
     if (!opened) return;
     const nmea_s& epoch = ring->front();
     const quint64 rowId = ++nmeaRowId;
-    const bool appended = guarded([&] {
+    const bool appended = db->guarded([&] {
       if (appendEpoch(epoch)) appendSatellites(static_cast<qint64>(rowId), epoch);
     });
     ring->pop();
@@ -195,13 +199,10 @@ void QNMEAAPI::writePending() {
     if (!appended) {
       dropBatch(batch);
       batch = 0;
-      if (!createAppenders() || !db->beginTransaction()) {
-        m_writeDrops.drop(discardWaiting());
-        return;
-      }
+      if (!beginBatch()) return;
     }
   }
-  if (!guarded([this] {
+  if (!db->guarded([this] {
         nmeaAppender->Flush();
         satAppender->Flush();
       }) ||

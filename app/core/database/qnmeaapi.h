@@ -99,17 +99,9 @@ class QNMEAAPI : public QObject {
   RangeRead readRange(EpochRecording& recording, quint64 last, std::size_t limit);
   bool createTables();
   bool createAppenders();
-  // Runs `step` and reports what DuckDB throws; false then. A template: a tick runs one for every epoch.
-  template <typename Step>
-  bool guarded(const Step& step) {
-    try {
-      step();
-      return true;
-    } catch (const std::exception& exception) {
-      db->SendErr(duckdb::ErrorData(exception));
-      return false;
-    }
-  }
+  // Appenders (made again where a failure released them) and a transaction for the next epochs of a tick; false,
+  // with every waiting epoch dropped, when DuckDB refuses either.
+  bool beginBatch();
   // The rows of `epochs` epochs did not reach the tables: count them, start the appenders afresh and roll the
   // tick's transaction back.
   void dropBatch(quint64 epochs);

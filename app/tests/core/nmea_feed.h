@@ -1,4 +1,4 @@
-// Feeding NMEA text to a front end in tests, and the ZED-F9P capture.
+// Feeding NMEA text to a front end in tests, and the captures.
 #pragma once
 
 #include <fstream>
@@ -19,9 +19,12 @@ inline std::string sentences(std::initializer_list<std::string> bodies) {
   return text;
 }
 
-inline std::string zedF9pCapture() {
-  std::ifstream in(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+// A capture of the gpsd test data, as its bytes.
+inline std::string gpsdCapture(const char* name) {
+  std::ifstream in(std::string(LUMO_TEST_DATA_DIR "/gpsd/") + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
+
+inline std::string zedF9pCapture() { return gpsdCapture("ublox-zed-f9p-nmea.log"); }

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,8 +21,7 @@
 
 #include "blocking_call.h"
 #include "nmea_feed.h"
-#include "q_rbx.h"
-#include "q_rtcm3.h"
+#include "program_front_ends.h"
 #include "qparsercenter_worker.h"
 #include "rbx_frames.hpp"
 
@@ -264,58 +262,12 @@ TEST_F(ParserCenterTest, RemovedFrontEndGetsNothingAndNoReset) {
   EXPECT_EQ(fedBeforeMarker(), (std::vector<Fed>{{G::NMEA, kResetByte}}));
 }
 
-// The program's three front ends, with every frame they announce logged in order (on the thread that feeds
-// them) by protocol and contents.
-class ProgramFrontEnds {
- public:
-  ProgramFrontEnds() {
-    QObject::connect(&nmea, &Q_NMEA::getInputNMEA, [this](const char* text) { add("NMEA " + std::string(text)); });
-    QObject::connect(&nmea, &Q_NMEA::nmeaFrameGet, [this](nmea_s&) { add("epoch"); });
-    QObject::connect(&rtcm, &Q_RTCM3::getInputRTCM,
-                     [this](const char* frame, uint16_t length) { add("RTCM " + std::string(frame, length)); });
-    QObject::connect(&rbx, &Q_RBX::parserRBX_ExtractChanged, [this](LUMO_RBX_MSG_Base* base) {
-      add("RBX " + std::string(reinterpret_cast<const char*>(base->frame), base->frame_length));
-    });
-  }
-  // Byte by byte, each to every front end in key order.
-  void feedEachByte(const std::string& bytes) {
-    for (const char byte : bytes) {
-      nmea.input(byte);
-      rtcm.input(byte);
-      rbx.input(byte);
-    }
-  }
-  std::vector<std::string> take() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return std::exchange(log, {});
-  }
-
-  Q_NMEA nmea;
-  Q_RTCM3 rtcm;
-  Q_RBX rbx{nullptr, nullptr, nullptr};
-
- private:
-  void add(std::string entry) {
-    std::lock_guard<std::mutex> lock(mutex);
-    log.push_back(std::move(entry));
-  }
-  std::mutex mutex;
-  std::vector<std::string> log;
-};
-
-std::string captured(const char* name) {
-  std::ifstream in(std::string(LUMO_TEST_DATA_DIR "/gpsd/") + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // NMEA, RTCM 3 and RBX pieces in turn, cut anywhere, with stray preambles, sync bytes and sentence starts
 // between them.
 std::string mixedStream() {
   constexpr std::size_t kPieces = 12;
   const std::string nmea = zedF9pCapture().substr(0, 24000);
-  const std::string rtcm = captured("ublox-zed-f9t-rtcm3.log");
+  const std::string rtcm = gpsdCapture("ublox-zed-f9t-rtcm3.log");
   const Bytes rbx = cat({rbx_frame(0x01, 0x01, {0x06, 0x01}), rbx_frame(0x06, 0x01, Bytes(40, 'D')),
                          rbx_frame(0x10, 0x02, {0xD3, 0x00, 0x13, '$', 'G'})});
   const std::string rbxFrames(chars(rbx), rbx.size());
@@ -336,7 +288,7 @@ std::string mixedStream() {
 TEST(ParserCenterBlocks, FrontEndsAnnounceWhatByteFeedingAnnounces) {
   const std::string stream = mixedStream();
   ProgramFrontEnds byteFed;
-  byteFed.feedEachByte(stream);
+  byteFed.feedEachByte(stream.data(), stream.size());
   const std::vector<std::string> expected = byteFed.take();
   const auto count = [&expected](const char* prefix) {
     return std::count_if(expected.begin(), expected.end(),
