@@ -17,6 +17,7 @@
 #include "epoch_recording.h"
 #include "nmea_s.h"
 #include "qduckdb.h"
+#include "sat_info_chunk.h"
 
 class QNMEAAPI : public QObject {
   Q_OBJECT
@@ -110,8 +111,8 @@ class QNMEAAPI : public QObject {
       return false;
     }
   }
-  // The rows of `epochs` epochs did not reach the tables: count them, start the appenders afresh and roll the
-  // tick's transaction back.
+  // The rows of `epochs` epochs did not reach the tables: count them, forget the signal rows not handed over,
+  // start the appenders afresh and roll the tick's transaction back.
   void dropBatch(quint64 epochs);
   void closeAppender(std::shared_ptr<duckdb::Appender>& appender);
   void readBackPhase();
@@ -125,6 +126,7 @@ class QNMEAAPI : public QObject {
   QDuckDB* db;
   std::shared_ptr<duckdb::Appender> nmeaAppender;
   std::shared_ptr<duckdb::Appender> satAppender;
+  SatInfoChunk satRows;  // signal rows on their way to satAppender
   quint64 nmeaRowId = 0;  // row of the last epoch taken from the ring
   std::atomic<quint64> taken{0};  // nmeaRowId, for other threads
   quint64 readRowId = 0;  // row of the last epoch read back
