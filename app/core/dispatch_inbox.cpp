@@ -1,5 +1,7 @@
 #include "dispatch_inbox.h"
 
+#include <algorithm>
+
 DispatchInbox::DispatchInbox(std::function<void()> wake, int maxRows, int maxTasks)
     : m_wake(std::move(wake)),
       m_maxRows(static_cast<std::size_t>(maxRows)),
@@ -33,6 +35,13 @@ bool roomIsShared(const Text& text) {
 bool ownsItsRoom(const table_view_s& row) {
   return row.HEX.capacity() > 0 && row.HEX.isDetached() && !roomIsShared(row.data);
 }
+
+// The vector with the least (`fewest`) or the most room.
+std::vector<QVector<table_view_s>>::iterator byRoom(std::vector<QVector<table_view_s>>& vectors, bool fewest) {
+  return std::max_element(vectors.begin(), vectors.end(), [fewest](const auto& a, const auto& b) {
+    return fewest ? a.capacity() > b.capacity() : a.capacity() < b.capacity();
+  });
+}
 }  // namespace
 
 table_view_s DispatchInbox::spareRow() {
@@ -49,16 +58,22 @@ void DispatchInbox::keepSpares(QVector<table_view_s>& rows, int count) {
 }
 
 void DispatchInbox::recycle(std::vector<QVector<table_view_s>>& givenBack) {
-  QVector<table_view_s>* roomiest = nullptr;
   for (QVector<table_view_s>& rows : givenBack) {
     if (!rows.isDetached()) continue;  // still shared elsewhere: only let go
     keepSpares(rows, rows.size());
     rows.clear();                      // frees the rows not kept, keeps the room
-    if (roomiest == nullptr || rows.capacity() > roomiest->capacity()) roomiest = &rows;
   }
-  if (roomiest == nullptr) return;
   const std::lock_guard<std::mutex> lock(m_mutex);
-  if (roomiest->capacity() > m_spare.capacity()) m_spare.swap(*roomiest);
+  for (QVector<table_view_s>& rows : givenBack) {
+    if (rows.capacity() == 0 || !rows.isDetached()) continue;
+    if (m_spareVectors.size() < kSpareVectors) {
+      m_spareVectors.push_back(std::move(rows));
+      continue;
+    }
+    // Full: the roomier vectors stay; the others are freed on the way out, after the lock.
+    const auto smallest = byRoom(m_spareVectors, true);
+    if (smallest->capacity() < rows.capacity()) smallest->swap(rows);
+  }
 }
 
 void DispatchInbox::addRow(table_view_s row) {
@@ -129,7 +144,13 @@ DispatchInbox::Batch DispatchInbox::take() {
     const std::lock_guard<std::mutex> lock(m_mutex);
     firstRow = m_rowsAdded - static_cast<quint64>(m_rows.size());
     batch.rows.swap(m_rows);
-    m_rows.swap(m_spare);  // the next rows fill room that is already there
+    if (!m_spareVectors.empty()) {
+      // The next rows fill room that is already there.
+      const auto roomiest = byRoom(m_spareVectors, false);
+      m_rows.swap(*roomiest);
+      roomiest->swap(m_spareVectors.back());
+      m_spareVectors.pop_back();
+    }
     if (!batch.rows.isEmpty()) m_roomWanted = batch.rows.size();
     tasks.swap(m_tasks);
     latest.swap(m_latest);
