@@ -35,13 +35,6 @@ bool roomIsShared(const Text& text) {
 bool ownsItsRoom(const table_view_s& row) {
   return row.HEX.capacity() > 0 && row.HEX.isDetached() && !roomIsShared(row.data);
 }
-
-// The vector with the least (`fewest`) or the most room.
-std::vector<QVector<table_view_s>>::iterator byRoom(std::vector<QVector<table_view_s>>& vectors, bool fewest) {
-  return std::max_element(vectors.begin(), vectors.end(), [fewest](const auto& a, const auto& b) {
-    return fewest ? a.capacity() > b.capacity() : a.capacity() < b.capacity();
-  });
-}
 }  // namespace
 
 table_view_s DispatchInbox::spareRow() {
@@ -63,16 +56,16 @@ void DispatchInbox::recycle(std::vector<QVector<table_view_s>>& givenBack) {
     keepSpares(rows, rows.size());
     rows.clear();                      // frees the rows not kept, keeps the room
   }
+  // Those that find no place are freed on the way out, after the lock.
   const std::lock_guard<std::mutex> lock(m_mutex);
   for (QVector<table_view_s>& rows : givenBack) {
-    if (rows.capacity() == 0 || !rows.isDetached()) continue;
-    if (m_spareVectors.size() < kSpareVectors) {
-      m_spareVectors.push_back(std::move(rows));
+    const auto room = static_cast<std::size_t>(rows.capacity());
+    if (room == 0 || !rows.isDetached() || m_spareVectors.size() == kSpareVectors ||
+        m_spareRoom + room > m_maxRows) {
       continue;
     }
-    // Full: the roomier vectors stay; the others are freed on the way out, after the lock.
-    const auto smallest = byRoom(m_spareVectors, true);
-    if (smallest->capacity() < rows.capacity()) smallest->swap(rows);
+    m_spareRoom += room;
+    m_spareVectors.push_back(std::move(rows));
   }
 }
 
@@ -146,7 +139,9 @@ DispatchInbox::Batch DispatchInbox::take() {
     batch.rows.swap(m_rows);
     if (!m_spareVectors.empty()) {
       // The next rows fill room that is already there.
-      const auto roomiest = byRoom(m_spareVectors, false);
+      const auto roomiest = std::max_element(m_spareVectors.begin(), m_spareVectors.end(),
+                                             [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+      m_spareRoom -= static_cast<std::size_t>(roomiest->capacity());
       m_rows.swap(*roomiest);
       roomiest->swap(m_spareVectors.back());
       m_spareVectors.pop_back();

@@ -90,9 +90,11 @@ class DispatchInbox {
   std::array<Task, kSlotCount> m_latest;
   std::vector<QVector<table_view_s>> m_givenBack;
   // Emptied vectors with room for the rows after the next takes: as many as the GUI thread takes between two
-  // hand-overs of the console's table to its view, which give their room back together.
+  // hand-overs of the console's table to its view, which give their room back together, and together no more
+  // room than the bound of rows.
   static constexpr std::size_t kSpareVectors = 64;
   std::vector<QVector<table_view_s>> m_spareVectors;
+  std::size_t m_spareRoom = 0;  // rows the spare vectors have room for
   // Rows of the last batch taken: an inbox without room takes as much at once, not in a series of growths
   // that each copy the rows and ask the allocator for a larger block.
   int m_roomWanted = 0;
