@@ -110,4 +110,5 @@ void DRAVO_COM::flushRows() {
   m_pendingBatches.clear();
   m_pendingRows = 0;
   m_packetTable->insertRows(batch);
+  release(std::move(batch));  // its room, and any row the table's filter left, serve the next rows
 }

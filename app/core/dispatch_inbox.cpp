@@ -1,5 +1,7 @@
 #include "dispatch_inbox.h"
 
+#include <algorithm>
+
 DispatchInbox::DispatchInbox(std::function<void()> wake, int maxRows, int maxTasks)
     : m_wake(std::move(wake)),
       m_maxRows(static_cast<std::size_t>(maxRows)),
@@ -49,16 +51,22 @@ void DispatchInbox::keepSpares(QVector<table_view_s>& rows, int count) {
 }
 
 void DispatchInbox::recycle(std::vector<QVector<table_view_s>>& givenBack) {
-  QVector<table_view_s>* roomiest = nullptr;
   for (QVector<table_view_s>& rows : givenBack) {
     if (!rows.isDetached()) continue;  // still shared elsewhere: only let go
     keepSpares(rows, rows.size());
     rows.clear();                      // frees the rows not kept, keeps the room
-    if (roomiest == nullptr || rows.capacity() > roomiest->capacity()) roomiest = &rows;
   }
-  if (roomiest == nullptr) return;
+  // Those that find no place are freed on the way out, after the lock.
   const std::lock_guard<std::mutex> lock(m_mutex);
-  if (roomiest->capacity() > m_spare.capacity()) m_spare.swap(*roomiest);
+  for (QVector<table_view_s>& rows : givenBack) {
+    const auto room = static_cast<std::size_t>(rows.capacity());
+    if (room == 0 || !rows.isDetached() || m_spareVectors.size() == kSpareVectors ||
+        m_spareRoom + room > m_maxRows) {
+      continue;
+    }
+    m_spareRoom += room;
+    m_spareVectors.push_back(std::move(rows));
+  }
 }
 
 void DispatchInbox::addRow(table_view_s row) {
@@ -129,7 +137,15 @@ DispatchInbox::Batch DispatchInbox::take() {
     const std::lock_guard<std::mutex> lock(m_mutex);
     firstRow = m_rowsAdded - static_cast<quint64>(m_rows.size());
     batch.rows.swap(m_rows);
-    m_rows.swap(m_spare);  // the next rows fill room that is already there
+    if (!m_spareVectors.empty()) {
+      // The next rows fill room that is already there.
+      const auto roomiest = std::max_element(m_spareVectors.begin(), m_spareVectors.end(),
+                                             [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+      m_spareRoom -= static_cast<std::size_t>(roomiest->capacity());
+      m_rows.swap(*roomiest);
+      roomiest->swap(m_spareVectors.back());
+      m_spareVectors.pop_back();
+    }
     if (!batch.rows.isEmpty()) m_roomWanted = batch.rows.size();
     tasks.swap(m_tasks);
     latest.swap(m_latest);

@@ -5,8 +5,10 @@
 // oldest tasks give way beyond their bound, and the oldest rows beyond twice theirs (trimmed then to their
 // bound, so that a flood costs one trim per bound of rows); what gave way is counted in the program log. Rows
 // the GUI thread is done with come back here and stay with the adding thread, which made them: their room serves
-// the next rows it builds (`spareRow`), and what the spares cannot hold is freed there; the room of an emptied
-// vector serves the next batch, so that the rows of a flood need not grow a vector again and again.
+// the next rows it builds (`spareRow`), and what the spares cannot hold is freed there; the room of emptied
+// vectors serves the next batches, so that the rows of a flood need not grow a vector again and again. A large
+// block asked of the allocator on the adding thread costs far more than its size suggests: it first sorts
+// every small block that thread freed.
 #pragma once
 
 #include <QVector>
@@ -72,7 +74,7 @@ class DispatchInbox {
   // Under the lock: true when the caller must wake the GUI thread.
   bool markWaiting();
   // The adding thread, outside the lock: keeps the rows given back as spares or frees them, and keeps the
-  // roomiest emptied vector.
+  // roomiest emptied vectors.
   void recycle(std::vector<QVector<table_view_s>>& givenBack);
   // The adding thread: keeps the first `count` of `rows` as spares, those worth keeping, while there is room.
   void keepSpares(QVector<table_view_s>& rows, int count);
@@ -87,7 +89,12 @@ class DispatchInbox {
   std::deque<PendingTask> m_tasks;
   std::array<Task, kSlotCount> m_latest;
   std::vector<QVector<table_view_s>> m_givenBack;
-  QVector<table_view_s> m_spare;  // empty, with room for the rows after the next take
+  // Emptied vectors with room for the rows after the next takes: as many as the GUI thread takes between two
+  // hand-overs of the console's table to its view, which give their room back together, and together no more
+  // room than the bound of rows.
+  static constexpr std::size_t kSpareVectors = 64;
+  std::vector<QVector<table_view_s>> m_spareVectors;
+  std::size_t m_spareRoom = 0;  // rows the spare vectors have room for
   // Rows of the last batch taken: an inbox without room takes as much at once, not in a series of growths
   // that each copy the rows and ask the allocator for a larger block.
   int m_roomWanted = 0;

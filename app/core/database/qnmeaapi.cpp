@@ -98,6 +98,7 @@ bool QNMEAAPI::createAppenders() {
 }
 
 void QNMEAAPI::close() {
+  satRows.discard();  // rows of a tick that never reached its commit
   closeAppender(nmeaAppender);
   closeAppender(satAppender);
   db->close();
@@ -203,6 +204,7 @@ void QNMEAAPI::writePending() {
     }
   }
   if (!db->guarded([this] {
+        satRows.handOver(*satAppender);
         nmeaAppender->Flush();
         satAppender->Flush();
       }) ||
@@ -213,6 +215,7 @@ void QNMEAAPI::writePending() {
 
 void QNMEAAPI::dropBatch(quint64 epochs) {
   m_writeDrops.drop(epochs);
+  satRows.discard();
   // An appender that failed may hold half a row or rows DuckDB refuses; only a new one is usable again. What
   // the released appenders still write out goes into the open transaction, and the rollback takes it back with
   // the rest of the batch: no table keeps a row of a dropped epoch.
@@ -248,12 +251,9 @@ bool QNMEAAPI::appendSatellites(qint64 epochRowId, const nmea_s& epoch) {
     for (const sig_satinfo_s& entry : epoch.sat_tables[antenna]) {
       for (auto sat = entry.sats.cbegin(); sat != entry.sats.cend(); ++sat) {
         for (auto sig = sat->sigs.cbegin(); sig != sat->sigs.cend(); ++sig) {
-          ++satRowId;
-          QDuckDB::appendRow(*satAppender, asColumn<std::int64_t>(satRowId), static_cast<std::int32_t>(antenna),
-                             static_cast<std::int64_t>(epochRowId), static_cast<std::int32_t>(entry.sys_id),
-                             static_cast<std::int32_t>(sat.key()), static_cast<std::int32_t>(sig.key()),
-                             static_cast<std::int32_t>(sat->used), nullableInteger(sig->elevation),
-                             nullableInteger(sig->azimuth), nullableInteger(sig->snr));
+          satRows.add(*satAppender, ++satRowId, static_cast<std::int32_t>(antenna),
+                      static_cast<std::int64_t>(epochRowId), static_cast<std::int32_t>(entry.sys_id),
+                      static_cast<std::int32_t>(sat.key()), static_cast<std::int32_t>(sig.key()), sat->used, *sig);
         }
       }
     }

@@ -17,6 +17,7 @@
 #include "epoch_recording.h"
 #include "nmea_s.h"
 #include "qduckdb.h"
+#include "sat_info_chunk.h"
 
 class QNMEAAPI : public QObject {
   Q_OBJECT
@@ -102,8 +103,8 @@ class QNMEAAPI : public QObject {
   // Appenders (made again where a failure released them) and a transaction for the next epochs of a tick; false,
   // with every waiting epoch dropped, when DuckDB refuses either.
   bool beginBatch();
-  // The rows of `epochs` epochs did not reach the tables: count them, start the appenders afresh and roll the
-  // tick's transaction back.
+  // The rows of `epochs` epochs did not reach the tables: count them, forget the signal rows not handed over,
+  // start the appenders afresh and roll the tick's transaction back.
   void dropBatch(quint64 epochs);
   void closeAppender(std::shared_ptr<duckdb::Appender>& appender);
   void readBackPhase();
@@ -117,6 +118,7 @@ class QNMEAAPI : public QObject {
   QDuckDB* db;
   std::shared_ptr<duckdb::Appender> nmeaAppender;
   std::shared_ptr<duckdb::Appender> satAppender;
+  SatInfoChunk satRows;  // signal rows on their way to satAppender
   quint64 nmeaRowId = 0;  // row of the last epoch taken from the ring
   std::atomic<quint64> taken{0};  // nmeaRowId, for other threads
   quint64 readRowId = 0;  // row of the last epoch read back

@@ -115,6 +115,30 @@ TEST(DispatchInbox, RowsNoLongerNeededBecomeTheSparesOfTheAddingThread) {
   EXPECT_EQ(inbox.spareRow().HEX, "01");
 }
 
+// Emptied vectors given back hold the rows of the next takes in the room they already have, the roomiest
+// first, as long as their room together stays within the bound of rows; the rest are let go.
+TEST(DispatchInbox, EmptiedVectorsGivenBackHoldTheNextBatches) {
+  DispatchInbox inbox({}, 100, 10);
+  std::vector<const table_view_s*> given;
+  for (const int room : {40, 50, 30}) {  // the last passes the bound of 100 rows
+    QVector<table_view_s> done;
+    done.reserve(room);
+    done.append(row("done"));
+    given.push_back(done.constData());
+    inbox.giveBack(std::move(done));
+  }
+  inbox.addRow(row("a"));  // the adding thread takes in what was given back
+  inbox.take();
+  for (const std::size_t kept : {1, 0}) {
+    inbox.addRow(row("next"));
+    const DispatchInbox::Batch batch = inbox.take();
+    EXPECT_EQ(types(batch.rows), QStringList({"next"}));
+    EXPECT_EQ(batch.rows.constData(), given[kept]);
+  }
+  inbox.addRow(row("last"));
+  EXPECT_LT(inbox.take().rows.capacity(), 30);
+}
+
 TEST(DispatchInbox, DiscardDropsEverythingWaiting) {
   DispatchInbox inbox({}, 10, 10);
   inbox.addRow(row("a"));
