@@ -4,12 +4,14 @@
 #include "stream_pattern.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <cstddef>
 #include <cstdint>
@@ -79,14 +81,25 @@ class PseudoTerminal {
 // machine; tests waiting for it give it this long.
 constexpr int kStoreOpenMs = 60000;
 
-// Runs the event loop until the condition holds or the time is up.
+// Runs the event loop until the condition holds or the time is up. Events are served as they come, as in the
+// program; the condition, which may be costly (a console's whole text, a picture of a page), is checked every
+// few milliseconds rather than after every event.
 template <typename Condition>
 bool waitUntil(Condition condition, int timeoutMs = 5000) {
+  constexpr int kCheckMs = 5;
   QElapsedTimer clock;
   clock.start();
+  bool due = false;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, [&due] { due = true; });
+  check.start(kCheckMs);
   while (!condition()) {
     if (clock.elapsed() > timeoutMs) return false;
-    QTest::qWait(1);
+    for (due = false; !due;) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      // Objects the test let go with deleteLater() go as they do in QTest::qWait.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
   }
   return true;
 }

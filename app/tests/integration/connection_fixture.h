@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -30,6 +29,7 @@
 #include "msg_display_ui.h"
 #include "dv_global.h"
 #include "mainwindow.h"
+#include "pseudo_terminal.h"
 #include "serial_lines.h"
 #include "startup.h"
 #include "test_loggers.h"
@@ -176,17 +176,18 @@ class ConnectionTest : public ::testing::Test {
 // `timeoutMs` passed.
 inline QByteArray moduleReceives(int module, int size, int timeoutMs) {
   QByteArray received;
-  QElapsedTimer clock;
-  clock.start();
   char chunk[4096];
-  while (received.size() < size && clock.elapsed() < timeoutMs) {
-    pollfd ready{module, POLLIN, 0};
-    if (::poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN)) {
-      const ssize_t count = ::read(module, chunk, sizeof chunk);
-      if (count > 0) received.append(chunk, static_cast<int>(count));
-    }
-    QTest::qWait(1);
-  }
+  waitUntil(
+      [&] {
+        pollfd ready{module, POLLIN, 0};
+        while (received.size() < size && ::poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN)) {
+          const ssize_t count = ::read(module, chunk, sizeof chunk);
+          if (count <= 0) break;
+          received.append(chunk, static_cast<int>(count));
+        }
+        return received.size() >= size;
+      },
+      timeoutMs);
   return received;
 }
 
