@@ -50,7 +50,11 @@ bool lineSettingsSupported(const LineSettings& line) {
 }
 
 int openTerminal(const std::string& path, int& fd) {
-  const int opened = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  int opened = -1;
+  // Opening a terminal may wait on its driver; a signal that comes meanwhile ends the call, which is made again.
+  do {
+    opened = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  } while (opened < 0 && errno == EINTR);
   if (opened < 0) return errno == EISDIR ? ENOTTY : errno;
   struct stat status {};
   if (::fstat(opened, &status) != 0 || !S_ISCHR(status.st_mode) || !::isatty(opened)) {
