@@ -101,6 +101,11 @@ class CloudLoginTest : public ntrip_test::ClientFolderTest {
     }
   }
 
+  // How far a login has come: the service's requests over TLS, the caster's, the lines shown.
+  auto loginSteps(const FakeCloudService& service, const FakeCaster& caster) {
+    return std::make_tuple(service.requests().size(), caster.requests().size(), pane().size());
+  }
+
   static constexpr int kShortReplyWaitMs = 2000;
 };
 
@@ -115,8 +120,7 @@ TEST_F(CloudLoginTest, PlainRequestsGoToTheCasterTheServiceNames) {
   logIn(account);
   // Two requests to the service over TLS, then the caster: each step as slow as a loaded machine makes it.
   ASSERT_TRUE(waitForSteps([&] { return caster.streamsBegun() == 1 && toModule.count() > 0; },
-                           [&] { return std::make_tuple(service.requests().size(), caster.requests().size(),
-                                                        pane().size()); }))
+                           [&] { return loginSteps(service, caster); }))
       << pane().toStdString();
 
   const QList<ntrip_test::ServiceRequest> requests = service.requests();
@@ -147,13 +151,17 @@ TEST_F(CloudLoginTest, SealedRequestsWhenTheServiceAsksForThem) {
   makeClient(service.address());
   client->updateGGA(kModuleGga);
   logIn(account);
-  // Two reports, one per second.
+  // Two requests to the service over TLS, the caster, then two reports, one per second: each step as slow as a
+  // loaded machine makes it.
   QByteArray uploaded;
-  ASSERT_TRUE(waitFor([&] {
+  const auto uploadedNow = [&] {
     uploaded.clear();
     for (const ntrip_test::Upload& upload : caster.uploads()) uploaded += upload.bytes;
-    return uploaded.count("\r\n") >= 2;
-  })) << pane().toStdString();
+    return uploaded;
+  };
+  ASSERT_TRUE(waitForSteps([&] { return uploadedNow().count("\r\n") >= 2; },
+                           [&] { return std::make_tuple(loginSteps(service, caster), uploadedNow().size()); }))
+      << pane().toStdString();
   ASSERT_EQ(caster.streamsBegun(), 1);
   const QByteArray request = caster.requests().value(0);
   EXPECT_TRUE(request.startsWith("GET /MOUNT1 HTTP/1.0\r\nUser-Agent: ZIDEVUV\r\nAccept: */*\r\nConnection: close\r\n"
@@ -228,7 +236,8 @@ TEST_F(CloudLoginTest, EveryFailureEndsWithItsLinesAndTheSwitchReset) {
     QString boxText;
     ModalAnswer answer(ntrip_test::okRecording(&boxText), "QMessageBox");
     logIn(account);
-    ASSERT_TRUE(waitFor([&] { return !form()->connectSwitch->isChecked(); }));
+    ASSERT_TRUE(waitForSteps([&] { return !form()->connectSwitch->isChecked(); },
+                             [&] { return std::make_tuple(service.requests().size(), pane().size()); }));
     // Whatever comes late comes within this wait.
     QTest::qWait(100);
     expectInOrder(c.lines);
@@ -328,7 +337,7 @@ TEST_F(CloudLoginTest, NoSecretReachesALogAStreamOrAFile) {
   }();
   client->updateGGA(kModuleGga);
   logIn(account);
-  const bool streamed = waitFor([&] { return !caster.uploads().isEmpty(); });
+  const bool streamed = waitForSteps([&] { return !caster.uploads().isEmpty(); }, [&] { return loginSteps(service, caster); });
   const QString paneText = pane();
   client.reset();
   const QByteArray written = out.end() + err.end();
