@@ -25,9 +25,7 @@ class AgnssWindowTest : public ::testing::Test {
     ASSERT_NE(server.port, 0);
     pointAt("127.0.0.1", server.port);
     uart.setPortName(pty.path);
-    // Two loaded CI runs could not open a fresh terminal here at once: the wait is bounded, and the error names
-    // the reason if it lasts.
-    ASSERT_TRUE(waitFor([this] { return uart.open(); })) << whyClosed();
+    ASSERT_TRUE(uart.open()) << whyClosed();
     QObject::connect(&uart, &QUart::errorOccurred, [this](QUart::SerialPortError error) { portErrors << error; });
   }
 
