@@ -102,9 +102,16 @@ class ConnectionTest : public ::testing::Test {
   // The window, with `ports` the ports its dialog lists.
   void openWindow(const SerialPortList& ports,
                   std::unique_ptr<dv::SerialLines> lines = std::make_unique<TerminalLines>()) {
-    device_info::setPortLister([ports] { return ports; });
+    listPorts(ports);
     window = std::make_unique<MainWindow>(nullptr, std::move(lines));
     window->show();
+  }
+
+  // Lists `ports` as the machine's ports from now on, in the open window's connection dialog at once rather
+  // than at the device watcher's next notice: a port listed before may by then be another test's terminal.
+  void listPorts(const SerialPortList& ports) {
+    device_info::setPortLister([ports] { return ports; });
+    if (window != nullptr) window->findChild<device_info*>()->refreshPorts();
   }
 
   QAction* action(const char* name) const { return window->findChild<QAction*>(name); }

@@ -491,7 +491,10 @@ TEST_F(DispatchTest, AFixLaterThanARestartEndsItsTimeToFirstFix) {
     ASSERT_TRUE(module.send(QByteArray(reinterpret_cast<const char*>(frame.data()), static_cast<int>(frame.size()))));
   };
   sendEpvt();
-  ASSERT_TRUE(waitUntil([&] { return window->latestEpoch().nmea_source == nmea_s::source_rtcm; }));
+  // The fix itself must be in before the restart: a fix still on its way would count after the restart's clear.
+  ASSERT_TRUE(waitUntil([&] {
+    return window->latestEpoch().nmea_source == nmea_s::source_rtcm && window->latestEpoch().fixed_epochs == 1;
+  }));
 
   // The module still reports its old fix at once; only a fix 1.5 s after the restart counts.
   action("actionColdStart")->trigger();

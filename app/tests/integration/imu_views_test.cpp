@@ -111,8 +111,7 @@ struct ImuModule : ConnectionTest {
     if (window == nullptr) {
       openWindow(onePort(receiver->portName));
     } else {
-      device_info::setPortLister([name = receiver->portName] { return onePort(name); });
-      window->findChild<device_info*>()->refreshPorts();  // not left to the device watcher's timing
+      listPorts(onePort(receiver->portName));
     }
   }
 

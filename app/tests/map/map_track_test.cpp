@@ -94,7 +94,7 @@ TEST_F(OnlineMapTrack, TheRefreshDrawsEachMoveOfTheLiveTrackAndANewConnectionEmp
   action("actionConnect")->setChecked(false);
   SimReceiver silent(writeFile(QStringLiteral("silent.log"), {}));
   ASSERT_FALSE(silent.portName.isEmpty());
-  device_info::setPortLister([&] { return onePort(silent.portName); });
+  listPorts(onePort(silent.portName));
   const int scriptsBefore = driver.scripts().size();
   connectWith(kModel);
   ASSERT_TRUE(waitUntil([&] { return driver.scripts().size() > scriptsBefore; }));
