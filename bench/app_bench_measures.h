@@ -9,8 +9,10 @@
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
-#include <malloc.h>
 #include <cstddef>
+#include <cstdint>
+#include <dlfcn.h>
+#include <malloc.h>
 #include <vector>
 
 constexpr int kProbeMs = 10;
@@ -59,8 +61,19 @@ inline double processStatusMiB(const QByteArray& field) {
 
 // The process's resident memory now, and the most it has held.
 inline double residentMiB() { return processStatusMiB("VmRSS:"); }
-// What the program's allocations hold now, whatever the allocator keeps beside them.
+// What the program's allocations hold now, whatever the allocator keeps beside them: jemalloc's count where the
+// program runs on it, glibc's otherwise.
 inline double heapInUseMiB() {
+  using Control = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
+  static const auto control = reinterpret_cast<Control>(dlsym(RTLD_DEFAULT, "mallctl"));
+  if (control != nullptr) {
+    std::uint64_t epoch = 1;
+    std::size_t size = sizeof epoch;
+    control("epoch", &epoch, &size, &epoch, sizeof epoch);  // its statistics are refreshed on request
+    std::size_t allocated = 0;
+    size = sizeof allocated;
+    if (control("stats.allocated", &allocated, &size, nullptr, 0) == 0) return static_cast<double>(allocated) / kBytesPerMiB;
+  }
   const struct mallinfo2 heap = mallinfo2();
   return static_cast<double>(heap.uordblks + heap.hblkhd) / kBytesPerMiB;
 }
