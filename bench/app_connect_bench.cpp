@@ -22,6 +22,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -89,15 +91,18 @@ qint64 expectedEpochs(const QByteArray& play, qint64 copies, int rest) {
   return one + (copies - 1) * perLaterPlay + closedEpochs(play + play.left(rest)) - one;
 }
 
-// Whether the file holds the recording played over and over, from its start, without a byte missing.
-bool holdsRepeatedPlays(const QString& path, const QByteArray& play) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+// Whether the files, one after the other, hold the recording played over and over, from its start, without a
+// byte missing.
+bool holdsRepeatedPlays(const QStringList& paths, const QByteArray& play) {
   qint64 offset = 0;
-  while (!file.atEnd()) {
-    const QByteArray block = file.read(kCompareBlock);
-    for (int i = 0; i < block.size(); ++i, ++offset) {
-      if (block[i] != play[static_cast<int>(offset % play.size())]) return false;
+  for (const QString& path : paths) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    while (!file.atEnd()) {
+      const QByteArray block = file.read(kCompareBlock);
+      for (int i = 0; i < block.size(); ++i, ++offset) {
+        if (block[i] != play[static_cast<int>(offset % play.size())]) return false;
+      }
     }
   }
   return true;
@@ -108,10 +113,32 @@ double databaseMiB(const QString& path) {
   return static_cast<double>(QFileInfo(path).size() + QFileInfo(path + QStringLiteral(".wal")).size()) / kBytesPerMiB;
 }
 
-// The raw log is the largest of the connection's logs.
-QString rawLogOf(const QString& folder) {
-  const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Size);
-  return files.isEmpty() ? QString() : QDir(folder).filePath(files.first());
+// The raw log's files, oldest first. The raw log is the largest of the connection's logs; past its size limit it
+// goes on in a new file, and the earlier ones are renamed "<name>.1.log", "<name>.2.log" ... (the highest number
+// the oldest), so the largest may be one of those.
+QStringList rawLogFiles(const QString& folder) {
+  const QDir dir(folder);
+  const QStringList files = dir.entryList(QDir::Files, QDir::Size);
+  if (files.isEmpty()) return {};
+  static const QRegularExpression numbered(QStringLiteral(R"(^(.*)\.(\d+)\.log$)"));
+  const QRegularExpressionMatch largest = numbered.match(files.first());
+  const QString stem = largest.hasMatch() ? largest.captured(1) : files.first().chopped(4);
+  QMap<int, QString> renamed;
+  for (const QString& file : files) {
+    const QRegularExpressionMatch match = numbered.match(file);
+    if (match.hasMatch() && match.captured(1) == stem) renamed.insert(match.captured(2).toInt(), dir.filePath(file));
+  }
+  QStringList oldestFirst = renamed.values();
+  std::reverse(oldestFirst.begin(), oldestFirst.end());
+  const QString current = stem + QStringLiteral(".log");
+  if (dir.exists(current)) oldestFirst << dir.filePath(current);
+  return oldestFirst;
+}
+
+qint64 totalSize(const QStringList& paths) {
+  qint64 total = 0;
+  for (const QString& path : paths) total += QFileInfo(path).size();
+  return total;
 }
 
 // Flushes the loggers until the file no longer grows.
@@ -238,10 +265,11 @@ void connectedFlood(benchmark::State& state, Views views, Pace pace = Pace::Fast
   ::kill(static_cast<pid_t>(receiver.process.processId()), SIGCONT);
   receiver.stop();
 
-  const QString rawLog = rawLogOf("logFile");
-  waitForLog(rawLog);
-  const qint64 rawBytes = QFileInfo(rawLog).size();
-  const bool rawComplete = holdsRepeatedPlays(rawLog, play);
+  const QStringList before = rawLogFiles(QStringLiteral("logFile"));
+  if (!before.isEmpty()) waitForLog(before.last());
+  const QStringList rawLog = rawLogFiles(QStringLiteral("logFile"));
+  const qint64 rawBytes = totalSize(rawLog);
+  const bool rawComplete = !rawLog.isEmpty() && holdsRepeatedPlays(rawLog, play);
   const qint64 expected = expectedEpochs(play, rawBytes / play.size(), static_cast<int>(rawBytes % play.size()));
 
   // The store reads back what each of its ticks wrote; once it reports every epoch read back, the last list is
