@@ -95,7 +95,8 @@ bool waitUntil(Condition condition, int timeoutMs = 5000) {
   check.start(kCheckMs);
   while (!condition()) {
     if (clock.elapsed() > timeoutMs) return false;
-    for (due = false; !due;) {
+    due = false;
+    while (!due) {  // set by the check timer
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       // Objects the test let go with deleteLater() go as they do in QTest::qWait.
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
