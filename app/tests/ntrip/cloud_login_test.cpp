@@ -236,8 +236,12 @@ TEST_F(CloudLoginTest, EveryFailureEndsWithItsLinesAndTheSwitchReset) {
     QString boxText;
     ModalAnswer answer(ntrip_test::okRecording(&boxText), "QMessageBox");
     logIn(account);
+    // A transfer may stall on a loaded machine: the client ends it after its own time-out, and the failure's lines
+    // and the switch's reset follow.
     ASSERT_TRUE(waitForSteps([&] { return !form()->connectSwitch->isChecked(); },
-                             [&] { return std::make_tuple(service.requests().size(), pane().size()); }));
+                             [&] { return std::make_tuple(service.requests().size(), pane().size()); },
+                             c.transferTimeoutMs + kWaitForMs))
+        << pane().toStdString();
     // Whatever comes late comes within this wait.
     QTest::qWait(100);
     expectInOrder(c.lines);
