@@ -239,7 +239,7 @@ TEST_F(CloudLoginTest, EveryFailureEndsWithItsLinesAndTheSwitchReset) {
     // A transfer may stall on a loaded machine: the client ends it after its own time-out, and the failure's lines
     // and the switch's reset follow.
     ASSERT_TRUE(waitForSteps([&] { return !form()->connectSwitch->isChecked(); },
-                             [&] { return std::make_tuple(service.requests().size(), pane().size()); },
+                             [&] { return loginSteps(service, caster); },
                              c.transferTimeoutMs + kWaitForMs))
         << pane().toStdString();
     // Whatever comes late comes within this wait.
