@@ -116,7 +116,7 @@ class FieldReader {
 
   // Reads one field by the rule; returns its present flag.
   template <typename Field>
-  bool read(Field& f, const FieldFormat& format) {
+  [[gnu::always_inline]] bool read(Field& f, const FieldFormat& format) {
     if (!fits(format.bits)) {
       f.present = 0;
       return false;
@@ -133,6 +133,16 @@ class FieldReader {
     if (!format.peek) position_ += format.bits;
     if (format.has_invalid && raw == format.invalid) f.present = 0;
     return f.present != 0;
+  }
+
+  // Reads one field of every item in turn: field_of(item) is the item's field record. The walk runs on a copy of
+  // the reader, which the compiler keeps in registers: the records' byte-wide stores may alias the reader itself,
+  // so reading through `this` would load and store the position around every field.
+  template <typename ItemRange, typename FieldOf>
+  [[gnu::always_inline]] void read_column(const ItemRange& items, FieldOf field_of, const FieldFormat& format) {
+    FieldReader local = *this;
+    for (auto* item : items) local.read(field_of(item), format);
+    *this = local;
   }
 
   // Reads up to 64 bits unsigned (masks) under the same fit rule: false, and no advance, when they do not fit.

@@ -2,6 +2,7 @@
 #include "lumo_rtcm3_msm.h"
 
 #include "byte_vectors.hpp"
+#include "list_nodes.hpp"
 #include "rtcm3_msm_header.hpp"
 
 #include <malloc.h>
@@ -93,35 +94,44 @@ thread_local BlockCache<T> t_blocks;
 // thread's cache instead (any other element goes through the list's own free_element).
 template <typename T>
 void release_list(LUMO_List_T& list) {
-  if (list.free_element == std::free) {
-    for (LUMO_List_Node_T* node = list.head; node; node = node->next) {
-      if (node->data && malloc_usable_size(node->data) >= sizeof(T)) {
-        t_blocks<T>.give(node->data);
-        node->data = nullptr;
-      }
+  BlockCache<T>& blocks = t_blocks<T>;
+  const LUMO_List_Free_T free_element = list.free_element;
+  lumo::list::clear(list, [&blocks, free_element](void* element) {
+    if (free_element == std::free && malloc_usable_size(element) >= sizeof(T)) {
+      blocks.give(element);
+    } else if (free_element) {
+      free_element(element);
     }
-  }
-  LUMO_List_Clear(&list);
+  });
 }
 
-// Appends a new zeroed element to the list; NULL when memory runs out (nothing appended).
+// Appends `count` new zeroed elements to the list, storing them in out; false when memory runs out (the ones
+// appended so far stay in the list).
 template <typename T>
-T* append_new(LUMO_List_T& list) {
-  auto* item = static_cast<T*>(t_blocks<T>.take());
-  if (item) lumo::zero_block<sizeof(T)>(item);
-  if (item && LUMO_List_Push_Back(&list, item) != LUMO_OK) {
-    t_blocks<T>.give(item);
-    item = nullptr;
+bool append_new(LUMO_List_T& list, T** out, int count) {
+  BlockCache<T>& blocks = t_blocks<T>;
+  lumo::list::NodeCache& nodes = lumo::list::t_nodes;
+  for (int i = 0; i < count; ++i) {
+    auto* item = static_cast<T*>(blocks.take());
+    LUMO_List_Node_T* node = item ? nodes.take() : nullptr;
+    if (!node) {
+      if (item) blocks.give(item);
+      return false;
+    }
+    lumo::zero_block<sizeof(T)>(item);
+    lumo::list::link_back(list, node, item);
+    out[i] = item;
   }
-  return item;
+  return true;
 }
 
 // Appends a copy of `from` (a zeroed element when there is none); false when memory runs out.
 template <typename T>
 bool append_copy(LUMO_List_T& list, const T* from) {
-  T* item = append_new<T>(list);
-  if (item && from) *item = *from;
-  return item != nullptr;
+  T* item = nullptr;
+  if (!append_new(list, &item, 1)) return false;
+  if (from) *item = *from;
+  return true;
 }
 
 // The elements of a list as an array of at most `limit` pointers; returns how many.
@@ -158,19 +168,15 @@ int parse_msm(typename M::Record* record, FieldReader& reader, const char* name)
 
   typename M::Sat* sats[LUMO_RTCM3_MSM_MAX_SATS];
   typename M::Cell* cell_records[LUMO_RTCM3_MSM_MAX_CELLS];
-  for (int i = 0; i < record->sat_num; ++i) {
-    if (!(sats[i] = append_new<typename M::Sat>(record->sat_list))) {
-      release_list<typename M::Sat>(record->sat_list);
-      return lumo::fail(LUMO_ERROR_E2LEN, kCellsNoMemory, name);
-    }
+  if (!append_new(record->sat_list, sats, record->sat_num)) {
+    release_list<typename M::Sat>(record->sat_list);
+    return lumo::fail(LUMO_ERROR_E2LEN, kCellsNoMemory, name);
   }
   read_columns(Items<typename M::Sat>{sats, record->sat_num}, reader);
-  for (int i = 0; i < set_cells; ++i) {
-    if (!(cell_records[i] = append_new<typename M::Cell>(record->cell_list))) {
-      release_list<typename M::Cell>(record->cell_list);
-      release_list<typename M::Sat>(record->sat_list);
-      return lumo::fail(LUMO_ERROR_E2LEN, kCellsNoMemory, name);
-    }
+  if (!append_new(record->cell_list, cell_records, set_cells)) {
+    release_list<typename M::Cell>(record->cell_list);
+    release_list<typename M::Sat>(record->sat_list);
+    return lumo::fail(LUMO_ERROR_E2LEN, kCellsNoMemory, name);
   }
   read_columns(Items<typename M::Cell>{cell_records, set_cells}, reader);
   return LUMO_OK;

@@ -70,5 +70,6 @@ int read_msm_header(Record* record, FieldReader& reader) {
 }  // namespace lumo::rtcm3
 
 // Reads one table row as a column: the field of every item in turn (`items` and `reader` in scope).
-#define LUMO_MSM_READ_COLUMN(type, name, bits, kind, scale, rule) \
-  for (auto* item : items) reader.read(item->name, LUMO_RTCM3_FORMAT(bits, kind, scale, rule));
+#define LUMO_MSM_READ_COLUMN(type, name, bits, kind, scale, rule)                                     \
+  reader.read_column(                                                                                 \
+      items, [](auto* item) -> auto& { return item->name; }, LUMO_RTCM3_FORMAT(bits, kind, scale, rule));

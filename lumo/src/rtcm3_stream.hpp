@@ -62,16 +62,18 @@ bool reader_settle(LUMO_RTCM3_Reader_T& r, int result, OnFrame& on_frame, OnErro
   return complete;
 }
 
-// Takes the next bytes of a payload the extractor is collecting, as many as the payload still needs and `size`
-// allows, exactly as feeding them one by one would (each of them gives LUMO_OK and completes nothing); returns
-// how many it took, 0 outside a payload.
-inline size_t take_payload_run(LUMO_RTCM3_StateMachine_T& s, const uint8_t* data, size_t size) {
-  if (s.state != LUMO_RTCM3_STATE_PAYLOAD) return 0;
+// Takes the next bytes of a frame the extractor is collecting, from its payload up to the byte before its last,
+// as many as `size` allows, exactly as feeding them one by one would (each of them gives LUMO_OK and completes
+// nothing: only the last byte checks the CRC); returns how many it took, 0 outside a payload and its CRC.
+inline size_t take_frame_run(LUMO_RTCM3_StateMachine_T& s, const uint8_t* data, size_t size) {
+  if (s.state != LUMO_RTCM3_STATE_PAYLOAD && s.state != LUMO_RTCM3_STATE_CRC) return 0;
   const size_t payload_end = static_cast<size_t>(s.payload_length) + LUMO_RTCM3_HEADER_SIZE;
-  const size_t count = std::min(payload_end - s.frame_length, size);
+  const size_t before_last = payload_end + LUMO_RTCM3_CRC_SIZE - 1;
+  if (s.frame_length >= before_last) return 0;
+  const size_t count = std::min(before_last - s.frame_length, size);
   std::memcpy(s.frame + s.frame_length, data, count);
   s.frame_length = static_cast<uint16_t>(s.frame_length + count);
-  if (s.frame_length == payload_end) s.state = LUMO_RTCM3_STATE_CRC;
+  if (s.frame_length >= payload_end) s.state = LUMO_RTCM3_STATE_CRC;
   return count;
 }
 
@@ -114,9 +116,9 @@ class StreamReader {
   void feed(const uint8_t* data, size_t size, OnFrame&& on_frame, OnError&& on_error) {
     for (size_t i = 0; i < size;) {
       // No byte waits for replay here (the drain below leaves none), so the bytes before a preamble are skipped
-      // and a payload's bytes go in as one run.
+      // and a frame's bytes after its header go in as one run.
       i += skip_hunting_run(reader_.extractor, data + i, size - i);
-      i += take_payload_run(reader_.extractor, data + i, size - i);
+      i += take_frame_run(reader_.extractor, data + i, size - i);
       if (i == size) break;
       reader_feed(reader_, data[i++], on_frame, on_error);
       while (reader_drain_one(reader_, on_frame, on_error)) {

@@ -79,7 +79,7 @@ uint32_t crc24q_update(uint32_t reg, const uint8_t* buf, size_t size) {
 // the message polynomial times x^32 modulo Q = x^32 + kCrc24qPolyShifted, so any message congruent to it modulo
 // Q has the same CRC. With the message's leading 16 bytes A = A_hi x^64 + A_lo, A x^128 is congruent to
 // A_hi (x^192 mod Q) + A_lo (x^128 mod Q), a polynomial of under 128 bits: added into the next 16 bytes it
-// replaces A. Folded down to one block of 16 bytes, the message goes through the tables.
+// replaces A. The whole blocks folded down to one go through the tables, and the bytes after them follow.
 constexpr uint64_t x_power_mod_q(int power) {
   constexpr uint64_t kX32 = uint64_t{1} << 32;
   uint64_t r = 1;
@@ -95,38 +95,31 @@ constexpr uint64_t kFoldLow = x_power_mod_q(128);
 // Shorter buffers stay with the tables, which are as quick there.
 constexpr size_t kFoldMinimum = 4 * kFoldBytes;
 
-uint64_t load_be64(const uint8_t* p) { return uint64_t{load_be32(p)} << 32 | load_be32(p + 4); }
-
-void store_be64(uint8_t* p, uint64_t v) {
-  for (int i = 7; i >= 0; --i, v >>= 8) p[i] = static_cast<uint8_t>(v);
+// 16 bytes reversed: a message block read as one 128-bit polynomial (first byte highest), and back.
+[[gnu::target("sse2,ssse3"), gnu::always_inline]] inline __m128i reverse_bytes(__m128i v) {
+  return _mm_shuffle_epi8(v, _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
 }
 
-[[gnu::target("sse2,pclmul")]] uint32_t crc24q_folded(const uint8_t* buf, size_t size) {
+[[gnu::target("sse2,ssse3"), gnu::always_inline]] inline __m128i load_block(const uint8_t* p) {
+  return reverse_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+[[gnu::target("sse2,ssse3,pclmul")]] uint32_t crc24q_folded(const uint8_t* buf, size_t size) {
   const __m128i constants = _mm_set_epi64x(static_cast<long long>(kFoldHigh), static_cast<long long>(kFoldLow));
-  const auto block = [](const uint8_t* p) {
-    return _mm_set_epi64x(static_cast<long long>(load_be64(p)), static_cast<long long>(load_be64(p + 8)));
-  };
-  // Zero bytes in front leave the CRC as it is (the register starts at 0): the first block takes the bytes over
-  // a whole number of blocks behind zeros, so that every later block is whole.
-  const size_t lead = size % kFoldBytes == 0 ? kFoldBytes : size % kFoldBytes;
-  uint8_t first[kFoldBytes] = {};
-  std::memcpy(first + kFoldBytes - lead, buf, lead);
-  __m128i folded = block(first);
-  for (size_t at = lead; at < size; at += kFoldBytes) {
+  const size_t whole = size - size % kFoldBytes;
+  __m128i folded = load_block(buf);
+  for (size_t at = kFoldBytes; at < whole; at += kFoldBytes) {
     const __m128i high = _mm_clmulepi64_si128(folded, constants, 0x11);  // A_hi (x^192 mod Q)
     const __m128i low = _mm_clmulepi64_si128(folded, constants, 0x00);   // A_lo (x^128 mod Q)
-    folded = _mm_xor_si128(block(buf + at), _mm_xor_si128(high, low));
+    folded = _mm_xor_si128(load_block(buf + at), _mm_xor_si128(high, low));
   }
-  uint64_t halves[2];
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(halves), folded);
   uint8_t last[kFoldBytes];
-  store_be64(last, halves[1]);
-  store_be64(last + 8, halves[0]);
-  return crc24q_update(0, last, kFoldBytes);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(last), reverse_bytes(folded));
+  return crc24q_update(crc24q_update(0, last, kFoldBytes), buf + whole, size - whole);
 }
 
 bool has_carryless_multiply() {
-  static const bool has = __builtin_cpu_supports("pclmul");
+  static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
   return has;
 }
 #endif
