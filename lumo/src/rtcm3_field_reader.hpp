@@ -121,27 +121,29 @@ class FieldReader {
       f.present = 0;
       return false;
     }
-    using Value = std::remove_reference_t<decltype(f.value)>;
-    const int type = format.type >= 0 ? format.type : type_code_of<Value>();
-    const int64_t raw = raw_at(format.bits, format.kind);
-    const double product = lumo::bits::scaled(raw, format.scale, type);
-    f.present = 1;
-    f.value = scaled_value<Value>(raw, product, format.scale);
-    f.type = type;
-    f.raw = raw;
-    f.bits = static_cast<uint8_t>(format.bits);
-    if (!format.peek) position_ += format.bits;
-    if (format.has_invalid && raw == format.invalid) f.present = 0;
-    return f.present != 0;
+    return store(f, format, raw_at(format.bits, format.kind));
   }
 
   // Reads one field of every item in turn: field_of(item) is the item's field record. The walk runs on a copy of
   // the reader, which the compiler keeps in registers: the records' byte-wide stores may alias the reader itself,
-  // so reading through `this` would load and store the position around every field.
+  // so reading through `this` would load and store the position around every field. When the whole column ends
+  // before the CRC and its last field still has 8 bytes of frame to load from, no field needs the checks.
   template <typename ItemRange, typename FieldOf>
   [[gnu::always_inline]] void read_column(const ItemRange& items, FieldOf field_of, const FieldFormat& format) {
     FieldReader local = *this;
-    for (auto* item : items) local.read(field_of(item), format);
+    const long count = items.end() - items.begin();
+    const long last_field = local.position_ + (count - 1) * format.bits;
+    const bool checked_once = count > 0 && format.bits >= 1 && format.bits <= lumo::bits::kMaxLoadedBits &&
+                              local.position_ >= 0 && last_field + format.bits <= local.end_bit_ &&
+                              (last_field >> 3) + lumo::bits::kLoadBytes <= local.frame_length_;
+    if (checked_once) {
+      for (auto* item : items) {
+        local.store(field_of(item), format,
+                    lumo::bits::read_raw_loaded(format.bits, format.kind, local.frame_, local.position_));
+      }
+    } else {
+      for (auto* item : items) local.read(field_of(item), format);
+    }
     *this = local;
   }
 
@@ -154,6 +156,22 @@ class FieldReader {
   }
 
  private:
+  // Stores a field read as `raw` at the current position and moves past it; returns its present flag.
+  template <typename Field>
+  [[gnu::always_inline]] bool store(Field& f, const FieldFormat& format, int64_t raw) {
+    using Value = std::remove_reference_t<decltype(f.value)>;
+    const int type = format.type >= 0 ? format.type : type_code_of<Value>();
+    const double product = lumo::bits::scaled(raw, format.scale, type);
+    f.present = 1;
+    f.value = scaled_value<Value>(raw, product, format.scale);
+    f.type = type;
+    f.raw = raw;
+    f.bits = static_cast<uint8_t>(format.bits);
+    if (!format.peek) position_ += format.bits;
+    if (format.has_invalid && raw == format.invalid) f.present = 0;
+    return f.present != 0;
+  }
+
   // The field at the current position; most are taken with one load, the last few bytes of the frame byte by byte.
   [[gnu::always_inline]] int64_t raw_at(int bits, int kind) const {
     const bool loadable = bits >= 1 && bits <= lumo::bits::kMaxLoadedBits && position_ >= 0 &&

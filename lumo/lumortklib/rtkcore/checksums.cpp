@@ -77,9 +77,10 @@ uint32_t crc24q_update(uint32_t reg, const uint8_t* buf, size_t size) {
 
 // Folding by carry-less multiplication. The CRC of a message (first bit highest, register 0 at the start) is
 // the message polynomial times x^32 modulo Q = x^32 + kCrc24qPolyShifted, so any message congruent to it modulo
-// Q has the same CRC. With the message's leading 16 bytes A = A_hi x^64 + A_lo, A x^128 is congruent to
-// A_hi (x^192 mod Q) + A_lo (x^128 mod Q), a polynomial of under 128 bits: added into the next 16 bytes it
-// replaces A. The whole blocks folded down to one go through the tables, and the bytes after them follow.
+// Q has the same CRC. With the message's leading 16 bytes A = A_hi x^64 + A_lo, A x^(8n) for the n bytes B that
+// follow is congruent to A_hi (x^(64+8n) mod Q) + A_lo (x^(8n) mod Q), a polynomial of under 128 bits: added
+// into B it replaces A. The whole blocks fold 16 bytes at a time, the partial block at the end takes the rest,
+// and the one block left goes through the tables.
 constexpr uint64_t x_power_mod_q(int power) {
   constexpr uint64_t kX32 = uint64_t{1} << 32;
   uint64_t r = 1;
@@ -90,8 +91,28 @@ constexpr uint64_t x_power_mod_q(int power) {
   return r;
 }
 constexpr size_t kFoldBytes = 16;
-constexpr uint64_t kFoldHigh = x_power_mod_q(192);
-constexpr uint64_t kFoldLow = x_power_mod_q(128);
+constexpr int kHalfBlockBits = 64;
+
+// The two factors that move a block past n following bytes: x^(8n) mod Q and x^(64+8n) mod Q.
+struct FoldFactors {
+  uint64_t low;
+  uint64_t high;
+};
+constexpr FoldFactors fold_factors(size_t bytes) {
+  const int bits = static_cast<int>(bytes) * 8;
+  return {x_power_mod_q(bits), x_power_mod_q(kHalfBlockBits + bits)};
+}
+constexpr std::array<FoldFactors, kFoldBytes + 1> make_fold_table() {
+  std::array<FoldFactors, kFoldBytes + 1> table{};
+  for (size_t n = 0; n <= kFoldBytes; ++n) table[n] = fold_factors(n);
+  return table;
+}
+constexpr std::array<FoldFactors, kFoldBytes + 1> kFoldFactors = make_fold_table();
+
+// 0xFF then 0x00: the 16 bytes from kFoldBytes - n on keep the low n bytes of a register.
+constexpr std::array<uint8_t, 2 * kFoldBytes> kLowBytesWindow = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
 // Shorter buffers stay with the tables, which are as quick there.
 constexpr size_t kFoldMinimum = 4 * kFoldBytes;
 
@@ -104,18 +125,27 @@ constexpr size_t kFoldMinimum = 4 * kFoldBytes;
   return reverse_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
+// The block moved past the `bytes` bytes of next (a polynomial of that many bytes) and added into them.
+[[gnu::target("sse2,pclmul"), gnu::always_inline]] inline __m128i fold_into(__m128i block, __m128i next, size_t bytes) {
+  const FoldFactors& f = kFoldFactors[bytes];
+  const __m128i factors = _mm_set_epi64x(static_cast<long long>(f.high), static_cast<long long>(f.low));
+  const __m128i high = _mm_clmulepi64_si128(block, factors, 0x11);  // A_hi (x^(64+8n) mod Q)
+  const __m128i low = _mm_clmulepi64_si128(block, factors, 0x00);   // A_lo (x^(8n) mod Q)
+  return _mm_xor_si128(next, _mm_xor_si128(high, low));
+}
+
 [[gnu::target("sse2,ssse3,pclmul")]] uint32_t crc24q_folded(const uint8_t* buf, size_t size) {
-  const __m128i constants = _mm_set_epi64x(static_cast<long long>(kFoldHigh), static_cast<long long>(kFoldLow));
   const size_t whole = size - size % kFoldBytes;
   __m128i folded = load_block(buf);
-  for (size_t at = kFoldBytes; at < whole; at += kFoldBytes) {
-    const __m128i high = _mm_clmulepi64_si128(folded, constants, 0x11);  // A_hi (x^192 mod Q)
-    const __m128i low = _mm_clmulepi64_si128(folded, constants, 0x00);   // A_lo (x^128 mod Q)
-    folded = _mm_xor_si128(load_block(buf + at), _mm_xor_si128(high, low));
+  for (size_t at = kFoldBytes; at < whole; at += kFoldBytes) folded = fold_into(folded, load_block(buf + at), kFoldBytes);
+  if (const size_t rest = size - whole; rest != 0) {
+    // The last 16 bytes of the buffer, of which the low `rest` are the ones not folded yet.
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLowBytesWindow.data() + kFoldBytes - rest));
+    folded = fold_into(folded, _mm_and_si128(load_block(buf + size - kFoldBytes), keep), rest);
   }
   uint8_t last[kFoldBytes];
   _mm_storeu_si128(reinterpret_cast<__m128i*>(last), reverse_bytes(folded));
-  return crc24q_update(crc24q_update(0, last, kFoldBytes), buf + whole, size - whole);
+  return crc24q_update(0, last, kFoldBytes);
 }
 
 bool has_carryless_multiply() {
