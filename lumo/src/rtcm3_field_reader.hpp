@@ -116,7 +116,7 @@ class FieldReader {
 
   // Reads one field by the rule; returns its present flag.
   template <typename Field>
-  [[gnu::always_inline]] bool read(Field& f, const FieldFormat& format) {
+  bool read(Field& f, const FieldFormat& format) {
     if (!fits(format.bits)) {
       f.present = 0;
       return false;
@@ -130,7 +130,9 @@ class FieldReader {
   // before the CRC and its last field still has 8 bytes of frame to load from, no field needs the checks.
   template <typename ItemRange, typename FieldOf>
   [[gnu::always_inline]] void read_column(const ItemRange& items, FieldOf field_of, const FieldFormat& format) {
-    FieldReader local = *this;
+    // Built from the members rather than copied whole: a whole copy moves in wide stores that the next column's
+    // loads cannot take forwarded, and each would wait for the store to complete.
+    FieldReader local(frame_, static_cast<uint16_t>(frame_length_), position_);
     const long count = items.end() - items.begin();
     const long last_field = local.position_ + (count - 1) * format.bits;
     const bool checked_once = count > 0 && format.bits >= 1 && format.bits <= lumo::bits::kMaxLoadedBits &&
@@ -144,7 +146,7 @@ class FieldReader {
     } else {
       for (auto* item : items) local.read(field_of(item), format);
     }
-    *this = local;
+    position_ = local.position_;
   }
 
   // Reads up to 64 bits unsigned (masks) under the same fit rule: false, and no advance, when they do not fit.
