@@ -39,8 +39,9 @@ inline int mask_positions(uint64_t mask, int bits, uint8_t* out) {
 // LUMO_RTCM3_MSM_RECORD (header fields, sat_id, sig_id, cell_mask, sat_num, sig_num, cell_index). Returns the
 // number of set cells; 0 with empty masks when the frame is too short for them; kMsmTooManyCells when the
 // satellites times the signals exceed LUMO_RTCM3_MSM_MAX_CELLS (the ids and counts are kept, no cell mask).
+// Flattened: the field reads inline here, as they do in the columns (every MSM frame goes through this).
 template <typename Record>
-int read_msm_header(Record* record, FieldReader& reader) {
+[[gnu::flatten]] int read_msm_header(Record* record, FieldReader& reader) {
   LUMO_RTCM3_MSM_HEADER_FIELDS(LUMO_RTCM3_READ_ROW)
   uint64_t sat_mask = 0;
   uint64_t sig_mask = 0;
