@@ -1,6 +1,7 @@
 // Field splitting and typed field filling for the text-sentence parsers.
 #include "sentence_fields.hpp"
 
+#include "byte_copies.hpp"
 #include "byte_vectors.hpp"
 
 #include <array>
@@ -26,7 +27,6 @@ uint8_t split_char(char c) { return kSplitChars[static_cast<uint8_t>(c)]; }
 bool ends_sentence(char c) { return split_char(c) == kEnd; }
 
 constexpr int kDecimalBase = 10;
-constexpr size_t kShortText = 16;
 constexpr size_t kSafeDecimalDigits = 19;  // any 19 decimal digits fit in 64 bits
 
 // A decimal integer of up to 19 digits after an optional '-' (signed types only), checked against T's range;
@@ -90,39 +90,10 @@ bool parse_plain_decimal(const char* begin, const char* end, double& out) {
   return true;
 }
 
-// Copies n bytes, sizeof(Word) <= n <= 2 sizeof(Word), as a word from each end (the two may overlap).
-template <typename Word>
-void copy_both_ends(char* dst, const char* src, size_t n) {
-  Word head{};
-  Word tail{};
-  std::memcpy(&head, src, sizeof(Word));
-  std::memcpy(&tail, src + n - sizeof(Word), sizeof(Word));
-  std::memcpy(dst, &head, sizeof(Word));
-  std::memcpy(dst + n - sizeof(Word), &tail, sizeof(Word));
-}
-
-// Copies n <= 16 bytes with at most two fixed-width moves: no loop whose exit, different for every field, no
-// predictor guesses.
-inline void copy_short(char* dst, const char* src, size_t n) {
-  if (n >= sizeof(uint64_t)) {
-    copy_both_ends<uint64_t>(dst, src, n);
-  } else if (n >= sizeof(uint32_t)) {
-    copy_both_ends<uint32_t>(dst, src, n);
-  } else if (n > 0) {
-    dst[0] = src[0];
-    dst[n / 2] = src[n / 2];
-    dst[n - 1] = src[n - 1];
-  }
-}
-
 [[gnu::always_inline]] inline size_t copy_field(char* dst, size_t capacity, FieldText text) {
   if (!dst || capacity == 0) return 0;
   const size_t n = text.size < capacity - 1 ? text.size : capacity - 1;
-  if (n <= kShortText) {
-    copy_short(dst, text.data, n);  // most fields: cheaper than a call
-  } else {
-    std::memcpy(dst, text.data, n);
-  }
+  copy_run(dst, text.data, n);
   dst[n] = '\0';
   return n;
 }
