@@ -27,6 +27,13 @@ inline __m128i equals_any(__m128i v, char a, char b, char c, char d) {
   return _mm_or_si128(_mm_or_si128(equals(v, a), equals(v, b)), _mm_or_si128(equals(v, c), equals(v, d)));
 }
 
+// 0xFF in the first `count` bytes (0-16), 0 in the rest: a window into 16 set bytes followed by 16 clear ones.
+inline __m128i first_lanes(size_t count) {
+  alignas(kBytes) static constexpr unsigned char kSetThenClear[2 * kBytes] = {
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  return load(kSetThenClear + kBytes - count);
+}
+
 // Bit k set when byte k has its top bit set.
 inline unsigned top_bits(__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
 

@@ -1,6 +1,7 @@
 // NMEA 0183 sentence extractor: '$' address [',' data] '*' two hex digits CR LF, fed one byte at a time.
 #include "lumo_nmea.h"
 
+#include "byte_copies.hpp"
 #include "byte_vectors.hpp"
 #include "debug.hpp"
 
@@ -184,10 +185,8 @@ inline int extract_one(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
 #if defined(LUMO_HAVE_BYTE_VECTORS)
 namespace bv = lumo::byte_vectors;
 
-// True when every one of the 16 bytes is plain body text (the top bit marks the ignored bytes from 0x80 up).
-inline bool all_plain(__m128i v) {
-  return bv::top_bits(_mm_or_si128(bv::equals_any(v, '$', '*', '\r', '\n'), v)) == 0;
-}
+// A bit per byte of the 16 that is no plain body text (the top bit marks the ignored bytes from 0x80 up).
+inline unsigned other_bytes(__m128i v) { return bv::top_bits(_mm_or_si128(bv::equals_any(v, '$', '*', '\r', '\n'), v)); }
 
 inline uint8_t xor_of_lanes(__m128i v) {
   v = _mm_xor_si128(v, _mm_srli_si128(v, 8));
@@ -210,7 +209,14 @@ size_t take_body_run(LUMO_NMEA_StateMachine_T* s, const uint8_t* data, size_t si
   __m128i sums = _mm_setzero_si128();
   for (; n + bv::kBytes <= limit; n += bv::kBytes) {
     const __m128i v = bv::load(data + n);
-    if (!all_plain(v)) break;
+    const unsigned others = other_bytes(v);
+    if (others != 0) {  // the plain bytes before the first other one, without single steps
+      const auto plain = static_cast<size_t>(__builtin_ctz(others));
+      lumo::copy_short(out + n, reinterpret_cast<const char*>(data + n), plain);
+      sums = _mm_xor_si128(sums, _mm_and_si128(v, bv::first_lanes(plain)));
+      n += plain;
+      break;
+    }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), v);  // within the text: n + 16 <= limit < capacity
     sums = _mm_xor_si128(sums, v);
   }

@@ -152,6 +152,8 @@ bool FieldText::contains(const char* needle) const {
 
 SentenceFields::SentenceFields(const char* text, size_t length) {
   if (!text) return;
+  // Counted in a local: in the member, every span stored would make the compiler read the count back.
+  size_t count = 0;
   size_t start = 0;
   size_t i = 0;
 #if defined(LUMO_HAVE_BYTE_VECTORS)
@@ -164,14 +166,15 @@ SentenceFields::SentenceFields(const char* text, size_t length) {
     if (end_bits != 0) commas &= (end_bits & (0u - end_bits)) - 1;  // only those before the first end
     for (; commas != 0; commas &= commas - 1) {
       const size_t at = i + static_cast<size_t>(__builtin_ctz(commas));
-      if (count_ < kMaxFields) {
-        fields_[count_++] = Span{text + start, at - start};
+      if (count < kMaxFields) {
+        fields_[count++] = Span{text + start, at - start};
         start = at + 1;
       }
     }
     if (end_bits != 0) {
       i += static_cast<size_t>(__builtin_ctz(end_bits));
-      if (count_ < kMaxFields) fields_[count_++] = Span{text + start, i - start};
+      if (count < kMaxFields) fields_[count++] = Span{text + start, i - start};
+      count_ = count;
       return;
     }
   }
@@ -181,12 +184,13 @@ SentenceFields::SentenceFields(const char* text, size_t length) {
   for (; i < length; ++i) {
     const uint8_t c = split_char(text[i]);
     if (c == kEnd) break;
-    fields_[count_] = Span{text + start, i - start};
-    const bool kept = c == kSeparator && count_ < kMaxFields;
-    count_ += kept;
+    fields_[count] = Span{text + start, i - start};
+    const bool kept = c == kSeparator && count < kMaxFields;
+    count += kept;
     start = kept ? i + 1 : start;
   }
-  if (count_ < kMaxFields) fields_[count_++] = Span{text + start, i - start};
+  if (count < kMaxFields) fields_[count++] = Span{text + start, i - start};
+  count_ = count;
 }
 
 FieldText first_field(const char* text, size_t length) {
