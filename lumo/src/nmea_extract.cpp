@@ -186,7 +186,9 @@ inline int extract_one(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
 namespace bv = lumo::byte_vectors;
 
 // A bit per byte of the 16 that is no plain body text (the top bit marks the ignored bytes from 0x80 up).
-inline unsigned other_bytes(__m128i v) { return bv::top_bits(_mm_or_si128(bv::equals_any(v, '$', '*', '\r', '\n'), v)); }
+inline unsigned other_bytes(__m128i v) {
+  return bv::top_bits(_mm_or_si128(bv::equals_any(v, '$', '*', '\r', '\n'), v));
+}
 
 inline uint8_t xor_of_lanes(__m128i v) {
   v = _mm_xor_si128(v, _mm_srli_si128(v, 8));

@@ -5,13 +5,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -176,44 +177,37 @@ struct Digest {
   }
 };
 
-struct Records {
-  LUMO_NMEA_Base_T base;
-  LUMO_NMEA_RMC_T rmc;
-  LUMO_NMEA_GGA_T gga;
-  LUMO_NMEA_GNS_T gns;
-  LUMO_NMEA_GSA_T gsa;
-  LUMO_NMEA_GSV_T gsv;
-  LUMO_NMEA_VTG_T vtg;
-  LUMO_NMEA_GLL_T gll;
-  LUMO_NMEA_ZDA_T zda;
-  LUMO_NMEA_GRS_T grs;
-};
+// One record per parser, reused from sentence to sentence as the front end does.
+using Records = std::tuple<LUMO_NMEA_Base_T, LUMO_NMEA_RMC_T, LUMO_NMEA_GGA_T, LUMO_NMEA_GNS_T, LUMO_NMEA_GSA_T,
+                           LUMO_NMEA_GSV_T, LUMO_NMEA_VTG_T, LUMO_NMEA_GLL_T, LUMO_NMEA_ZDA_T, LUMO_NMEA_GRS_T>;
 
 std::unique_ptr<Records> junk_records() {
-  auto r = std::make_unique<Records>();
-  std::memset(r.get(), kJunk, sizeof(Records));
-  return r;
+  auto records = std::make_unique<Records>();
+  std::apply([](auto&... record) { (std::memset(&record, kJunk, sizeof(record)), ...); }, *records);
+  return records;
 }
 
 template <typename Record, typename Parser>
-void parse_into(Record& record, Parser parser, const Records& r, const char* text, uint16_t len, Digest& digest) {
-  EXPECT_EQ(parser(&record, &r.base, text, len), LUMO_OK);
+void parse_into(Records& records, Parser parser, const char* text, uint16_t len, Digest& digest) {
+  auto& record = std::get<Record>(records);
+  EXPECT_EQ(parser(&record, &std::get<LUMO_NMEA_Base_T>(records), text, len), LUMO_OK);
   digest.add(record);
 }
 
 // The base, then every parser on the sentence whatever its type.
 void parse_everything(Records& r, const char* text, uint16_t len, Digest& digest) {
-  LUMO_Get_NMEA_Base(&r.base, text, len);
-  digest.add(r.base);
-  parse_into(r.rmc, LUMO_Parser_RMC, r, text, len, digest);
-  parse_into(r.gga, LUMO_Parser_GGA, r, text, len, digest);
-  parse_into(r.gns, LUMO_Parser_GNS, r, text, len, digest);
-  parse_into(r.gsa, LUMO_Parser_GSA, r, text, len, digest);
-  parse_into(r.gsv, LUMO_Parser_GSV, r, text, len, digest);
-  parse_into(r.vtg, LUMO_Parser_VTG, r, text, len, digest);
-  parse_into(r.gll, LUMO_Parser_GLL, r, text, len, digest);
-  parse_into(r.zda, LUMO_Parser_ZDA, r, text, len, digest);
-  parse_into(r.grs, LUMO_Parser_GRS, r, text, len, digest);
+  auto& base = std::get<LUMO_NMEA_Base_T>(r);
+  LUMO_Get_NMEA_Base(&base, text, len);
+  digest.add(base);
+  parse_into<LUMO_NMEA_RMC_T>(r, LUMO_Parser_RMC, text, len, digest);
+  parse_into<LUMO_NMEA_GGA_T>(r, LUMO_Parser_GGA, text, len, digest);
+  parse_into<LUMO_NMEA_GNS_T>(r, LUMO_Parser_GNS, text, len, digest);
+  parse_into<LUMO_NMEA_GSA_T>(r, LUMO_Parser_GSA, text, len, digest);
+  parse_into<LUMO_NMEA_GSV_T>(r, LUMO_Parser_GSV, text, len, digest);
+  parse_into<LUMO_NMEA_VTG_T>(r, LUMO_Parser_VTG, text, len, digest);
+  parse_into<LUMO_NMEA_GLL_T>(r, LUMO_Parser_GLL, text, len, digest);
+  parse_into<LUMO_NMEA_ZDA_T>(r, LUMO_Parser_ZDA, text, len, digest);
+  parse_into<LUMO_NMEA_GRS_T>(r, LUMO_Parser_GRS, text, len, digest);
 }
 
 // The stream handed over whole, as the block-fed front end does; the state is digested at every sentence.
@@ -265,7 +259,9 @@ uint64_t texts_digest() {
   };
   auto records = junk_records();
   Digest digest;
-  for (const std::string& text : texts) parse_everything(*records, text.data(), static_cast<uint16_t>(text.size()), digest);
+  for (const std::string& text : texts) {
+    parse_everything(*records, text.data(), static_cast<uint16_t>(text.size()), digest);
+  }
   return digest.value;
 }
 
