@@ -17,6 +17,7 @@ namespace lumo::byte_vectors {
 constexpr size_t kBytes = 16;
 
 inline __m128i load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+inline void store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 
 // 0xFF in each byte equal to c.
 inline __m128i equals(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
@@ -24,6 +25,13 @@ inline __m128i equals(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi
 // 0xFF in each byte equal to any of a, b, c, d.
 inline __m128i equals_any(__m128i v, char a, char b, char c, char d) {
   return _mm_or_si128(_mm_or_si128(equals(v, a), equals(v, b)), _mm_or_si128(equals(v, c), equals(v, d)));
+}
+
+// 0xFF in the first `count` bytes (0-16), 0 in the rest: a window into 16 set bytes followed by 16 clear ones.
+inline __m128i first_lanes(size_t count) {
+  alignas(kBytes) static constexpr unsigned char kSetThenClear[2 * kBytes] = {
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  return load(kSetThenClear + kBytes - count);
 }
 
 // Bit k set when byte k has its top bit set.

@@ -1,6 +1,7 @@
 // Classification of standard NMEA sentences and the small lookups around it.
 #include "lumo_nmea.h"
 
+#include "byte_copies.hpp"
 #include "debug.hpp"
 
 #include <cstring>
@@ -53,7 +54,7 @@ LUMO_EXPORT int LUMO_Get_NMEA_Base(LUMO_NMEA_Base_T* base, const char* text, uin
     base->len = 0;
     return lumo::fail(LUMO_ERROR_E2LEN, kNmeaOverLength, "LUMO_Get_NMEA_Base");
   }
-  std::memcpy(base->text, text, len);
+  lumo::copy_run(base->text, text, len);
   base->text[len] = '\0';
   base->len = len;
   if (len >= kTalkerOffset + kTalkerLength) base->talker = find<kTalkerLength>(kTalkers, text + kTalkerOffset);

@@ -1,6 +1,7 @@
 // NMEA 0183 sentence extractor: '$' address [',' data] '*' two hex digits CR LF, fed one byte at a time.
 #include "lumo_nmea.h"
 
+#include "byte_copies.hpp"
 #include "byte_vectors.hpp"
 #include "debug.hpp"
 
@@ -17,6 +18,8 @@ constexpr char kPrvlPrefix[] = "PRVL";
 constexpr char kPstmPrefix[] = "PSTM";
 constexpr size_t kPrefixLength = 4;
 constexpr size_t kStandardAddressLength = 5;  // talker and sentence type
+constexpr size_t kLongAddress = kStandardAddressLength + 1;  // no kind tells longer addresses apart
+constexpr size_t kUsualEndLength = 5;                         // "*hh" CR LF
 
 // What a byte means inside the address or data block. Most are plain characters, taken on the shortest path.
 enum BodyByte : uint8_t { kPlain = 0, kOther };
@@ -37,7 +40,10 @@ constexpr const char* kExtractBytes = "LUMO_NMEA_Extract_Bytes";
 
 int classify(const LUMO_NMEA_StateMachine_T* s) {
   const char* address = s->text + 1;
-  const size_t length = std::strcspn(address, ",*");
+  size_t length = 0;
+  while (length < kLongAddress && address[length] != '\0' && address[length] != ',' && address[length] != '*') {
+    ++length;
+  }
   if (length >= kPrefixLength && std::memcmp(address, kPrvlPrefix, kPrefixLength) == 0) return LUMO_NMEA_KIND_PRVL;
   if (length >= kPrefixLength && std::memcmp(address, kPstmPrefix, kPrefixLength) == 0) return LUMO_NMEA_KIND_PSTM;
   return length == kStandardAddressLength ? LUMO_NMEA_KIND_STANDARD : LUMO_NMEA_KIND_OTHER;
@@ -112,6 +118,22 @@ int take_checksum_digit(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
   return LUMO_OK;
 }
 
+// The end nearly every sentence has, '*', the two right checksum digits, CR and LF, taken in one step as feeding
+// them one by one would; false, with nothing taken, for any other bytes or too little room.
+bool take_usual_end(LUMO_NMEA_StateMachine_T* s, const uint8_t* data, size_t size) {
+  if (size < kUsualEndLength || data[0] != '*' || s->length + kUsualEndLength > LUMO_NMEA_MAX_LENGTH) return false;
+  if (hex_digit_value(data[1]) != s->checksum >> 4 || hex_digit_value(data[2]) != (s->checksum & 0x0F) ||
+      data[3] != '\r' || data[4] != '\n') {
+    return false;
+  }
+  std::memcpy(s->text + s->length, data, kUsualEndLength);
+  s->length = static_cast<uint16_t>(s->length + kUsualEndLength);
+  s->text[s->length] = '\0';
+  s->received_checksum = s->checksum;
+  complete(s, '\n', true);
+  return true;
+}
+
 // Every byte but a plain one of the address or data block.
 [[gnu::noinline]] int extract_other(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
   if (byte & 0x80u) return LUMO_OK;
@@ -163,9 +185,9 @@ inline int extract_one(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
 #if defined(LUMO_HAVE_BYTE_VECTORS)
 namespace bv = lumo::byte_vectors;
 
-// True when every one of the 16 bytes is plain body text (the top bit marks the ignored bytes from 0x80 up).
-inline bool all_plain(__m128i v) {
-  return bv::top_bits(_mm_or_si128(bv::equals_any(v, '$', '*', '\r', '\n'), v)) == 0;
+// A bit per byte of the 16 that is no plain body text (the top bit marks the ignored bytes from 0x80 up).
+inline unsigned other_bytes(__m128i v) {
+  return bv::top_bits(_mm_or_si128(bv::equals_any(v, '$', '*', '\r', '\n'), v));
 }
 
 inline uint8_t xor_of_lanes(__m128i v) {
@@ -189,7 +211,14 @@ size_t take_body_run(LUMO_NMEA_StateMachine_T* s, const uint8_t* data, size_t si
   __m128i sums = _mm_setzero_si128();
   for (; n + bv::kBytes <= limit; n += bv::kBytes) {
     const __m128i v = bv::load(data + n);
-    if (!all_plain(v)) break;
+    const unsigned others = other_bytes(v);
+    if (others != 0) {  // the plain bytes before the first other one, without single steps
+      const auto plain = static_cast<size_t>(__builtin_ctz(others));
+      lumo::copy_short(out + n, reinterpret_cast<const char*>(data + n), plain);
+      sums = _mm_xor_si128(sums, _mm_and_si128(v, bv::first_lanes(plain)));
+      n += plain;
+      break;
+    }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), v);  // within the text: n + 16 <= limit < capacity
     sums = _mm_xor_si128(sums, v);
   }
@@ -231,13 +260,17 @@ LUMO_EXPORT int LUMO_NMEA_Extract_Bytes(LUMO_NMEA_StateMachine_T* s, const uint8
   int result = LUMO_OK;
   size_t i = 0;
   while (i < size) {
-    if (s->state == kWaitDollar) {  // every byte before a '$' is ignored
+    if (s->state == kWaitDollar && data[i] != '$') {  // every byte before a '$' is ignored
       const void* dollar = std::memchr(data + i, '$', size - i);
       i = dollar ? static_cast<size_t>(static_cast<const uint8_t*>(dollar) - data) : size;
       if (i == size) break;
     } else if (s->state == kBody) {
       i += take_body_run(s, data + i, size - i);
       if (i == size) break;
+      if (take_usual_end(s, data + i, size - i)) {
+        i += kUsualEndLength;
+        break;
+      }
     }
     result = extract_one(s, data[i++]);
     if (result != LUMO_OK || s->done) break;

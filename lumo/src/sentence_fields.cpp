@@ -1,6 +1,7 @@
 // Field splitting and typed field filling for the text-sentence parsers.
 #include "sentence_fields.hpp"
 
+#include "byte_copies.hpp"
 #include "byte_vectors.hpp"
 
 #include <array>
@@ -26,7 +27,6 @@ uint8_t split_char(char c) { return kSplitChars[static_cast<uint8_t>(c)]; }
 bool ends_sentence(char c) { return split_char(c) == kEnd; }
 
 constexpr int kDecimalBase = 10;
-constexpr size_t kShortText = 16;
 constexpr size_t kSafeDecimalDigits = 19;  // any 19 decimal digits fit in 64 bits
 
 // A decimal integer of up to 19 digits after an optional '-' (signed types only), checked against T's range;
@@ -90,39 +90,10 @@ bool parse_plain_decimal(const char* begin, const char* end, double& out) {
   return true;
 }
 
-// Copies n bytes, sizeof(Word) <= n <= 2 sizeof(Word), as a word from each end (the two may overlap).
-template <typename Word>
-void copy_both_ends(char* dst, const char* src, size_t n) {
-  Word head{};
-  Word tail{};
-  std::memcpy(&head, src, sizeof(Word));
-  std::memcpy(&tail, src + n - sizeof(Word), sizeof(Word));
-  std::memcpy(dst, &head, sizeof(Word));
-  std::memcpy(dst + n - sizeof(Word), &tail, sizeof(Word));
-}
-
-// Copies n <= 16 bytes with at most two fixed-width moves: no loop whose exit, different for every field, no
-// predictor guesses.
-inline void copy_short(char* dst, const char* src, size_t n) {
-  if (n >= sizeof(uint64_t)) {
-    copy_both_ends<uint64_t>(dst, src, n);
-  } else if (n >= sizeof(uint32_t)) {
-    copy_both_ends<uint32_t>(dst, src, n);
-  } else if (n > 0) {
-    dst[0] = src[0];
-    dst[n / 2] = src[n / 2];
-    dst[n - 1] = src[n - 1];
-  }
-}
-
 [[gnu::always_inline]] inline size_t copy_field(char* dst, size_t capacity, FieldText text) {
   if (!dst || capacity == 0) return 0;
   const size_t n = text.size < capacity - 1 ? text.size : capacity - 1;
-  if (n <= kShortText) {
-    copy_short(dst, text.data, n);  // most fields: cheaper than a call
-  } else {
-    std::memcpy(dst, text.data, n);
-  }
+  copy_run(dst, text.data, n);
   dst[n] = '\0';
   return n;
 }
@@ -181,6 +152,8 @@ bool FieldText::contains(const char* needle) const {
 
 SentenceFields::SentenceFields(const char* text, size_t length) {
   if (!text) return;
+  // Counted in a local: in the member, every span stored would make the compiler read the count back.
+  size_t count = 0;
   size_t start = 0;
   size_t i = 0;
 #if defined(LUMO_HAVE_BYTE_VECTORS)
@@ -193,14 +166,15 @@ SentenceFields::SentenceFields(const char* text, size_t length) {
     if (end_bits != 0) commas &= (end_bits & (0u - end_bits)) - 1;  // only those before the first end
     for (; commas != 0; commas &= commas - 1) {
       const size_t at = i + static_cast<size_t>(__builtin_ctz(commas));
-      if (count_ < kMaxFields) {
-        fields_[count_++] = Span{text + start, at - start};
+      if (count < kMaxFields) {
+        fields_[count++] = Span{text + start, at - start};
         start = at + 1;
       }
     }
     if (end_bits != 0) {
       i += static_cast<size_t>(__builtin_ctz(end_bits));
-      if (count_ < kMaxFields) fields_[count_++] = Span{text + start, i - start};
+      if (count < kMaxFields) fields_[count++] = Span{text + start, i - start};
+      count_ = count;
       return;
     }
   }
@@ -210,12 +184,13 @@ SentenceFields::SentenceFields(const char* text, size_t length) {
   for (; i < length; ++i) {
     const uint8_t c = split_char(text[i]);
     if (c == kEnd) break;
-    fields_[count_] = Span{text + start, i - start};
-    const bool kept = c == kSeparator && count_ < kMaxFields;
-    count_ += kept;
+    fields_[count] = Span{text + start, i - start};
+    const bool kept = c == kSeparator && count < kMaxFields;
+    count += kept;
     start = kept ? i + 1 : start;
   }
-  if (count_ < kMaxFields) fields_[count_++] = Span{text + start, i - start};
+  if (count < kMaxFields) fields_[count++] = Span{text + start, i - start};
+  count_ = count;
 }
 
 FieldText first_field(const char* text, size_t length) {

@@ -1,15 +1,18 @@
-// Real receiver captures fed byte by byte, as the data path does.
+// Real receiver captures fed byte by byte and in blocks, as the data path does.
 #include "lumo_nmea.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -154,6 +157,118 @@ TEST(NmeaCapture, RtkReceiver) {
   EXPECT_EQ(gga->sep.value, -31.442);
   EXPECT_EQ(gga->diffAge.value, 5.8);
   EXPECT_EQ(gga->diffStation.value, 2);
+}
+
+// Every byte the NMEA path leaves behind is held to digests recorded from a build known to be right: the
+// extractor's state at each sentence, the classified base, and the records of all nine parsers for every
+// sentence. Records are reused from sentence to sentence and start out full of junk, so a parser that leaves
+// any byte of an earlier record, or writes one it should not, changes a digest.
+constexpr uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+constexpr unsigned char kJunk = 0x5A;
+
+struct Digest {
+  uint64_t value = kFnvOffset;
+
+  template <typename T>
+  void add(const T& object) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&object);
+    for (size_t i = 0; i < sizeof(T); ++i) value = (value ^ bytes[i]) * kFnvPrime;
+  }
+};
+
+// One record per parser, reused from sentence to sentence as the front end does.
+using Records = std::tuple<LUMO_NMEA_Base_T, LUMO_NMEA_RMC_T, LUMO_NMEA_GGA_T, LUMO_NMEA_GNS_T, LUMO_NMEA_GSA_T,
+                           LUMO_NMEA_GSV_T, LUMO_NMEA_VTG_T, LUMO_NMEA_GLL_T, LUMO_NMEA_ZDA_T, LUMO_NMEA_GRS_T>;
+
+std::unique_ptr<Records> junk_records() {
+  auto records = std::make_unique<Records>();
+  std::apply([](auto&... record) { (std::memset(&record, kJunk, sizeof(record)), ...); }, *records);
+  return records;
+}
+
+template <typename Record, typename Parser>
+void parse_into(Records& records, Parser parser, const char* text, uint16_t len, Digest& digest) {
+  auto& record = std::get<Record>(records);
+  EXPECT_EQ(parser(&record, &std::get<LUMO_NMEA_Base_T>(records), text, len), LUMO_OK);
+  digest.add(record);
+}
+
+// The base, then every parser on the sentence whatever its type.
+void parse_everything(Records& r, const char* text, uint16_t len, Digest& digest) {
+  auto& base = std::get<LUMO_NMEA_Base_T>(r);
+  LUMO_Get_NMEA_Base(&base, text, len);
+  digest.add(base);
+  parse_into<LUMO_NMEA_RMC_T>(r, LUMO_Parser_RMC, text, len, digest);
+  parse_into<LUMO_NMEA_GGA_T>(r, LUMO_Parser_GGA, text, len, digest);
+  parse_into<LUMO_NMEA_GNS_T>(r, LUMO_Parser_GNS, text, len, digest);
+  parse_into<LUMO_NMEA_GSA_T>(r, LUMO_Parser_GSA, text, len, digest);
+  parse_into<LUMO_NMEA_GSV_T>(r, LUMO_Parser_GSV, text, len, digest);
+  parse_into<LUMO_NMEA_VTG_T>(r, LUMO_Parser_VTG, text, len, digest);
+  parse_into<LUMO_NMEA_GLL_T>(r, LUMO_Parser_GLL, text, len, digest);
+  parse_into<LUMO_NMEA_ZDA_T>(r, LUMO_Parser_ZDA, text, len, digest);
+  parse_into<LUMO_NMEA_GRS_T>(r, LUMO_Parser_GRS, text, len, digest);
+}
+
+// The stream handed over whole, as the block-fed front end does; the state is digested at every sentence.
+uint64_t stream_digest(const std::string& stream) {
+  auto records = junk_records();
+  LUMO_NMEA_StateMachine_T s;
+  LUMO_Init_NMEA_State(&s);
+  Digest digest;
+  const auto* data = reinterpret_cast<const uint8_t*>(stream.data());
+  for (size_t offset = 0; offset < stream.size();) {
+    size_t taken = 0;
+    const int result = LUMO_NMEA_Extract_Bytes(&s, data + offset, stream.size() - offset, &taken);
+    offset += taken;
+    if (s.done) {
+      digest.add(s);
+      parse_everything(*records, s.text, s.length, digest);
+    }
+    if (s.done || result != LUMO_OK) LUMO_Reset_NMEA_State(&s);
+  }
+  return digest.value;
+}
+
+// Texts given to the parsers directly: long, empty, odd and malformed fields, and sentences cut short.
+uint64_t texts_digest() {
+  const std::string long_field(300, 'x');
+  std::string over_long = "$GPGSV";
+  while (over_long.size() <= LUMO_NMEA_MAX_LENGTH + 10) over_long += ",12";
+  const char with_nul[] = "$GP\0GGA,1,2,3*00\r\n";
+  const std::vector<std::string> texts = {
+      "$GNGGA,092725.00,4717.11399,N,00833.91590,W,5,08,1.01,499.6,M,48.0,M,1.5,0133*5B\r\n",
+      "$GPGSV,4,4,13,32,10,320,21,1*5E\r\n",
+      "$GPGSV,3,1,12,01,02,003,04,05,06,007,08,09,10,011,12,13,14,015,16,17,18,019,20,7*00\r\n",
+      "$GPGSV,1,1,0,,,,,,,,,,,,,,,,,,,,,,,,,*00\r\n",
+      "$GNGNS,112257.00,3844.24011,N,00908.43828,W,AANDNRE,12,0.8,161.2,47.4,,,V*00\r\n",
+      "$GPZDA,000000,32,256,70000,-129,+7*00\r\n",
+      "$GPRMC," + long_field + ",A,-12.5e-3,+4.,.5,5.,..,-,+,0x1F*00\r\n",
+      "$GPGSA,A,3,12345678901234567890,+12,-0,0x1F,65535,65536,1.5e3,1e999,nan,inf,1,2,3,4*00\r\n",
+      "$GPGRS,120000.00,1,-0.1,0.2,,,,,,,,,,,4,F*00\r\n",
+      "$GPGRS,120000.00,1,1,2,3,4,5,6,7,8,9,10,11,12,6,0x0b*00\r\n",
+      "$GPVTG,,T,,M,0.0,N,0.0,K,N",
+      "$GPGLL,4916.45,N,12311.12,W,225444,A,A\r",
+      "",
+      "$",
+      "$GP",
+      "$GPGSV",
+      "*00\r\n",
+      over_long,
+      std::string(with_nul, sizeof(with_nul) - 1),
+  };
+  auto records = junk_records();
+  Digest digest;
+  for (const std::string& text : texts) {
+    parse_everything(*records, text.data(), static_cast<uint16_t>(text.size()), digest);
+  }
+  return digest.value;
+}
+
+TEST(NmeaCapture, EveryRecordByteAsRecorded) {
+  EXPECT_EQ(stream_digest(read_capture("ublox-zed-f9p-nmea.log")), 6865969496514774676u) << "multi-band capture";
+  EXPECT_EQ(stream_digest(read_capture("nmea-rtk.log")), 1842418121659502809u) << "RTK capture";
+  EXPECT_EQ(texts_digest(), 7400862424038497878u) << "odd texts";
 }
 
 }  // namespace
