@@ -9,6 +9,7 @@
 #include "imu_login_dialog.h"
 #include "imu_record_lines.h"
 #include "log_to_file_dialog.h"
+#include "queued_replot.h"
 #include "ui_output_plot.h"
 
 namespace {
@@ -30,6 +31,7 @@ QFont axisLabelFont(const QCustomPlot* plot) {
 
 OutPutPlot::OutPutPlot(QWidget* parent) : QMainWindow(parent), ui(new Ui::OutPutPlot) {
   ui->setupUi(this);
+  for (QCustomPlot* plot : {ui->widget_Acc, ui->widget_Ang}) dropQueuedReplot(plot);
   setWindowTitle(QStringLiteral("IMU Output View"));
   ui->widget_Acc->yAxis->setLabel(QStringLiteral("Acceleration[g]"));
   ui->widget_Ang->yAxis->setLabel(QStringLiteral("Angular rate[°/s]"));
