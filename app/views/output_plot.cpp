@@ -9,6 +9,7 @@
 #include "imu_login_dialog.h"
 #include "imu_record_lines.h"
 #include "log_to_file_dialog.h"
+#include "queued_replot.h"
 #include "ui_output_plot.h"
 
 namespace {
@@ -18,6 +19,15 @@ const QColor kBlue(QStringLiteral("#00AAFF"));
 const QColor kRed(QStringLiteral("#FF0000"));
 const QColor kGreen(QStringLiteral("#00AA00"));
 const QColor kBlack(QStringLiteral("#000000"));
+
+// Text, check mark and button text in the channel's colour, in every state.
+void colourText(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(role, colour);
+  }
+  widget->setPalette(palette);
+}
 
 QFont axisLabelFont(const QCustomPlot* plot) {
   QFont font = plot->font();
@@ -30,6 +40,7 @@ QFont axisLabelFont(const QCustomPlot* plot) {
 
 OutPutPlot::OutPutPlot(QWidget* parent) : QMainWindow(parent), ui(new Ui::OutPutPlot) {
   ui->setupUi(this);
+  for (QCustomPlot* plot : {ui->widget_Acc, ui->widget_Ang}) dropQueuedReplot(plot);
   setWindowTitle(QStringLiteral("IMU Output View"));
   ui->widget_Acc->yAxis->setLabel(QStringLiteral("Acceleration[g]"));
   ui->widget_Ang->yAxis->setLabel(QStringLiteral("Angular rate[°/s]"));
@@ -68,6 +79,26 @@ OutPutPlot::OutPutPlot(QWidget* parent) : QMainWindow(parent), ui(new Ui::OutPut
                       true,
                       true},
                      this);
+  // Through the palette: a style sheet on each of these three dozen widgets was parsed and polished for each
+  // view at start-up.
+  const struct {
+    QColor colour;
+    QVector<QWidget*> widgets;
+  } channelTexts[] = {
+      {kBlue,
+       {ui->checkBox_Xa, ui->label, ui->label_XAccMin, ui->label_XAccAvg, ui->label_XAccMax, ui->label_StdevACCX,
+        ui->checkBox_rX, ui->label_31, ui->label_XAngMin, ui->label_XAngAvg, ui->label_XAngMax, ui->label_StdevGYOX}},
+      {kRed,
+       {ui->checkBox_Ya, ui->label_2, ui->label_YAccMin, ui->label_YAccAvg, ui->label_YAccMax, ui->label_StdevACCY,
+        ui->checkBox_rY, ui->label_17, ui->label_YAngMin, ui->label_YAngAvg, ui->label_YAngMax, ui->label_StdevGYOY}},
+      {kGreen,
+       {ui->checkBox_Za, ui->label_3, ui->label_ZAccMin, ui->label_ZAccAvg, ui->label_ZAccMax, ui->label_StdevACCZ,
+        ui->checkBox_rZ, ui->label_19, ui->label_ZAngMin, ui->label_ZAngAvg, ui->label_ZAngMax, ui->label_StdevGYOZ}},
+  };
+  for (const auto& channel : channelTexts) {
+    for (QWidget* widget : channel.widgets) colourText(widget, channel.colour);
+  }
+
   intakeTimer = new QTimer(this);
   connect(intakeTimer, &QTimer::timeout, this, &OutPutPlot::timeToRePlot);
   connect(acc->timer, &QTimer::timeout, this, &OutPutPlot::timeToRePlotAcc);

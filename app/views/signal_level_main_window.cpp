@@ -6,6 +6,7 @@
 #include <qcustomplot.h>
 
 #include "gnss_systems.h"
+#include "queued_replot.h"
 #include "signal_form.h"
 #include "signal_rules.h"
 #include "ui_signal_level_main_window.h"
@@ -72,13 +73,7 @@ SignalLevelMainWindowClass::SignalLevelMainWindowClass(QWidget* parent)
   setWindowTitle(tr("GNSS Signal View"));
   setWindowIcon(QIcon(QStringLiteral(":/images/gnssSignal.png")));
 
-  pool.reserve(kFormPool);
-  for (int i = 0; i < kFormPool; ++i) {
-    // Made inside the row: a form moved there later would be restyled one by one.
-    auto* form = new SignalForm(ui->scrollAreaWidgetContents);
-    ui->horizontalLayout_14->addWidget(form, 0);
-    pool.append(form);
-  }
+  // The pool's bars go before this stretch when the window is first shown.
   ui->horizontalLayout_14->addStretch(0);
 
   ui->DispalyGroup->setExclusive(false);
@@ -91,10 +86,6 @@ SignalLevelMainWindowClass::SignalLevelMainWindowClass(QWidget* parent)
     chartBoxes[index]->setChecked(true);
   }
 
-  for (SignalForm* form : qAsConst(pool)) {
-    form->clear();
-    form->hide();
-  }
   // Collapsed: the band caption alone, in bold, reads "...".
   QFont font = ui->pushButtonBand->font();
   font.setWeight(QFont::Bold);
@@ -107,6 +98,27 @@ SignalLevelMainWindowClass::SignalLevelMainWindowClass(QWidget* parent)
 
 SignalLevelMainWindowClass::~SignalLevelMainWindowClass() { delete ui; }
 
+// Two windows with five hundred bars each are made at start-up, and a window that is never shown never needs
+// its bars; only placeSignals reads them, and only in a shown window.
+void SignalLevelMainWindowClass::ensurePool() {
+  if (!pool.isEmpty()) return;
+  pool.reserve(kFormPool);
+  for (int i = 0; i < kFormPool; ++i) {
+    // Made inside the row: a form moved there later would be restyled one by one.
+    auto* form = new SignalForm(ui->scrollAreaWidgetContents);
+    form->clear();
+    // Hidden before it joins the shown row, which would otherwise show it.
+    form->hide();
+    ui->horizontalLayout_14->insertWidget(i, form, 0);
+    pool.append(form);
+  }
+}
+
+void SignalLevelMainWindowClass::showEvent(QShowEvent* event) {
+  ensurePool();
+  QMainWindow::showEvent(event);
+}
+
 void SignalLevelMainWindowClass::setupCharts() {
   chartPlots = {ui->customPlotGPS, ui->customPlotGLO, ui->customPlotGAL, ui->customPlotBDS,
                 ui->customPlotQZS, ui->customPlotNAV, ui->customPlotSBAS};
@@ -115,6 +127,7 @@ void SignalLevelMainWindowClass::setupCharts() {
     plot->yAxis->setLabel(QString::fromLatin1(kChartOrder[index].axisLabel));
     plot->yAxis->setLabelColor(kChartOrder[index].labelColour);
     plot->yAxis->setRange(0, kLevelAxisTop);
+    dropQueuedReplot(plot);
   }
   for (QCustomPlot* plot : qAsConst(chartPlots)) chartBars.append(new QCPBars(plot->xAxis, plot->yAxis));
   for (QCustomPlot* plot : qAsConst(chartPlots)) {
@@ -151,6 +164,7 @@ bool SignalLevelMainWindowClass::isShown(int system, int satellite) const {
 
 void SignalLevelMainWindowClass::placeSignals() {
   if (!isVisible()) return;
+  ensurePool();
   double highest = 0;
   for (const sig_satinfo_s& entry : qAsConst(satelliteTable)) {
     for (const sat_entry_s& sat : entry.sats) {

@@ -12,6 +12,7 @@
 class QCPBars;
 class QCheckBox;
 class QCustomPlot;
+class QShowEvent;
 class SignalForm;
 
 namespace Ui {
@@ -38,12 +39,16 @@ class SignalLevelMainWindowClass : public QMainWindow {
   void placeSignals();
   void rebuildCharts();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private slots:
   void on_pushButtonBand_clicked();
 
  private:
   void updateSystemFilter();
   void setupCharts();
+  void ensurePool();
   // Under GPS and the combined talker, the box of the satellite's constellation decides; under the other
   // codes the chosen systems do.
   bool isShown(int system, int satellite) const;
@@ -57,5 +62,5 @@ class SignalLevelMainWindowClass : public QMainWindow {
   bool nmeaSignalIds = true;
   QSet<int> enabledSystems;
   QVector<QCheckBox*> chartBoxes;  // the constellation boxes in chart order
-  QVector<SignalForm*> pool;       // left to right
+  QVector<SignalForm*> pool;       // left to right; empty until the window is first shown
 };

@@ -266,4 +266,29 @@ TEST_F(ImuPlot, TheRecordBoxTogglesAndGetsEverySample) {
   EXPECT_TRUE(box->isHidden());
 }
 
+// Charts fed and plotted before the view was ever shown look, once it is, as those of a view shown all along.
+TEST(ImuPlotFirstShow, ChartsFedWhileHiddenShowAsThoseFedWhileShown) {
+  constexpr int kSamples = 130;
+  OutPutPlot hidden;
+  OutPutPlot shown;
+  for (OutPutPlot* view : {&hidden, &shown}) view->resize(1200, 615);
+  shown.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+  for (OutPutPlot* view : {&hidden, &shown}) {
+    view->resetRangeControls();
+    view->clearPlots();
+    for (int i = 0; i < kSamples; ++i) view->getParseDataHEX(made(i));
+    view->timeToRePlot();
+    view->timeToRePlotAcc();
+    view->timeToRePlotAng();
+  }
+  hidden.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+  QCoreApplication::processEvents();
+  for (const char* name : {"widget_Acc", "widget_Ang"}) {
+    EXPECT_EQ(hidden.findChild<QCustomPlot*>(name)->grab().toImage(), shown.findChild<QCustomPlot*>(name)->grab().toImage())
+        << name;
+  }
+}
+
 }  // namespace

@@ -177,6 +177,29 @@ TEST_F(SignalViewTest, HiddenWindowKeepsItsBarsAndEmptiesItsCharts) {
   for (int index = 0; index < kChartCount; ++index) EXPECT_EQ(chart(index).keyRange, QCPRange(-1, 1)) << index;
 }
 
+// A window first shown after an epoch reached it readies its bars then, and shows the next epoch as a window
+// shown all along does.
+TEST_F(SignalViewTest, AWindowFirstShownLateShowsTheNextEpochAsOneShownAllAlong) {
+  const QVector<sig_satinfo_s> sats = table({{1, 5, 1, 40, 100, 45}, {8, 11, 1, 10, 10, 30}, {4, 70, 3, 0, 0, 20}});
+  SignalLevelMainWindowClass late;
+  late.updateSatellites(sats, true);
+  showWindow(late);
+  EXPECT_EQ(late.findChildren<SignalForm*>().size(), SignalLevelMainWindowClass::kFormPool);
+  EXPECT_TRUE(shownForms(late).isEmpty());  // the epoch came while it was hidden
+
+  for (SignalLevelMainWindowClass* window : {&view, &late}) window->updateSatellites(sats, true);
+  EXPECT_EQ(view_test::barsOf(late).numbers, (QStringList{"5", "11", "70"}));
+  EXPECT_EQ(view_test::barsOf(late), view_test::barsOf(view));
+  for (int index = 0; index < kChartCount; ++index) {
+    EXPECT_EQ(view_test::chartOf(late, index).bands, chart(index).bands) << index;
+  }
+  view_test::settle();
+  const auto row = [](const SignalLevelMainWindowClass& window) {
+    return window.findChild<QWidget*>(QStringLiteral("scrollAreaWidgetContents"))->grab().toImage();
+  };
+  EXPECT_EQ(row(late), row(view));
+}
+
 TEST_F(SignalViewTest, BandButtonExpandsOneWindowOnly) {
   SignalLevelMainWindowClass second;
   showWindow(second);
