@@ -1,6 +1,9 @@
 #include "filter_options_dialog.h"
 
 #include <QSettings>
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "log_plot_settings.h"
 #include "private_files.h"
@@ -40,8 +43,15 @@ void FilterOptionsDialog::takeThresholds() {
 void FilterOptionsDialog::saveSettings() {
   dv::touchPrivateFile(settingsPath());  // the program's settings are for its user alone
   QSettings settings(settingsPath(), QSettings::IniFormat);
-  settings.setValue(kElevationKey, ui->spinBox_Elevation->text());
-  settings.setValue(kCn0Key, ui->spinBox_SNRCNo->text());
+  const std::pair<const QString&, QString> entries[] = {{kElevationKey, ui->spinBox_Elevation->text()},
+                                                        {kCn0Key, ui->spinBox_SNRCNo->text()}};
+  // A write locks the file and syncs it to the disk twice; a file that holds the values already is left alone,
+  // as it is at nearly every start.
+  const bool held = std::all_of(std::begin(entries), std::end(entries), [&settings](const auto& entry) {
+    return settings.contains(entry.first) && settings.value(entry.first).toString() == entry.second;
+  });
+  if (held) return;
+  for (const auto& [key, text] : entries) settings.setValue(key, text);
 }
 
 void FilterOptionsDialog::loadSettings() {

@@ -2,10 +2,12 @@
 #include "logplot_mainwindow.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QMenu>
 #include <QTimer>
 #include <qcustomplot.h>
 
+#include "deferred_scroll_area.h"
 #include "filter_options_dialog.h"
 #include "log_plot_graph.h"
 #include "ui_logPlot_MainWindow.h"
@@ -180,13 +182,16 @@ void logPlot_MainWindow::buildWidgetLists() {
       ui->checkBox_MSAS,
       ui->checkBox_GAGAN
   };
+  // One walk over the window's few hundred labels: a search by name per label would walk them all each time.
+  QHash<QString, QLabel*> labelsByName;
+  for (QLabel* label : findChildren<QLabel*>()) labelsByName.insert(label->objectName(), label);
   for (int i = 0; i < logplot::kSignalCurves; ++i) {
     const QString number = QString::number(i);
-    cnoLabels.append(findChild<QLabel*>(QStringLiteral("label_CNo_") + number));
-    avgLabels.append(findChild<QLabel*>(QStringLiteral("label_AVG_") + number));
-    maxLabels.append(findChild<QLabel*>(QStringLiteral("label_MAX_") + number));
-    minLabels.append(findChild<QLabel*>(QStringLiteral("label_MIN_") + number));
-    swatchLabels.append(findChild<QLabel*>(QStringLiteral("label_C_") + QString::number(i + 1)));
+    cnoLabels.append(labelsByName.value(QStringLiteral("label_CNo_") + number));
+    avgLabels.append(labelsByName.value(QStringLiteral("label_AVG_") + number));
+    maxLabels.append(labelsByName.value(QStringLiteral("label_MAX_") + number));
+    minLabels.append(labelsByName.value(QStringLiteral("label_MIN_") + number));
+    swatchLabels.append(labelsByName.value(QStringLiteral("label_C_") + QString::number(i + 1)));
   }
 }
 
@@ -289,6 +294,11 @@ void logPlot_MainWindow::dragEnterEvent(QDragEnterEvent* event) { acceptUrlDrag(
 void logPlot_MainWindow::on_pushButton_clicked() { setSidePanelVisible(sidePanelToggle); }
 
 void logPlot_MainWindow::setSidePanelVisible(bool show) {
+  // The pages' contents, hidden since start, are laid out in their scroll areas when the panel is first shown.
+  if (show) {
+    ui->scrollArea_CNo->takeContent();
+    ui->scrollArea->takeContent();
+  }
   ui->pushButton->setText(show ? QStringLiteral("<") : QStringLiteral(">"));
   ui->tabWidget->setVisible(show);
   sidePanelToggle = !show;

@@ -1,8 +1,10 @@
 #include "gnss_systems.h"
 
 #include <QIcon>
-#include <QPixmap>
+#include <QString>
 #include <array>
+
+#include "icon_on_first_use.h"
 
 namespace gnss {
 
@@ -40,11 +42,12 @@ const char* badgeResource(int system) {
 
 const QIcon& badgeIcon(int system) {
   // Never freed: static pictures would otherwise be destroyed after the application object is gone. Read as
-  // pixmaps, the files are decoded once for these icons and the sky map's badges alike (the pixmap cache).
+  // pixmaps when first drawn, the files are decoded once for these icons and the sky map's badges alike (the
+  // pixmap cache).
   static const auto* const icons = [] {
-    auto* decoded = new std::array<QIcon, kSystemCount + 1>;
-    for (int i = 0; i < kSystemCount; ++i) (*decoded)[i] = QIcon(QPixmap(QString::fromLatin1(kPictures[i].badge)));
-    return decoded;
+    auto* badges = new std::array<QIcon, kSystemCount + 1>;
+    for (int i = 0; i < kSystemCount; ++i) (*badges)[i] = iconOnFirstUse(QString::fromLatin1(kPictures[i].badge));
+    return badges;
   }();
   const Pictures* pictures = picturesOf(system);
   return (*icons)[pictures != nullptr ? static_cast<int>(pictures - kPictures) : kSystemCount];

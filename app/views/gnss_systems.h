@@ -22,8 +22,8 @@ constexpr int kSystems[kSystemCount] = {kGps, kSbas, kGlonass, kGalileo, kQzss, 
 
 // The round badge of a constellation (":/images/DM_..._Cycle.png"); null for any other code.
 const char* badgeResource(int system);
-// The badge as an icon, decoded once for the whole run and shared by every view that shows it; an empty icon for
-// any other code.
+// The badge as an icon, decoded once for the whole run when first drawn and shared by every view that shows it;
+// an empty icon for any other code.
 const QIcon& badgeIcon(int system);
 // The 24 x 1000 bar image of a constellation (":/images/long....jpg"); null for any other code.
 const char* barResource(int system);

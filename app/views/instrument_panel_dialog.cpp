@@ -50,9 +50,6 @@ QString InstrumentPanelDialog::imagePath(Image image) {
 
 InstrumentPanelDialog::InstrumentPanelDialog(QWidget* parent) : QDialog(parent), ui(new Ui::InstrumentPanelDialog) {
   ui->setupUi(this);
-  for (int image = 0; image < kImageCount; ++image) {
-    renderers[image] = std::make_unique<QSvgRenderer>(imagePath(static_cast<Image>(image)));
-  }
 }
 
 InstrumentPanelDialog::~InstrumentPanelDialog() { delete ui; }
@@ -84,7 +81,17 @@ void InstrumentPanelDialog::resizeEvent(QResizeEvent* event) {
   update();
 }
 
+// Parsing the images is most of what making a dashboard costs: the program makes its dashboards at start and
+// shows them only when asked, so the images are read when a dashboard is first drawn.
+void InstrumentPanelDialog::loadImages() {
+  if (renderers[0] != nullptr) return;
+  for (int image = 0; image < kImageCount; ++image) {
+    renderers[image] = std::make_unique<QSvgRenderer>(imagePath(static_cast<Image>(image)));
+  }
+}
+
 void InstrumentPanelDialog::paintEvent(QPaintEvent*) {
+  loadImages();
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);

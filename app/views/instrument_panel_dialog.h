@@ -50,10 +50,12 @@ class InstrumentPanelDialog : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void loadImages();
+
   double speedKmh = 0;
   double altitudeMetres = 0;
   double headingDegrees = 0;
   InstrumentAngles needles;
-  std::array<std::unique_ptr<QSvgRenderer>, kImageCount> renderers;  // built once; the images never change
+  std::array<std::unique_ptr<QSvgRenderer>, kImageCount> renderers;  // read at the first paint; they never change
   Ui::InstrumentPanelDialog* ui;
 };

@@ -93,8 +93,12 @@ void drawCenteredText(QPainter& painter, int x, int y, const QString& text, cons
   painter.translate(-x, -y);
 }
 
-SkyMap::SkyMap(QWidget* parent) : QWidget(parent) {
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+SkyMap::SkyMap(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding); }
+
+// Decoding the badges is most of what making the view costs; the program makes it at start and shows it only
+// when asked, so they are read when it is first drawn.
+void SkyMap::loadBadges() {
+  if (!constellationIcons.isEmpty()) return;
   for (const int system : gnss::kSystems) {
     const QPixmap badge(QString::fromLatin1(gnss::badgeResource(system)));
     constellationIcons.insert(
@@ -105,6 +109,7 @@ SkyMap::SkyMap(QWidget* parent) : QWidget(parent) {
 SkyMap::~SkyMap() = default;
 
 void SkyMap::paintEvent(QPaintEvent*) {
+  loadBadges();
   radius = skyRadius(width(), height());
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);

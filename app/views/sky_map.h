@@ -59,7 +59,8 @@ class SkyMap : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void loadBadges();
   void drawSatellites(QPainter& painter);
 
-  QMap<int, QPixmap> constellationIcons;
+  QMap<int, QPixmap> constellationIcons;  // read at the first paint
 };

@@ -3,6 +3,7 @@
 #include <QIcon>
 
 #include "gnss_systems.h"
+#include "icon_on_first_use.h"
 #include "signal_rules.h"
 #include "sky_map.h"
 #include "ui_sky_view_widget.h"
@@ -29,7 +30,7 @@ SkyViewWidget::SkyViewWidget(QWidget* parent)
       ui(new Ui::SkyViewWidget),
       enabledSystems(std::begin(gnss::kSystems), std::end(gnss::kSystems)) {
   ui->setupUi(this);
-  setWindowIcon(QIcon(QStringLiteral(":/images/skyMap_windows_background.png")));
+  setWindowIcon(iconOnFirstUse(QStringLiteral(":/images/skyMap_windows_background.png")));
   skyMap = new SkyMap;
   ui->horizontalLayout->addWidget(skyMap, 0);
   ui->DispalyGroup->setExclusive(false);

@@ -53,6 +53,20 @@ TEST_F(FilterOptionsTest, EveryRunStartsWithoutThresholds) {
   EXPECT_EQ(spin(dialog, "spinBox_SNRCNo")->maximum(), 99);
 }
 
+// A file that holds no thresholds already is not written again: a write would drop the user's comment.
+TEST_F(FilterOptionsTest, AFileWithoutThresholdsIsLeftAsItIs) {
+  const QByteArray untouched = "; kept by hand\n[General]\nSatElev=-1\nSatCN0=-1\n";
+  QFile file(FilterOptionsDialog::settingsPath());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(untouched);
+  file.close();
+  FilterOptionsDialog dialog;
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), untouched);
+  EXPECT_EQ(dialog.minSatElev, -1);
+  EXPECT_EQ(spin(dialog, "spinBox_SNRCNo")->value(), -1);
+}
+
 TEST_F(FilterOptionsTest, OkAndApplyTakeTheValuesCancelKeepsThem) {
   FilterOptionsDialog dialog;
   dialog.show();

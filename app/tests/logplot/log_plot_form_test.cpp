@@ -10,7 +10,9 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 
+#include "deferred_scroll_area.h"
 #include "log_plot_fixture.h"
 
 namespace logplot_test {
@@ -404,6 +406,39 @@ TEST_F(LogPlotTest, TheSidePanelPagesTakeTheirBackgroundWhenFirstShown) {
   window->setSidePanelVisible(true);
   EXPECT_EQ(plots->styleSheet(), white);
   EXPECT_EQ(signalPage->styleSheet(), white);
+}
+
+// The side panel's pages take their content when the panel is first shown: a window given a recording before
+// that shows both pages as a window whose pages had their content from the start.
+TEST_F(LogPlotTest, APanelFilledBeforeItsFirstShowLooksAsOneFilledFromTheStart) {
+  const QVector<nmea_s> epochs = view_test::zedF9pEpochs();
+  logPlot_MainWindow fromStart;
+  for (const char* page : {"scrollArea_CNo", "scrollArea"}) {
+    static_cast<DeferredScrollArea*>(fromStart.findChild<QScrollArea*>(QLatin1String(page)))->takeContent();
+  }
+  for (logPlot_MainWindow* fed : {&fromStart, window.get()}) {
+    fed->analysisMode = true;  // a whole file, in the mode that shows every y mode
+    fed->setAnalysisMode(false);
+    fed->resize(1308, 680);
+    fed->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fed));
+    fed->setEpochList(epochs.toList(), 0);
+    fed->setSidePanelVisible(true);
+  }
+  // The panel is as wide as its widest page needs: both pages hold their content once it is shown.
+  EXPECT_EQ(widget<QScrollArea>("scrollArea_CNo")->widget(), widget<QWidget>("scrollAreaWidgetContents"));
+  EXPECT_EQ(widget<QScrollArea>("scrollArea")->widget(), widget<QWidget>("scrollAreaWidgetContents_5"));
+  QTabWidget* panels[] = {fromStart.findChild<QTabWidget*>(QStringLiteral("tabWidget")),
+                          widget<QTabWidget>("tabWidget")};
+  // Each y mode lays the boxes of the Signals page out anew.
+  for (const char* mode : {"radioButton_CNo", "radioButton_View", "radioButton_Used", "radioButton_FBCEP"}) {
+    for (QTabWidget* panel : panels) panel->findChild<QRadioButton*>(QLatin1String(mode))->click();
+    for (const int page : {0, 1}) {
+      for (QTabWidget* panel : panels) panel->setCurrentIndex(page);
+      QCoreApplication::processEvents();  // the pages' layouts settle
+      EXPECT_EQ(panels[1]->grab().toImage(), panels[0]->grab().toImage()) << mode << " " << page;
+    }
+  }
 }
 
 TEST_F(LogPlotTest, ClosingStopsTheTimersAndHides) {

@@ -63,6 +63,19 @@ TEST(InstrumentPanel, ImagesHaveTheSizesTheDrawingExpects) {
   }
 }
 
+// The images are read at a dashboard's first paint: data given while it was hidden is drawn, once it is shown, as
+// on a dashboard that was on the screen when the data came.
+TEST(InstrumentPanel, DataGivenWhileHiddenIsDrawnAtTheFirstShow) {
+  InstrumentPanelDialog onScreen, hidden;
+  for (InstrumentPanelDialog* panel : {&onScreen, &hidden}) panel->resize(1000, 235);
+  onScreen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&onScreen));
+  for (InstrumentPanelDialog* panel : {&onScreen, &hidden}) panel->setData(100, 12345.6, 45);
+  hidden.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+  EXPECT_EQ(hidden.grab().toImage(), onScreen.grab().toImage());
+}
+
 class InstrumentPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -157,6 +157,20 @@ TEST_F(SkyViewTest, BoxesChooseWhatTheNextUpdatePlots) {
   EXPECT_EQ(plotted(), (std::vector<Plotted>{{1, 5, 10, 10}}));
 }
 
+// The badges are read when a map is first drawn: a view given satellites while hidden shows, once shown, the
+// picture of a view that was on the screen when they came.
+TEST_F(SkyViewTest, SatellitesGivenWhileHiddenAreDrawnAtTheFirstShow) {
+  const QVector<sig_satinfo_s> sats =
+      table({{16, 195, 1, 45, 90, 40}, {32, 20, 1, 60, 225, 40}, {8, 11, 1, 20, 330, 40}});
+  SkyViewWidget hidden;
+  hidden.resize(kWidth, kHeight);
+  for (SkyViewWidget* fed : {&view, &hidden}) fed->updateSatellites(sats);
+  hidden.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+  view_test::settle();
+  EXPECT_EQ(hidden.grab().toImage(), view.grab().toImage());
+}
+
 TEST_F(SkyViewTest, BadgeDrawnAtTheSatellitesPlace) {
   struct Badge {
     int system;
