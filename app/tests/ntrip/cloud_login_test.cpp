@@ -107,6 +107,8 @@ class CloudLoginTest : public ntrip_test::ClientFolderTest {
   }
 
   static constexpr int kShortReplyWaitMs = 2000;
+  // A step of a login may take as long as the client gives an exchange with the service before it gives up.
+  static constexpr int kLoginStepMs = NTRIP_Client::kCloudTransferMs + kWaitForMs;
 };
 
 TEST_F(CloudLoginTest, PlainRequestsGoToTheCasterTheServiceNames) {
@@ -120,7 +122,7 @@ TEST_F(CloudLoginTest, PlainRequestsGoToTheCasterTheServiceNames) {
   logIn(account);
   // Two requests to the service over TLS, then the caster: each step as slow as a loaded machine makes it.
   ASSERT_TRUE(waitForSteps([&] { return caster.streamsBegun() == 1 && toModule.count() > 0; },
-                           [&] { return loginSteps(service, caster); }))
+                           [&] { return loginSteps(service, caster); }, kLoginStepMs))
       << pane().toStdString();
 
   const QList<ntrip_test::ServiceRequest> requests = service.requests();
@@ -160,7 +162,8 @@ TEST_F(CloudLoginTest, SealedRequestsWhenTheServiceAsksForThem) {
     return uploaded;
   };
   ASSERT_TRUE(waitForSteps([&] { return uploadedNow().count("\r\n") >= 2; },
-                           [&] { return std::make_tuple(loginSteps(service, caster), uploadedNow().size()); }))
+                           [&] { return std::make_tuple(loginSteps(service, caster), uploadedNow().size()); },
+                           kLoginStepMs))
       << pane().toStdString();
   ASSERT_EQ(caster.streamsBegun(), 1);
   const QByteArray request = caster.requests().value(0);
@@ -341,7 +344,8 @@ TEST_F(CloudLoginTest, NoSecretReachesALogAStreamOrAFile) {
   }();
   client->updateGGA(kModuleGga);
   logIn(account);
-  const bool streamed = waitForSteps([&] { return !caster.uploads().isEmpty(); }, [&] { return loginSteps(service, caster); });
+  const bool streamed =
+      waitForSteps([&] { return !caster.uploads().isEmpty(); }, [&] { return loginSteps(service, caster); }, kLoginStepMs);
   const QString paneText = pane();
   client.reset();
   const QByteArray written = out.end() + err.end();
