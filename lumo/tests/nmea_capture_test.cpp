@@ -1,6 +1,8 @@
 // Real receiver captures fed byte by byte and in blocks, as the data path does.
 #include "lumo_nmea.h"
 
+#include "byte_digest.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -163,19 +165,8 @@ TEST(NmeaCapture, RtkReceiver) {
 // extractor's state at each sentence, the classified base, and the records of all nine parsers for every
 // sentence. Records are reused from sentence to sentence and start out full of junk, so a parser that leaves
 // any byte of an earlier record, or writes one it should not, changes a digest.
-constexpr uint64_t kFnvOffset = 14695981039346656037ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr unsigned char kJunk = 0x5A;
-
-struct Digest {
-  uint64_t value = kFnvOffset;
-
-  template <typename T>
-  void add(const T& object) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&object);
-    for (size_t i = 0; i < sizeof(T); ++i) value = (value ^ bytes[i]) * kFnvPrime;
-  }
-};
+using Digest = lumo_test::ByteDigest;
 
 // One record per parser, reused from sentence to sentence as the front end does.
 using Records = std::tuple<LUMO_NMEA_Base_T, LUMO_NMEA_RMC_T, LUMO_NMEA_GGA_T, LUMO_NMEA_GNS_T, LUMO_NMEA_GSA_T,
@@ -191,14 +182,14 @@ template <typename Record, typename Parser>
 void parse_into(Records& records, Parser parser, const char* text, uint16_t len, Digest& digest) {
   auto& record = std::get<Record>(records);
   EXPECT_EQ(parser(&record, &std::get<LUMO_NMEA_Base_T>(records), text, len), LUMO_OK);
-  digest.add(record);
+  digest.add_value(record);
 }
 
 // The base, then every parser on the sentence whatever its type.
 void parse_everything(Records& r, const char* text, uint16_t len, Digest& digest) {
   auto& base = std::get<LUMO_NMEA_Base_T>(r);
   LUMO_Get_NMEA_Base(&base, text, len);
-  digest.add(base);
+  digest.add_value(base);
   parse_into<LUMO_NMEA_RMC_T>(r, LUMO_Parser_RMC, text, len, digest);
   parse_into<LUMO_NMEA_GGA_T>(r, LUMO_Parser_GGA, text, len, digest);
   parse_into<LUMO_NMEA_GNS_T>(r, LUMO_Parser_GNS, text, len, digest);
@@ -222,12 +213,12 @@ uint64_t stream_digest(const std::string& stream) {
     const int result = LUMO_NMEA_Extract_Bytes(&s, data + offset, stream.size() - offset, &taken);
     offset += taken;
     if (s.done) {
-      digest.add(s);
+      digest.add_value(s);
       parse_everything(*records, s.text, s.length, digest);
     }
     if (s.done || result != LUMO_OK) LUMO_Reset_NMEA_State(&s);
   }
-  return digest.value;
+  return digest.value();
 }
 
 // Texts given to the parsers directly: long, empty, odd and malformed fields, and sentences cut short.
@@ -262,7 +253,7 @@ uint64_t texts_digest() {
   for (const std::string& text : texts) {
     parse_everything(*records, text.data(), static_cast<uint16_t>(text.size()), digest);
   }
-  return digest.value;
+  return digest.value();
 }
 
 TEST(NmeaCapture, EveryRecordByteAsRecorded) {

@@ -9,6 +9,8 @@
 #include "lumo_rtcm3_station.h"
 #include "rtcm3_stream.hpp"
 
+#include "byte_digest.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -25,23 +27,7 @@ constexpr uint32_t kMsmNumbering = 10;
 constexpr uint32_t kMsm4Kind = 4;
 constexpr uint32_t kMsm7Kind = 7;
 
-// FNV-1a over bytes.
-class Digest {
- public:
-  void add(const void* data, size_t size) {
-    constexpr uint64_t kPrime = 0x100000001b3u;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < size; ++i) value_ = (value_ ^ bytes[i]) * kPrime;
-  }
-  template <typename T>
-  void add_value(const T& value) {
-    add(&value, sizeof(value));
-  }
-  uint64_t value() const { return value_; }
-
- private:
-  uint64_t value_ = 0xcbf29ce484222325u;
-};
+using Digest = lumo_test::ByteDigest;
 
 // A list's count, whether it frees by free(), and its elements' bytes in order; its links are addresses.
 template <typename Element>
