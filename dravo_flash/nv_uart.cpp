@@ -87,12 +87,13 @@ int read_bytes(int port, std::uint8_t* buffer, int count, int timeout_ms, bool g
   int got = 0;
   while (got < count) {
     const std::uint64_t now = nv_clock::now_us();
-    if (now >= deadline) break;
+    // A reader held up past its time-out (a busy machine) still takes what the line holds, without waiting.
+    const bool late = now >= deadline;
     const bool in_gap = gap_ends_read && got > 0;
-    const std::uint64_t wait = in_gap ? std::min(deadline - now, kReadGapUs) : deadline - now;
+    const std::uint64_t wait = late ? 0 : in_gap ? std::min(deadline - now, kReadGapUs) : deadline - now;
     const wait_result result = backend().wait(port, false, wait);
     if (result == wait_result::timed_out) {
-      if (in_gap) break;
+      if (in_gap || late) break;
       continue;
     }
     const long moved = result == wait_result::ready

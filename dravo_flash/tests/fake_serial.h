@@ -18,11 +18,17 @@ namespace flash_test {
 
 class fake_clock final : public nv_clock::clock_source {
  public:
-  std::uint64_t now_us() override { return now; }
+  std::uint64_t now_us() override {
+    const std::uint64_t read = now;
+    now += held_up_us;
+    return read;
+  }
   void sleep_us(std::uint64_t us) override { now += us; }
   std::uint64_t system_us(std::uint64_t us) override { return us; }
 
   std::uint64_t now = 1000000;
+  // A process the machine holds up: every look at the clock finds this much more time gone.
+  std::uint64_t held_up_us = 0;
 };
 
 class fake_serial final : public serial_backend {

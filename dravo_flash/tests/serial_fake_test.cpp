@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <asm/termbits.h>
 #include <string>
 
@@ -159,6 +160,21 @@ TEST_F(SerialLayer, LevelsAndRatesReportRefusedSettings) {
   line.serial.get_fails = false;
   line.serial.set_fails = true;
   EXPECT_EQ(serial_change_br(port, kBaud), -2);
+  serial_close(port);
+}
+
+TEST_F(SerialLayer, AReaderHeldUpPastItsTimeOutTakesWhatTheLineHolds) {
+  const int port = open_with(1, 1);
+  const std::vector<std::uint8_t> reply{0xAA, 0xFC, 0x01};
+  constexpr int kTimeoutMs = 10;
+  line.clock.held_up_us = 20000;  // twice the time-out at every look at the clock
+  std::uint8_t buffer[8];
+  line.serial.receive(reply.data(), reply.size());
+  EXPECT_EQ(serial_read(port, buffer, sizeof buffer, kTimeoutMs), 3);
+  EXPECT_TRUE(std::equal(reply.begin(), reply.end(), buffer));
+  line.serial.receive(reply.data(), reply.size());
+  EXPECT_EQ(serial_read_until(port, buffer, sizeof buffer, kTimeoutMs), 3);
+  EXPECT_EQ(serial_read(port, buffer, sizeof buffer, kTimeoutMs), 0) << "an empty line is still a time-out";
   serial_close(port);
 }
 
