@@ -244,7 +244,9 @@ TEST_F(MainWindowTest, ActionAndMenuIconsDrawTheirFilesPictures) {
       {"menuDefault_Layout", {{":/images/DefaultLayout.svg"}}},
       {"menuSwitch_Online_Map", {{":/images/switch.svg"}}},
       {"actionAbout", {{":/images/posInfo.png"}}},
-      {"actionConnect", {{":/images/disconnect.png", QIcon::Selected, QIcon::Off}, {":/images/connect.png", QIcon::Selected, QIcon::On}}},
+      {"actionConnect",
+       {{":/images/disconnect.png", QIcon::Selected, QIcon::Off},
+        {":/images/connect.png", QIcon::Selected, QIcon::On}}},
       {"actionDeviceInfo", {{":/images/settings.png"}}},
       {"actionQuit", {{":/images/application-exit.png"}}},
       {"actionDeviation", {{":/images/trace.png"}}},
@@ -281,7 +283,10 @@ TEST_F(MainWindowTest, ActionAndMenuIconsDrawTheirFilesPictures) {
       {"actionReboot", {{":/images/restart.svg"}}},
       {"actionUser_Layout", {{":/images/DefaultLayout1.svg"}}},
       {"actionR_d_Layout", {{":/images/DefaultLayout2.svg"}}},
-      {"actionLogging", {{":/images/Logging_1.png"}, {":/images/Logging.svg", QIcon::Active, QIcon::On}, {":/images/Logging.svg", QIcon::Selected, QIcon::On}}},
+      {"actionLogging",
+       {{":/images/Logging_1.png"},
+        {":/images/Logging.svg", QIcon::Active, QIcon::On},
+        {":/images/Logging.svg", QIcon::Selected, QIcon::On}}},
       {"actionModuleInfomation", {{":/images/Advanced.svg"}}},
       {"actionGNSS_Signal_View_2", {{":/images/gnssSignal.png"}}},
       {"actionSky_View_2", {{":/images/skyMap_windows_background.png"}}},
@@ -300,12 +305,14 @@ TEST_F(MainWindowTest, ActionAndMenuIconsDrawTheirFilesPictures) {
     for (const IconFile& file : cell.files) read.addFile(file.path, QSize(), file.mode, file.state);
     for (const IconFile& file : cell.files) {
       for (const QSize& size : {toolBarSize, QSize(menuExtent, menuExtent)}) {
-        EXPECT_EQ(shown.pixmap(size, file.mode, file.state).toImage(), read.pixmap(size, file.mode, file.state).toImage())
+        EXPECT_EQ(shown.pixmap(size, file.mode, file.state).toImage(),
+                  read.pixmap(size, file.mode, file.state).toImage())
             << cell.name << " " << file.path.toStdString();
       }
     }
   }
-  EXPECT_EQ(window->windowIcon().pixmap(menuExtent).toImage(), QIcon(":/images/Nolvex.ico").pixmap(menuExtent).toImage());
+  EXPECT_EQ(window->windowIcon().pixmap(menuExtent).toImage(),
+            QIcon(":/images/Nolvex.ico").pixmap(menuExtent).toImage());
 }
 
 TEST_F(MainWindowTest, StartsWithModuleAndSecondAntennaActionsHidden) {
