@@ -6,10 +6,12 @@
 #include <QMenu>
 #include <QTimer>
 #include <qcustomplot.h>
+#include <utility>
 
 #include "deferred_scroll_area.h"
 #include "filter_options_dialog.h"
 #include "log_plot_graph.h"
+#include "text_colour.h"
 #include "ui_logPlot_MainWindow.h"
 #include "url_drag.h"
 #include "when_first_shown.h"
@@ -28,10 +30,80 @@ const QString kDisabledBoxStyle = QStringLiteral("color: rgb(170, 170, 170)");
 const char* const kSidePanelSheet = "background-color: rgb(255, 255, 255);";
 // Menus of the menu bar hidden at first: File, View and Help.
 constexpr int kHiddenMenus[] = {0, 1, 3};
+
+// Each line's check box captioned in the line's colour through its palette: a style sheet on each of these 61
+// boxes was parsed and polished for both windows at start-up.
+void colourCurveBoxes(const Ui_logPlot_MainWindow& ui) {
+  const std::pair<QCheckBox*, QColor> boxColours[] = {
+      {ui.checkBox_GQALL, QColor(119, 0, 119)},
+      {ui.checkBox_GQL1CA, QColor(122, 0, 153)},
+      {ui.checkBox_GQL1CD, QColor(255, 62, 255)},
+      {ui.checkBox_GQL1CP, QColor(204, 0, 255)},
+      {ui.checkBox_GQLIS, QColor(227, 142, 255)},
+      {ui.checkBox_GQL2CM, QColor(85, 0, 136)},
+      {ui.checkBox_GQL2CL, QColor(153, 0, 255)},
+      {ui.checkBox_GQL5I, QColor(210, 142, 255)},
+      {ui.checkBox_GQL5Q, QColor(232, 204, 255)},
+      {ui.checkBox_GQL6D, QColor(159, 136, 255)},
+      {ui.checkBox_GQL6E, QColor(153, 153, 255)},
+      {ui.checkBox_GLALL, QColor(136, 102, 0)},
+      {ui.checkBox_GLG1CA, QColor(221, 170, 0)},
+      {ui.checkBox_GLG1P, QColor(255, 221, 85)},
+      {ui.checkBox_GLG2CA, QColor(238, 238, 0)},
+      {ui.checkBox_GLG2P, QColor(189, 183, 107)},
+      {ui.checkBox_WAAS, QColor(0, 0, 205)},
+      {ui.checkBox_SDCM, QColor(255, 215, 0)},
+      {ui.checkBox_EGNOS, QColor(143, 188, 143)},
+      {ui.checkBox_BDSBAS, QColor(255, 0, 0)},
+      {ui.checkBox_MSAS, QColor(199, 21, 133)},
+      {ui.checkBox_GAGAN, QColor(128, 0, 128)},
+      {ui.checkBox_GAALL, QColor(0, 100, 0)},
+      {ui.checkBox_GaE5a, QColor(46, 139, 87)},
+      {ui.checkBox_GaE5b, QColor(60, 179, 113)},
+      {ui.checkBox_GaE5ab, QColor(154, 205, 50)},
+      {ui.checkBox_GaE6A, QColor(0, 255, 0)},
+      {ui.checkBox_GaE6BC, QColor(124, 252, 0)},
+      {ui.checkBox_GaL1A, QColor(173, 255, 47)},
+      {ui.checkBox_GaL1BC, QColor(144, 238, 144)},
+      {ui.checkBox_BlackLine, QColor(220, 20, 60)},
+      {ui.checkBox_GIALL, QColor(140, 0, 68)},
+      {ui.checkBox_GIL5SPS, QColor(255, 183, 221)},
+      {ui.checkBox_GISSPS, QColor(162, 0, 85)},
+      {ui.checkBox_GIL5RS, QColor(255, 0, 136)},
+      {ui.checkBox_GISRS, QColor(255, 68, 170)},
+      {ui.checkBox_GIL1SPS, QColor(255, 136, 194)},
+      {ui.checkBox_GPSL5I, QColor(85, 85, 255)},
+      {ui.checkBox_GPSL1CA, QColor(72, 61, 139)},
+      {ui.checkBox_GPSL1PY, QColor(0, 0, 205)},
+      {ui.checkBox_GPSL2PY, QColor(100, 149, 237)},
+      {ui.checkBox_GPSL2CM, QColor(0, 191, 255)},
+      {ui.checkBox_GPALL, QColor(85, 0, 221)},
+      {ui.checkBox_GPSL1M, QColor(30, 144, 255)},
+      {ui.checkBox_GPSL2CL, QColor(135, 206, 250)},
+      {ui.checkBox_GPSL5Q, QColor(173, 216, 230)},
+      {ui.checkBox_GBALL, QColor(136, 0, 0)},
+      {ui.checkBox_BDSB1I, QColor(204, 0, 0)},
+      {ui.checkBox_BDSB1Q, QColor(255, 51, 51)},
+      {ui.checkBox_BDSB1C, QColor(255, 136, 136)},
+      {ui.checkBox_BDSB1A, QColor(164, 45, 0)},
+      {ui.checkBox_BDSB2a, QColor(255, 85, 17)},
+      {ui.checkBox_BDSB2b, QColor(255, 164, 136)},
+      {ui.checkBox_BDSB2ab, QColor(187, 85, 0)},
+      {ui.checkBox_BDSB3I, QColor(238, 119, 0)},
+      {ui.checkBox_BDSB3Q, QColor(255, 170, 51)},
+      {ui.checkBox_BDSB3A, QColor(255, 187, 102)},
+      {ui.checkBox_BDSB2I, QColor(255, 221, 170)},
+      {ui.checkBox_BDSB2Q, QColor(255, 204, 204)},
+      {ui.checkBox_GrandMean, QColor(0, 0, 0)},
+      {ui.checkBox_Status, QColor(0, 255, 255)},
+  };
+  for (const auto& [box, colour] : boxColours) colourText(box, colour);
+}
 }  // namespace
 
 logPlot_MainWindow::logPlot_MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_logPlot_MainWindow) {
   ui->setupUi(this);
+  colourCurveBoxes(*ui);
   setWindowTitle(QStringLiteral("DRAVOLog"));
   // The side panel, hidden at start, has a white background under its few hundred widgets. A style sheet is
   // matched against every widget below the one it is set on: for the panel that is done when it is first shown.

@@ -26,6 +26,7 @@
 #include "dravo_com.h"
 #include "dv_global.h"
 #include "instrument_panel_dialog.h"
+#include "main_window_icons.h"
 #include "map_web_view_window.h"
 #include "modeinfo_writer.h"
 #include "ntrip_client.h"
@@ -125,6 +126,7 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
       inbox([this] { QMetaObject::invokeMethod(this, &MainWindow::takeDispatched, Qt::QueuedConnection); },
             Table_view_ui::kMaxRows, kMaxWaitingResults) {
   ui->setupUi(this);
+  setMainWindowIcons(this, *ui);
   g_mainWindow = this;
   dv_global::instance();  // its first use registers the shared enumerations for queued signals
   registerReplyMetaTypes();

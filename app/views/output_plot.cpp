@@ -10,6 +10,7 @@
 #include "imu_record_lines.h"
 #include "log_to_file_dialog.h"
 #include "queued_replot.h"
+#include "text_colour.h"
 #include "ui_output_plot.h"
 
 namespace {
@@ -19,15 +20,6 @@ const QColor kBlue(QStringLiteral("#00AAFF"));
 const QColor kRed(QStringLiteral("#FF0000"));
 const QColor kGreen(QStringLiteral("#00AA00"));
 const QColor kBlack(QStringLiteral("#000000"));
-
-// Text, check mark and button text in the channel's colour, in every state.
-void colourText(QWidget* widget, const QColor& colour) {
-  QPalette palette = widget->palette();
-  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-    palette.setColor(role, colour);
-  }
-  widget->setPalette(palette);
-}
 
 QFont axisLabelFont(const QCustomPlot* plot) {
   QFont font = plot->font();

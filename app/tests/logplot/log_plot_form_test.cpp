@@ -1,16 +1,19 @@
 // The window's widget tree as the form builds it, the window's first state, its meta-object and the few
 // interactions of its frame: the side panel, the close button, the filter action and drags.
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <optional>
 
 #include "deferred_scroll_area.h"
 #include "log_plot_fixture.h"
@@ -21,73 +24,83 @@ namespace {
 struct BoxCell {
   const char* name;
   const char* text;
-  const char* style;
+  QRgb colour;  // of the caption
   const char* layout;
   int row;
   int column;
   int span;
 };
 
+// The caption is drawn in `colour` whether the box is enabled or not; without one, in the program's text colours.
+void expectCaptionColour(QCheckBox* box, std::optional<QRgb> colour) {
+  box->ensurePolished();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled}) {
+    const QRgb plain = QApplication::palette(box).color(group, QPalette::WindowText).rgb();
+    EXPECT_EQ(box->palette().color(group, QPalette::WindowText).rgb(), colour.value_or(plain))
+        << box->objectName().toStdString();
+  }
+}
+
 // The curve boxes in the order the form makes them, group by group.
 const BoxCell kCurveBoxes[] = {
-    {"checkBox_GPSL5I", "L5-I", "color: rgb(85, 85, 255);", "gridLayout_4", 2, 3, 1},
-    {"checkBox_GPSL1CA", "L1C/A", "color: rgb(72, 61, 139);", "gridLayout_4", 1, 1, 1},
-    {"checkBox_GPSL1PY", "L1P(Y)", "color: rgb(0, 0, 205);", "gridLayout_4", 1, 2, 1},
-    {"checkBox_GPSL2PY", "L2P(Y)", "color: rgb(100, 149, 237);", "gridLayout_4", 2, 0, 1},
-    {"checkBox_GPSL2CM", "L2C-M", "color: rgb(0, 191, 255);", "gridLayout_4", 2, 1, 1},
-    {"checkBox_GPALL", "ALL", "color: rgb(85, 0, 221);", "gridLayout_4", 1, 0, 1},
-    {"checkBox_GPSL1M", "L1M", "color: rgb(30, 144, 255);", "gridLayout_4", 1, 3, 1},
-    {"checkBox_GPSL2CL", "L2C-L", "color: rgb(135, 206, 250);", "gridLayout_4", 2, 2, 1},
-    {"checkBox_GPSL5Q", "L5-Q", "color: rgb(173, 216, 230);", "gridLayout_4", 3, 0, 1},
-    {"checkBox_GLALL", "ALL", "color: rgb(136, 102, 0);", "gridLayout_5", 0, 0, 1},
-    {"checkBox_GLG1CA", "G1C/A", "color: rgb(221, 170, 0);", "gridLayout_5", 0, 1, 1},
-    {"checkBox_GLG1P", "G1P", "color: rgb(255, 221, 85);", "gridLayout_5", 0, 2, 1},
-    {"checkBox_GLG2CA", "G2C/A", "color: rgb(238, 238, 0);", "gridLayout_5", 0, 3, 1},
-    {"checkBox_GLG2P", "G2P", "color: rgb(189, 183, 107);", "gridLayout_5", 1, 0, 1},
-    {"checkBox_GAALL", "ALL", "color: rgb(0, 100, 0);", "gridLayout_6", 0, 0, 1},
-    {"checkBox_GaE5a", "E5a", "color: rgb(46, 139, 87);", "gridLayout_6", 0, 1, 1},
-    {"checkBox_GaE5b", "E5b", "color: rgb(60, 179, 113);", "gridLayout_6", 0, 2, 1},
-    {"checkBox_GaE5ab", "E5a+b", "color: rgb(154, 205, 50);", "gridLayout_6", 0, 3, 1},
-    {"checkBox_GaE6A", "E6A", "color: rgb(0, 255, 0);", "gridLayout_6", 1, 0, 1},
-    {"checkBox_GaE6BC", "E6BC", "color: rgb(124, 252, 0);", "gridLayout_6", 1, 1, 1},
-    {"checkBox_GaL1A", "L1A", "color: rgb(173, 255, 47);", "gridLayout_6", 1, 2, 1},
-    {"checkBox_GaL1BC", "L1BC", "color: rgb(144, 238, 144);", "gridLayout_6", 1, 3, 1},
-    {"checkBox_GBALL", "ALL", "color: rgb(136, 0, 0);", "gridLayout_7", 0, 0, 1},
-    {"checkBox_BDSB1I", "B1I", "color: rgb(204, 0, 0);", "gridLayout_7", 0, 1, 1},
-    {"checkBox_BDSB1Q", "B1Q", "color: rgb(255, 51, 51);", "gridLayout_7", 0, 2, 1},
-    {"checkBox_BDSB1C", "B1C", "color: rgb(255, 136, 136);", "gridLayout_7", 0, 3, 1},
-    {"checkBox_BDSB1A", "B1A", "color: rgb(164, 45, 0);", "gridLayout_7", 1, 0, 1},
-    {"checkBox_BDSB2a", "B2a", "color: rgb(255, 85, 17);", "gridLayout_7", 1, 1, 1},
-    {"checkBox_BDSB2b", "B2b", "color: rgb(255, 164, 136);", "gridLayout_7", 1, 2, 1},
-    {"checkBox_BDSB2ab", "B2a+b", "color: rgb(187, 85, 0);", "gridLayout_7", 1, 3, 1},
-    {"checkBox_BDSB3I", "B3I", "color: rgb(238, 119, 0);", "gridLayout_7", 2, 0, 1},
-    {"checkBox_BDSB3Q", "B3Q", "color: rgb(255, 170, 51);", "gridLayout_7", 2, 1, 1},
-    {"checkBox_BDSB3A", "B3A", "color: rgb(255, 187, 102);", "gridLayout_7", 2, 2, 1},
-    {"checkBox_BDSB2I", "B2I", "color: rgb(255, 221, 170);", "gridLayout_7", 2, 3, 1},
-    {"checkBox_BDSB2Q", "B2Q", "color: rgb(255, 204, 204);", "gridLayout_7", 3, 0, 1},
-    {"checkBox_GQALL", "ALL", "color: rgb(119, 0, 119);", "gridLayout_8", 0, 0, 1},
-    {"checkBox_GQL1CA", "L1C/A", "color: rgb(122, 0, 153);", "gridLayout_8", 0, 1, 1},
-    {"checkBox_GQL1CD", "L1C(D)", "color: rgb(255, 62, 255);", "gridLayout_8", 0, 2, 1},
-    {"checkBox_GQL1CP", "L1C(P)", "color: rgb(204, 0, 255);", "gridLayout_8", 0, 3, 1},
-    {"checkBox_GQLIS", "LIS", "color: rgb(227, 142, 255);", "gridLayout_8", 1, 0, 1},
-    {"checkBox_GQL2CM", "L2C-M", "color: rgb(85, 0, 136);", "gridLayout_8", 1, 1, 1},
-    {"checkBox_GQL2CL", "L2C-L", "color: rgb(153, 0, 255);", "gridLayout_8", 1, 2, 1},
-    {"checkBox_GQL5I", "L5-I", "color: rgb(210, 142, 255);", "gridLayout_8", 1, 3, 1},
-    {"checkBox_GQL5Q", "L5-Q", "color: rgb(232, 204, 255);", "gridLayout_8", 2, 0, 1},
-    {"checkBox_GQL6D", "L6D", "color: rgb(159, 136, 255);", "gridLayout_8", 2, 1, 1},
-    {"checkBox_GQL6E", "L6E", "color: rgb(153, 153, 255);", "gridLayout_8", 2, 2, 1},
-    {"checkBox_GIALL", "ALL", "color: rgb(140, 0, 68);", "gridLayout_9", 0, 0, 1},
-    {"checkBox_GIL5SPS", "L5-SPS", "color: rgb(255, 183, 221);", "gridLayout_9", 0, 1, 1},
-    {"checkBox_GISSPS", "S-SPS", "color: rgb(162, 0, 85);", "gridLayout_9", 0, 2, 1},
-    {"checkBox_GIL5RS", "L5-RS", "color: rgb(255, 0, 136);", "gridLayout_9", 0, 3, 1},
-    {"checkBox_GISRS", "S-RS", "color: rgb(255, 68, 170);", "gridLayout_9", 1, 0, 1},
-    {"checkBox_GIL1SPS", "L1-SPS", "color: rgb(255, 136, 194);", "gridLayout_9", 1, 1, 2},
-    {"checkBox_WAAS", "WAAS", "color: rgb(0, 0, 205);", "gridLayout_10", 0, 0, 1},
-    {"checkBox_SDCM", "SDCM", "color: rgb(255,215,0);", "gridLayout_10", 0, 1, 1},
-    {"checkBox_EGNOS", "EGNOS", "color: rgb(143,188,143);", "gridLayout_10", 0, 2, 1},
-    {"checkBox_BDSBAS", "BDSBAS", "color: rgb(255, 0, 0);", "gridLayout_10", 0, 3, 1},
-    {"checkBox_MSAS", "MSAS", "color: rgb(199,21,133);", "gridLayout_10", 1, 0, 1},
-    {"checkBox_GAGAN", "GAGAN", "color: rgb(128,0,128);", "gridLayout_10", 1, 1, 1},
+    {"checkBox_GPSL5I", "L5-I", qRgb(85, 85, 255), "gridLayout_4", 2, 3, 1},
+    {"checkBox_GPSL1CA", "L1C/A", qRgb(72, 61, 139), "gridLayout_4", 1, 1, 1},
+    {"checkBox_GPSL1PY", "L1P(Y)", qRgb(0, 0, 205), "gridLayout_4", 1, 2, 1},
+    {"checkBox_GPSL2PY", "L2P(Y)", qRgb(100, 149, 237), "gridLayout_4", 2, 0, 1},
+    {"checkBox_GPSL2CM", "L2C-M", qRgb(0, 191, 255), "gridLayout_4", 2, 1, 1},
+    {"checkBox_GPALL", "ALL", qRgb(85, 0, 221), "gridLayout_4", 1, 0, 1},
+    {"checkBox_GPSL1M", "L1M", qRgb(30, 144, 255), "gridLayout_4", 1, 3, 1},
+    {"checkBox_GPSL2CL", "L2C-L", qRgb(135, 206, 250), "gridLayout_4", 2, 2, 1},
+    {"checkBox_GPSL5Q", "L5-Q", qRgb(173, 216, 230), "gridLayout_4", 3, 0, 1},
+    {"checkBox_GLALL", "ALL", qRgb(136, 102, 0), "gridLayout_5", 0, 0, 1},
+    {"checkBox_GLG1CA", "G1C/A", qRgb(221, 170, 0), "gridLayout_5", 0, 1, 1},
+    {"checkBox_GLG1P", "G1P", qRgb(255, 221, 85), "gridLayout_5", 0, 2, 1},
+    {"checkBox_GLG2CA", "G2C/A", qRgb(238, 238, 0), "gridLayout_5", 0, 3, 1},
+    {"checkBox_GLG2P", "G2P", qRgb(189, 183, 107), "gridLayout_5", 1, 0, 1},
+    {"checkBox_GAALL", "ALL", qRgb(0, 100, 0), "gridLayout_6", 0, 0, 1},
+    {"checkBox_GaE5a", "E5a", qRgb(46, 139, 87), "gridLayout_6", 0, 1, 1},
+    {"checkBox_GaE5b", "E5b", qRgb(60, 179, 113), "gridLayout_6", 0, 2, 1},
+    {"checkBox_GaE5ab", "E5a+b", qRgb(154, 205, 50), "gridLayout_6", 0, 3, 1},
+    {"checkBox_GaE6A", "E6A", qRgb(0, 255, 0), "gridLayout_6", 1, 0, 1},
+    {"checkBox_GaE6BC", "E6BC", qRgb(124, 252, 0), "gridLayout_6", 1, 1, 1},
+    {"checkBox_GaL1A", "L1A", qRgb(173, 255, 47), "gridLayout_6", 1, 2, 1},
+    {"checkBox_GaL1BC", "L1BC", qRgb(144, 238, 144), "gridLayout_6", 1, 3, 1},
+    {"checkBox_GBALL", "ALL", qRgb(136, 0, 0), "gridLayout_7", 0, 0, 1},
+    {"checkBox_BDSB1I", "B1I", qRgb(204, 0, 0), "gridLayout_7", 0, 1, 1},
+    {"checkBox_BDSB1Q", "B1Q", qRgb(255, 51, 51), "gridLayout_7", 0, 2, 1},
+    {"checkBox_BDSB1C", "B1C", qRgb(255, 136, 136), "gridLayout_7", 0, 3, 1},
+    {"checkBox_BDSB1A", "B1A", qRgb(164, 45, 0), "gridLayout_7", 1, 0, 1},
+    {"checkBox_BDSB2a", "B2a", qRgb(255, 85, 17), "gridLayout_7", 1, 1, 1},
+    {"checkBox_BDSB2b", "B2b", qRgb(255, 164, 136), "gridLayout_7", 1, 2, 1},
+    {"checkBox_BDSB2ab", "B2a+b", qRgb(187, 85, 0), "gridLayout_7", 1, 3, 1},
+    {"checkBox_BDSB3I", "B3I", qRgb(238, 119, 0), "gridLayout_7", 2, 0, 1},
+    {"checkBox_BDSB3Q", "B3Q", qRgb(255, 170, 51), "gridLayout_7", 2, 1, 1},
+    {"checkBox_BDSB3A", "B3A", qRgb(255, 187, 102), "gridLayout_7", 2, 2, 1},
+    {"checkBox_BDSB2I", "B2I", qRgb(255, 221, 170), "gridLayout_7", 2, 3, 1},
+    {"checkBox_BDSB2Q", "B2Q", qRgb(255, 204, 204), "gridLayout_7", 3, 0, 1},
+    {"checkBox_GQALL", "ALL", qRgb(119, 0, 119), "gridLayout_8", 0, 0, 1},
+    {"checkBox_GQL1CA", "L1C/A", qRgb(122, 0, 153), "gridLayout_8", 0, 1, 1},
+    {"checkBox_GQL1CD", "L1C(D)", qRgb(255, 62, 255), "gridLayout_8", 0, 2, 1},
+    {"checkBox_GQL1CP", "L1C(P)", qRgb(204, 0, 255), "gridLayout_8", 0, 3, 1},
+    {"checkBox_GQLIS", "LIS", qRgb(227, 142, 255), "gridLayout_8", 1, 0, 1},
+    {"checkBox_GQL2CM", "L2C-M", qRgb(85, 0, 136), "gridLayout_8", 1, 1, 1},
+    {"checkBox_GQL2CL", "L2C-L", qRgb(153, 0, 255), "gridLayout_8", 1, 2, 1},
+    {"checkBox_GQL5I", "L5-I", qRgb(210, 142, 255), "gridLayout_8", 1, 3, 1},
+    {"checkBox_GQL5Q", "L5-Q", qRgb(232, 204, 255), "gridLayout_8", 2, 0, 1},
+    {"checkBox_GQL6D", "L6D", qRgb(159, 136, 255), "gridLayout_8", 2, 1, 1},
+    {"checkBox_GQL6E", "L6E", qRgb(153, 153, 255), "gridLayout_8", 2, 2, 1},
+    {"checkBox_GIALL", "ALL", qRgb(140, 0, 68), "gridLayout_9", 0, 0, 1},
+    {"checkBox_GIL5SPS", "L5-SPS", qRgb(255, 183, 221), "gridLayout_9", 0, 1, 1},
+    {"checkBox_GISSPS", "S-SPS", qRgb(162, 0, 85), "gridLayout_9", 0, 2, 1},
+    {"checkBox_GIL5RS", "L5-RS", qRgb(255, 0, 136), "gridLayout_9", 0, 3, 1},
+    {"checkBox_GISRS", "S-RS", qRgb(255, 68, 170), "gridLayout_9", 1, 0, 1},
+    {"checkBox_GIL1SPS", "L1-SPS", qRgb(255, 136, 194), "gridLayout_9", 1, 1, 2},
+    {"checkBox_WAAS", "WAAS", qRgb(0, 0, 205), "gridLayout_10", 0, 0, 1},
+    {"checkBox_SDCM", "SDCM", qRgb(255, 215, 0), "gridLayout_10", 0, 1, 1},
+    {"checkBox_EGNOS", "EGNOS", qRgb(143, 188, 143), "gridLayout_10", 0, 2, 1},
+    {"checkBox_BDSBAS", "BDSBAS", qRgb(255, 0, 0), "gridLayout_10", 0, 3, 1},
+    {"checkBox_MSAS", "MSAS", qRgb(199, 21, 133), "gridLayout_10", 1, 0, 1},
+    {"checkBox_GAGAN", "GAGAN", qRgb(128, 0, 128), "gridLayout_10", 1, 1, 1},
 };
 
 const char* const kMethods[] = {
@@ -229,7 +242,7 @@ TEST_F(LogPlotTest, CurveBoxesSitInTheirGroupsWithTheirColours) {
     QList<QCheckBox*> siblings = group->findChildren<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly);
     EXPECT_EQ(siblings.value(childIndex++), box) << cell.name;
     EXPECT_EQ(box->text(), QString::fromUtf8(cell.text));
-    EXPECT_EQ(box->styleSheet(), QString::fromUtf8(cell.style)) << cell.name;
+    expectCaptionColour(box, cell.colour);
     EXPECT_FALSE(box->isEnabled()) << cell.name;
     EXPECT_FALSE(box->isChecked()) << cell.name;
     EXPECT_EQ(box->font().family(), "Microsoft YaHei UI");
@@ -243,17 +256,17 @@ TEST_F(LogPlotTest, CurveBoxesSitInTheirGroupsWithTheirColours) {
   struct Outside {
     const char* name;
     const char* text;
-    const char* style;
+    std::optional<QRgb> colour;
     int row, column, pointSize;
   };
-  for (const Outside& o : {Outside{"checkBox_ALL", "Enable", "", 0, 0, -1},
-                           Outside{"checkBox_Status", "Status", "color: rgb(0, 255, 255);", 0, 1, 9},
-                           Outside{"checkBox_BlackLine", "Threshold", "color:  rgb(220,20,60);", 1, 0, -1},
-                           Outside{"checkBox_GrandMean", "TotalAverage", "color: rgb(0, 0, 0);", 1, 1, 9}}) {
+  for (const Outside& o : {Outside{"checkBox_ALL", "Enable", std::nullopt, 0, 0, -1},
+                           Outside{"checkBox_Status", "Status", qRgb(0, 255, 255), 0, 1, 9},
+                           Outside{"checkBox_BlackLine", "Threshold", qRgb(220, 20, 60), 1, 0, -1},
+                           Outside{"checkBox_GrandMean", "TotalAverage", qRgb(0, 0, 0), 1, 1, 9}}) {
     auto* box = widget<QCheckBox>(o.name);
     auto* grid = widget<QGridLayout>("gridLayout_11");
     EXPECT_EQ(box->text(), o.text);
-    EXPECT_EQ(box->styleSheet(), o.style);
+    expectCaptionColour(box, o.colour);
     EXPECT_TRUE(box->isEnabled());
     EXPECT_TRUE(box->isChecked());
     int row = -1, column = -1, rs = 0, cs = 0;

@@ -23,8 +23,10 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <vector>
 
 #include "dravo_com.h"
+#include "icon_on_first_use.h"
 #include "screens.h"
 #include "startup.h"
 
@@ -226,6 +228,91 @@ TEST_F(MainWindowTest, ActionsCarryTheirTextsStatesAndIcons) {
   const QIcon connect = action("actionConnect")->icon();
   EXPECT_NE(connect.pixmap(16, QIcon::Selected, QIcon::Off).toImage(),
             connect.pixmap(16, QIcon::Selected, QIcon::On).toImage());
+}
+
+// Each icon the form's actions and menus show, read when first drawn, gives the pictures the files give at the
+// sizes the tool bar and the menus draw it.
+TEST_F(MainWindowTest, ActionAndMenuIconsDrawTheirFilesPictures) {
+  struct IconCell {
+    const char* name;
+    std::vector<IconFile> files;
+  };
+  const IconCell icons[] = {
+      {"menuAGNSS", {{":/images/online_agnss.svg"}}},
+      {"menuNTRIP", {{":/images/NTRIP.png"}}},
+      {"menuIMU_View", {{":/images/IMUViewMain.svg"}}},
+      {"menuDefault_Layout", {{":/images/DefaultLayout.svg"}}},
+      {"menuSwitch_Online_Map", {{":/images/switch.svg"}}},
+      {"actionAbout", {{":/images/posInfo.png"}}},
+      {"actionConnect",
+       {{":/images/disconnect.png", QIcon::Selected, QIcon::Off},
+        {":/images/connect.png", QIcon::Selected, QIcon::On}}},
+      {"actionDeviceInfo", {{":/images/settings.png"}}},
+      {"actionQuit", {{":/images/application-exit.png"}}},
+      {"actionDeviation", {{":/images/trace.png"}}},
+      {"actionGNSS_signal", {{":/images/gnssSignal.png"}}},
+      {"actionSky_Map", {{":/images/skyMap_windows_background.png"}}},
+      {"actionOnlineMap", {{":/images/onLineMap.png"}}},
+      {"actionSaveReceivedDataToFile", {{":/images/log.png"}}},
+      {"actionTianDi_map", {{":/images/tiandimap.svg"}}},
+      {"actionOSM_map", {{":/images/OpenStreetMap.svg"}}},
+      {"actionCascade", {{":/images/Cascade.svg"}}},
+      {"actionClose_All", {{":/images/CloseAll.svg"}}},
+      {"actionDavovo", {{":/images/icon_console.svg"}}},
+      {"actionQRTCMAnalysis", {{":/images/heroicons/20/solid/presentation-chart-line.svg"}}},
+      {"actionColdStart", {{":/images/coldStart.png"}, {":/images/coldStart.png", QIcon::Normal, QIcon::On}}},
+      {"actionWarmStart", {{":/images/warmStart.png"}}},
+      {"actionHotStart", {{":/images/hotstart.png"}}},
+      {"actionFullColdStart", {{":/images/fullStart.png"}}},
+      {"actionCoordinate_Converter", {{":/images/CoordinateConverter.svg"}}},
+      {"actionNlog", {{":/images/DRAVOLog.svg"}}},
+      {"actionData_View", {{":/images/DataView.svg"}}},
+      {"actionpreferences", {{":/images/Preferences.svg"}}},
+      {"actionNTRIP_Client", {{":/images/NtripClient.png"}}},
+      {"actionNTRIP_Caster", {{":/images/NtripCaster.png"}}},
+      {"actionConvert_KML", {{":/images/toKML.svg"}}},
+      {"actionOffline", {{":/images/offline_agnss.svg"}}},
+      {"actionOnline", {{":/images/online_agnss.svg"}}},
+      {"actionConfigureration_View", {{":/images/Cofignation.svg"}}},
+      {"actionNTRIP_Server", {{":/images/NtripServer.png"}}},
+      {"actionDashboardView", {{":/images/Dashboard.svg"}}},
+      {"actionQFlashTool", {{":/images/download_FWM.svg"}}},
+      {"actionIMU_View", {{":/images/lineChart.svg"}}},
+      {"actionNotCalibrated1", {{":/images/IMU1.svg"}}},
+      {"actionNotCalibrated2", {{":/images/IMU2.svg"}}},
+      {"actionReboot", {{":/images/restart.svg"}}},
+      {"actionUser_Layout", {{":/images/DefaultLayout1.svg"}}},
+      {"actionR_d_Layout", {{":/images/DefaultLayout2.svg"}}},
+      {"actionLogging",
+       {{":/images/Logging_1.png"},
+        {":/images/Logging.svg", QIcon::Active, QIcon::On},
+        {":/images/Logging.svg", QIcon::Selected, QIcon::On}}},
+      {"actionModuleInfomation", {{":/images/Advanced.svg"}}},
+      {"actionGNSS_Signal_View_2", {{":/images/gnssSignal.png"}}},
+      {"actionSky_View_2", {{":/images/skyMap_windows_background.png"}}},
+      {"actionDRAVOLog_2", {{":/images/DRAVOLog.svg"}}},
+      {"actionDashboard_View_2", {{":/images/Dashboard.svg"}}},
+      {"actionR_d_Layout3", {{":/images/DefaultLayout3.svg"}}},
+  };
+  const QSize toolBarSize = child<QToolBar>("mainToolBar")->iconSize();
+  const int menuExtent = window->style()->pixelMetric(QStyle::PM_SmallIconSize);
+  for (const IconCell& cell : icons) {
+    // A menu's icon is held by the action that opens it; the log plots carry menus of the same names.
+    const auto* menu = window->menuBar()->findChild<QMenu*>(cell.name);
+    const QIcon shown = menu != nullptr ? menu->icon() : action(cell.name)->icon();
+    EXPECT_FALSE(shown.isNull()) << cell.name;
+    QIcon read;
+    for (const IconFile& file : cell.files) read.addFile(file.path, QSize(), file.mode, file.state);
+    for (const IconFile& file : cell.files) {
+      for (const QSize& size : {toolBarSize, QSize(menuExtent, menuExtent)}) {
+        EXPECT_EQ(shown.pixmap(size, file.mode, file.state).toImage(),
+                  read.pixmap(size, file.mode, file.state).toImage())
+            << cell.name << " " << file.path.toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(window->windowIcon().pixmap(menuExtent).toImage(),
+            QIcon(":/images/Nolvex.ico").pixmap(menuExtent).toImage());
 }
 
 TEST_F(MainWindowTest, StartsWithModuleAndSecondAntennaActionsHidden) {

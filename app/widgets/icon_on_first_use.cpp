@@ -1,16 +1,15 @@
 #include "icon_on_first_use.h"
 
-#include <QIcon>
 #include <QIconEngine>
 #include <QImageReader>
-#include <QPixmap>
+#include <algorithm>
 
 namespace {
 
-// Hands every request to the icon of the file, made at the first one.
+// Hands every request to the icon of the files, made at the first one.
 class FirstUseIconEngine : public QIconEngine {
  public:
-  explicit FirstUseIconEngine(const QString& file) : file(file) {}
+  explicit FirstUseIconEngine(const QVector<IconFile>& files) : files(files) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
@@ -25,11 +24,14 @@ class FirstUseIconEngine : public QIconEngine {
     return loaded().availableSizes(mode, state);
   }
   QIconEngine* clone() const override { return new FirstUseIconEngine(*this); }
-  // Layouts ask whether a button's icon is null to measure the button: until the file is read, its header
-  // answers that.
+  // Layouts, menus and tool bars ask whether an icon is null to measure its button or entry: until the files
+  // are read, their headers answer that.
   void virtual_hook(int id, void* data) override {
     if (id == QIconEngine::IsNullHook) {
-      *static_cast<bool*>(data) = read ? icon.isNull() : !QImageReader(file).canRead();
+      *static_cast<bool*>(data) =
+          read ? icon.isNull() : std::none_of(files.cbegin(), files.cend(), [](const IconFile& file) {
+            return QImageReader(file.path).canRead();
+          });
       return;
     }
     QIconEngine::virtual_hook(id, data);
@@ -37,16 +39,20 @@ class FirstUseIconEngine : public QIconEngine {
 
  private:
   const QIcon& loaded() const {
-    if (!read) icon = QIcon(QPixmap(file));
+    if (!read) {
+      for (const IconFile& file : files) icon.addFile(file.path, QSize(), file.mode, file.state);
+    }
     read = true;
     return icon;
   }
 
-  QString file;
+  QVector<IconFile> files;
   mutable QIcon icon;
   mutable bool read = false;
 };
 
 }  // namespace
 
-QIcon iconOnFirstUse(const QString& file) { return QIcon(new FirstUseIconEngine(file)); }
+QIcon iconOnFirstUse(const QVector<IconFile>& files) { return QIcon(new FirstUseIconEngine(files)); }
+
+QIcon iconOnFirstUse(const QString& file) { return iconOnFirstUse(QVector<IconFile>{{file}}); }
