@@ -7,10 +7,12 @@
 
 namespace {
 
-// Hands every request to the icon of the file, made at the first one.
+using IconMaker = QIcon (*)(const QString& file);
+
+// Hands every request to the icon `make` gives for the file, made at the first request.
 class FirstUseIconEngine : public QIconEngine {
  public:
-  explicit FirstUseIconEngine(const QString& file) : file(file) {}
+  FirstUseIconEngine(const QString& file, IconMaker make) : file(file), make(make) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
@@ -37,16 +39,23 @@ class FirstUseIconEngine : public QIconEngine {
 
  private:
   const QIcon& loaded() const {
-    if (!read) icon = QIcon(QPixmap(file));
+    if (!read) icon = make(file);
     read = true;
     return icon;
   }
 
   QString file;
+  IconMaker make;
   mutable QIcon icon;
   mutable bool read = false;
 };
 
+QIcon pixmapIcon(const QString& file) { return QIcon(QPixmap(file)); }
+
+QIcon fileIcon(const QString& file) { return QIcon(file); }
+
 }  // namespace
 
-QIcon iconOnFirstUse(const QString& file) { return QIcon(new FirstUseIconEngine(file)); }
+QIcon iconOnFirstUse(const QString& file) { return QIcon(new FirstUseIconEngine(file, pixmapIcon)); }
+
+QIcon fileIconOnFirstUse(const QString& file) { return QIcon(new FirstUseIconEngine(file, fileIcon)); }

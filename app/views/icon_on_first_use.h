@@ -1,9 +1,0 @@
-// Icons read from their picture file when first drawn or measured. A file added to an icon is decoded at once,
-// which a view made at start and shown only when asked need not pay for yet.
-#pragma once
-
-class QIcon;
-class QString;
-
-// The icon QIcon(QPixmap(file)) gives, its file read and decoded on the icon's first use.
-QIcon iconOnFirstUse(const QString& file);
