@@ -4,6 +4,7 @@
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPixmap>
+#include <optional>
 
 namespace {
 
@@ -31,13 +32,19 @@ class FirstUseIconEngine : public QIconEngine {
   // answers that.
   void virtual_hook(int id, void* data) override {
     if (id == QIconEngine::IsNullHook) {
-      *static_cast<bool*>(data) = read ? icon.isNull() : !QImageReader(file).canRead();
+      *static_cast<bool*>(data) = read ? icon.isNull() : !fileReadable();
       return;
     }
     QIconEngine::virtual_hook(id, data);
   }
 
  private:
+  // Asked once: layouts ask again at every measure.
+  bool fileReadable() const {
+    if (!readable.has_value()) readable = QImageReader(file).canRead();
+    return *readable;
+  }
+
   const QIcon& loaded() const {
     if (!read) icon = make(file);
     read = true;
@@ -48,6 +55,7 @@ class FirstUseIconEngine : public QIconEngine {
   IconMaker make;
   mutable QIcon icon;
   mutable bool read = false;
+  mutable std::optional<bool> readable;
 };
 
 QIcon pixmapIcon(const QString& file) { return QIcon(QPixmap(file)); }
