@@ -7,6 +7,7 @@
 #include <QMetaEnum>
 
 #include "dv_global.h"
+#include "icon_on_first_use.h"
 #include "search_bar.h"
 #include "table_view_model.h"
 
@@ -82,7 +83,7 @@ base_table_view::~base_table_view() = default;
 
 QAction* base_table_view::addViewAction(const QString& text, const QString& shortcut, const char* icon,
                                         bool checkable) {
-  auto* action = new QAction(QIcon(QString::fromLatin1(icon)), text, this);
+  auto* action = new QAction(iconOnFirstUse(QString::fromLatin1(icon)), text, this);
   action->setShortcut(QKeySequence(shortcut));
   // The shortcuts work while the table has the focus, beside the same ones of the other console pages.
   action->setShortcutContext(Qt::WidgetShortcut);
@@ -111,7 +112,7 @@ void base_table_view::buildColumnMenu(QMenu* menu) {
 
 void base_table_view::applyAutoScroll(bool on) {
   m_autoScroll = on;
-  m_autoScrollAction->setIcon(QIcon(QString::fromLatin1(on ? kLockClosedIcon : kLockOpenIcon)));
+  m_autoScrollAction->setIcon(iconOnFirstUse(QString::fromLatin1(on ? kLockClosedIcon : kLockOpenIcon)));
 }
 
 void base_table_view::storeParam() { m_settings.setValue(kParamKey, QVariant::fromValue(m_param)); }

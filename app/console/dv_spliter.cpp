@@ -1,6 +1,7 @@
 #include "dv_spliter.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
 #include <QTransform>
 
@@ -8,12 +9,24 @@ namespace {
 const char kGripImage[] = ":/images/heroicons/20/solid/bars-2.svg";
 constexpr double kGripOpacity = 0.5;
 constexpr int kQuarterTurn = 90;
+
+struct GripPictures {
+  QImage upright;
+  QImage turned;  // for the handles of side-by-side panes
+};
+
+// Read once, at the first handle's first paint: most handles of a program are never drawn.
+const GripPictures& gripPictures() {
+  static const GripPictures pictures = [] {
+    const QImage upright(QString::fromLatin1(kGripImage));
+    return GripPictures{upright, upright.transformed(QTransform().rotate(kQuarterTurn), Qt::SmoothTransformation)};
+  }();
+  return pictures;
+}
+
 }  // namespace
 
-Spliter_Handle::Spliter_Handle(Qt::Orientation orientation, QSplitter* parent)
-    : QSplitterHandle(orientation, parent),
-      m_grip(QString::fromLatin1(kGripImage)),
-      m_turnedGrip(m_grip.transformed(QTransform().rotate(kQuarterTurn), Qt::SmoothTransformation)) {}
+Spliter_Handle::Spliter_Handle(Qt::Orientation orientation, QSplitter* parent) : QSplitterHandle(orientation, parent) {}
 
 Spliter_Handle::~Spliter_Handle() = default;
 
@@ -30,13 +43,14 @@ bool Spliter_Handle::event(QEvent* event) {
 void Spliter_Handle::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setOpacity(kGripOpacity);
+  const GripPictures& pictures = gripPictures();
   if (orientation() == Qt::Horizontal) {
-    const QImage grip = m_turnedGrip.scaledToWidth(width(), Qt::SmoothTransformation);
-    m_drawn = QRect(0, (height() - m_turnedGrip.height()) / 2, grip.width(), grip.height());
+    const QImage grip = pictures.turned.scaledToWidth(width(), Qt::SmoothTransformation);
+    m_drawn = QRect(0, (height() - pictures.turned.height()) / 2, grip.width(), grip.height());
     painter.drawImage(m_drawn, grip);
   } else {
-    const QImage grip = m_grip.scaledToHeight(height(), Qt::SmoothTransformation);
-    m_drawn = QRect(static_cast<int>((width() - m_grip.width()) * 0.5), 0, grip.width(), grip.height());
+    const QImage grip = pictures.upright.scaledToHeight(height(), Qt::SmoothTransformation);
+    m_drawn = QRect(static_cast<int>((width() - pictures.upright.width()) * 0.5), 0, grip.width(), grip.height());
     painter.drawImage(m_drawn, grip);
   }
 }

@@ -4,7 +4,6 @@
 
 #include <QElapsedTimer>
 #include <QIcon>
-#include <QImage>
 #include <QSplitter>
 #include <QSplitterHandle>
 
@@ -32,8 +31,6 @@ class Spliter_Handle : public QSplitterHandle {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage m_grip;
-  QImage m_turnedGrip;
   QRect m_drawn;
   QElapsedTimer m_pressed;
 };

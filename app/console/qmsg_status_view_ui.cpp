@@ -10,14 +10,15 @@
 #include <QTreeView>
 
 #include "dv_spliter.h"
+#include "icon_on_first_use.h"
 #include "message_detail_pane.h"
 #include "protocol_key_text.h"
 
 QMSGStatusViewUI::QMSGStatusViewUI(QWidget* parent)
     : QWidget(parent),
       m_model(new QMsgStatisticsModel(this)),
-      m_splitter(new DV_Spliter(Qt::Horizontal, QIcon(QLatin1String(kChevronLeftIcon)),
-                                QIcon(QLatin1String(kChevronRightIcon)))),
+      m_splitter(new DV_Spliter(Qt::Horizontal, iconOnFirstUse(QLatin1String(kChevronLeftIcon)),
+                                iconOnFirstUse(QLatin1String(kChevronRightIcon)))),
       m_tree(new QTreeView),
       m_detailPane(new MessageDetailPane),
       m_contextMenu(new QMenu(this)) {

@@ -8,6 +8,7 @@
 #include <QWidgetAction>
 
 #include "delete_button_delegate.h"
+#include "icon_on_first_use.h"
 #include "q_text_input.h"
 #include "send_bytes.h"
 #include "show_active_widget.h"
@@ -17,6 +18,7 @@
 namespace {
 
 const QString kHistoryKey = QStringLiteral("QConsole/Script_Send_Item");
+const char kSendIcon[] = ":/images/heroicons/24/outline/paper-airplane.svg";
 // The protocols offered as checksum kinds.
 constexpr int kChecksumMask = dv_global::NMEA | dv_global::RTCM3;
 constexpr int kIndexDigits = 4;
@@ -58,6 +60,7 @@ Script_Send_Item::Script_Send_Item(int index, std::shared_ptr<DataItem> item, Mo
       m_settingsWidget(new ShowActiveWidget) {
   m_item = item ? std::move(item) : std::make_shared<DataItem>();
   ui->setupUi(this);
+  ui->sendButton->setIcon(iconOnFirstUse(QLatin1String(kSendIcon)));
   ui->indexLabel->setText(QString::number(index));
   if (m_mode == Mode::SendBar) {
     ui->indexLabel->hide();

@@ -3,22 +3,29 @@
 #include <QBoxLayout>
 #include <QStyle>
 
+#include "icon_on_first_use.h"
 #include "ui_search_bar.h"
 
 namespace {
 constexpr int kBarWidth = 200;
 constexpr int kBarHeight = 70;
+const char kMatchCaseIcon[] = ":/images/google/match_case_FILL0_wght400_GRAD0_opsz48.svg";
 const char kRegularExpressionIcon[] = ":/images/google/regular_expression_FILL0_wght400_GRAD0_opsz48.svg";
+const char kFilterIcon[] = ":/images/google/filter_alt_FILL0_wght400_GRAD0_opsz48.svg";
+const char kSaveIcon[] = ":/images/google/save.svg";
 }  // namespace
 
 Search_Bar::Search_Bar(QWidget* parent)
     : QFrame(parent), ui(new Ui::Search_Bar), m_regularExpressionButton(new QToolButton(this)) {
   ui->setupUi(this);
+  ui->matchCaseButton->setIcon(iconOnFirstUse(QLatin1String(kMatchCaseIcon)));
+  ui->filterButton->setIcon(iconOnFirstUse(QLatin1String(kFilterIcon)));
+  ui->saveButton->setIcon(iconOnFirstUse(QLatin1String(kSaveIcon)));
   setFixedSize(kBarWidth, kBarHeight);
 
   m_regularExpressionButton->setText(tr("Regular Expressions"));
   m_regularExpressionButton->setToolTip(tr("Regular Expressions"));
-  m_regularExpressionButton->setIcon(QIcon(kRegularExpressionIcon));
+  m_regularExpressionButton->setIcon(iconOnFirstUse(QLatin1String(kRegularExpressionIcon)));
   m_regularExpressionButton->setCheckable(true);
   m_regularExpressionButton->hide();
 

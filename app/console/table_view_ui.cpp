@@ -8,6 +8,7 @@
 
 #include "base_table_view.h"
 #include "dv_spliter.h"
+#include "icon_on_first_use.h"
 #include "message_detail_pane.h"
 #include "protocol_key_text.h"
 #include "table_view_model.h"
@@ -18,8 +19,8 @@ QString packetToolTipText(const QString& cellText) {
 
 Table_view_ui::Table_view_ui(QWidget* parent)
     : QWidget(parent),
-      m_splitter(new DV_Spliter(Qt::Horizontal, QIcon(QLatin1String(kChevronLeftIcon)),
-                                QIcon(QLatin1String(kChevronRightIcon)))),
+      m_splitter(new DV_Spliter(Qt::Horizontal, iconOnFirstUse(QLatin1String(kChevronLeftIcon)),
+                                iconOnFirstUse(QLatin1String(kChevronRightIcon)))),
       m_table(new base_table_view),
       m_detailPane(new MessageDetailPane) {
   setAcceptDrops(true);

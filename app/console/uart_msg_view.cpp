@@ -17,6 +17,7 @@
 #include "console_font.h"
 #include "console_line.h"
 #include "dv_spliter.h"
+#include "icon_on_first_use.h"
 #include "msg_display_ui.h"
 #include "private_files.h"
 #include "script_send_ui.h"
@@ -75,8 +76,8 @@ Uart_MSG_View::Uart_MSG_View(QWidget* parent)
   m_toolBar->setOrientation(Qt::Vertical);
   m_toolBar->setVisible(m_options.showTool);
 
-  m_splitter = new DV_Spliter(Qt::Horizontal, QIcon(QLatin1String(kChevronUpIcon)),
-                              QIcon(QLatin1String(kChevronDownIcon)), this);
+  m_splitter = new DV_Spliter(Qt::Horizontal, iconOnFirstUse(QLatin1String(kChevronUpIcon)),
+                              iconOnFirstUse(QLatin1String(kChevronDownIcon)), this);
   m_filterPane = new Uart_Filter_MSG_UI;
   m_splitter->addWidget(displayContainer);
   m_splitter->addWidget(m_filterPane);
@@ -187,7 +188,7 @@ QAction* Uart_MSG_View::makeAction(QMenu* menu, const ActionEntry& entry, bool c
   if (*entry.shortcut) action->setShortcut(QKeySequence::fromString(entry.shortcut, QKeySequence::PortableText));
   // The shortcuts work where the console has the focus, not across the whole main window.
   action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  if (*entry.icon) action->setIcon(QIcon(entry.icon));
+  if (*entry.icon) action->setIcon(iconOnFirstUse(QString::fromLatin1(entry.icon)));
   action->setCheckable(entry.checkable);
   action->setChecked(checked);
   menu->addAction(action);
@@ -258,7 +259,7 @@ void Uart_MSG_View::applyMonospace(bool on) {
 }
 
 void Uart_MSG_View::applyAutoScroll(bool on) {
-  m_autoScrollAction->setIcon(QIcon(on ? kViewLockClosedIcon : kViewLockOpenIcon));
+  m_autoScrollAction->setIcon(iconOnFirstUse(QString::fromLatin1(on ? kViewLockClosedIcon : kViewLockOpenIcon)));
   m_filterPane->setAutoScroll(on);
 }
 

@@ -14,6 +14,7 @@
 #include "deviation_form.h"
 #include "dravo_com.h"
 #include "firmware_download.h"
+#include "icon_on_first_use.h"
 #include "instrument_panel_dialog.h"
 #include "logplot_mainwindow.h"
 #include "map_web_view_window.h"
@@ -114,7 +115,7 @@ void Q_ViewCenter::create(Q_ViewCenter::view number) {
   auto* subWindow = new QMdiSubWindow;
   subWindow->setWidget(widget);
   subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-  if (entry->icon != nullptr) subWindow->setWindowIcon(QIcon(QString::fromLatin1(entry->icon)));
+  if (entry->icon != nullptr) subWindow->setWindowIcon(iconOnFirstUse(QString::fromLatin1(entry->icon)));
   if (entry->withoutMaximise) {
     subWindow->setWindowFlags((subWindow->windowFlags() & ~Qt::WindowMaximizeButtonHint) |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

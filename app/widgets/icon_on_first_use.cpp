@@ -3,6 +3,7 @@
 #include <QIconEngine>
 #include <QImageReader>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -28,16 +29,22 @@ class FirstUseIconEngine : public QIconEngine {
   // are read, their headers answer that.
   void virtual_hook(int id, void* data) override {
     if (id == QIconEngine::IsNullHook) {
-      *static_cast<bool*>(data) =
-          read ? icon.isNull() : std::none_of(files.cbegin(), files.cend(), [](const IconFile& file) {
-            return QImageReader(file.path).canRead();
-          });
+      *static_cast<bool*>(data) = read ? icon.isNull() : !anyFileReadable();
       return;
     }
     QIconEngine::virtual_hook(id, data);
   }
 
  private:
+  // Asked once: layouts ask again at every measure.
+  bool anyFileReadable() const {
+    if (!readable.has_value()) {
+      readable = std::any_of(files.cbegin(), files.cend(),
+                             [](const IconFile& file) { return QImageReader(file.path).canRead(); });
+    }
+    return *readable;
+  }
+
   const QIcon& loaded() const {
     if (!read) {
       for (const IconFile& file : files) icon.addFile(file.path, QSize(), file.mode, file.state);
@@ -49,6 +56,7 @@ class FirstUseIconEngine : public QIconEngine {
   QVector<IconFile> files;
   mutable QIcon icon;
   mutable bool read = false;
+  mutable std::optional<bool> readable;
 };
 
 }  // namespace

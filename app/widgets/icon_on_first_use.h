@@ -15,5 +15,5 @@ struct IconFile {
 
 // The icon the files added in order give, the files read on the icon's first use.
 QIcon iconOnFirstUse(const QVector<IconFile>& files);
-// The same for one file serving the normal, off state.
+// The icon QIcon(file) gives: one file serving the normal, off state.
 QIcon iconOnFirstUse(const QString& file);
