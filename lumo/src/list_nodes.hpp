@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lumo_list.h"
+#include "thread_local_address.hpp"
 
 #include <cstddef>
 #include <cstdlib>
@@ -74,7 +75,7 @@ inline void link_back(LUMO_List_T& list, LUMO_List_Node_T* node, void* element) 
 // Hands every non-NULL element to release(element), returns every node to the cache and empties the list.
 template <typename Release>
 void clear(LUMO_List_T& list, Release&& release) {
-  NodeCache& nodes = t_nodes;
+  NodeCache& nodes = looked_up_once(t_nodes);
   for (LUMO_List_Node_T* node = list.head; node;) {
     LUMO_List_Node_T* next = node->next;
     if (node->data) release(node->data);

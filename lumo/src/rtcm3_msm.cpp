@@ -94,7 +94,7 @@ thread_local BlockCache<T> t_blocks;
 // thread's cache instead (any other element goes through the list's own free_element).
 template <typename T>
 void release_list(LUMO_List_T& list) {
-  BlockCache<T>& blocks = t_blocks<T>;
+  BlockCache<T>& blocks = lumo::looked_up_once(t_blocks<T>);
   const LUMO_List_Free_T free_element = list.free_element;
   lumo::list::clear(list, [&blocks, free_element](void* element) {
     if (free_element == std::free && malloc_usable_size(element) >= sizeof(T)) {
@@ -109,8 +109,8 @@ void release_list(LUMO_List_T& list) {
 // appended so far stay in the list).
 template <typename T>
 bool append_new(LUMO_List_T& list, T** out, int count) {
-  BlockCache<T>& blocks = t_blocks<T>;
-  lumo::list::NodeCache& nodes = lumo::list::t_nodes;
+  BlockCache<T>& blocks = lumo::looked_up_once(t_blocks<T>);
+  lumo::list::NodeCache& nodes = lumo::looked_up_once(lumo::list::t_nodes);
   for (int i = 0; i < count; ++i) {
     auto* item = static_cast<T*>(blocks.take());
     LUMO_List_Node_T* node = item ? nodes.take() : nullptr;
