@@ -108,10 +108,12 @@ void Q_ViewCenter::create(Q_ViewCenter::view number) {
   QWidget* widget = maker(number);
   if (widget == nullptr) return;
 
-  if (entry->title != nullptr) {
-    widget->setWindowTitle(entry->plainTitle ? QString::fromLatin1(entry->title)
-                                            : QCoreApplication::translate("Q_ViewCenter", entry->title));
-  }
+  // The view's title is given last; the sub-window takes it over then. A sub-window carrying a title elides it
+  // to its bar's width, shaping the text anew, at every measure of it: thousands while the views are set up.
+  const QString title = entry->title == nullptr ? widget->windowTitle()
+                        : entry->plainTitle     ? QString::fromLatin1(entry->title)
+                                                : QCoreApplication::translate("Q_ViewCenter", entry->title);
+  widget->setWindowTitle(QString());
   auto* subWindow = new QMdiSubWindow;
   subWindow->setWidget(widget);
   subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -125,6 +127,7 @@ void Q_ViewCenter::create(Q_ViewCenter::view number) {
   const int offset = scaled(entry->offset, ratio);
   subWindow->setGeometry(offset, offset, scaled(entry->width, ratio), scaled(entry->height, ratio));
   subWindow->hide();
+  widget->setWindowTitle(title);
 }
 
 void Q_ViewCenter::remove(Q_ViewCenter::view number) { registry.remove(static_cast<int>(number)); }

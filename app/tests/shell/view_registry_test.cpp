@@ -55,6 +55,7 @@ TEST_F(ViewRegistry, BuildsEachViewHiddenInItsOwnSubWindow) {
                 {17, "Dashboard View 2"}, {22, "IMU1 Raw Data"}, {23, "IMU2 Raw Data"}, {25, "own title"}};
   for (const auto& c : titles) {
     EXPECT_EQ(registry.get(viewOf(c.number))->widget()->windowTitle(), c.title) << c.number;
+    EXPECT_EQ(registry.get(viewOf(c.number))->windowTitle(), c.title) << c.number << ": the sub-window's bar";
     EXPECT_EQ(registry.get(viewOf(c.number))->widget()->objectName(), QString("stub%1").arg(c.number));
   }
 
@@ -138,9 +139,11 @@ TEST_F(ViewRegistry, TheProgramsSkyAndSignalViews) {
                {View::DRAVO_NotCalibrated1, "OutPutPlot", "IMU1 Raw Data"},
                {View::DRAVO_NotCalibrated2, "OutPutPlot", "IMU2 Raw Data"}};
   for (const auto& v : views) {
-    const QWidget* view = programViews.get(v.number, true)->widget();
+    const QMdiSubWindow* subWindow = programViews.get(v.number, true);
+    const QWidget* view = subWindow->widget();
     EXPECT_STREQ(view->metaObject()->className(), v.className);
     EXPECT_EQ(view->windowTitle(), v.title);
+    EXPECT_EQ(subWindow->windowTitle(), v.title);
   }
 }
 
