@@ -67,6 +67,8 @@ TEST(SerialIo, ReceivedBytesReachTheRingThenTheCallback) {
   p.events.on_read = [](LUMO_SP_T* port) { g_available_in_callback = LUMO_SP_BytesAvailable(port); };
   ASSERT_TRUE(p.pty.send("hello"));
   ASSERT_TRUE(wait_available(p, 5));
+  // The ring is filled before the callback runs: wait for the callback too.
+  ASSERT_TRUE(p.events.wait_read_ready(1));
   EXPECT_GT(g_available_in_callback.load(), 0);
   Bytes all(16, 0);
   EXPECT_EQ(LUMO_SP_ReadData(p, all.data(), 0), 5);  // 0: everything there is
