@@ -12,5 +12,8 @@ function(dravo_use_program_allocator)
   foreach(target IN LISTS ARGN)
     # Linked although nothing names it: its malloc takes the place of glibc's in the whole process.
     target_link_libraries(${target} PRIVATE -Wl,--push-state,--no-as-needed ${DRAVO_JEMALLOC} -Wl,--pop-state)
+    # Its settings: a name the allocator looks up in the program, so the program exports it.
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/app/platform/program_allocator_settings.cpp)
+    set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
   endforeach()
 endfunction()

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QBoxLayout>
 #include <QCursor>
+#include <QDataStream>
 #include <QFile>
 #include <QMenu>
 #include <QMetaEnum>
@@ -36,6 +37,13 @@ const char kMonospaceFamily[] = "Consolas";
 const char kViewLockClosedIcon[] = ":/images/heroicons/24/outline/lock-closed.svg";
 const char kViewLockOpenIcon[] = ":/images/heroicons/24/outline/lock-open.svg";
 const char kNoIcon[] = "";
+
+QByteArray storedForm(const uart_parameter& options) {
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out << options;
+  return bytes;
+}
 }  // namespace
 
 struct Uart_MSG_View::ActionEntry {
@@ -234,6 +242,12 @@ void Uart_MSG_View::showScriptSender(bool on) {
 }
 
 void Uart_MSG_View::storeOptions() {
+  // A record already stored as it is is not written again: each write locks, rewrites and flushes the whole
+  // settings file, and every start stores the options once.
+  const QVariant stored = m_settings.value(kOptionsKey);
+  if (stored.canConvert<uart_parameter>() && storedForm(stored.value<uart_parameter>()) == storedForm(m_options)) {
+    return;
+  }
   m_settings.setValue(kOptionsKey, QVariant::fromValue(m_options));
   m_settings.sync();
 }

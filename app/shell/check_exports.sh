@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Fails unless the program exports every name of the first list (one a line) unmangled, with the engine's
 # shared routines at one address each, every C++ name of the second list (one a line, as demangled, with its
-# parameter types), and no other plain name beyond main and the linker's own. With a fourth argument
-# "listed-only" the last test is left out: a sanitizer's runtime, linked into the program, exports its own
-# interface.
+# parameter types), and no other plain name beyond main, the linker's own and the allocator's settings. With a
+# fourth argument "listed-only" the last test is left out: a sanitizer's runtime, linked into the program,
+# exports its own interface.
 set -euo pipefail
 program="$1"
 list="$2"
@@ -37,7 +37,8 @@ if [ "$mode" = listed-only ]; then
   exit 0
 fi
 
-linker_names='^(main|_start|_init|_fini|_edata|_end|__bss_start|__data_start|data_start|_IO_stdin_used)$'
+# Beside the linker's own: the allocator's settings, which the allocator looks up in the program.
+linker_names='^(main|_start|_init|_fini|_edata|_end|__bss_start|__data_start|data_start|_IO_stdin_used|malloc_conf)$'
 foreign="$(comm -13 <(sort -u "$list") <(printf '%s\n' "$exported") | grep -v -E '^_Z' | grep -v -E "$linker_names" || true)"
 if [ -n "$foreign" ]; then
   echo "plain names exported by $program beyond the list:" >&2

@@ -27,6 +27,7 @@
 #include "rtcm_analysis_view.h"
 #include "signal_level_main_window.h"
 #include "sky_view_widget.h"
+#include "view_sub_window.h"
 #include "view_table.h"
 
 namespace {
@@ -114,8 +115,8 @@ void Q_ViewCenter::create(Q_ViewCenter::view number) {
                         : entry->plainTitle     ? QString::fromLatin1(entry->title)
                                                 : QCoreApplication::translate("Q_ViewCenter", entry->title);
   widget->setWindowTitle(QString());
-  auto* subWindow = new QMdiSubWindow;
-  subWindow->setWidget(widget);
+  auto* subWindow = new ViewSubWindow;
+  subWindow->holdView(widget);
   subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
   if (entry->icon != nullptr) subWindow->setWindowIcon(iconOnFirstUse(QString::fromLatin1(entry->icon)));
   if (entry->withoutMaximise) {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "console_fixture.h"
 #include "uart_msg_view.h"
@@ -61,6 +62,25 @@ TEST_F(UartParameterSettings, NextViewStartsWithTheStoredOptions) {
   EXPECT_TRUE(action(&next, "Hex")->isChecked());
   EXPECT_FALSE(action(&next, "Show Time")->isChecked());
   EXPECT_TRUE(action(&next, "Show Tool")->isChecked());
+}
+
+// The settings file is replaced (a new file) whenever it is written.
+ino_t fileIdentity(const QString& path) {
+  struct stat status {};
+  return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST_F(UartParameterSettings, OptionsStoredAsTheyAreAreNotWrittenAgain) {
+  const QString path = dv_global::instance()->configPath();
+  { Uart_MSG_View first; }
+  const ino_t written = fileIdentity(path);
+  ASSERT_NE(written, 0u);
+
+  Uart_MSG_View next;
+  EXPECT_EQ(fileIdentity(path), written);
+  action(&next, "Show Time")->trigger();
+  EXPECT_NE(fileIdentity(path), written);
+  EXPECT_FALSE(QSettings(path, QSettings::IniFormat).value("Uart_MSG_View/outparam").value<uart_parameter>().showTime);
 }
 
 // Written by an earlier run of the program: Hex, no time stamps, tool bar shown. Read by the first view of a

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaEnum>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <map>
 #include <memory>
 
@@ -115,6 +117,51 @@ TEST_F(ViewRegistry, ShowsHidesEnablesAndForgets) {
   registry.remove(View::DRAVO_SKY);
   EXPECT_FALSE(registry.isExist(View::DRAVO_SKY));
   EXPECT_EQ(area->subWindowList(), QList<QMdiSubWindow*>{subWindow});
+}
+
+// A view that counts how often it is measured.
+class MeasuredView : public QWidget {
+ public:
+  MeasuredView() { (new QVBoxLayout(this))->addWidget(new QLabel("Some text to lay out")); }
+  QSize sizeHint() const override {
+    ++measures;
+    return QWidget::sizeHint();
+  }
+  QSize minimumSizeHint() const override {
+    ++measures;
+    return QWidget::minimumSizeHint();
+  }
+  mutable int measures = 0;
+};
+
+TEST(ViewRegistryMeasures, AViewIsMeasuredOnlyOnceItsSubWindowFirstShows) {
+  QMdiArea area;
+  area.resize(800, 600);
+  area.show();
+  Q_ViewCenter registry(&area, nullptr, [](View) -> QWidget* { return new MeasuredView; });
+  registry.create(View::DRAVO_SKY);
+  registry.create(View::DRAVO_SIG);
+  auto* sky = static_cast<MeasuredView*>(registry.get(View::DRAVO_SKY)->widget());
+  auto* signal = static_cast<MeasuredView*>(registry.get(View::DRAVO_SIG)->widget());
+  area.sizeHint();
+  area.minimumSizeHint();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sky->measures, 0);
+  EXPECT_EQ(signal->measures, 0);
+
+  // Shown through its sub-window: laid out as the sub-window shows, before any event is handled.
+  registry.hide(View::DRAVO_SKY, false);
+  QMdiSubWindow* skyWindow = registry.get(View::DRAVO_SKY);
+  EXPECT_TRUE(sky->isVisible());
+  EXPECT_GT(sky->measures, 0);
+  EXPECT_EQ(sky->geometry(), skyWindow->contentsRect());
+  EXPECT_GE(skyWindow->sizeHint().height(), sky->sizeHint().height());
+
+  // Shown itself: it brings its sub-window along, as a sub-window's view does.
+  signal->show();
+  EXPECT_TRUE(registry.get(View::DRAVO_SIG)->isVisible());
+  EXPECT_TRUE(signal->isVisible());
+  EXPECT_EQ(signal->geometry(), registry.get(View::DRAVO_SIG)->contentsRect());
 }
 
 // Every view of the table has its window now; a maker without one stands for a class still to come.
