@@ -1,6 +1,6 @@
 // The workbook model as an .xlsx file, written with libxlsxwriter to a temporary file that replaces the target
 // only when the whole file was written.
-#include "workbook_model.h"
+#include "workbook_xlsx.h"
 
 #include <QFile>
 
@@ -87,7 +87,7 @@ void writeSheet(lxw_worksheet* ws, const Sheet& sheet, Formats& formats) {
 
 }  // namespace
 
-bool save(const Book& book, const QString& path) {
+bool writeXlsx(const Book& book, const QString& path) {
   const QByteArray target = path.toLocal8Bit();
   const QByteArray temporary = target + ".tmp";
   lxw_workbook* wb = workbook_new(temporary.constData());

@@ -1,11 +1,9 @@
 #include "map_page_driver.h"
 
-#include <dlfcn.h>
-
 #include <QGuiApplication>
 #include <QWidget>
-#include <QtDebug>
 
+#include "program_module.h"
 #include "web_map_module.h"
 
 namespace {
@@ -27,20 +25,11 @@ MapPageDriverFactory& installedFactory() {
   return factory;
 }
 
-// The web module's driver maker, opened at the first call and kept for the whole run (the web engine cannot be
-// unloaded); null when the module cannot be opened, which the log tells once.
+// The web module's driver maker, opened at the first call and kept for the whole run; null when the module
+// cannot be opened, which the log tells once.
 WebMapDriverMaker webMapDriverMaker() {
-  static const WebMapDriverMaker maker = []() -> WebMapDriverMaker {
-    // Called from the program itself, the loader searches the program's own library path (its folder).
-    void* module = dlopen(kWebMapModule, RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-      qWarning("The online map shows no page: %s", dlerror());
-      return nullptr;
-    }
-    auto* entry = reinterpret_cast<WebMapDriverMaker>(dlsym(module, kWebMapEntry));
-    if (entry == nullptr) qWarning("The online map shows no page: %s has no %s", kWebMapModule, kWebMapEntry);
-    return entry;
-  }();
+  static const auto maker = reinterpret_cast<WebMapDriverMaker>(
+      dv::programModuleEntry(kWebMapModule, kWebMapEntry, "The online map shows no page"));
   return maker;
 }
 

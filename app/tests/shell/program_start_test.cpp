@@ -68,6 +68,11 @@ class RunningCopy {
   // Sent to the copy's main thread, as a fault there would raise it: a signal sent to the process may land on any
   // of its threads, and the dump's stack then shows a worker's instead of the main function.
   bool signal(int number) const { return ::syscall(SYS_tgkill, pid, pid, number) == 0; }
+  // Whether a library file whose name begins with `name` is mapped in it.
+  bool hasLoaded(const QString& name) const {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName("/" + name));
+  }
   // What it wrote to standard output and standard error so far.
   QByteArray written() { return output.seek(0) ? output.readAll() : QByteArray(); }
   // Its wait status, or -1 when it did not end in time (it is then killed).
@@ -194,6 +199,12 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
   EXPECT_TRUE(dump.contains(QRegularExpression("stack \\([1-9][0-9]* frames\\):\n.*DRAVO2\\(main\\+0x[0-9a-f]+\\)",
                                                QRegularExpression::DotMatchesEverythingOption)))
       << dump.toStdString();
+
+  // Its window has shown and it has run a while without the workbook writer and the crypto library below it,
+  // which the first saved report loads.
+  for (const char* library : {"libxlsxwriter.so", "libcrypto.so"}) {
+    EXPECT_FALSE(first.hasLoaded(QString::fromLatin1(library))) << library;
+  }
 
   // A termination request closes the program normally: no dump, the request in its log, and its database
   // name free again.
