@@ -1,7 +1,5 @@
 #include "view_sub_window.h"
 
-ViewSubWindow::ViewSubWindow() = default;
-
 void ViewSubWindow::holdView(QWidget* view) {
   view->hide();
   heldView = view;

@@ -10,7 +10,6 @@ class ViewSubWindow : public QMdiSubWindow {
   Q_OBJECT
 
  public:
-  ViewSubWindow();
   // Takes the view hidden; it is shown with the sub-window's first showing.
   void holdView(QWidget* view);
   void setVisible(bool visible) override;

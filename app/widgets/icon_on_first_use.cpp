@@ -48,8 +48,8 @@ class FirstUseIconEngine : public QIconEngine {
   const QIcon& loaded() const {
     if (!read) {
       for (const IconFile& file : files) icon.addFile(file.path, QSize(), file.mode, file.state);
+      read = true;
     }
-    read = true;
     return icon;
   }
 
