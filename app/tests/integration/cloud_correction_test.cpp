@@ -63,7 +63,7 @@ TEST_F(ConnectionTest, CloudCasterStreamReachesTheModuleAndTheModulesGgaGoesUpSe
 
   const QByteArray expected = ownQueries + script.stream;
   ASSERT_TRUE(waitForSteps([&] { return fileContent(captured).size() >= expected.size(); },
-                           [&] { return fileContent(captured).size(); }));
+                           [&] { return fileContent(captured).size(); }, ntrip_test::kLoginStepMs));
   EXPECT_EQ(caster.streamsBegun(), 1);
   EXPECT_EQ(fileContent(captured), expected);
 

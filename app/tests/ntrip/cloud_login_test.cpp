@@ -40,6 +40,7 @@ using ntrip_test::CasterScript;
 using ntrip_test::CloudScript;
 using ntrip_test::FakeCaster;
 using ntrip_test::FakeCloudService;
+using ntrip_test::kLoginStepMs;
 using ntrip_test::kModuleGga;
 
 const QByteArray kAnswerKey = QByteArrayLiteral("e7f2d9a5c1b86034");
@@ -107,8 +108,6 @@ class CloudLoginTest : public ntrip_test::ClientFolderTest {
   }
 
   static constexpr int kShortReplyWaitMs = 2000;
-  // A step of a login may take as long as the client gives an exchange with the service before it gives up.
-  static constexpr int kLoginStepMs = NTRIP_Client::kCloudTransferMs + kWaitForMs;
 };
 
 TEST_F(CloudLoginTest, PlainRequestsGoToTheCasterTheServiceNames) {
@@ -275,10 +274,10 @@ TEST_F(CloudLoginTest, SwitchingOffEndsALoginThatStillRuns) {
   FakeCloudService service({{200, {}, true}, {}});
   makeClient(service.address());
   logIn();
-  ASSERT_TRUE(waitFor([&] { return service.requests().size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return service.requests().size() == 1; }, kLoginStepMs));
   QTest::mouseClick(form()->connectSwitch, Qt::LeftButton);
   logIn();
-  ASSERT_TRUE(waitFor([&] { return service.requests().size() == 2; }));
+  ASSERT_TRUE(waitFor([&] { return service.requests().size() == 2; }, kLoginStepMs));
   client->SwitchStatusChanged(false);
   QTest::qWait(200);
   EXPECT_FALSE(pane().contains(QStringLiteral("https error"))) << pane().toStdString();

@@ -18,8 +18,14 @@
 #include <QTemporaryDir>
 
 #include "loopback_server.h"
+#include "ntrip_client.h"
+#include "wait_for.h"
 
 namespace ntrip_test {
+
+// How long a test waits on one exchange with the service: as long as the client gives it before it gives up,
+// and then some (on a loaded machine an exchange can stall).
+constexpr int kLoginStepMs = NTRIP_Client::kCloudTransferMs + kWaitForMs;
 
 // Two self-signed certificates for 127.0.0.1 made once per test run: the one the tests trust and another.
 struct TestCertificates {
