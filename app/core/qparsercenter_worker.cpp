@@ -14,7 +14,13 @@ QParserCenter_Worker::~QParserCenter_Worker() = default;
 bool QParserCenter_Worker::enqueue(const DataStruct& chunk, dv_global::Protocols enable) {
   // The mask goes first so that the chunk's bytes are never fed under an older mask.
   mask.store(static_cast<int>(enable), std::memory_order_relaxed);
-  const bool queued = ring->push(Entry{chunk, generation.load(std::memory_order_relaxed)});
+  bool queued = false;
+  {
+    // With the push: the parser counts as busy from the moment a chunk waits, not only once a drain takes it.
+    std::lock_guard<std::mutex> lock(busyMutex);
+    queued = ring->push(Entry{chunk, generation.load(std::memory_order_relaxed)});
+    if (queued) dv_global::instance()->setParserBusy(true);
+  }
   if (queued) {
     pending.fetch_add(chunk.data.size(), std::memory_order_relaxed);
     m_dropped.reportPending();
@@ -22,6 +28,12 @@ bool QParserCenter_Worker::enqueue(const DataStruct& chunk, dv_global::Protocols
     m_dropped.drop();
   }
   return queued;
+}
+
+void QParserCenter_Worker::clearBusyIfIdle() {
+  // Under the producer's lock: a chunk pushed after the ring was seen empty sets the flag after this clear.
+  std::lock_guard<std::mutex> lock(busyMutex);
+  if (ring->read_available() == 0) dv_global::instance()->setParserBusy(false);
 }
 
 void QParserCenter_Worker::parser(DataStruct data_s, dv_global::Protocols enable_Protocols) {
@@ -43,13 +55,12 @@ void QParserCenter_Worker::clear_cache(std::function<void()> onWorker) {
 void QParserCenter_Worker::stop() { generation.fetch_add(1); }
 
 void QParserCenter_Worker::drain() {
-  dv_global* global = dv_global::instance();
   std::size_t available = ring->read_available();
   if (available == 0) {
-    global->setParserBusy(false);
+    clearBusyIfIdle();
     return;
   }
-  global->setParserBusy(true);
+  dv_global::instance()->setParserBusy(true);
   const quint64 current = generation.load();
   qint64 taken = 0;
   for (; available > 0; --available) {
@@ -64,7 +75,7 @@ void QParserCenter_Worker::drain() {
   feed(current);
   batch.clear();
   pending.fetch_sub(taken, std::memory_order_relaxed);
-  if (ring->read_available() == 0) global->setParserBusy(false);
+  clearBusyIfIdle();
 }
 
 // Feeding each byte to every front end in turn orders the signals by the byte that makes them, and at one byte

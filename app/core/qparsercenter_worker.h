@@ -9,6 +9,7 @@
 #include <boost/lockfree/spsc_queue.hpp>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,8 @@ class QParserCenter_Worker : public QObject {
   // Makes `next` the front ends fed from here on in this chunk: those kept go on where they are, the others
   // start at the first byte not yet fed to every front end.
   void switchFrontEnds(FrontEnds next, FrontEnds& active, std::size_t size);
+  // Parser thread: clears dv_global's busy flag when no chunk waits in the ring.
+  void clearBusyIfIdle();
 
   QMap<dv_global::Protocol, Q_Procotol_Base*> parsers;  // a key may map to null after remove
   std::unique_ptr<Ring> ring;
@@ -75,5 +78,7 @@ class QParserCenter_Worker : public QObject {
   std::vector<DataStruct> batch;  // reused by every drain
   std::vector<std::size_t> fed;   // of the chunk being fed, bytes each active front end has taken
   std::atomic<qint64> pending{0};
+  // Orders a push with its setting of the busy flag against the parser thread's check and clear.
+  std::mutex busyMutex;
   DropCounter m_dropped{"parser ring", "chunks"};
 };

@@ -195,6 +195,18 @@ TEST_F(ParserCenterTest, BusyFlagFallsBackAfterALoneChunk) {
   EXPECT_TRUE(waitFor([] { return !dv_global::instance()->isParserBusy(); }));
 }
 
+// The store holds back its catch-up read-back while the flag is up: a chunk waiting for the next drain must
+// raise it, or the read-back runs ahead of that chunk's epochs.
+TEST(ParserBusyFlag, IsUpFromTheMomentAChunkWaitsUntilADrainLeavesTheRingEmpty) {
+  QParserCenter_Worker worker;  // drained by hand on this thread
+  worker.drain();
+  ASSERT_FALSE(dv_global::instance()->isParserBusy());
+  ASSERT_TRUE(worker.enqueue(DataStruct{dv_global::Read, dv_global::File, {}, "x"}, dv_global::NMEA));
+  EXPECT_TRUE(dv_global::instance()->isParserBusy());
+  worker.drain();
+  EXPECT_FALSE(dv_global::instance()->isParserBusy());
+}
+
 TEST_F(ParserCenterTest, FullRingDropsCountsAndLogs) {
   std::ostringstream logged;
   const auto previous = spdlog::default_logger();
