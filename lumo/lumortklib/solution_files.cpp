@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace lumo::engine {
 namespace {
@@ -41,8 +42,9 @@ enum class Feed { kRead, kFailed };
 // Every byte of an open file through the stream input; kFailed when the buffer could not grow.
 Feed read_data(FILE* fp, LUMO_TIME_S ts, LUMO_TIME_S te, double tint, int qflag, const LUMO_SOLOPT_S& opt,
                LUMO_SOLBUF_S* solbuf) {
-  static thread_local unsigned char chunk[kReadChunk];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, fp)) > 0;) {
+  // On the heap, once a file: as a thread-local it would be set up in every thread of a process that loads lumo.
+  std::vector<unsigned char> chunk(kReadChunk);
+  for (size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), fp)) > 0;) {
     for (size_t i = 0; i < n; ++i) {
       if (input_byte(chunk[i], ts, te, tint, qflag, &opt, solbuf) == kAddFailed) return Feed::kFailed;
     }
