@@ -16,9 +16,10 @@ namespace {
 constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
 // The kernel places a huge page only where a mapping covers a whole aligned 2 MB, and newer kernels align a
-// mapping so only when its length is a multiple of 2 MB. The main thread's arena otherwise grows its reserve by 2.5, 3, 3.5 MB and
-// so on, and the unaligned head of each such mapping is faulted in 4 KB at a time: some 700 faults a start.
-// Grown one huge page at a time (more only for a larger block), every mapping of that arena is aligned.
+// mapping so only when its length is a multiple of 2 MB. The main thread's arena otherwise grows its reserve by
+// 2.5, 3, 3.5 MB and so on, and the unaligned head of each such mapping is faulted in 4 KB at a time: some 700
+// faults a start. Grown one huge page at a time (more only for a larger block), every mapping of that arena is
+// aligned.
 [[maybe_unused]] const bool mainArenaGrowsByHugePages = [] {
   std::size_t limit = kHugePageBytes;
   return mallctl("arena.0.retain_grow_limit", nullptr, nullptr, &limit, sizeof limit) == 0;
