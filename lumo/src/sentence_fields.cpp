@@ -157,26 +157,35 @@ SentenceFields::SentenceFields(const char* text, size_t length) {
   size_t start = 0;
   size_t i = 0;
 #if defined(LUMO_HAVE_BYTE_VECTORS)
-  // 16 characters at a time: a bit per ',' and per end character, one step per separator.
+  // 16 characters at a time: a bit per ',' and per end character, one step per separator. `fresh` marks the
+  // characters not split yet; true, with i at the end character, once the sentence ends in the chunk.
   namespace bv = byte_vectors;
-  for (; i + bv::kBytes <= length; i += bv::kBytes) {
-    const __m128i v = bv::load(text + i);
-    const unsigned end_bits = bv::top_bits(bv::equals_any(v, '*', '\r', '\n', '\0'));
-    unsigned commas = bv::top_bits(bv::equals(v, ','));
+  const auto split_chunk = [&](size_t at, unsigned fresh) {
+    const __m128i v = bv::load(text + at);
+    const unsigned end_bits = bv::top_bits(bv::equals_any(v, '*', '\r', '\n', '\0')) & fresh;
+    unsigned commas = bv::top_bits(bv::equals(v, ',')) & fresh;
     if (end_bits != 0) commas &= (end_bits & (0u - end_bits)) - 1;  // only those before the first end
     for (; commas != 0; commas &= commas - 1) {
-      const size_t at = i + static_cast<size_t>(__builtin_ctz(commas));
+      const size_t comma = at + static_cast<size_t>(__builtin_ctz(commas));
       if (count < kMaxFields) {
-        fields_[count++] = Span{text + start, at - start};
-        start = at + 1;
+        fields_[count++] = Span{text + start, comma - start};
+        start = comma + 1;
       }
     }
-    if (end_bits != 0) {
-      i += static_cast<size_t>(__builtin_ctz(end_bits));
-      if (count < kMaxFields) fields_[count++] = Span{text + start, i - start};
-      count_ = count;
-      return;
-    }
+    if (end_bits == 0) return false;
+    i = at + static_cast<size_t>(__builtin_ctz(end_bits));
+    return true;
+  };
+  constexpr unsigned kAllLanes = (1u << bv::kBytes) - 1;
+  bool ended = false;
+  while (!ended && i + bv::kBytes <= length) {
+    ended = split_chunk(i, kAllLanes);
+    if (!ended) i += bv::kBytes;
+  }
+  // The rest in one more chunk that ends with the text, its first characters already split.
+  if (!ended && i < length && length >= bv::kBytes) {
+    const size_t at = length - bv::kBytes;
+    if (!split_chunk(at, kAllLanes << (i - at))) i = length;
   }
 #endif
   // Without a branch per separator, which no predictor guesses in short fields: the span up to here is written

@@ -42,6 +42,33 @@ TEST(SentenceFields, ManyFieldsAreCapped) {
   EXPECT_EQ(fields.size(), SentenceFields::kMaxFields);
 }
 
+// Texts of every length up to a few chunks of the vector split, with separators and end characters anywhere: the
+// fields are those a plain walk to the first end character finds.
+TEST(SentenceFields, SplitsAsAPlainWalkAtEveryLengthAndEnd) {
+  const char alphabet[] = {'a', 'a', 'a', ',', ',', '*', '\r', '\n', '\0'};
+  std::mt19937 rng(7);
+  for (size_t length = 0; length <= 70; ++length) {
+    for (int trial = 0; trial < 200; ++trial) {
+      std::string s(length, 'a');
+      for (char& c : s) c = rng() % 4 == 0 ? alphabet[rng() % sizeof alphabet] : 'a';
+      std::vector<std::string> expected(1);
+      for (const char c : s) {
+        if (c == '*' || c == '\r' || c == '\n' || c == '\0') break;
+        if (c == ',') {
+          expected.emplace_back();
+        } else {
+          expected.back() += c;
+        }
+      }
+      const SentenceFields fields(s.data(), s.size());
+      ASSERT_EQ(fields.size(), expected.size()) << length;
+      for (size_t k = 0; k < expected.size(); ++k) {
+        ASSERT_EQ(std::string(fields[k].data, fields[k].size), expected[k]) << length << " field " << k;
+      }
+    }
+  }
+}
+
 struct NumberCase {
   const char* legend;
   const char* text;
