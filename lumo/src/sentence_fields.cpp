@@ -54,6 +54,39 @@ bool parse_decimal(const char* begin, const char* end, T& out) {
   return true;
 }
 
+constexpr int kHexBase = 16;
+constexpr size_t kSafeHexDigits = 15;  // any 15 hexadecimal digits fit in 64 bits
+constexpr int8_t kNoHexDigit = -1;
+constexpr std::array<int8_t, 256> kHexDigits = [] {
+  std::array<int8_t, 256> table{};
+  for (int8_t& digit : table) digit = kNoHexDigit;
+  for (int i = 0; i < kDecimalBase; ++i) table['0' + i] = static_cast<int8_t>(i);
+  for (int i = kDecimalBase; i < kHexBase; ++i) {
+    table['a' + i - kDecimalBase] = static_cast<int8_t>(i);
+    table['A' + i - kDecimalBase] = static_cast<int8_t>(i);
+  }
+  return table;
+}();
+
+// An unsigned hexadecimal integer of up to 15 digits, checked against T's range, without the library reader's
+// call (a signal id is a single digit); longer texts, and signed types, are left to that reader.
+template <typename T>
+bool parse_hexadecimal(const char* begin, const char* end, T& out) {
+  if (std::is_signed_v<T> || static_cast<size_t>(end - begin) > kSafeHexDigits) {
+    const auto result = std::from_chars(begin, end, out, kHexBase);
+    return result.ec == std::errc() && result.ptr == end;
+  }
+  uint64_t value = 0;
+  for (const char* p = begin; p != end; ++p) {
+    const int8_t digit = kHexDigits[static_cast<unsigned char>(*p)];
+    if (digit == kNoHexDigit) return false;
+    value = value * kHexBase + static_cast<uint64_t>(digit);
+  }
+  if (value > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+  out = static_cast<T>(value);
+  return true;
+}
+
 // A plain decimal ("-12.345": an optional '-', digits with at most one '.') of at most 15 digits is an integer
 // and a power of ten that doubles hold exactly; one division then rounds the quotient correctly, which is what
 // the library reader gives. Other texts are left to it.
@@ -110,15 +143,14 @@ bool parse_integer(FieldText text, int base, T& out) {
   const char* begin = text.data;
   const char* end = text.data + text.size;
   if (begin != end && *begin == '+') ++begin;
-  if (base == 16 && end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) begin += 2;
+  if (base == kHexBase && end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) begin += 2;
   if (begin == end) return false;
   if (std::is_unsigned_v<T> && *begin == '-') return false;
   T value{};
   if (base == kDecimalBase) {
     if (!parse_decimal(begin, end, value)) return false;
-  } else {
-    const auto result = std::from_chars(begin, end, value, base);
-    if (result.ec != std::errc() || result.ptr != end) return false;
+  } else if (!parse_hexadecimal(begin, end, value)) {
+    return false;
   }
   out = value;
   return true;
@@ -253,13 +285,13 @@ void fill(LUMO_FIELD_DOUBLE_T& field, FieldText text) {
 }
 
 void fill_hex(LUMO_FIELD_U8_T& field, FieldText text) {
-  fill_integer<LUMO_FIELD_U8_T, uint8_t>(field, text, LUMO_TYPE_U8, 16);
+  fill_integer<LUMO_FIELD_U8_T, uint8_t>(field, text, LUMO_TYPE_U8, kHexBase);
 }
 void fill_hex(LUMO_FIELD_U16_T& field, FieldText text) {
-  fill_integer<LUMO_FIELD_U16_T, uint16_t>(field, text, LUMO_TYPE_U16, 16);
+  fill_integer<LUMO_FIELD_U16_T, uint16_t>(field, text, LUMO_TYPE_U16, kHexBase);
 }
 void fill_hex(LUMO_FIELD_U32_T& field, FieldText text) {
-  fill_integer<LUMO_FIELD_U32_T, uint32_t>(field, text, LUMO_TYPE_U32, 16);
+  fill_integer<LUMO_FIELD_U32_T, uint32_t>(field, text, LUMO_TYPE_U32, kHexBase);
 }
 
 }  // namespace lumo

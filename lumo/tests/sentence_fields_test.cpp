@@ -179,6 +179,44 @@ TEST(FieldFill, DecimalIntegersAtTheirTypeLimits) {
   EXPECT_TRUE(u64_nineteen.present && u64_nineteen.value == 9999999999999999999u);
 }
 
+// Hexadecimal texts of every kind (either case, prefixes, signs, stray characters, too many digits) read as the
+// library's reader reads the text after an optional '+' and an optional "0x" that has digits after it.
+TEST(FieldFill, HexFieldsReadAsTheLibraryReads) {
+  std::vector<std::string> texts = {"",  "0",        "F",         "ff",        "0x",         "0X1F",       "+0x10",
+                                    "-1", "100",      "0xFFFFFFFF", "100000000", "0000000000000000001", "1g", " 1",
+                                    "x1", "0x0x1",    "FFFFFFFFFFFFFFFFF"};
+  const char alphabet[] = "0123456789abcdefABCDEFxX+-g ";
+  std::mt19937 rng(11);
+  for (int i = 0; i < 20000; ++i) {
+    std::string t;
+    const size_t length = rng() % 20;
+    for (size_t k = 0; k < length; ++k) t += rng() % 3 ? "0123456789abcdef"[rng() % 16] : alphabet[rng() % 28];
+    texts.push_back(t);
+  }
+  const auto expected = [](const std::string& t, auto max, uint64_t& value) {
+    const char* begin = t.data();
+    const char* end = t.data() + t.size();
+    if (begin != end && *begin == '+') ++begin;
+    if (end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) begin += 2;
+    decltype(max) read = 0;
+    const auto r = std::from_chars(begin, end, read, 16);
+    value = read;
+    return begin != end && *begin != '-' && r.ec == std::errc() && r.ptr == end;
+  };
+  for (const std::string& t : texts) {
+    const auto check = [&](auto field, auto max) {
+      lumo::fill_hex(field, text(t));
+      uint64_t value = 0;
+      const bool valid = expected(t, max, value);
+      ASSERT_EQ(field.present, valid ? 1 : 0) << t << " in " << sizeof(max) << " bytes";
+      ASSERT_EQ(field.value, valid ? value : 0) << t << " in " << sizeof(max) << " bytes";
+    };
+    check(LUMO_FIELD_U8_T{}, uint8_t{});
+    check(LUMO_FIELD_U16_T{}, uint16_t{});
+    check(LUMO_FIELD_U32_T{}, uint32_t{});
+  }
+}
+
 TEST(FieldFill, HexAndCharFields) {
   LUMO_FIELD_U8_T hex{};
   lumo::fill_hex(hex, text("B"));
