@@ -182,9 +182,8 @@ TEST(FieldFill, DecimalIntegersAtTheirTypeLimits) {
 // Hexadecimal texts of every kind (either case, prefixes, signs, stray characters, too many digits) read as the
 // library's reader reads the text after an optional '+' and an optional "0x" that has digits after it.
 TEST(FieldFill, HexFieldsReadAsTheLibraryReads) {
-  std::vector<std::string> texts = {"",  "0",        "F",         "ff",        "0x",         "0X1F",       "+0x10",
-                                    "-1", "100",      "0xFFFFFFFF", "100000000", "0000000000000000001", "1g", " 1",
-                                    "x1", "0x0x1",    "FFFFFFFFFFFFFFFFF"};
+  std::vector<std::string> texts = {"", "0", "F", "ff", "0x", "0X1F", "+0x10", "-1", "100", "0xFFFFFFFF", "1g", " 1",
+                                    "x1", "0x0x1", "100000000", "0000000000000000001", "FFFFFFFFFFFFFFFFF"};
   const char alphabet[] = "0123456789abcdefABCDEFxX+-g ";
   std::mt19937 rng(11);
   for (int i = 0; i < 20000; ++i) {
