@@ -37,6 +37,7 @@ constexpr const char* kNoCrLf = "%s returning LUMO_ERROR_ELOSS: NMEA sentence wi
 using lumo::kBadChecksum;
 constexpr const char* kExtract = "LUMO_NMEA_Extract";
 constexpr const char* kExtractBytes = "LUMO_NMEA_Extract_Bytes";
+constexpr char kZeroText[LUMO_NMEA_MAX_LENGTH] = {};
 
 int classify(const LUMO_NMEA_StateMachine_T* s) {
   const char* address = s->text + 1;
@@ -74,7 +75,9 @@ bool store(LUMO_NMEA_StateMachine_T* s, uint8_t byte) {
 
 int reset_state(LUMO_NMEA_StateMachine_T* s) {
   if (!s) return lumo::fail(LUMO_ERROR_EPARM, kNullState, "LUMO_Reset_NMEA_State");
-  std::memset(s->text, 0, std::min<size_t>(s->length, LUMO_NMEA_MAX_LENGTH));  // bounded for a state never set up
+  // Bounded for a state never set up. Copied from zeros rather than set: a short run's string instruction would
+  // cost more than the run.
+  lumo::copy_run(s->text, kZeroText, std::min<size_t>(s->length, LUMO_NMEA_MAX_LENGTH));
   s->length = 0;
   s->checksum = 0;
   s->received_checksum = 0;

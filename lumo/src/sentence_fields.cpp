@@ -54,6 +54,39 @@ bool parse_decimal(const char* begin, const char* end, T& out) {
   return true;
 }
 
+constexpr int kHexBase = 16;
+constexpr size_t kSafeHexDigits = 15;  // any 15 hexadecimal digits fit in 64 bits
+constexpr int8_t kNoHexDigit = -1;
+constexpr std::array<int8_t, 256> kHexDigits = [] {
+  std::array<int8_t, 256> table{};
+  for (int8_t& digit : table) digit = kNoHexDigit;
+  for (int i = 0; i < kDecimalBase; ++i) table['0' + i] = static_cast<int8_t>(i);
+  for (int i = kDecimalBase; i < kHexBase; ++i) {
+    table['a' + i - kDecimalBase] = static_cast<int8_t>(i);
+    table['A' + i - kDecimalBase] = static_cast<int8_t>(i);
+  }
+  return table;
+}();
+
+// An unsigned hexadecimal integer of up to 15 digits, checked against T's range, without the library reader's
+// call (a signal id is a single digit); longer texts, and signed types, are left to that reader.
+template <typename T>
+bool parse_hexadecimal(const char* begin, const char* end, T& out) {
+  if (std::is_signed_v<T> || static_cast<size_t>(end - begin) > kSafeHexDigits) {
+    const auto result = std::from_chars(begin, end, out, kHexBase);
+    return result.ec == std::errc() && result.ptr == end;
+  }
+  uint64_t value = 0;
+  for (const char* p = begin; p != end; ++p) {
+    const int8_t digit = kHexDigits[static_cast<unsigned char>(*p)];
+    if (digit == kNoHexDigit) return false;
+    value = value * kHexBase + static_cast<uint64_t>(digit);
+  }
+  if (value > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+  out = static_cast<T>(value);
+  return true;
+}
+
 // A plain decimal ("-12.345": an optional '-', digits with at most one '.') of at most 15 digits is an integer
 // and a power of ten that doubles hold exactly; one division then rounds the quotient correctly, which is what
 // the library reader gives. Other texts are left to it.
@@ -110,15 +143,14 @@ bool parse_integer(FieldText text, int base, T& out) {
   const char* begin = text.data;
   const char* end = text.data + text.size;
   if (begin != end && *begin == '+') ++begin;
-  if (base == 16 && end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) begin += 2;
+  if (base == kHexBase && end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) begin += 2;
   if (begin == end) return false;
   if (std::is_unsigned_v<T> && *begin == '-') return false;
   T value{};
   if (base == kDecimalBase) {
     if (!parse_decimal(begin, end, value)) return false;
-  } else {
-    const auto result = std::from_chars(begin, end, value, base);
-    if (result.ec != std::errc() || result.ptr != end) return false;
+  } else if (!parse_hexadecimal(begin, end, value)) {
+    return false;
   }
   out = value;
   return true;
@@ -157,26 +189,35 @@ SentenceFields::SentenceFields(const char* text, size_t length) {
   size_t start = 0;
   size_t i = 0;
 #if defined(LUMO_HAVE_BYTE_VECTORS)
-  // 16 characters at a time: a bit per ',' and per end character, one step per separator.
+  // 16 characters at a time: a bit per ',' and per end character, one step per separator. `fresh` marks the
+  // characters not split yet; true, with i at the end character, once the sentence ends in the chunk.
   namespace bv = byte_vectors;
-  for (; i + bv::kBytes <= length; i += bv::kBytes) {
-    const __m128i v = bv::load(text + i);
-    const unsigned end_bits = bv::top_bits(bv::equals_any(v, '*', '\r', '\n', '\0'));
-    unsigned commas = bv::top_bits(bv::equals(v, ','));
+  const auto split_chunk = [&](size_t at, unsigned fresh) {
+    const __m128i v = bv::load(text + at);
+    const unsigned end_bits = bv::top_bits(bv::equals_any(v, '*', '\r', '\n', '\0')) & fresh;
+    unsigned commas = bv::top_bits(bv::equals(v, ',')) & fresh;
     if (end_bits != 0) commas &= (end_bits & (0u - end_bits)) - 1;  // only those before the first end
     for (; commas != 0; commas &= commas - 1) {
-      const size_t at = i + static_cast<size_t>(__builtin_ctz(commas));
+      const size_t comma = at + static_cast<size_t>(__builtin_ctz(commas));
       if (count < kMaxFields) {
-        fields_[count++] = Span{text + start, at - start};
-        start = at + 1;
+        fields_[count++] = Span{text + start, comma - start};
+        start = comma + 1;
       }
     }
-    if (end_bits != 0) {
-      i += static_cast<size_t>(__builtin_ctz(end_bits));
-      if (count < kMaxFields) fields_[count++] = Span{text + start, i - start};
-      count_ = count;
-      return;
-    }
+    if (end_bits == 0) return false;
+    i = at + static_cast<size_t>(__builtin_ctz(end_bits));
+    return true;
+  };
+  constexpr unsigned kAllLanes = (1u << bv::kBytes) - 1;
+  bool ended = false;
+  while (!ended && i + bv::kBytes <= length) {
+    ended = split_chunk(i, kAllLanes);
+    if (!ended) i += bv::kBytes;
+  }
+  // The rest in one more chunk that ends with the text, its first characters already split.
+  if (!ended && i < length && length >= bv::kBytes) {
+    const size_t at = length - bv::kBytes;
+    if (!split_chunk(at, kAllLanes << (i - at))) i = length;
   }
 #endif
   // Without a branch per separator, which no predictor guesses in short fields: the span up to here is written
@@ -244,13 +285,13 @@ void fill(LUMO_FIELD_DOUBLE_T& field, FieldText text) {
 }
 
 void fill_hex(LUMO_FIELD_U8_T& field, FieldText text) {
-  fill_integer<LUMO_FIELD_U8_T, uint8_t>(field, text, LUMO_TYPE_U8, 16);
+  fill_integer<LUMO_FIELD_U8_T, uint8_t>(field, text, LUMO_TYPE_U8, kHexBase);
 }
 void fill_hex(LUMO_FIELD_U16_T& field, FieldText text) {
-  fill_integer<LUMO_FIELD_U16_T, uint16_t>(field, text, LUMO_TYPE_U16, 16);
+  fill_integer<LUMO_FIELD_U16_T, uint16_t>(field, text, LUMO_TYPE_U16, kHexBase);
 }
 void fill_hex(LUMO_FIELD_U32_T& field, FieldText text) {
-  fill_integer<LUMO_FIELD_U32_T, uint32_t>(field, text, LUMO_TYPE_U32, 16);
+  fill_integer<LUMO_FIELD_U32_T, uint32_t>(field, text, LUMO_TYPE_U32, kHexBase);
 }
 
 }  // namespace lumo

@@ -42,6 +42,33 @@ TEST(SentenceFields, ManyFieldsAreCapped) {
   EXPECT_EQ(fields.size(), SentenceFields::kMaxFields);
 }
 
+// Texts of every length up to a few chunks of the vector split, with separators and end characters anywhere: the
+// fields are those a plain walk to the first end character finds.
+TEST(SentenceFields, SplitsAsAPlainWalkAtEveryLengthAndEnd) {
+  const char alphabet[] = {'a', 'a', 'a', ',', ',', '*', '\r', '\n', '\0'};
+  std::mt19937 rng(7);
+  for (size_t length = 0; length <= 70; ++length) {
+    for (int trial = 0; trial < 200; ++trial) {
+      std::string s(length, 'a');
+      for (char& c : s) c = rng() % 4 == 0 ? alphabet[rng() % sizeof alphabet] : 'a';
+      std::vector<std::string> expected(1);
+      for (const char c : s) {
+        if (c == '*' || c == '\r' || c == '\n' || c == '\0') break;
+        if (c == ',') {
+          expected.emplace_back();
+        } else {
+          expected.back() += c;
+        }
+      }
+      const SentenceFields fields(s.data(), s.size());
+      ASSERT_EQ(fields.size(), expected.size()) << length;
+      for (size_t k = 0; k < expected.size(); ++k) {
+        ASSERT_EQ(std::string(fields[k].data, fields[k].size), expected[k]) << length << " field " << k;
+      }
+    }
+  }
+}
+
 struct NumberCase {
   const char* legend;
   const char* text;
@@ -150,6 +177,43 @@ TEST(FieldFill, DecimalIntegersAtTheirTypeLimits) {
   LUMO_FIELD_U64_T u64_nineteen{};
   lumo::fill(u64_nineteen, text("9999999999999999999"));
   EXPECT_TRUE(u64_nineteen.present && u64_nineteen.value == 9999999999999999999u);
+}
+
+// Hexadecimal texts of every kind (either case, prefixes, signs, stray characters, too many digits) read as the
+// library's reader reads the text after an optional '+' and an optional "0x" that has digits after it.
+TEST(FieldFill, HexFieldsReadAsTheLibraryReads) {
+  std::vector<std::string> texts = {"", "0", "F", "ff", "0x", "0X1F", "+0x10", "-1", "100", "0xFFFFFFFF", "1g", " 1",
+                                    "x1", "0x0x1", "100000000", "0000000000000000001", "FFFFFFFFFFFFFFFFF"};
+  const char alphabet[] = "0123456789abcdefABCDEFxX+-g ";
+  std::mt19937 rng(11);
+  for (int i = 0; i < 20000; ++i) {
+    std::string t;
+    const size_t length = rng() % 20;
+    for (size_t k = 0; k < length; ++k) t += rng() % 3 ? "0123456789abcdef"[rng() % 16] : alphabet[rng() % 28];
+    texts.push_back(t);
+  }
+  const auto expected = [](const std::string& t, auto max, uint64_t& value) {
+    const char* begin = t.data();
+    const char* end = t.data() + t.size();
+    if (begin != end && *begin == '+') ++begin;
+    if (end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) begin += 2;
+    decltype(max) read = 0;
+    const auto r = std::from_chars(begin, end, read, 16);
+    value = read;
+    return begin != end && *begin != '-' && r.ec == std::errc() && r.ptr == end;
+  };
+  for (const std::string& t : texts) {
+    const auto check = [&](auto field, auto max) {
+      lumo::fill_hex(field, text(t));
+      uint64_t value = 0;
+      const bool valid = expected(t, max, value);
+      ASSERT_EQ(field.present, valid ? 1 : 0) << t << " in " << sizeof(max) << " bytes";
+      ASSERT_EQ(field.value, valid ? value : 0) << t << " in " << sizeof(max) << " bytes";
+    };
+    check(LUMO_FIELD_U8_T{}, uint8_t{});
+    check(LUMO_FIELD_U16_T{}, uint16_t{});
+    check(LUMO_FIELD_U32_T{}, uint32_t{});
+  }
 }
 
 TEST(FieldFill, HexAndCharFields) {
