@@ -81,6 +81,8 @@ inline size_t take_frame_run(LUMO_RTCM3_StateMachine_T& s, const uint8_t* data, 
 // one by one would (each gives LUMO_OK and changes nothing); returns how many it skipped, 0 in any other state.
 inline size_t skip_hunting_run(const LUMO_RTCM3_StateMachine_T& s, const uint8_t* data, size_t size) {
   if (s.state != LUMO_RTCM3_STATE_HUNTING || s.frame_length != 0 || s.complete) return 0;
+  // Frames mostly follow each other directly: a preamble at hand needs no call to find it.
+  if (size == 0 || data[0] == LUMO_RTCM3_PREAMBLE) return 0;
   const void* preamble = std::memchr(data, LUMO_RTCM3_PREAMBLE, size);
   return preamble ? static_cast<size_t>(static_cast<const uint8_t*>(preamble) - data) : size;
 }
