@@ -39,6 +39,15 @@ inline bool reader_append(LUMO_RTCM3_Reader_T& r, uint8_t byte) {
   return true;
 }
 
+// Resets the extractor after a frame as LUMO_Reset_RTCM3_State does, clearing only the bytes that can be set:
+// the extractor writes frame bytes only below frame_length, so those past it are still zero from the last reset.
+inline void clear_after_frame(LUMO_RTCM3_StateMachine_T& s) {
+  constexpr size_t kFieldsAt = offsetof(LUMO_RTCM3_StateMachine_T, frame_length);
+  std::memset(s.frame, 0, std::min<size_t>(s.frame_length, sizeof(s.frame)));
+  std::memset(reinterpret_cast<unsigned char*>(&s) + kFieldsAt, 0, sizeof(s) - kFieldsAt);
+  s.state = LUMO_RTCM3_STATE_HUNTING;
+}
+
 // What follows the extractor's result for a byte: on_frame(const LUMO_RTCM3_StateMachine_T&) for a complete
 // frame, on_error(int) for a result other than LUMO_OK, a failed frame's bytes after its first in front of the
 // waiting bytes, and the reset. True when a frame was delivered. Nothing to do while a frame is collected
@@ -58,7 +67,7 @@ bool reader_settle(LUMO_RTCM3_Reader_T& r, int result, OnFrame& on_frame, OnErro
       }
     }
   }
-  if (result != LUMO_OK || complete) LUMO_Reset_RTCM3_State(&s);
+  if (result != LUMO_OK || complete) clear_after_frame(s);
   return complete;
 }
 

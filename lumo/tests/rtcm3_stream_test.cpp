@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -180,6 +181,33 @@ TEST(Rtcm3Streams, RunsReadLikeSingleBytes) {
       EXPECT_EQ(runs.second, single.second) << path << " " << piece;
     }
   }
+}
+
+// After every frame and every failed one the extractor is exactly a fresh one, every byte of its frame included,
+// though the reader clears only what a frame can have set.
+TEST(Rtcm3Streams, ResetAfterEachFrameLeavesAFreshState) {
+  const Bytes bytes = rtcm3_test::read_file(std::string(LUMO_TEST_DATA_DIR) + "/gpsd/ublox-zed-f9t-rtcm3.log");
+  ASSERT_FALSE(bytes.empty());
+  LUMO_RTCM3_StateMachine_T fresh;
+  LUMO_Init_RTCM3_State(&fresh);
+  LUMO_RTCM3_Reader_T reader;
+  lumo::rtcm3::reader_reset(reader);
+  size_t settled = 0;
+  size_t mismatches = 0;
+  auto check = [&] {
+    ++settled;
+    if (std::memcmp(&reader.extractor, &fresh, sizeof(fresh)) != 0) ++mismatches;
+  };
+  auto on_frame = [](const LUMO_RTCM3_StateMachine_T&) {};
+  auto on_error = [](int) {};
+  for (const uint8_t byte : bytes) {
+    const bool held = reader.extractor.frame_length != 0;
+    lumo::rtcm3::reader_feed(reader, byte, on_frame, on_error);
+    if (held && reader.extractor.frame_length == 0) check();
+    while (lumo::rtcm3::reader_drain_one(reader, on_frame, on_error)) check();
+  }
+  EXPECT_GT(settled, 182u);  // the frames and the false preambles
+  EXPECT_EQ(mismatches, 0u);
 }
 
 }  // namespace
