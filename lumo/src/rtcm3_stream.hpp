@@ -39,6 +39,25 @@ inline bool reader_append(LUMO_RTCM3_Reader_T& r, uint8_t byte) {
   return true;
 }
 
+// Puts bytes in front of the waiting ones, in their order; when the ring has no room for all, only the last of
+// them, as pushing them one by one from the last while there is room would.
+inline void reader_push_front(LUMO_RTCM3_Reader_T& r, const uint8_t* bytes, size_t size) {
+  const size_t pushed = std::min<size_t>(size, LUMO_RTCM3_REPLAY_CAPACITY - r.replay_count);
+  const uint8_t* from = bytes + (size - pushed);
+  const size_t head = (r.replay_head - pushed) & kReplayMask;
+  const size_t before_wrap = std::min<size_t>(pushed, LUMO_RTCM3_REPLAY_CAPACITY - head);
+  std::memcpy(r.replay + head, from, before_wrap);
+  std::memcpy(r.replay, from + before_wrap, pushed - before_wrap);
+  r.replay_head = static_cast<uint16_t>(head);
+  r.replay_count = static_cast<uint16_t>(r.replay_count + pushed);
+}
+
+// Drops the oldest `count` waiting bytes.
+inline void reader_pop(LUMO_RTCM3_Reader_T& r, size_t count) {
+  r.replay_head = static_cast<uint16_t>((r.replay_head + count) & kReplayMask);
+  r.replay_count = static_cast<uint16_t>(r.replay_count - count);
+}
+
 // Resets the extractor after a frame as LUMO_Reset_RTCM3_State does, clearing only the bytes that can be set:
 // the extractor writes frame bytes only below frame_length, so those past it are still zero from the last reset.
 inline void clear_after_frame(LUMO_RTCM3_StateMachine_T& s) {
@@ -59,13 +78,7 @@ bool reader_settle(LUMO_RTCM3_Reader_T& r, int result, OnFrame& on_frame, OnErro
   if (complete) on_frame(static_cast<const LUMO_RTCM3_StateMachine_T&>(s));
   if (result != LUMO_OK) {
     on_error(result);
-    if (result == LUMO_ERROR_ECHECKSUM) {
-      for (size_t i = s.frame_length; i-- > 1 && r.replay_count < LUMO_RTCM3_REPLAY_CAPACITY;) {
-        r.replay_head = static_cast<uint16_t>((r.replay_head - 1) & kReplayMask);
-        r.replay[r.replay_head] = s.frame[i];
-        ++r.replay_count;
-      }
-    }
+    if (result == LUMO_ERROR_ECHECKSUM && s.frame_length > 1) reader_push_front(r, s.frame + 1, s.frame_length - 1u);
   }
   if (result != LUMO_OK || complete) clear_after_frame(s);
   return complete;
@@ -96,6 +109,13 @@ inline size_t skip_hunting_run(const LUMO_RTCM3_StateMachine_T& s, const uint8_t
   return preamble ? static_cast<size_t>(static_cast<const uint8_t*>(preamble) - data) : size;
 }
 
+// The bytes that need no single feeding, from the front of data: those before a preamble while hunting, or a
+// frame's bytes up to its last; returns how many were taken.
+inline size_t take_runs(LUMO_RTCM3_StateMachine_T& s, const uint8_t* data, size_t size) {
+  const size_t skipped = skip_hunting_run(s, data, size);
+  return skipped + take_frame_run(s, data + skipped, size - skipped);
+}
+
 // Feeds one byte to the extractor and settles its result.
 template <typename OnFrame, typename OnError>
 bool reader_feed(LUMO_RTCM3_Reader_T& r, uint8_t byte, OnFrame& on_frame, OnError& on_error) {
@@ -108,9 +128,13 @@ bool reader_feed(LUMO_RTCM3_Reader_T& r, uint8_t byte, OnFrame& on_frame, OnErro
 template <typename OnFrame, typename OnError>
 bool reader_drain_one(LUMO_RTCM3_Reader_T& r, OnFrame& on_frame, OnError& on_error) {
   while (r.replay_count > 0) {
+    // The waiting bytes go in by the same runs as stream bytes, a piece of the ring at a time.
+    const size_t piece = std::min<size_t>(r.replay_count, LUMO_RTCM3_REPLAY_CAPACITY - r.replay_head);
+    const size_t taken = take_runs(r.extractor, r.replay + r.replay_head, piece);
+    reader_pop(r, taken);
+    if (taken == piece) continue;
     const uint8_t byte = r.replay[r.replay_head];
-    r.replay_head = static_cast<uint16_t>((r.replay_head + 1) & kReplayMask);
-    --r.replay_count;
+    reader_pop(r, 1);
     if (reader_feed(r, byte, on_frame, on_error)) return true;
   }
   return false;
@@ -128,8 +152,7 @@ class StreamReader {
     for (size_t i = 0; i < size;) {
       // No byte waits for replay here (the drain below leaves none), so the bytes before a preamble are skipped
       // and a frame's bytes after its header go in as one run.
-      i += skip_hunting_run(reader_.extractor, data + i, size - i);
-      i += take_frame_run(reader_.extractor, data + i, size - i);
+      i += take_runs(reader_.extractor, data + i, size - i);
       if (i == size) break;
       reader_feed(reader_, data[i++], on_frame, on_error);
       while (reader_drain_one(reader_, on_frame, on_error)) {
