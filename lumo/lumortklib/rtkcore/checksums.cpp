@@ -102,12 +102,20 @@ constexpr FoldFactors fold_factors(size_t bytes) {
   const int bits = static_cast<int>(bytes) * 8;
   return {x_power_mod_q(bits), x_power_mod_q(kHalfBlockBits + bits)};
 }
-constexpr std::array<FoldFactors, kFoldBytes + 1> make_fold_table() {
-  std::array<FoldFactors, kFoldBytes + 1> table{};
-  for (size_t n = 0; n <= kFoldBytes; ++n) table[n] = fold_factors(n);
+
+// The whole blocks are folded in kFoldLanes interleaved chains, block i into lane i mod kFoldLanes, so the
+// multiplications of one step do not wait for each other; the lanes are joined at the end, each moved past the
+// lanes after it.
+constexpr size_t kFoldLanes = 4;
+constexpr size_t kFoldLaneStep = kFoldLanes * kFoldBytes;
+
+// Factors for moving past 0 to kFoldLaneStep bytes: a partial block, a block, or the blocks of the lanes.
+constexpr std::array<FoldFactors, kFoldLaneStep + 1> make_fold_table() {
+  std::array<FoldFactors, kFoldLaneStep + 1> table{};
+  for (size_t n = 0; n <= kFoldLaneStep; ++n) table[n] = fold_factors(n);
   return table;
 }
-constexpr std::array<FoldFactors, kFoldBytes + 1> kFoldFactors = make_fold_table();
+constexpr std::array<FoldFactors, kFoldLaneStep + 1> kFoldFactors = make_fold_table();
 
 // 0xFF then 0x00: the 16 bytes from kFoldBytes - n on keep the low n bytes of a register.
 constexpr std::array<uint8_t, 2 * kFoldBytes> kLowBytesWindow = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
@@ -125,19 +133,36 @@ constexpr size_t kFoldMinimum = 4 * kFoldBytes;
   return reverse_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
-// The block moved past the `bytes` bytes of next (a polynomial of that many bytes) and added into them.
-[[gnu::target("sse2,pclmul"), gnu::always_inline]] inline __m128i fold_into(__m128i block, __m128i next, size_t bytes) {
+// The block moved past `bytes` bytes: a polynomial of under 128 bits congruent to it times x^(8 bytes).
+[[gnu::target("sse2,pclmul"), gnu::always_inline]] inline __m128i moved(__m128i block, size_t bytes) {
   const FoldFactors& f = kFoldFactors[bytes];
   const __m128i factors = _mm_set_epi64x(static_cast<long long>(f.high), static_cast<long long>(f.low));
   const __m128i high = _mm_clmulepi64_si128(block, factors, 0x11);  // A_hi (x^(64+8n) mod Q)
   const __m128i low = _mm_clmulepi64_si128(block, factors, 0x00);   // A_lo (x^(8n) mod Q)
-  return _mm_xor_si128(next, _mm_xor_si128(high, low));
+  return _mm_xor_si128(high, low);
+}
+
+// The block moved past the `bytes` bytes of next (a polynomial of that many bytes) and added into them.
+[[gnu::target("sse2,pclmul"), gnu::always_inline]] inline __m128i fold_into(__m128i block, __m128i next, size_t bytes) {
+  return _mm_xor_si128(next, moved(block, bytes));
 }
 
 [[gnu::target("sse2,ssse3,pclmul")]] uint32_t crc24q_folded(const uint8_t* buf, size_t size) {
+  static_assert(kFoldMinimum >= kFoldLaneStep, "every lane starts with a block");
   const size_t whole = size - size % kFoldBytes;
-  __m128i folded = load_block(buf);
-  for (size_t at = kFoldBytes; at < whole; at += kFoldBytes) folded = fold_into(folded, load_block(buf + at), kFoldBytes);
+  __m128i lanes[kFoldLanes];
+  for (size_t i = 0; i < kFoldLanes; ++i) lanes[i] = load_block(buf + i * kFoldBytes);
+  size_t at = kFoldLaneStep;
+  for (; at + kFoldLaneStep <= whole; at += kFoldLaneStep) {
+    for (size_t i = 0; i < kFoldLanes; ++i) {
+      lanes[i] = _mm_xor_si128(load_block(buf + at + i * kFoldBytes), moved(lanes[i], kFoldLaneStep));
+    }
+  }
+  __m128i folded = lanes[kFoldLanes - 1];
+  for (size_t i = 0; i + 1 < kFoldLanes; ++i) {
+    folded = _mm_xor_si128(folded, moved(lanes[i], (kFoldLanes - 1 - i) * kFoldBytes));
+  }
+  for (; at < whole; at += kFoldBytes) folded = fold_into(folded, load_block(buf + at), kFoldBytes);
   if (const size_t rest = size - whole; rest != 0) {
     // The last 16 bytes of the buffer, of which the low `rest` are the ones not folded yet.
     const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLowBytesWindow.data() + kFoldBytes - rest));
