@@ -2,6 +2,7 @@
 #include "lumo_rtcm3.h"
 
 #include "rtcm3_field_reader.hpp"
+#include "rtcm3_header.hpp"
 
 #include <cstddef>
 #include <cstring>
@@ -10,8 +11,6 @@ namespace {
 
 using lumo::rtcm3::kBitsPerByte;
 using lumo::rtcm3::kCrcBits;
-using lumo::rtcm3::kLengthBit;
-using lumo::rtcm3::kLengthBits;
 
 constexpr int kRtcm3FrameOverhead = LUMO_RTCM3_HEADER_SIZE + LUMO_RTCM3_CRC_SIZE;
 
@@ -87,14 +86,7 @@ int reset_state(LUMO_RTCM3_StateMachine_T* s) {
       return LUMO_OK;
     case LUMO_RTCM3_STATE_HEADER:
       s->frame[s->frame_length++] = byte;
-      if (s->frame_length == LUMO_RTCM3_HEADER_SIZE) {
-        s->payload_length = static_cast<uint16_t>(lumo::bits::read_bits(s->frame, kLengthBit, kLengthBits));
-        if (s->payload_length == 0) {
-          clear_state(s);
-        } else {
-          s->state = LUMO_RTCM3_STATE_PAYLOAD;
-        }
-      }
+      if (s->frame_length == LUMO_RTCM3_HEADER_SIZE) lumo::rtcm3::finish_header(*s);
       return LUMO_OK;
     case LUMO_RTCM3_STATE_CRC: {
       const int total = s->payload_length + kRtcm3FrameOverhead;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "lumo_rtcm3.h"
+#include "rtcm3_header.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -109,11 +110,24 @@ inline size_t skip_hunting_run(const LUMO_RTCM3_StateMachine_T& s, const uint8_t
   return preamble ? static_cast<size_t>(static_cast<const uint8_t*>(preamble) - data) : size;
 }
 
-// The bytes that need no single feeding, from the front of data: those before a preamble while hunting, or a
-// frame's bytes up to its last; returns how many were taken.
+// Takes a whole header that starts at data while the extractor hunts with nothing held, exactly as feeding its
+// bytes one by one would (each gives LUMO_OK and completes nothing); returns how many it took, 0 or the header.
+inline size_t take_header_run(LUMO_RTCM3_StateMachine_T& s, const uint8_t* data, size_t size) {
+  if (s.state != LUMO_RTCM3_STATE_HUNTING || s.frame_length != 0 || s.complete) return 0;
+  if (size < LUMO_RTCM3_HEADER_SIZE || data[0] != LUMO_RTCM3_PREAMBLE) return 0;
+  std::memcpy(s.frame, data, LUMO_RTCM3_HEADER_SIZE);
+  s.frame_length = LUMO_RTCM3_HEADER_SIZE;
+  s.state = LUMO_RTCM3_STATE_HEADER;
+  finish_header(s);
+  return LUMO_RTCM3_HEADER_SIZE;
+}
+
+// The bytes that need no single feeding, from the front of data: those before a preamble while hunting, then a
+// frame's bytes from its header up to its last; returns how many were taken.
 inline size_t take_runs(LUMO_RTCM3_StateMachine_T& s, const uint8_t* data, size_t size) {
-  const size_t skipped = skip_hunting_run(s, data, size);
-  return skipped + take_frame_run(s, data + skipped, size - skipped);
+  size_t taken = skip_hunting_run(s, data, size);
+  taken += take_header_run(s, data + taken, size - taken);
+  return taken + take_frame_run(s, data + taken, size - taken);
 }
 
 // Feeds one byte to the extractor and settles its result.
@@ -151,7 +165,7 @@ class StreamReader {
   void feed(const uint8_t* data, size_t size, OnFrame&& on_frame, OnError&& on_error) {
     for (size_t i = 0; i < size;) {
       // No byte waits for replay here (the drain below leaves none), so the bytes before a preamble are skipped
-      // and a frame's bytes after its header go in as one run.
+      // and a frame's bytes up to its last go in as runs.
       i += take_runs(reader_.extractor, data + i, size - i);
       if (i == size) break;
       reader_feed(reader_, data[i++], on_frame, on_error);

@@ -197,12 +197,13 @@ std::pair<std::vector<std::vector<uint8_t>>, std::vector<int>> frames_fed_to_rin
 }
 
 // Real frames among bytes thick with false preambles, some of whose frames hold further ones: failures replayed
-// inside replays, across the ends of the reader's ring.
+// inside replays, across the ends of the reader's ring; and headers of empty frames, which the extractor drops.
 Bytes false_preamble_stream(const Bytes& capture) {
   const auto frames = frames_fed_in_pieces(capture, 0).first;
   Bytes out;
   uint32_t noise = 12345;
   for (size_t k = 0; k < 3 * frames.size(); ++k) {
+    out.insert(out.end(), {LUMO_RTCM3_PREAMBLE, 0x00, 0x00});
     for (int i = 0; i < 300; ++i) {
       noise = noise * 1103515245u + 12345u;
       out.push_back((noise >> 24) % 23 == 0 ? LUMO_RTCM3_PREAMBLE : static_cast<uint8_t>(noise >> 16));
