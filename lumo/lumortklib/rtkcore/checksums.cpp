@@ -147,7 +147,7 @@ constexpr size_t kFoldMinimum = kFoldBytes;
   return _mm_xor_si128(high, low);
 }
 
-// The block moved past the `bytes` bytes of next (a polynomial of that many bytes) and added into them.
+// The block moved past `bytes` bytes and added into next, the block that many bytes on.
 [[gnu::target("sse2,pclmul"), gnu::always_inline]] inline __m128i fold_into(__m128i block, __m128i next, size_t bytes) {
   return _mm_xor_si128(next, moved(block, bytes));
 }
@@ -193,18 +193,20 @@ constexpr int kBarrettShiftBytes = (kHalfBlockBits - kCrc24Bits) / 8;  // the qu
   __m128i folded = load_block(buf);
   size_t at = kFoldBytes;
   if (whole >= kFoldLaneStep) {
-    __m128i lanes[kFoldLanes];
-    lanes[0] = folded;
-    for (size_t i = 1; i < kFoldLanes; ++i) lanes[i] = load_block(buf + i * kFoldBytes);
+    // Named rather than an array, which the compiler keeps in memory across the loop.
+    static_assert(kFoldLanes == 4, "four lanes");
+    __m128i lane0 = folded;
+    __m128i lane1 = load_block(buf + kFoldBytes);
+    __m128i lane2 = load_block(buf + 2 * kFoldBytes);
+    __m128i lane3 = load_block(buf + 3 * kFoldBytes);
     for (at = kFoldLaneStep; at + kFoldLaneStep <= whole; at += kFoldLaneStep) {
-      for (size_t i = 0; i < kFoldLanes; ++i) {
-        lanes[i] = _mm_xor_si128(load_block(buf + at + i * kFoldBytes), moved(lanes[i], kFoldLaneStep));
-      }
+      lane0 = fold_into(lane0, load_block(buf + at), kFoldLaneStep);
+      lane1 = fold_into(lane1, load_block(buf + at + kFoldBytes), kFoldLaneStep);
+      lane2 = fold_into(lane2, load_block(buf + at + 2 * kFoldBytes), kFoldLaneStep);
+      lane3 = fold_into(lane3, load_block(buf + at + 3 * kFoldBytes), kFoldLaneStep);
     }
-    folded = lanes[kFoldLanes - 1];
-    for (size_t i = 0; i + 1 < kFoldLanes; ++i) {
-      folded = _mm_xor_si128(folded, moved(lanes[i], (kFoldLanes - 1 - i) * kFoldBytes));
-    }
+    folded = _mm_xor_si128(_mm_xor_si128(moved(lane0, 3 * kFoldBytes), moved(lane1, 2 * kFoldBytes)),
+                           _mm_xor_si128(moved(lane2, kFoldBytes), lane3));
   }
   for (; at < whole; at += kFoldBytes) folded = fold_into(folded, load_block(buf + at), kFoldBytes);
   if (const size_t rest = size - whole; rest != 0) {
