@@ -2,6 +2,7 @@
 #include "lumo_rtcm3.h"
 
 #include "rtcm3_field_reader.hpp"
+#include "rtcm3_header.hpp"
 
 #include <cstddef>
 #include <cstring>
@@ -10,8 +11,6 @@ namespace {
 
 using lumo::rtcm3::kBitsPerByte;
 using lumo::rtcm3::kCrcBits;
-using lumo::rtcm3::kLengthBit;
-using lumo::rtcm3::kLengthBits;
 
 constexpr int kRtcm3FrameOverhead = LUMO_RTCM3_HEADER_SIZE + LUMO_RTCM3_CRC_SIZE;
 
@@ -65,7 +64,7 @@ int reset_state(LUMO_RTCM3_StateMachine_T* s) {
 [[gnu::noinline]] int finish_frame(LUMO_RTCM3_StateMachine_T* s) {
   const int covered = s->payload_length + LUMO_RTCM3_HEADER_SIZE;
   s->crc_computed = LUMO_CRC24q(s->frame, covered);
-  s->crc_received = LUMO_Get_Bit_U(s->frame, covered * kBitsPerByte, kCrcBits);
+  s->crc_received = lumo::bits::read_bits(s->frame, covered * kBitsPerByte, kCrcBits);
   if (s->crc_computed != s->crc_received) {
     return lumo::fail(LUMO_ERROR_ECHECKSUM, kBadChecksum, "LUMO_RTCM3_Extract");
   }
@@ -87,14 +86,7 @@ int reset_state(LUMO_RTCM3_StateMachine_T* s) {
       return LUMO_OK;
     case LUMO_RTCM3_STATE_HEADER:
       s->frame[s->frame_length++] = byte;
-      if (s->frame_length == LUMO_RTCM3_HEADER_SIZE) {
-        s->payload_length = static_cast<uint16_t>(LUMO_Get_Bit_U(s->frame, kLengthBit, kLengthBits));
-        if (s->payload_length == 0) {
-          clear_state(s);
-        } else {
-          s->state = LUMO_RTCM3_STATE_PAYLOAD;
-        }
-      }
+      if (s->frame_length == LUMO_RTCM3_HEADER_SIZE) lumo::rtcm3::finish_header(*s);
       return LUMO_OK;
     case LUMO_RTCM3_STATE_CRC: {
       const int total = s->payload_length + kRtcm3FrameOverhead;
@@ -136,7 +128,7 @@ LUMO_EXPORT int LUMO_Get_RTCM3_Base(LUMO_RTCM3_MSG_Base_T* base, const uint8_t* 
   std::memset(base->frame + length, 0, sizeof(base->frame) - length);
   base->frame_length = length;
   // Read from the zero-padded copy, so a frame shorter than its header reads zeros.
-  base->msg_num = LUMO_Get_Bit_U(base->frame, lumo::rtcm3::kMessageNumberBit, lumo::rtcm3::kMessageNumberBits);
+  base->msg_num = lumo::bits::read_bits(base->frame, lumo::rtcm3::kMessageNumberBit, lumo::rtcm3::kMessageNumberBits);
   return LUMO_OK;
 }
 

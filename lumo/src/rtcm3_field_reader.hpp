@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace lumo::rtcm3 {
 
@@ -100,6 +101,45 @@ V scaled_value(int64_t raw, double product, double scale) {
   }
 }
 
+// The bytes of v placed at byte offset `at` of the little-endian word `word`, or 0 when they lie in another.
+template <typename V>
+[[gnu::always_inline]] inline uint64_t bytes_in_word(size_t word, size_t at, V v) {
+  constexpr size_t kWordBytes = sizeof(uint64_t);
+  static_assert(sizeof(V) <= kWordBytes, "a member within one word");
+  if (at / kWordBytes != word) return 0;
+  uint64_t bytes = 0;
+  std::memcpy(&bytes, &v, sizeof(V));
+  return bytes << (kBitsPerByte * (at % kWordBytes));
+}
+
+// Word `word` of a field record holding these members, its padding zero.
+template <typename Field, typename Value>
+[[gnu::always_inline]] inline uint64_t field_word(size_t word, bool present, Value value, int32_t type, int64_t raw,
+                                                  uint8_t bits) {
+  return bytes_in_word(word, offsetof(Field, present), static_cast<uint8_t>(present)) |
+         bytes_in_word(word, offsetof(Field, value), value) | bytes_in_word(word, offsetof(Field, type), type) |
+         bytes_in_word(word, offsetof(Field, raw), raw) | bytes_in_word(word, offsetof(Field, bits), bits);
+}
+
+// Writes a whole field record, its padding zero, one word at a time from words built in registers: fewer stores
+// than one per member, and every byte written, so a record read this way needs no zeroing before.
+template <typename Field, typename Value, size_t... Word>
+[[gnu::always_inline]] inline void write_field_words(Field& f, bool present, Value value, int32_t type, int64_t raw,
+                                                     uint8_t bits, std::index_sequence<Word...>) {
+  constexpr size_t kWordBytes = sizeof(uint64_t);
+  static_assert(sizeof(Field) == sizeof...(Word) * kWordBytes, "a field record is whole words");
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words laid out little-endian");
+  const uint64_t words[] = {field_word<Field>(Word, present, value, type, raw, bits)...};
+  auto* out = reinterpret_cast<unsigned char*>(&f);
+  (std::memcpy(out + Word * kWordBytes, &words[Word], kWordBytes), ...);
+}
+
+template <typename Field, typename Value>
+[[gnu::always_inline]] inline void write_field(Field& f, bool present, Value value, int32_t type, int64_t raw,
+                                               uint8_t bits) {
+  write_field_words(f, present, value, type, raw, bits, std::make_index_sequence<sizeof(Field) / sizeof(uint64_t)>{});
+}
+
 // Walks the fields of one frame. frame_length is the whole frame (preamble to CRC) as the caller counts it.
 class FieldReader {
  public:
@@ -124,7 +164,8 @@ class FieldReader {
     return store(f, format, raw_at(format.bits, format.kind));
   }
 
-  // Reads one field of every item in turn: field_of(item) is the item's field record. The walk runs on a copy of
+  // Reads one field of every item in turn: field_of(item) is the item's field record, written whole (a field
+  // the frame is too short for all zero), so the items need no zeroing before. The walk runs on a copy of
   // the reader, which the compiler keeps in registers: the records' byte-wide stores may alias the reader itself,
   // so reading through `this` would load and store the position around every field. When the whole column ends
   // before the CRC and its last field still has 8 bytes of frame to load from, no field needs the checks.
@@ -144,7 +185,14 @@ class FieldReader {
                     lumo::bits::read_raw_loaded(format.bits, format.kind, local.frame_, local.position_));
       }
     } else {
-      for (auto* item : items) local.read(field_of(item), format);
+      for (auto* item : items) {
+        auto& f = field_of(item);
+        if (local.fits(format.bits)) {
+          local.store(f, format, local.raw_at(format.bits, format.kind));
+        } else {
+          write_field(f, false, decltype(f.value){}, 0, 0, 0);  // absent: all zero, as in a zeroed record
+        }
+      }
     }
     position_ = local.position_;
   }
@@ -164,14 +212,11 @@ class FieldReader {
     using Value = std::remove_reference_t<decltype(f.value)>;
     const int type = format.type >= 0 ? format.type : type_code_of<Value>();
     const double product = lumo::bits::scaled(raw, format.scale, type);
-    f.present = 1;
-    f.value = scaled_value<Value>(raw, product, format.scale);
-    f.type = type;
-    f.raw = raw;
-    f.bits = static_cast<uint8_t>(format.bits);
+    const bool present = !(format.has_invalid && raw == format.invalid);
+    write_field(f, present, scaled_value<Value>(raw, product, format.scale), type, raw,
+                static_cast<uint8_t>(format.bits));
     if (!format.peek) position_ += format.bits;
-    if (format.has_invalid && raw == format.invalid) f.present = 0;
-    return f.present != 0;
+    return present;
   }
 
   // The field at the current position; most are taken with one load, the last few bytes of the frame byte by byte.

@@ -37,6 +37,16 @@ struct Msm7 {
   using SigSat = LUMO_RTCM3_MSM7_SIG_SAT_T;
 };
 
+// The records of the lists are their field rows alone, each written whole by its column, so the parser leaves
+// their blocks unzeroed.
+#define LUMO_MSM_FIELD_SIZE(type, name, bits, kind, scale, rule) +sizeof(LUMO_RTCM3_FIELD_##type##_T)
+static_assert(sizeof(LUMO_RTCM3_MSM4_SAT_T) == 0 LUMO_RTCM3_MSM4_SAT_FIELDS(LUMO_MSM_FIELD_SIZE) &&
+                  sizeof(LUMO_RTCM3_MSM7_SAT_T) == 0 LUMO_RTCM3_MSM7_SAT_FIELDS(LUMO_MSM_FIELD_SIZE) &&
+                  sizeof(LUMO_RTCM3_MSM4_CELL_T) == 0 LUMO_RTCM3_MSM4_CELL_FIELDS(LUMO_MSM_FIELD_SIZE) &&
+                  sizeof(LUMO_RTCM3_MSM7_CELL_T) == 0 LUMO_RTCM3_MSM7_CELL_FIELDS(LUMO_MSM_FIELD_SIZE),
+              "satellite and cell records hold their fields and nothing else");
+#undef LUMO_MSM_FIELD_SIZE
+
 void read_columns(Items<LUMO_RTCM3_MSM4_SAT_T> items, FieldReader& reader) {
   LUMO_RTCM3_MSM4_SAT_FIELDS(LUMO_MSM_READ_COLUMN)
 }
@@ -105,10 +115,13 @@ void release_list(LUMO_List_T& list) {
   });
 }
 
-// Appends `count` new zeroed elements to the list, storing them in out; false when memory runs out (the ones
-// appended so far stay in the list).
+// What a new element holds: zeros, or whatever its block held, for a caller that writes every byte of it.
+enum class NewElement { kZeroed, kUnwritten };
+
+// Appends `count` new elements to the list, storing them in out; false when memory runs out (the ones appended
+// so far stay in the list).
 template <typename T>
-bool append_new(LUMO_List_T& list, T** out, int count) {
+bool append_new(LUMO_List_T& list, T** out, int count, NewElement contents = NewElement::kZeroed) {
   BlockCache<T>& blocks = lumo::looked_up_once(t_blocks<T>);
   lumo::list::NodeCache& nodes = lumo::looked_up_once(lumo::list::t_nodes);
   for (int i = 0; i < count; ++i) {
@@ -118,7 +131,7 @@ bool append_new(LUMO_List_T& list, T** out, int count) {
       if (item) blocks.give(item);
       return false;
     }
-    lumo::zero_block<sizeof(T)>(item);
+    if (contents == NewElement::kZeroed) lumo::zero_block<sizeof(T)>(item);
     lumo::list::link_back(list, node, item);
     out[i] = item;
   }
@@ -168,12 +181,12 @@ int parse_msm(typename M::Record* record, FieldReader& reader, const char* name)
 
   typename M::Sat* sats[LUMO_RTCM3_MSM_MAX_SATS];
   typename M::Cell* cell_records[LUMO_RTCM3_MSM_MAX_CELLS];
-  if (!append_new(record->sat_list, sats, record->sat_num)) {
+  if (!append_new(record->sat_list, sats, record->sat_num, NewElement::kUnwritten)) {
     release_list<typename M::Sat>(record->sat_list);
     return lumo::fail(LUMO_ERROR_E2LEN, kCellsNoMemory, name);
   }
   read_columns(Items<typename M::Sat>{sats, record->sat_num}, reader);
-  if (!append_new(record->cell_list, cell_records, set_cells)) {
+  if (!append_new(record->cell_list, cell_records, set_cells, NewElement::kUnwritten)) {
     release_list<typename M::Cell>(record->cell_list);
     release_list<typename M::Sat>(record->sat_list);
     return lumo::fail(LUMO_ERROR_E2LEN, kCellsNoMemory, name);

@@ -35,10 +35,11 @@ inline int mask_positions(uint64_t mask, int bits, uint8_t* out) {
   return n;
 }
 
-// Reads the header fields, the satellite and signal masks and the cell mask into a record with the members of
-// LUMO_RTCM3_MSM_RECORD (header fields, sat_id, sig_id, cell_mask, sat_num, sig_num, cell_index). Returns the
-// number of set cells; 0 with empty masks when the frame is too short for them; kMsmTooManyCells when the
-// satellites times the signals exceed LUMO_RTCM3_MSM_MAX_CELLS (the ids and counts are kept, no cell mask).
+// Reads the header fields, the satellite and signal masks and the cell mask into a zeroed record with the
+// members of LUMO_RTCM3_MSM_RECORD (header fields, sat_id, sig_id, cell_mask, sat_num, sig_num, cell_index).
+// Returns the number of set cells; 0 with empty masks when the frame is too short for them; kMsmTooManyCells
+// when the satellites times the signals exceed LUMO_RTCM3_MSM_MAX_CELLS (the ids and counts are kept, no cell
+// mask).
 // Flattened: the field reads inline here, as they do in the columns (every MSM frame goes through this).
 template <typename Record>
 [[gnu::flatten]] int read_msm_header(Record* record, FieldReader& reader) {
@@ -59,11 +60,14 @@ template <typename Record>
     record->sig_num = 0;
     return 0;
   }
+  // Without a branch per cell, whose outcome the mask's bits make a coin toss: an unset cell's index is
+  // written as 0, which the zeroed record already holds.
   int set_cells = 0;
   for (int i = 0; i < cells; ++i) {
-    const bool set = (cell_bits >> (cells - 1 - i)) & 1u;
-    record->cell_mask[i] = set;
-    if (set) record->cell_index[i] = static_cast<uint8_t>(set_cells++);
+    const int set = static_cast<int>((cell_bits >> (cells - 1 - i)) & 1u);
+    record->cell_mask[i] = static_cast<uint8_t>(set);
+    record->cell_index[i] = static_cast<uint8_t>(set_cells * set);
+    set_cells += set;
   }
   return set_cells;
 }

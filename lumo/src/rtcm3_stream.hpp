@@ -13,6 +13,7 @@
 #pragma once
 
 #include "lumo_rtcm3.h"
+#include "rtcm3_header.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -39,6 +40,34 @@ inline bool reader_append(LUMO_RTCM3_Reader_T& r, uint8_t byte) {
   return true;
 }
 
+// Puts bytes in front of the waiting ones, in their order; when the ring has no room for all, only the last of
+// them, as pushing them one by one from the last while there is room would.
+inline void reader_push_front(LUMO_RTCM3_Reader_T& r, const uint8_t* bytes, size_t size) {
+  const size_t pushed = std::min<size_t>(size, LUMO_RTCM3_REPLAY_CAPACITY - r.replay_count);
+  const uint8_t* from = bytes + (size - pushed);
+  const size_t head = (r.replay_head - pushed) & kReplayMask;
+  const size_t before_wrap = std::min<size_t>(pushed, LUMO_RTCM3_REPLAY_CAPACITY - head);
+  std::memcpy(r.replay + head, from, before_wrap);
+  std::memcpy(r.replay, from + before_wrap, pushed - before_wrap);
+  r.replay_head = static_cast<uint16_t>(head);
+  r.replay_count = static_cast<uint16_t>(r.replay_count + pushed);
+}
+
+// Drops the oldest `count` waiting bytes.
+inline void reader_pop(LUMO_RTCM3_Reader_T& r, size_t count) {
+  r.replay_head = static_cast<uint16_t>((r.replay_head + count) & kReplayMask);
+  r.replay_count = static_cast<uint16_t>(r.replay_count - count);
+}
+
+// Resets the extractor after a frame as LUMO_Reset_RTCM3_State does, clearing only the bytes that can be set:
+// the extractor writes frame bytes only below frame_length, so those past it are still zero from the last reset.
+inline void clear_after_frame(LUMO_RTCM3_StateMachine_T& s) {
+  constexpr size_t kFieldsAt = offsetof(LUMO_RTCM3_StateMachine_T, frame_length);
+  std::memset(s.frame, 0, std::min<size_t>(s.frame_length, sizeof(s.frame)));
+  std::memset(reinterpret_cast<unsigned char*>(&s) + kFieldsAt, 0, sizeof(s) - kFieldsAt);
+  s.state = LUMO_RTCM3_STATE_HUNTING;
+}
+
 // What follows the extractor's result for a byte: on_frame(const LUMO_RTCM3_StateMachine_T&) for a complete
 // frame, on_error(int) for a result other than LUMO_OK, a failed frame's bytes after its first in front of the
 // waiting bytes, and the reset. True when a frame was delivered. Nothing to do while a frame is collected
@@ -50,15 +79,9 @@ bool reader_settle(LUMO_RTCM3_Reader_T& r, int result, OnFrame& on_frame, OnErro
   if (complete) on_frame(static_cast<const LUMO_RTCM3_StateMachine_T&>(s));
   if (result != LUMO_OK) {
     on_error(result);
-    if (result == LUMO_ERROR_ECHECKSUM) {
-      for (size_t i = s.frame_length; i-- > 1 && r.replay_count < LUMO_RTCM3_REPLAY_CAPACITY;) {
-        r.replay_head = static_cast<uint16_t>((r.replay_head - 1) & kReplayMask);
-        r.replay[r.replay_head] = s.frame[i];
-        ++r.replay_count;
-      }
-    }
+    if (result == LUMO_ERROR_ECHECKSUM && s.frame_length > 1) reader_push_front(r, s.frame + 1, s.frame_length - 1u);
   }
-  if (result != LUMO_OK || complete) LUMO_Reset_RTCM3_State(&s);
+  if (result != LUMO_OK || complete) clear_after_frame(s);
   return complete;
 }
 
@@ -81,8 +104,30 @@ inline size_t take_frame_run(LUMO_RTCM3_StateMachine_T& s, const uint8_t* data, 
 // one by one would (each gives LUMO_OK and changes nothing); returns how many it skipped, 0 in any other state.
 inline size_t skip_hunting_run(const LUMO_RTCM3_StateMachine_T& s, const uint8_t* data, size_t size) {
   if (s.state != LUMO_RTCM3_STATE_HUNTING || s.frame_length != 0 || s.complete) return 0;
+  // Frames mostly follow each other directly: a preamble at hand needs no call to find it.
+  if (size == 0 || data[0] == LUMO_RTCM3_PREAMBLE) return 0;
   const void* preamble = std::memchr(data, LUMO_RTCM3_PREAMBLE, size);
   return preamble ? static_cast<size_t>(static_cast<const uint8_t*>(preamble) - data) : size;
+}
+
+// Takes a whole header that starts at data while the extractor hunts with nothing held, exactly as feeding its
+// bytes one by one would (each gives LUMO_OK and completes nothing); returns how many it took, 0 or the header.
+inline size_t take_header_run(LUMO_RTCM3_StateMachine_T& s, const uint8_t* data, size_t size) {
+  if (s.state != LUMO_RTCM3_STATE_HUNTING || s.frame_length != 0 || s.complete) return 0;
+  if (size < LUMO_RTCM3_HEADER_SIZE || data[0] != LUMO_RTCM3_PREAMBLE) return 0;
+  std::memcpy(s.frame, data, LUMO_RTCM3_HEADER_SIZE);
+  s.frame_length = LUMO_RTCM3_HEADER_SIZE;
+  s.state = LUMO_RTCM3_STATE_HEADER;
+  finish_header(s);
+  return LUMO_RTCM3_HEADER_SIZE;
+}
+
+// The bytes that need no single feeding, from the front of data: those before a preamble while hunting, then a
+// frame's bytes from its header up to its last; returns how many were taken.
+inline size_t take_runs(LUMO_RTCM3_StateMachine_T& s, const uint8_t* data, size_t size) {
+  size_t taken = skip_hunting_run(s, data, size);
+  taken += take_header_run(s, data + taken, size - taken);
+  return taken + take_frame_run(s, data + taken, size - taken);
 }
 
 // Feeds one byte to the extractor and settles its result.
@@ -97,9 +142,13 @@ bool reader_feed(LUMO_RTCM3_Reader_T& r, uint8_t byte, OnFrame& on_frame, OnErro
 template <typename OnFrame, typename OnError>
 bool reader_drain_one(LUMO_RTCM3_Reader_T& r, OnFrame& on_frame, OnError& on_error) {
   while (r.replay_count > 0) {
+    // The waiting bytes go in by the same runs as stream bytes, a piece of the ring at a time.
+    const size_t piece = std::min<size_t>(r.replay_count, LUMO_RTCM3_REPLAY_CAPACITY - r.replay_head);
+    const size_t taken = take_runs(r.extractor, r.replay + r.replay_head, piece);
+    reader_pop(r, taken);
+    if (taken == piece) continue;
     const uint8_t byte = r.replay[r.replay_head];
-    r.replay_head = static_cast<uint16_t>((r.replay_head + 1) & kReplayMask);
-    --r.replay_count;
+    reader_pop(r, 1);
     if (reader_feed(r, byte, on_frame, on_error)) return true;
   }
   return false;
@@ -116,9 +165,8 @@ class StreamReader {
   void feed(const uint8_t* data, size_t size, OnFrame&& on_frame, OnError&& on_error) {
     for (size_t i = 0; i < size;) {
       // No byte waits for replay here (the drain below leaves none), so the bytes before a preamble are skipped
-      // and a frame's bytes after its header go in as one run.
-      i += skip_hunting_run(reader_.extractor, data + i, size - i);
-      i += take_frame_run(reader_.extractor, data + i, size - i);
+      // and a frame's bytes up to its last go in as runs.
+      i += take_runs(reader_.extractor, data + i, size - i);
       if (i == size) break;
       reader_feed(reader_, data[i++], on_frame, on_error);
       while (reader_drain_one(reader_, on_frame, on_error)) {

@@ -169,6 +169,73 @@ TEST(Rtcm3Msm, Msm7InvalidValues) {
   LUMO_RTCM3_MSM7_Clear(&r);
 }
 
+// Every byte of a field as a zeroed record would have it: a field read holds its members and zero padding, a
+// field the frame is too short for (no width) is all zero. Counts the fields read and the absent ones.
+struct WrittenWhole {
+  int read = 0;
+  int absent = 0;
+  int wrong = 0;
+  template <typename Field>
+  void operator()(const Field& f) {
+    Field expected;
+    std::memset(&expected, 0, sizeof(expected));
+    if (f.bits != 0) {
+      expected.present = f.present;
+      expected.value = f.value;
+      expected.type = f.type;
+      expected.raw = f.raw;
+      expected.bits = f.bits;
+    }
+    ++(f.bits != 0 ? read : absent);
+    if (std::memcmp(&expected, &f, sizeof(f)) != 0) ++wrong;
+  }
+};
+
+#define CHECK_FIELD(type, name, bits, kind, scale, rule) check(item.name);
+WrittenWhole check_msm7_lists(const LUMO_RTCM3_MSG_MSM7_T& r) {
+  WrittenWhole check;
+  for (uint64_t i = 0; i < r.sat_list.count; ++i) {
+    const auto& item = at<LUMO_RTCM3_MSM7_SAT_T>(r.sat_list, i);
+    LUMO_RTCM3_MSM7_SAT_FIELDS(CHECK_FIELD)
+  }
+  for (uint64_t i = 0; i < r.cell_list.count; ++i) {
+    const auto& item = at<LUMO_RTCM3_MSM7_CELL_T>(r.cell_list, i);
+    LUMO_RTCM3_MSM7_CELL_FIELDS(CHECK_FIELD)
+  }
+  return check;
+}
+#undef CHECK_FIELD
+
+// The satellite and cell records reuse the blocks of earlier frames: a field read is written whole, and one the
+// frame is too short for reads as zeros, not as what the block held before.
+TEST(Rtcm3Msm, RecordsInReusedBlocksHoldNothingOld) {
+  const std::vector<int> two = {1, 2};
+  FrameBuilder full = msm(1077, two, two, {1, 1, 1, 1});
+  full.put(8, 61).put(8, 62).put(4, 1).put(4, 2).put(10, 3).put(10, 4).put_signed(14, 5).put_signed(14, -6);
+  for (int bits : {20, 24, 10, 1, 10, 15}) {
+    for (int cell = 0; cell < 4; ++cell) full.put(bits, 1u + static_cast<unsigned>(cell));
+  }
+  // Both ranges and one extended info; the byte's spare bits then hold the other one and three half-cycle flags,
+  // and nothing else fits.
+  const FrameBuilder cut = msm(1077, two, two, {1, 1, 1, 1}).put(8, 60).put(8, 59).put(4, 7);
+  LUMO_RTCM3_MSG_MSM7_T r;
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(parse(LUMO_Parser_RTCM3_MSM7, r, full.frame()), LUMO_OK);
+    const WrittenWhole whole = check_msm7_lists(r);
+    EXPECT_EQ(whole.read, 32);
+    EXPECT_EQ(whole.wrong, 0);
+    LUMO_RTCM3_MSM7_Clear(&r);
+
+    ASSERT_EQ(parse(LUMO_Parser_RTCM3_MSM7, r, cut.frame()), LUMO_OK);
+    const WrittenWhole part = check_msm7_lists(r);
+    EXPECT_EQ(part.read, 7);
+    EXPECT_EQ(part.absent, 25);
+    EXPECT_EQ(part.wrong, 0);
+    EXPECT_EQ(at<LUMO_RTCM3_MSM7_SAT_T>(r.sat_list, 0).ex.value, 7);
+    LUMO_RTCM3_MSM7_Clear(&r);
+  }
+}
+
 TEST(Rtcm3Msm, ShortFramesAndTooManyCells) {
   DebugCapture debug;
   LUMO_RTCM3_MSG_MSM7_T r;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,8 +151,35 @@ TEST(Rtcm3Streams, PiecesReadLikeOneCall) {
   }
 }
 
-// Frames and errors of a stream fed one byte at a time through the extractor, with no run taken or skipped.
+// Frames and errors of a stream fed one byte at a time through the extractor alone, the bytes of a failed frame
+// after its first fed again before the rest: the reader by its definition, with no run taken or skipped.
 std::pair<std::vector<std::vector<uint8_t>>, std::vector<int>> frames_fed_byte_by_byte(const Bytes& bytes) {
+  std::pair<std::vector<std::vector<uint8_t>>, std::vector<int>> out;
+  LUMO_RTCM3_StateMachine_T s;
+  LUMO_Init_RTCM3_State(&s);
+  std::deque<uint8_t> waiting;
+  auto feed = [&](uint8_t byte) {
+    const int result = LUMO_RTCM3_Extract(&s, byte);
+    if (s.complete) out.first.emplace_back(s.frame, s.frame + s.frame_length);
+    if (result != LUMO_OK) out.second.push_back(result);
+    if (result == LUMO_ERROR_ECHECKSUM) waiting.insert(waiting.begin(), s.frame + 1, s.frame + s.frame_length);
+    if (result != LUMO_OK || s.complete) LUMO_Reset_RTCM3_State(&s);
+  };
+  for (const uint8_t byte : bytes) {
+    feed(byte);
+    while (!waiting.empty()) {
+      const uint8_t next = waiting.front();
+      waiting.pop_front();
+      feed(next);
+    }
+  }
+  return out;
+}
+
+// The same through the reader's byte feed, its ring of waiting bytes starting at `ring_start`: every start
+// gives the same, wherever the replays wrap around the ring's end.
+std::pair<std::vector<std::vector<uint8_t>>, std::vector<int>> frames_fed_to_ring(const Bytes& bytes,
+                                                                                  uint16_t ring_start) {
   std::pair<std::vector<std::vector<uint8_t>>, std::vector<int>> out;
   auto on_frame = [&](const LUMO_RTCM3_StateMachine_T& s) {
     out.first.emplace_back(s.frame, s.frame + s.frame_length);
@@ -158,6 +187,7 @@ std::pair<std::vector<std::vector<uint8_t>>, std::vector<int>> frames_fed_byte_b
   auto on_error = [&](int code) { out.second.push_back(code); };
   LUMO_RTCM3_Reader_T reader;
   lumo::rtcm3::reader_reset(reader);
+  reader.replay_head = ring_start;
   for (const uint8_t byte : bytes) {
     lumo::rtcm3::reader_feed(reader, byte, on_frame, on_error);
     while (lumo::rtcm3::reader_drain_one(reader, on_frame, on_error)) {
@@ -166,20 +196,73 @@ std::pair<std::vector<std::vector<uint8_t>>, std::vector<int>> frames_fed_byte_b
   return out;
 }
 
-// The reader's runs (bytes before a preamble skipped, payloads copied whole) give what single bytes give.
+// Real frames among bytes thick with false preambles, some of whose frames hold further ones: failures replayed
+// inside replays, across the ends of the reader's ring; and headers of empty frames, which the extractor drops.
+Bytes false_preamble_stream(const Bytes& capture) {
+  const auto frames = frames_fed_in_pieces(capture, 0).first;
+  Bytes out;
+  uint32_t noise = 12345;
+  for (size_t k = 0; k < 3 * frames.size(); ++k) {
+    out.insert(out.end(), {LUMO_RTCM3_PREAMBLE, 0x00, 0x00});
+    for (int i = 0; i < 300; ++i) {
+      noise = noise * 1103515245u + 12345u;
+      out.push_back((noise >> 24) % 23 == 0 ? LUMO_RTCM3_PREAMBLE : static_cast<uint8_t>(noise >> 16));
+    }
+    const auto& frame = frames[k % frames.size()];
+    out.insert(out.end(), frame.begin(), frame.end());
+  }
+  return out;
+}
+
+// The reader's runs (bytes before a preamble skipped, payloads copied whole, in the stream and in replays) give
+// what single bytes give.
 TEST(Rtcm3Streams, RunsReadLikeSingleBytes) {
   for (const char* path : {"gpsd/ublox-zed-f9t-rtcm3.log", "pyrtcm/pygpsdata-NTRIP-USCL00CHL0.log",
                            "pyrtcm/pygpsdata-MIXED-RTCM3BADCRC.log", "gpsd/rtcm3.log"}) {
-    const Bytes bytes = rtcm3_test::read_file(std::string(LUMO_TEST_DATA_DIR) + "/" + path);
-    ASSERT_FALSE(bytes.empty()) << path;
-    const auto single = frames_fed_byte_by_byte(bytes);
-    EXPECT_FALSE(single.first.empty()) << path;
-    for (const size_t piece : {size_t{1}, size_t{13}, bytes.size()}) {
-      const auto runs = frames_fed_in_pieces(bytes, piece);
-      EXPECT_EQ(runs.first, single.first) << path << " " << piece;
-      EXPECT_EQ(runs.second, single.second) << path << " " << piece;
+    const Bytes capture = rtcm3_test::read_file(std::string(LUMO_TEST_DATA_DIR) + "/" + path);
+    ASSERT_FALSE(capture.empty()) << path;
+    for (const Bytes& bytes : {capture, false_preamble_stream(capture)}) {
+      const auto single = frames_fed_byte_by_byte(bytes);
+      EXPECT_FALSE(single.first.empty()) << path;
+      for (const size_t piece : {size_t{1}, size_t{13}, bytes.size()}) {
+        const auto runs = frames_fed_in_pieces(bytes, piece);
+        EXPECT_EQ(runs.first, single.first) << path << " " << piece;
+        EXPECT_EQ(runs.second, single.second) << path << " " << piece;
+      }
+      for (const uint16_t ring_start : {0, 5, 1500, LUMO_RTCM3_REPLAY_CAPACITY - 1}) {
+        const auto ring = frames_fed_to_ring(bytes, ring_start);
+        EXPECT_EQ(ring.first, single.first) << path << " ring from " << ring_start;
+        EXPECT_EQ(ring.second, single.second) << path << " ring from " << ring_start;
+      }
     }
   }
+}
+
+// After every frame and every failed one the extractor is exactly a fresh one, every byte of its frame included,
+// though the reader clears only what a frame can have set.
+TEST(Rtcm3Streams, ResetAfterEachFrameLeavesAFreshState) {
+  const Bytes bytes = rtcm3_test::read_file(std::string(LUMO_TEST_DATA_DIR) + "/gpsd/ublox-zed-f9t-rtcm3.log");
+  ASSERT_FALSE(bytes.empty());
+  LUMO_RTCM3_StateMachine_T fresh;
+  LUMO_Init_RTCM3_State(&fresh);
+  LUMO_RTCM3_Reader_T reader;
+  lumo::rtcm3::reader_reset(reader);
+  size_t settled = 0;
+  size_t mismatches = 0;
+  auto check = [&] {
+    ++settled;
+    if (std::memcmp(&reader.extractor, &fresh, sizeof(fresh)) != 0) ++mismatches;
+  };
+  auto on_frame = [](const LUMO_RTCM3_StateMachine_T&) {};
+  auto on_error = [](int) {};
+  for (const uint8_t byte : bytes) {
+    const bool held = reader.extractor.frame_length != 0;
+    lumo::rtcm3::reader_feed(reader, byte, on_frame, on_error);
+    if (held && reader.extractor.frame_length == 0) check();
+    while (lumo::rtcm3::reader_drain_one(reader, on_frame, on_error)) check();
+  }
+  EXPECT_GT(settled, 182u);  // the frames and the false preambles
+  EXPECT_EQ(mismatches, 0u);
 }
 
 }  // namespace

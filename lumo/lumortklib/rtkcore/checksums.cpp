@@ -11,8 +11,10 @@
 namespace rtkcore {
 namespace {
 
-constexpr uint32_t kCrc24qPolyShifted = 0x1864CFBu << 8;  // CRC-24Q run in the top 24 bits of a 32-bit register
+constexpr uint32_t kCrc24qPoly = 0x1864CFBu;  // P, its x^24 term included
+constexpr int kCrc24Bits = 24;
 constexpr int kCrc24Shift = 8;
+constexpr uint32_t kCrc24qPolyShifted = kCrc24qPoly << kCrc24Shift;  // run in the top 24 bits of a 32-bit register
 constexpr uint32_t kCrc32ReflectedPoly = 0xEDB88320u;
 constexpr uint32_t kCrc32P4ReflectedPoly = 0xC8DF352Fu;  // 0xF4ACFB13 bit-reversed
 constexpr size_t kTableSize = 256;
@@ -80,15 +82,18 @@ uint32_t crc24q_update(uint32_t reg, const uint8_t* buf, size_t size) {
 // Q has the same CRC. With the message's leading 16 bytes A = A_hi x^64 + A_lo, A x^(8n) for the n bytes B that
 // follow is congruent to A_hi (x^(64+8n) mod Q) + A_lo (x^(8n) mod Q), a polynomial of under 128 bits: added
 // into B it replaces A. The whole blocks fold 16 bytes at a time, the partial block at the end takes the rest,
-// and the one block left goes through the tables.
-constexpr uint64_t x_power_mod_q(int power) {
-  constexpr uint64_t kX32 = uint64_t{1} << 32;
+// and the one block left is reduced to the CRC by crc24q_of_block.
+constexpr uint64_t x_power_mod_p(int power) {
   uint64_t r = 1;
   for (int i = 0; i < power; ++i) {
     r <<= 1;
-    if (r & kX32) r ^= kX32 | kCrc24qPolyShifted;
+    if (r & (uint64_t{1} << kCrc24Bits)) r ^= kCrc24qPoly;
   }
   return r;
+}
+// Q = P x^8, so x^n mod Q is x^8 (x^(n-8) mod P) once n reaches 8.
+constexpr uint64_t x_power_mod_q(int power) {
+  return power < kCrc24Shift ? uint64_t{1} << power : x_power_mod_p(power - kCrc24Shift) << kCrc24Shift;
 }
 constexpr size_t kFoldBytes = 16;
 constexpr int kHalfBlockBits = 64;
@@ -102,19 +107,27 @@ constexpr FoldFactors fold_factors(size_t bytes) {
   const int bits = static_cast<int>(bytes) * 8;
   return {x_power_mod_q(bits), x_power_mod_q(kHalfBlockBits + bits)};
 }
-constexpr std::array<FoldFactors, kFoldBytes + 1> make_fold_table() {
-  std::array<FoldFactors, kFoldBytes + 1> table{};
-  for (size_t n = 0; n <= kFoldBytes; ++n) table[n] = fold_factors(n);
+
+// The whole blocks are folded in kFoldLanes interleaved chains, block i into lane i mod kFoldLanes, so the
+// multiplications of one step do not wait for each other; the lanes are joined at the end, each moved past the
+// lanes after it.
+constexpr size_t kFoldLanes = 4;
+constexpr size_t kFoldLaneStep = kFoldLanes * kFoldBytes;
+
+// Factors for moving past 0 to kFoldLaneStep bytes: a partial block, a block, or the blocks of the lanes.
+constexpr std::array<FoldFactors, kFoldLaneStep + 1> make_fold_table() {
+  std::array<FoldFactors, kFoldLaneStep + 1> table{};
+  for (size_t n = 0; n <= kFoldLaneStep; ++n) table[n] = fold_factors(n);
   return table;
 }
-constexpr std::array<FoldFactors, kFoldBytes + 1> kFoldFactors = make_fold_table();
+constexpr std::array<FoldFactors, kFoldLaneStep + 1> kFoldFactors = make_fold_table();
 
 // 0xFF then 0x00: the 16 bytes from kFoldBytes - n on keep the low n bytes of a register.
 constexpr std::array<uint8_t, 2 * kFoldBytes> kLowBytesWindow = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// Shorter buffers stay with the tables, which are as quick there.
-constexpr size_t kFoldMinimum = 4 * kFoldBytes;
+// Buffers shorter than a block stay with the tables.
+constexpr size_t kFoldMinimum = kFoldBytes;
 
 // 16 bytes reversed: a message block read as one 128-bit polynomial (first byte highest), and back.
 [[gnu::target("sse2,ssse3"), gnu::always_inline]] inline __m128i reverse_bytes(__m128i v) {
@@ -125,27 +138,83 @@ constexpr size_t kFoldMinimum = 4 * kFoldBytes;
   return reverse_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
-// The block moved past the `bytes` bytes of next (a polynomial of that many bytes) and added into them.
-[[gnu::target("sse2,pclmul"), gnu::always_inline]] inline __m128i fold_into(__m128i block, __m128i next, size_t bytes) {
+// The block moved past `bytes` bytes: a polynomial of under 128 bits congruent to it times x^(8 bytes).
+[[gnu::target("sse2,pclmul"), gnu::always_inline]] inline __m128i moved(__m128i block, size_t bytes) {
   const FoldFactors& f = kFoldFactors[bytes];
   const __m128i factors = _mm_set_epi64x(static_cast<long long>(f.high), static_cast<long long>(f.low));
   const __m128i high = _mm_clmulepi64_si128(block, factors, 0x11);  // A_hi (x^(64+8n) mod Q)
   const __m128i low = _mm_clmulepi64_si128(block, factors, 0x00);   // A_lo (x^(8n) mod Q)
-  return _mm_xor_si128(next, _mm_xor_si128(high, low));
+  return _mm_xor_si128(high, low);
 }
 
+// The block moved past `bytes` bytes and added into next, the block that many bytes on.
+[[gnu::target("sse2,pclmul"), gnu::always_inline]] inline __m128i fold_into(__m128i block, __m128i next, size_t bytes) {
+  return _mm_xor_si128(next, moved(block, bytes));
+}
+
+// The CRC-24Q of the one block left, M x^24 modulo the 24-bit polynomial P: with M = A x^64 + B, M x^24 is
+// congruent to T = A (x^88 mod P) + B x^24, under 88 bits; with T = C x^64 + D, to U = C (x^64 mod P) + D, under
+// 64 bits; and U mod P is U - floor(U / P) P, the quotient taken by Barrett's method with floor(x^64 / P), which
+// is exact for polynomials of under 64 bits.
+constexpr uint64_t x64_over_p() {  // long division, one dividend bit at a time
+  uint64_t quotient = 0;
+  uint64_t rest = 0;
+  for (int bit = kHalfBlockBits; bit >= 0; --bit) {
+    rest = rest << 1 | (bit == kHalfBlockBits ? 1u : 0u);
+    quotient <<= 1;
+    if (rest & (uint64_t{1} << kCrc24Bits)) {
+      rest ^= kCrc24qPoly;
+      quotient |= 1;
+    }
+  }
+  return quotient;
+}
+constexpr uint64_t kXPow88ModP = x_power_mod_p(kHalfBlockBits + kCrc24Bits);
+constexpr uint64_t kXPow64ModP = x_power_mod_p(kHalfBlockBits);
+constexpr uint64_t kX64OverP = x64_over_p();
+constexpr int kBarrettShiftBytes = (kHalfBlockBits - kCrc24Bits) / 8;  // the quotient: the product's bits from 40 on
+
+[[gnu::target("sse2,ssse3,pclmul")]] uint32_t crc24q_of_block(__m128i block) {
+  const __m128i fold = _mm_set_epi64x(static_cast<long long>(kXPow64ModP), static_cast<long long>(kXPow88ModP));
+  const __m128i barrett = _mm_set_epi64x(static_cast<long long>(kCrc24qPoly), static_cast<long long>(kX64OverP));
+  const __m128i b_shifted = _mm_slli_si128(_mm_move_epi64(block), kCrc24Bits / 8);
+  const __m128i t = _mm_xor_si128(_mm_clmulepi64_si128(block, fold, 0x01), b_shifted);  // A (x^88 mod P) + B x^24
+  const __m128i u = _mm_xor_si128(_mm_clmulepi64_si128(t, fold, 0x11), _mm_move_epi64(t));  // C (x^64 mod P) + D
+  const __m128i quotient =
+      _mm_srli_si128(_mm_clmulepi64_si128(_mm_srli_epi64(u, kCrc24Bits), barrett, 0x00), kBarrettShiftBytes);
+  const __m128i rest = _mm_xor_si128(u, _mm_clmulepi64_si128(quotient, barrett, 0x10));
+  return static_cast<uint32_t>(_mm_cvtsi128_si64(rest)) & ((1u << kCrc24Bits) - 1);
+}
+
+// The CRC-24Q (24 bits) of a buffer of at least kFoldMinimum bytes: long ones in lanes, the rest block by block.
 [[gnu::target("sse2,ssse3,pclmul")]] uint32_t crc24q_folded(const uint8_t* buf, size_t size) {
+  static_assert(kFoldMinimum >= kFoldBytes, "one block at least");
   const size_t whole = size - size % kFoldBytes;
   __m128i folded = load_block(buf);
-  for (size_t at = kFoldBytes; at < whole; at += kFoldBytes) folded = fold_into(folded, load_block(buf + at), kFoldBytes);
+  size_t at = kFoldBytes;
+  if (whole >= kFoldLaneStep) {
+    // Named rather than an array, which the compiler keeps in memory across the loop.
+    static_assert(kFoldLanes == 4, "four lanes");
+    __m128i lane0 = folded;
+    __m128i lane1 = load_block(buf + kFoldBytes);
+    __m128i lane2 = load_block(buf + 2 * kFoldBytes);
+    __m128i lane3 = load_block(buf + 3 * kFoldBytes);
+    for (at = kFoldLaneStep; at + kFoldLaneStep <= whole; at += kFoldLaneStep) {
+      lane0 = fold_into(lane0, load_block(buf + at), kFoldLaneStep);
+      lane1 = fold_into(lane1, load_block(buf + at + kFoldBytes), kFoldLaneStep);
+      lane2 = fold_into(lane2, load_block(buf + at + 2 * kFoldBytes), kFoldLaneStep);
+      lane3 = fold_into(lane3, load_block(buf + at + 3 * kFoldBytes), kFoldLaneStep);
+    }
+    folded = _mm_xor_si128(_mm_xor_si128(moved(lane0, 3 * kFoldBytes), moved(lane1, 2 * kFoldBytes)),
+                           _mm_xor_si128(moved(lane2, kFoldBytes), lane3));
+  }
+  for (; at < whole; at += kFoldBytes) folded = fold_into(folded, load_block(buf + at), kFoldBytes);
   if (const size_t rest = size - whole; rest != 0) {
     // The last 16 bytes of the buffer, of which the low `rest` are the ones not folded yet.
     const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLowBytesWindow.data() + kFoldBytes - rest));
     folded = fold_into(folded, _mm_and_si128(load_block(buf + size - kFoldBytes), keep), rest);
   }
-  uint8_t last[kFoldBytes];
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(last), reverse_bytes(folded));
-  return crc24q_update(0, last, kFoldBytes);
+  return crc24q_of_block(folded);
 }
 
 bool has_carryless_multiply() {
@@ -171,7 +240,7 @@ uint32_t crc24q(const uint8_t* buf, int len) {
   if (!buf || len <= 0) return 0;
   const auto size = static_cast<size_t>(len);
 #if defined(RTKCORE_HAVE_CARRYLESS_CRC)
-  if (size >= kFoldMinimum && has_carryless_multiply()) return crc24q_folded(buf, size) >> kCrc24Shift;
+  if (size >= kFoldMinimum && has_carryless_multiply()) return crc24q_folded(buf, size);
 #endif
   return crc24q_update(0, buf, size) >> kCrc24Shift;
 }
