@@ -14,8 +14,7 @@ namespace dv {
 namespace {
 
 // The count runs on the way to the program log, over every process of the machine (often hundreds of kernel
-// threads): one system call per process with an executable link, three without, and no allocation beyond the
-// name itself.
+// threads): one system call per process with an executable link, three without.
 constexpr std::size_t kNameCapacity = PATH_MAX;
 
 bool isProcessNumber(const char* name) {
@@ -27,7 +26,7 @@ bool isProcessNumber(const char* name) {
 }
 
 QString executableName(int procFd, const QByteArray& process) {
-  std::array<char, kNameCapacity> target{};
+  std::array<char, kNameCapacity> target;  // only the bytes read are used
   const ssize_t length = readlinkat(procFd, (process + "/exe").constData(), target.data(), target.size());
   if (length <= 0) return {};
   const char* const end = target.data() + length;
@@ -39,7 +38,7 @@ QString executableName(int procFd, const QByteArray& process) {
 QString commandName(int procFd, const QByteArray& process) {
   const int fd = openat(procFd, (process + "/comm").constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
-  std::array<char, kNameCapacity> text{};
+  std::array<char, kNameCapacity> text;
   std::size_t length = 0;
   while (length < text.size()) {
     const ssize_t got = read(fd, text.data() + length, text.size() - length);
