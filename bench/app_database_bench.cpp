@@ -125,7 +125,7 @@ void appendSatelliteRows(duckdb::Appender& appender, std::int64_t epochRowId, st
 void EpochsAppendedByBareAppenders(benchmark::State& state) {
   QTemporaryDir folder;
   const QString path = databaseIn(folder);
-  QDuckDB db;
+  QDuckDB db(path);
   if (!db.open(path) || !db.query(nmea_tables::kCreateNmea) || !db.query(nmea_tables::kCreateSatInfo)) {
     state.SkipWithError("the database file could not be opened");
     return;

@@ -6,14 +6,12 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QFileInfo>
+#include <utility>
 
-#include "dv_global.h"
+#include "database_files.h"
 #include "private_files.h"
 
 namespace {
-
-const char kWriteAheadLogSuffix[] = ".wal";
 
 // DuckDB's own files (database, write-ahead log, spill files) are opened with close-on-exec already; this makes
 // every file it creates private and its spill folder too.
@@ -30,13 +28,9 @@ class PrivateFileSystem : public duckdb::LocalFileSystem {
   }
 };
 
-void removeFile(const QString& path) {
-  if (QFileInfo(path).isFile()) QFile::remove(path);
-}
-
 }  // namespace
 
-QDuckDB::QDuckDB() = default;
+QDuckDB::QDuckDB(QString configuredFile) : configuredFile(std::move(configuredFile)) {}
 
 QDuckDB::~QDuckDB() {
   connection.reset();
@@ -66,9 +60,7 @@ bool QDuckDB::open(const QString& path, const DatabaseSettings& settings) {
 void QDuckDB::close() {
   connection.reset();
   database.reset();
-  const QString path = dv_global::instance()->databasePath();
-  removeFile(path);
-  removeFile(path + kWriteAheadLogSuffix);
+  removeDatabaseFiles(configuredFile);
 }
 
 duckdb::unique_ptr<duckdb::MaterializedQueryResult> QDuckDB::query(const std::string& sql) {

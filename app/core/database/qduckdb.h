@@ -31,19 +31,24 @@ std::optional<ColumnValue<Column, T>> asColumn(const std::optional<T>& value) {
   return value ? std::optional<ColumnValue<Column, T>>(ColumnValue<Column, T>{*value}) : std::nullopt;
 }
 
-class QDuckDB : public QObject {
+// The programs that link the tables' module themselves (the store's tests and benchmarks) use this class
+// directly; the desktop program reaches the module only through its entry.
+#define QDUCKDB_EXPORT __attribute__((visibility("default")))
+
+class QDUCKDB_EXPORT QDuckDB : public QObject {
   Q_OBJECT
 
  public:
-  QDuckDB();
+  // `configuredFile` is the database file that close deletes.
+  explicit QDuckDB(QString configuredFile);
   // Releases the connection, then the database; the file stays.
   ~QDuckDB() override;
 
   // Opens (or creates) the database file with the memory limit and thread count of `settings`; every file
   // DuckDB creates for it is private. False, with the error reported, when DuckDB cannot.
   bool open(const QString& path, const DatabaseSettings& settings = {});
-  // Releases connection and database and deletes the configured database file (dv_global's path) and its
-  // write-ahead log; no other file is ever deleted.
+  // Releases connection and database and deletes the configured database file and its write-ahead log; no
+  // other file is ever deleted.
   void close();
   bool isOpen() const { return connection != nullptr; }
 
@@ -117,6 +122,7 @@ class QDuckDB : public QObject {
     }
   }
 
+  const QString configuredFile;
   std::shared_ptr<duckdb::DuckDB> database;
   std::shared_ptr<duckdb::Connection> connection;
 };

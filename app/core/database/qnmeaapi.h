@@ -13,11 +13,13 @@
 #include <memory>
 #include <mutex>
 
+#include "database_settings.h"
 #include "drop_counter.h"
 #include "epoch_recording.h"
 #include "nmea_s.h"
-#include "qduckdb.h"
-#include "sat_info_chunk.h"
+
+class EpochTables;
+class QDuckDB;
 
 class QNMEAAPI : public QObject {
   Q_OBJECT
@@ -42,8 +44,6 @@ class QNMEAAPI : public QObject {
   // flushed, all in one transaction. A batch DuckDB refuses is dropped, counted and reported, and leaves no
   // row in either table; the epochs after it go on in a transaction of their own.
   void writePending();
-  bool appendEpoch(const nmea_s& epoch);
-  bool appendSatellites(qint64 epochRowId, const nmea_s& epoch);
   // The epochs written since the last read back, with their satellite tables, in row order; at most
   // kLiveListEpochs and as many as the read-back limit holds (one at least), the rest are read back next time.
   QList<nmea_s> readBack();
@@ -62,7 +62,9 @@ class QNMEAAPI : public QObject {
   // back is off, written epochs wait for the catch-up and the store is not caught up.
   bool caughtUp();
 
-  QDuckDB* database() const { return db; }
+  // The database of the store's tables, made with them when first asked for; null when their module cannot be
+  // opened.
+  QDuckDB* database();
   // Epochs taken from the ring since the store opened, read across threads: a busy writer shows its progress.
   quint64 epochsTaken() const { return taken.load(std::memory_order_relaxed); }
   // Epochs dropped because the ring was full, and because DuckDB refused their rows.
@@ -93,20 +95,15 @@ class QNMEAAPI : public QObject {
   using Ring = boost::lockfree::spsc_queue<
       nmea_s, boost::lockfree::allocator<boost::alignment::aligned_allocator<nmea_s, kRingAlignment>>>;
 
-  enum class RangeRead { Failed, Read, Full };
-  // Adds the epochs with row ids in (readRowId, last] and their satellites to `recording` while it stays
-  // within `limit` bytes (or holds a single epoch), and moves readRowId to the last epoch kept. Full when an
-  // epoch did not fit.
-  RangeRead readRange(EpochRecording& recording, quint64 last, std::size_t limit);
-  bool createTables();
-  bool createAppenders();
+  // The store's tables, from their module, which the first call opens (the store's first open, on its own
+  // thread); null, with the reason logged, when it cannot be opened.
+  EpochTables* tables();
   // Appenders (made again where a failure released them) and a transaction for the next epochs of a tick; false,
   // with every waiting epoch dropped, when DuckDB refuses either.
   bool beginBatch();
   // The rows of `epochs` epochs did not reach the tables: count them, forget the signal rows not handed over,
   // start the appenders afresh and roll the tick's transaction back.
   void dropBatch(quint64 epochs);
-  void closeAppender(std::shared_ptr<duckdb::Appender>& appender);
   void readBackPhase();
   // `epochs` reserved places are free again: taken from the ring, or dropped.
   void releaseRoom(std::size_t epochs);
@@ -115,14 +112,10 @@ class QNMEAAPI : public QObject {
   // Empties the ring without writing it; returns how many epochs it held.
   std::size_t discardWaiting();
 
-  QDuckDB* db;
-  std::shared_ptr<duckdb::Appender> nmeaAppender;
-  std::shared_ptr<duckdb::Appender> satAppender;
-  SatInfoChunk satRows;  // signal rows on their way to satAppender
+  std::unique_ptr<EpochTables> epochTables;
   quint64 nmeaRowId = 0;  // row of the last epoch taken from the ring
   std::atomic<quint64> taken{0};  // nmeaRowId, for other threads
   quint64 readRowId = 0;  // row of the last epoch read back
-  quint64 satRowId = 0;   // row of the last satellite signal
   // Bytes one read-back may hold; each open takes it from the settings.
   std::size_t readBackLimit = DatabaseSettings::kDefaultReadBackLimitMiB << DatabaseSettings::kMiBShift;
   QBasicTimer timer;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "database/qduckdb.h"
 #include "database/qnmeaapi.h"
 #include "database/qnmeaapisender.h"
 #include "dv_global.h"

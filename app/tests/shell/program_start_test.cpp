@@ -201,8 +201,9 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
       << dump.toStdString();
 
   // Its window has shown and it has run a while without the workbook writer and the crypto library below it,
-  // which the first saved report loads.
-  for (const char* library : {"libxlsxwriter.so", "libcrypto.so"}) {
+  // which the first saved report loads, and without the epoch store's tables and DuckDB below them, which the
+  // store's first open loads.
+  for (const char* library : {"libxlsxwriter.so", "libcrypto.so", "libdravo_epoch_tables.so", "libduckdb.so"}) {
     EXPECT_FALSE(first.hasLoaded(QString::fromLatin1(library))) << library;
   }
 
