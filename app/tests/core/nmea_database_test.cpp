@@ -262,6 +262,21 @@ TEST_F(EpochStore, OpeningAgainStartsWithEmptyTablesAndRowOne) {
   EXPECT_EQ(number("SELECT min(nmea_row_id) FROM sat_info"), 1);
 }
 
+// A store that never opened has no tables yet; its close still deletes what an earlier run left of the
+// configured database, and nothing else.
+TEST_F(EpochStore, ACloseBeforeAnyOpenDeletesTheConfiguredFilesOnly) {
+  const QString other = folder.filePath("GNSS.keep");
+  for (const QString& file : {path, path + ".wal", other}) {
+    QFile leftover(file);
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly)) << file.toStdString();
+  }
+  store->close();
+  EXPECT_FALSE(QFileInfo::exists(path));
+  EXPECT_FALSE(QFileInfo::exists(path + ".wal"));
+  EXPECT_TRUE(QFileInfo::exists(other));
+  EXPECT_FALSE(store->isOpen());
+}
+
 TEST_F(EpochStore, EpochsOutsideAnOpenStoreAreNeverWritten) {
   store->push(fullEpoch(1));
   ASSERT_TRUE(store->open(path));
