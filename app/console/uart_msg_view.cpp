@@ -65,11 +65,6 @@ Uart_MSG_View::Uart_MSG_View(QWidget* parent)
   m_display->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_initialFont = m_display->font();
 
-  m_scriptSender = new Script_Send_UI(this);
-  m_scriptSender->setWindowFlag(Qt::Dialog);
-  m_scriptSender->setWindowTitle(tr("Script Send"));
-  connect(m_scriptSender, &Script_Send_UI::writeChanged, this, &Uart_MSG_View::writeChanged);
-
   m_displayLayout = new QVBoxLayout;
   m_displayLayout->addWidget(m_display, 1);
 
@@ -180,13 +175,12 @@ void Uart_MSG_View::buildActions() {
   connect(m_monospaceAction, &QAction::toggled, this, &Uart_MSG_View::applyMonospace);
   applyMonospace(m_options.monospaceFont);
   displayMenu->addSeparator();
-  QAction* scriptSender =
+  m_scriptSenderAction =
       makeAction(displayMenu,
                  {QT_TR_NOOP("Show Script Send Dialog"), "Ctrl+Alt+S", ":/images/heroicons/24/outline/queue-list.svg",
                   true, true},
                  false);
-  connect(scriptSender, &QAction::toggled, this, &Uart_MSG_View::showScriptSender);
-  connect(m_scriptSender, &Script_Send_UI::closeChanged, scriptSender, [scriptSender] { scriptSender->setChecked(false); });
+  connect(m_scriptSenderAction, &QAction::toggled, this, &Uart_MSG_View::showScriptSender);
 
   buildFormatMenu(menu->addMenu(tr("Format")));
 }
@@ -232,13 +226,26 @@ void Uart_MSG_View::buildFormatMenu(QMenu* menu) {
   }
 }
 
+Script_Send_UI* Uart_MSG_View::scriptSender() {
+  if (m_scriptSender == nullptr) {
+    m_scriptSender = new Script_Send_UI(this);
+    m_scriptSender->setWindowFlag(Qt::Dialog);
+    m_scriptSender->setWindowTitle(tr("Script Send"));
+    connect(m_scriptSender, &Script_Send_UI::writeChanged, this, &Uart_MSG_View::writeChanged);
+    connect(m_scriptSender, &Script_Send_UI::closeChanged, m_scriptSenderAction,
+            [action = m_scriptSenderAction] { action->setChecked(false); });
+  }
+  return m_scriptSender;
+}
+
 void Uart_MSG_View::showScriptSender(bool on) {
   if (!on) {
-    m_scriptSender->hide();
+    if (m_scriptSender != nullptr) m_scriptSender->hide();
     return;
   }
-  m_scriptSender->show();
-  m_scriptSender->move(mapToGlobal(rect().center()) - m_scriptSender->rect().center());
+  Script_Send_UI* const sender = scriptSender();
+  sender->show();
+  sender->move(mapToGlobal(rect().center()) - sender->rect().center());
 }
 
 void Uart_MSG_View::storeOptions() {

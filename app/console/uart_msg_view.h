@@ -51,6 +51,8 @@ class Uart_MSG_View : public QFrame {
   void buildFormatMenu(QMenu* menu);
   void storeOptions();
   void showScriptSender(bool on);
+  // The script sender dialog, made when first shown: a start does not build its rows.
+  Script_Send_UI* scriptSender();
   void applyMonospace(bool on);
   void applyAutoScroll(bool on);
 
@@ -72,6 +74,7 @@ class Uart_MSG_View : public QFrame {
   QToolBar* m_toolBar = nullptr;
   MSG_Display_UI* m_display = nullptr;
   Script_Send_UI* m_scriptSender = nullptr;
+  QAction* m_scriptSenderAction = nullptr;
   QVBoxLayout* m_displayLayout = nullptr;
   DV_Spliter* m_splitter = nullptr;
   Uart_Filter_MSG_UI* m_filterPane = nullptr;

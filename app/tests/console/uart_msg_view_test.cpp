@@ -370,17 +370,24 @@ TEST_F(RawView, ClearActionKeepsThePartialFilterLineTheSlotDropsIt) {
   EXPECT_EQ(filterPane->toPlainText(), "[09:30:12.045 ]SV\n");
 }
 
+// The dialog is made when first asked for, and the same one comes back each time.
 TEST_F(RawView, TheScriptSenderOpensAsADialogAndClosingItUnchecksItsAction) {
-  auto* sender = view->findChild<Script_Send_UI*>();
   QAction* show = action(view.get(), "Show Script Send Dialog");
-  EXPECT_TRUE(sender->isHidden());
-  EXPECT_EQ(sender->windowTitle(), "Script Send");
+  EXPECT_EQ(view->findChild<Script_Send_UI*>(), nullptr);
   show->trigger();
+  auto* sender = view->findChild<Script_Send_UI*>();
+  ASSERT_NE(sender, nullptr);
+  EXPECT_EQ(sender->windowTitle(), "Script Send");
   EXPECT_TRUE(sender->isVisible());
   EXPECT_TRUE(sender->isWindow());
   sender->close();
   EXPECT_TRUE(sender->isHidden());
   EXPECT_FALSE(show->isChecked());
+  show->trigger();
+  EXPECT_TRUE(sender->isVisible());
+  EXPECT_EQ(view->findChildren<Script_Send_UI*>().size(), 1);
+  show->trigger();
+  EXPECT_TRUE(sender->isHidden());
   // The sender's bytes leave through the view.
   QSignalSpy written(view.get(), &Uart_MSG_View::writeChanged);
   emit sender->writeChanged("AT\r\n");

@@ -88,7 +88,12 @@ TEST_F(ConsoleTools, TypedCommandsReachTheModuleWithTheirChecksumsAndLineEndings
 
 TEST_F(ConsoleTools, AScriptRunArrivesInOrderKeepingItsDelays) {
   connectModule();
+  // The script sender is made when its action first shows it.
+  for (QAction* show : console()->findChildren<QAction*>()) {
+    if (show->text() == QLatin1String("Show Script Send Dialog")) show->setChecked(true);
+  }
   auto* sender = console()->findChild<Script_Send_UI*>();
+  ASSERT_NE(sender, nullptr);
   sender->findChild<QPushButton*>("deleteAllButton")->click();
   const std::pair<QByteArray, int> rows[] = {{"$PSTMHOT*49", 30}, {"$PSTMWARM*4C", 0}, {"$PSTMCOLD*52", 15}};
   for (const auto& [text, delayMs] : rows) {
