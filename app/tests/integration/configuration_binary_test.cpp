@@ -57,6 +57,7 @@ TEST_F(ConnectionTest, TheBinaryPagesReachAnAnsweringModule) {
   tree->setCurrentItem(rcc.first());
   ASSERT_EQ(stack->currentWidget()->objectName(), "page_RCC");
   EXPECT_FALSE(fileContent(captured).contains(fusionResetRequest(0).bytes));
+  ASSERT_TRUE(connectQueriesCaptured(captured));
 
   // Each press, the module gets exactly its bytes once.
   const auto press = [&](const char* button, const QByteArray& expected) {

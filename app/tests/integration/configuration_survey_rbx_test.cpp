@@ -34,6 +34,7 @@ struct AnsweringModule : ConnectionTest {
     action("actionConfigureration_View")->trigger();
     connectWith(model);
     ASSERT_TRUE(waitUntil([&] { return config->windowTitle() == "configuration:" + model; }, kSlowMs));
+    ASSERT_TRUE(connectQueriesCaptured(captured));
   }
   QString log() const { return pages.find<QTextEdit>("textEdit")->toPlainText(); }
   // Presses a button; the module must get exactly `expected`, once.

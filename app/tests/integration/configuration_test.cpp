@@ -22,8 +22,6 @@ using namespace dv::test;
 
 const QString kConfiguredModel = QStringLiteral("HX4T(00)");
 constexpr int kCommandTreeDelayMs = 1500;
-// The last query the connection sends this model after the open (version, then serial number).
-const QByteArray kLastOpenQuery = "$PRVLUNIQID*16\r\n";
 
 QByteArray withChecksum(const QByteArray& body) {
   quint8 sum = 0;
@@ -245,9 +243,7 @@ TEST_F(ConnectionTest, TheConfigurationWindowConfiguresAnAnsweringModule) {
     EXPECT_FALSE(shown.contains(absent)) << absent;
   }
 
-  // The simulator writes what it gets to the capture at its own pace: the open's queries must be in before a
-  // press's bytes are told apart from what was there.
-  ASSERT_TRUE(waitUntil([&] { return fileContent(captured).contains(kLastOpenQuery); }, kSlowMs));
+  ASSERT_TRUE(connectQueriesCaptured(captured));
   const auto console = [this] { return this->console()->findChild<MSG_Display_UI*>()->wholeDocument()->toPlainText(); };
   for (const Press& press : kPresses) {
     SCOPED_TRACE(press.button + std::string(" ") + press.sent);

@@ -29,6 +29,7 @@
 #include "msg_display_ui.h"
 #include "dv_global.h"
 #include "mainwindow.h"
+#include "modeinfo_hex.h"
 #include "pseudo_terminal.h"
 #include "serial_lines.h"
 #include "startup.h"
@@ -125,6 +126,17 @@ class ConnectionTest : public ::testing::Test {
       QTest::qWait(quietMs);
     }
     return settled;
+  }
+
+  // Waits until the module's capture starts with the queries the window sent on connecting as the chosen model.
+  // The simulator writes what it gets at its own pace: they must be in before a command's bytes can be told apart
+  // from what was there.
+  bool connectQueriesCaptured(const QString& captured) const {
+    const auto* dialog = window->findChild<device_info*>();
+    QByteArray queries;
+    for (const QString& query : dialog->asciiQueries().value(chosenModel)) queries += query.toUtf8();
+    for (const QString& query : dialog->hexQueries().value(chosenModel)) queries += modeInfoHexBytes(query);
+    return waitUntil([&] { return fileContent(captured).startsWith(queries); }, kSlowMs);
   }
 
   // Chooses `model` and the port in the connection dialog and confirms; returns once the connection has been
