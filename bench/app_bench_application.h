@@ -1,6 +1,5 @@
-// The one application object of the desktop program's benchmarks: a QApplication on the offscreen platform,
-// created by whichever benchmark runs first, so widget and data-path benchmarks share one program. It carries
-// the program's font, as in the program.
+// The one application object of the desktop program's benchmarks, created by whichever benchmark runs first,
+// so widget and data-path benchmarks share one program.
 #pragma once
 
 #include <QApplication>
@@ -10,14 +9,30 @@
 #include "dv_global.h"
 #include "startup.h"
 
-inline void ensureApplication() {
+inline void createBenchApplication() {
   static int argc = 1;
   static char program[] = "app_bench";
   static char* argv[] = {program, nullptr};
+  new QApplication(argc, argv);
+}
+
+// On the offscreen platform, with the program's font, as in the program.
+inline void ensureApplication() {
   if (QCoreApplication::instance() != nullptr) return;
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  new QApplication(argc, argv);
+  createBenchApplication();
   QApplication::setFont(programFont());
+}
+
+// For the benchmarks that show the web map: on the X display (run them under xvfb-run), with the web engine's
+// sandbox off and no GPU, as in the map tests.
+inline void startDisplayApplication() {
+  if (QCoreApplication::instance() != nullptr) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  createBenchApplication();
 }
 
 // Makes `folder` the working folder, with the program's settings and database in it, as a benchmark of the

@@ -20,18 +20,6 @@ constexpr int kViewWidth = 600, kViewHeight = 310;
 constexpr int kDayMs = 120000;
 constexpr double kMicrosPerNano = 1e-3;
 
-void startDisplayApplication() {
-  static int argc = 1;
-  static char program[] = "app_map_bench";
-  static char* argv[] = {program, nullptr};
-  if (QCoreApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  new QApplication(argc, argv);
-}
-
 // The n-th fix of the day: rows east and west, one step north between rows.
 std::pair<double, double> fix(int n) {
   const int row = n / kRowFixes, along = n % kRowFixes;

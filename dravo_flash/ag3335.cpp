@@ -1,6 +1,7 @@
 // AG3335 modules: the boot ROM at the -b rate takes the download agent, which then runs at the -l rate.
 #include "ag3335.h"
 
+#include "firmware_limits.h"
 #include "flash_routines.h"
 #include "nv_clock.h"
 #include "nv_log.h"
@@ -26,7 +27,7 @@ constexpr int kPauseMs = 1;
 constexpr int kRateSwitchPauseMs = 100;
 constexpr int kRateProbes = 20;
 
-constexpr std::uint32_t kFullFlashLength = 0x400000;
+constexpr auto kFullFlashLength = static_cast<std::uint32_t>(firmware_limits::kAgFlashLength);
 constexpr std::uint32_t kModuleFlashLength = 0x3E0000;
 constexpr std::uint32_t kKeepLastSectorLength = 0x3EF000;
 constexpr const char* kFullFlashModels[] = {"HX2TAA", "HX2TBA", "HX21TAL"};

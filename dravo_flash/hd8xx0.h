@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "firmware_limits.h"
+
 namespace hd8xx0 {
 
 // Transfer modes, as -t names them. The master bit is set in both modes that load the master.
@@ -15,7 +17,7 @@ constexpr int kModeMasterUser = 2;
 constexpr int kModeSlaveUser = 4;
 constexpr int kModeAllUser = 6;
 
-constexpr std::size_t kPackageCapacity = 512000;
+constexpr std::size_t kPackageCapacity = firmware_limits::kHdPackageCapacity;
 constexpr std::size_t kInflateCapacity = 1048576;
 constexpr std::size_t kImageOffset = 16;              // after the digest
 constexpr std::size_t kAllUserImageOffset = 65552;    // the master's image in an all_user package

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,9 @@ constexpr int kNameMinimumWidth = 265;
 constexpr int kKmlSwatchSize = 20;
 constexpr int kKmlDonePercent = 100;
 constexpr int kViewerStartWaitMs = 30000;
+// A run gives the window a turn of the event loop (repaints, drops) at most this often: each turn repaints the
+// whole window, and a web map shown in it is drawn anew in software every time.
+constexpr int kEventTurnMs = 100;
 enum KmlTableColumn { ColourColumn, ProgressColumn, TagColumn, NameColumn, KmlColumnCount };
 
 // The swatch the user sees and the KML colour text written for each colour index (aabbggrr).
@@ -183,11 +187,15 @@ void convert_KML::generateKml() {
   // Rows dropped in while the run goes are converted by the next run.
   const QStringList paths = inputPaths;
   converter.setSatelliteData(ui->checkBox_InclSatData->isChecked());
+  QElapsedTimer sinceTurn;
+  sinceTurn.start();
   for (int row = 0; row < paths.size(); ++row) {
     QProgressBar* bar = progressBarOf(row);
     const QString colour = kmlColours.value(colourChooserOf(row)->currentIndex());
-    const auto outcome = converter.convert(paths[row], colour, [bar](int percent) {
+    const auto outcome = converter.convert(paths[row], colour, [bar, &sinceTurn](int percent) {
       bar->setValue(percent);
+      if (sinceTurn.elapsed() < kEventTurnMs) return;
+      sinceTurn.restart();
       QCoreApplication::processEvents();
     });
     if (outcome == KmlTrackConverter::Outcome::InputUnreadable) {

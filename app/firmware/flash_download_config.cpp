@@ -1,8 +1,10 @@
 #include "flash_download_config.h"
+#include "firmware_limits.h"
 #include "flasher_files.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -62,7 +64,9 @@ FlashDownloadConfig readFlashDownloadConfig(QIODevice& list, const QString& fold
     if (!addressLine.contains(dv::kRomBeginAddressKey)) continue;
     entry.beginAddress = hexAddress(addressLine);
     entry.filePath = folderPrefix + file;
-    entry.data = dv::readImageFile(entry.filePath);
+    dv::PackageImage image = dv::readPackageImage(entry.filePath, folderPrefix, firmware_limits::kAgFlashLength);
+    if (image.refused) continue;
+    entry.data = std::move(image.data);
     config.entries.append(entry);
   }
   return config;

@@ -1,7 +1,8 @@
 // DRAVO2's reader of a firmware package's download list ("flash_download.cfg"): the address type, then one
 // entry per "rom:" block with its "file:", "name:" and "begin_address:" lines in that order. The flasher reads
 // the same lists with its own reader; an entry whose file the flasher would not take by name is left out here,
-// so every image the page offers is one the flasher accepts.
+// so every image the page offers is one the flasher accepts. An entry whose file is not a regular file inside
+// the list's folder, or is longer than the chip's flash, is left out too (with a warning line).
 #pragma once
 
 #include <QByteArray>

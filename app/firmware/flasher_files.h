@@ -16,7 +16,15 @@ inline const QByteArray kRomFileKey = QByteArrayLiteral("file:");
 inline const QByteArray kRomNameKey = QByteArrayLiteral("name:");
 inline const QByteArray kRomBeginAddressKey = QByteArrayLiteral("begin_address:");
 
-// The bytes of the image file at `path`; empty when it cannot be read.
-QByteArray readImageFile(const QString& path);
+// An image file that a package's list names.
+struct PackageImage {
+  // Not a regular file inside the package folder, or longer than the flasher takes; a warning line says which.
+  bool refused = false;
+  QByteArray data;  // the file's bytes; empty when it cannot be read or is refused
+};
+
+// Reads the image at `path`, which the list of the package in `folder` names, when it is a regular file inside
+// that folder of at most `limit` bytes.
+PackageImage readPackageImage(const QString& path, const QString& folder, qint64 limit);
 
 }  // namespace dv

@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 
 #include "dv_global.h"
 #include "image_crc.h"
@@ -165,10 +166,10 @@ bool QFWConfig_ST8100::acceptsFileName(const QString& name) {
   if (model != kModelWithFtm && model != kModelWithoutFtm) return true;
   const bool wanted = model == kModelWithFtm;
   if (name.contains(kFtmMark) == wanted) return true;
-  QMessageBox::StandardButtons buttons = QMessageBox::Ok;
-  showMessageBox(wanted ? tr("The firmware with the suffix FTM can be selected!")
-                        : tr("The firmware with the suffix FTM cannot be selected!"),
-                 QString(), tr("Error"), buttons);
+  QMessageBox::critical(this, tr("Error"),
+                        wanted ? tr("The firmware with the suffix FTM can be selected!")
+                               : tr("The firmware with the suffix FTM cannot be selected!"),
+                        QMessageBox::Ok);
   return false;
 }
 

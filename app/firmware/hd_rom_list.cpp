@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
+#include "firmware_limits.h"
 #include "flasher_files.h"
 
 namespace {
@@ -55,6 +57,7 @@ QList<HdRomEntry> readHdRomList(QIODevice& file, const QString& folder) {
     if (!inRomList || !line.contains(dv::kRomEntryKey)) continue;
     HdRomEntry entry;
     entry.imageType = imageType;
+    bool refused = false;
     for (const QByteArray* key : {&dv::kRomFileKey, &dv::kRomNameKey, &dv::kRomBeginAddressKey}) {
       if (file.atEnd()) break;
       const QByteArray field = file.readLine();
@@ -66,14 +69,17 @@ QList<HdRomEntry> readHdRomList(QIODevice& file, const QString& folder) {
       if (!field.contains(*key)) continue;
       if (key == &dv::kRomFileKey) {
         entry.filePath = folder + '/' + valueOf(field, dv::kRomFileKey);
-        entry.data = dv::readImageFile(entry.filePath);
+        dv::PackageImage image = dv::readPackageImage(entry.filePath, folder, firmware_limits::kHdPackageCapacity);
+        entry.data = std::move(image.data);
+        refused = image.refused;
       } else if (key == &dv::kRomNameKey) {
         entry.name = valueOf(field, dv::kRomNameKey);
       } else {
         entry.beginAddress = hexValue(field, dv::kRomBeginAddressKey);
       }
     }
-    entries.append(entry);
+    // The flasher would be handed a file it cannot take.
+    if (!refused) entries.append(entry);
   }
   return entries;
 }

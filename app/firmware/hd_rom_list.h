@@ -19,5 +19,7 @@ struct HdRomEntry {
 
 // The entries of the file at `path`, in file order; none when it cannot be read.
 QList<HdRomEntry> readHdRomList(const QString& path);
-// The entries read from `file`; image files are looked up under `folder` (without its closing "/").
+// The entries read from `file`; image files are looked up under `folder` (without its closing "/"). An entry
+// whose file is not a regular file inside that folder, or is larger than the flasher's package buffer, is left
+// out with a warning line.
 QList<HdRomEntry> readHdRomList(QIODevice& file, const QString& folder);

@@ -29,6 +29,25 @@ constexpr int kContainerColumnSpan = 3;
 constexpr std::size_t kDenseSpanPerPoint = 4;
 constexpr std::size_t kDenseSpanSlack = 1024;
 
+// The value span of the shown curves of `axis`; `found` tells whether any of them holds a point.
+QCPRange shownValueSpan(const QCPAxis* axis, bool& found) {
+  QCPRange span;
+  found = false;
+  for (const QCPAbstractPlottable* curve : axis->plottables()) {
+    if (!curve->realVisibility()) continue;
+    bool hasPoint = false;
+    const QCPRange values = curve->getValueRange(hasPoint);
+    if (!hasPoint) continue;
+    if (found) {
+      span.expand(values);
+    } else {
+      span = values;
+    }
+    found = true;
+  }
+  return span;
+}
+
 // Removes the first `count` elements of a series that keeps its order.
 template <typename Series>
 void dropFront(Series& series, std::size_t count) {
@@ -410,9 +429,14 @@ void logPlot_MainWindow::applyCurveVisibility() {
   }
   QCustomPlot* customPlot = ui->customPlot;
   customPlot->rescaleAxes(true);
-  const QCPRange range = customPlot->yAxis->range();
-  const double margin = kRangeMargin * (range.upper - range.lower);
-  customPlot->yAxis->setRange(range.lower - margin, range.upper + margin);
+  // The margin goes around the data's own span. Without points, or with one flat value, the rescale keeps the
+  // range's size, and a margin added to that again on every redraw would grow it without end.
+  bool found = false;
+  const QCPRange span = shownValueSpan(customPlot->yAxis, found);
+  if (found && QCPRange::validRange(span)) {
+    const double margin = kRangeMargin * span.size();
+    customPlot->yAxis->setRange(span.lower - margin, span.upper + margin);
+  }
   customPlot->yAxis2->setRange(kStatusLower, kStatusUpper);
   const QSharedPointer<QCPGraphDataContainer> status = customPlot->graph(kStatusGraph)->data();
   if (!fullListLoaded && status->size() > kLiveWindow) {

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "screens.h"
 
@@ -227,6 +228,27 @@ TEST_F(ConvertKml, GenerateWritesEveryTrackAndOpensThemOnce) {
   EXPECT_TRUE(rtk.readAll().contains("<color>#ffff00ff</color>"));
   EXPECT_EQ(viewerStarts(1), (QList<QStringList>{{"--fly-to", f9pKml, rtkKml}}));
   EXPECT_TRUE(saveScreen(dialog.get(), "convert_kml"));
+}
+
+// Each turn repaints the whole window (a shown web map in software), so a run gives the event loop at most ten
+// turns a second, however many progress steps the logs make. A zero-time timer fires once a turn.
+TEST_F(ConvertKml, ARunTurnsTheEventLoopAtMostTenTimesASecond) {
+  constexpr qint64 kTurnsPerSecond = 10;
+  constexpr qint64 kMsPerSecond = 1000;
+  add({logCopy("ublox-zed-f9p-nmea.log", "f9p.log"), logCopy("nmea-rtk.log", "rtk.log"),
+       logCopy("ublox-zed-f9p-nmea.log", "f9p-again.nma")});
+  checkBox("checkBox_AutoKML")->setChecked(false);
+  QTimer everyTurn;
+  qint64 turns = 0;
+  QObject::connect(&everyTurn, &QTimer::timeout, [&turns] { ++turns; });
+  everyTurn.start(0);
+  QElapsedTimer run;
+  run.start();
+  button("pushButton_Generate")->click();
+  const qint64 elapsedMs = run.elapsed();
+  everyTurn.stop();
+  EXPECT_LE(turns, elapsedMs * kTurnsPerSecond / kMsPerSecond + 1) << elapsedMs << " ms";
+  EXPECT_EQ((QList<int>{progressOf(0), progressOf(1), progressOf(2)}), (QList<int>{100, 100, 100}));
 }
 
 TEST_F(ConvertKml, ALogWrittenTwiceIsOpenedOnce) {

@@ -181,13 +181,28 @@ TEST_F(TeseoPageTest, TheFtmModelsTakeOnlyTheirOwnImages) {
     auto page = makePage(row.id);
     page->findChild<QLineEdit*>("lineEdit_firmware_path")->setText("/before.bin");
     const QString path = write(row.file, "image");
-    MessageBoxRecord box;
-    ModalAnswer answer = box.answerNext();
+    // The refusal: a critical box with its text plain and one OK button.
+    QString title;
+    QString boxText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QMessageBox::StandardButton> buttons;
+    ModalAnswer answer([&](QWidget* modal) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        title = box->windowTitle();
+        boxText = box->text();
+        icon = box->icon();
+        for (QAbstractButton* button : box->buttons()) buttons << box->standardButton(button);
+        EXPECT_TRUE(saveScreen(box, QStringLiteral("firmware_st8100_ftm_refusal_%1").arg(row.id)));
+      }
+      modal->close();
+    });
     EXPECT_EQ(page->useFirmwareFile(path), row.refusal == nullptr);
     if (row.refusal != nullptr) {
       EXPECT_EQ(answer.answered, 1);
-      EXPECT_EQ(box.title, "Error");
-      EXPECT_EQ(box.text, QStringLiteral("<h3>%1</h3>").arg(row.refusal));
+      EXPECT_EQ(title, "Error");
+      EXPECT_EQ(boxText, row.refusal);
+      EXPECT_EQ(icon, QMessageBox::Critical);
+      EXPECT_EQ(buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
       EXPECT_EQ(text(*page, "lineEdit_firmware_path"), "/before.bin");
       EXPECT_EQ(text(*page, "lineEdit_fw_Size"), "0");
     } else {

@@ -176,6 +176,27 @@ TEST_F(LogPlotTest, ARescaleLeavesAMarginOfTwoPercent) {
   EXPECT_EQ(window->plot()->yAxis2->range(), QCPRange(-0.99, 1.99));
 }
 
+// Redraws that find no span to show (no epoch yet, or only the flat Threshold line of epochs without
+// satellites) keep the y range: a margin added each time would widen it without end.
+TEST_F(LogPlotTest, RedrawsWithoutASpanKeepTheYRange) {
+  constexpr int kRedraws = 100;
+  for (const bool epochsWithoutSatellites : {false, true}) {
+    SCOPED_TRACE(epochsWithoutSatellites);
+    window = std::make_unique<logPlot_MainWindow>();
+    if (epochsWithoutSatellites) feedLive(epochAt(0, true, {}));
+    redraw();
+    const QCPRange first = window->plot()->yAxis->range();
+    for (int second = 1; second < kRedraws; ++second) {
+      if (epochsWithoutSatellites) feedLive(epochAt(second, true, {}));
+      redraw();
+    }
+    EXPECT_EQ(window->plot()->yAxis->range(), first);
+    if (epochsWithoutSatellites) {
+      EXPECT_TRUE(first.contains(35.0)) << first.lower << " " << first.upper;
+    }
+  }
+}
+
 TEST_F(LogPlotTest, CheckBoxesShowAndHideCurvesAndRows) {
   const QVector<sig_satinfo_s> satellites = table({{kGps, 1, 1, 30, 0, 40}, {kGps, 2, 5, 30, 0, 44}});
   window->setEpochList({epochAt(0, true, satellites)}, 0);
