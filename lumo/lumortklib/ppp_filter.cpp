@@ -5,6 +5,7 @@
 #include "ppp.hpp"
 #include "relative.hpp"
 #include "single_point.hpp"
+#include "unavailable.hpp"
 
 #include "rtkcore/geometry.hpp"
 
@@ -228,7 +229,7 @@ int residuals(PppEpoch& ep, const double* x, int pass) {
       }
       const double value =
           y - (r + x[clock] - kLight * ep.sats.dts[static_cast<size_t>(i) * 2] + trop + C * iono + code_bias + bias);
-      (code ? s.res_code : s.res_phase)[f] = value;
+      (code ? s.res_code : s.res_phase)[f] = finite_or_zero(value);
       double variance = measurement_variance(opt, sys, f, code, azel[1]) + trop_var + C * C * iono_var +
                         ep.sats.var[i];
       if (sys == LUMO_SYS_GLO && code) variance += kVarGlonassCode;

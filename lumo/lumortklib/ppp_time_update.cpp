@@ -3,6 +3,7 @@
 // geometry-free and Melbourne-Wuebbena jumps), outage resets and the phase-code jump.
 #include "ppp.hpp"
 #include "relative.hpp"
+#include "unavailable.hpp"
 
 #include "rtkcore/geometry.hpp"
 
@@ -212,7 +213,7 @@ double measured_bias(const LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S& o, const LUMO
     }
     *slip = s.slip[f] & 1;
   }
-  return std::isfinite(bias) ? bias : 0.0;
+  return finite_or_zero(bias);
 }
 
 void update_biases(LUMO_RTK_S* rtk, const PppLayout& l, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav,

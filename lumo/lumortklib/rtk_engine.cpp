@@ -4,6 +4,7 @@
 #include "engine_messages.hpp"
 #include "filter_states.hpp"
 #include "relative.hpp"
+#include "unavailable.hpp"
 
 #include "rtkcore/geometry.hpp"
 
@@ -78,9 +79,9 @@ struct EpochRecords {
     for (int i = 0; i < nu + nr; ++i) {
       LUMO_OBS_DATA_S& o = data[i];
       for (int f = 0; f < LUMO_NSLOT; ++f) {
-        if (!std::isfinite(o.L[f])) o.L[f] = 0.0;
-        if (!std::isfinite(o.P[f])) o.P[f] = 0.0;
-        if (!std::isfinite(o.D[f])) o.D[f] = 0.0f;
+        o.L[f] = lumo::engine::finite_or_zero(o.L[f]);
+        o.P[f] = lumo::engine::finite_or_zero(o.P[f]);
+        o.D[f] = static_cast<float>(lumo::engine::finite_or_zero(o.D[f]));
       }
     }
   }
