@@ -1,6 +1,7 @@
 // The relative filter meets slips, outliers and outages at epoch 20 of the short baseline derived from the
 // simulated static data set, and bad observations, times and options: each ends in its message and status,
-// never in a crash or a state that is not a number.
+// never in a crash or a state that is not a number. With dynamics, the relative and PPP filters start their
+// position only from a single solution that succeeded.
 #include "relative_support.hpp"
 
 #include <gtest/gtest.h>
