@@ -76,7 +76,7 @@ typedef struct LUMO_SOL_S {
   float ratio;                 /* ratio factor of the ambiguity validation, at most 999.9 */
 } LUMO_SOL_S;
 
-/* The status of one satellite. */
+/* The status of one satellite. A direction or residual the engine could not form as a finite number is 0. */
 typedef struct LUMO_SSAT_S {
   uint8_t system;              /* system bit, refreshed every relative epoch */
   uint8_t valid;               /* used by the last single-point solution */
