@@ -76,7 +76,7 @@ typedef struct LUMO_SOL_S {
   float ratio;                 /* ratio factor of the ambiguity validation, at most 999.9 */
 } LUMO_SOL_S;
 
-/* The status of one satellite. */
+/* The status of one satellite. A direction or residual the engine could not form as a finite number is 0. */
 typedef struct LUMO_SSAT_S {
   uint8_t system;              /* system bit, refreshed every relative epoch */
   uint8_t valid;               /* used by the last single-point solution */
@@ -128,8 +128,11 @@ LUMO_EXPORT void LUMO_rtkinit(LUMO_RTK_S* rtk, const LUMO_PRCOPT_S* opt);
 /* Releases the state arrays (NULL, counts 0). Harmless when repeated. */
 LUMO_EXPORT void LUMO_rtkfree(LUMO_RTK_S* rtk);
 /* Processes one epoch: obs holds n records, the rover's (receiver 1) first, then the base's (receiver 2),
- * each sorted by satellite number; records after the first LUMO_MAXOBS of a receiver are left out, and a
- * phase, pseudorange or Doppler that is not finite counts as not observed. 1 when the epoch was processed
+ * each sorted by satellite number; records whose time is unset, not after 1970 or has a fraction outside
+ * [0, 1) (not finite included) are left out, as are records after the first LUMO_MAXOBS of a receiver, and a
+ * phase, pseudorange or Doppler that is not finite counts as not observed. A filter state or variance that is
+ * no longer a number is cleared and starts again (the position from a later successful single solution; the
+ * epoch keeps its single solution when it loses the position). 1 when the epoch was processed
  * (also when a relative solution failed), 0 when the rover's single solution failed without dynamics or, in the
  * moving-base mode, the base's single solution failed or lay more than 1.05 s from the rover's. The relative
  * modes need the options the state was initialised for: with other options in opt the relative filter does
@@ -174,7 +177,8 @@ LUMO_EXPORT int LUMO_lambda_search(int n, int m, const double* a, const double* 
  * phase biases per filter frequency (1 for the iono-free combination). 0 for NULL. */
 LUMO_EXPORT int LUMO_pppnx(const LUMO_PRCOPT_S* opt);
 /* One PPP epoch over the first LUMO_MAXOBS of n records (satellite numbers 1 to LUMO_MAXSAT, else nothing is
- * done); the solution is written only when the measurement update succeeds. The state must have been
+ * done; nothing either without a position, in the state or in the solution to start from); the solution is
+ * written only when the measurement update succeeds. The state must have been
  * initialised for the options in rtk->opt. */
 LUMO_EXPORT void LUMO_pppos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav);
 /* The ambiguity step of PPP: always 0 (no fix). */

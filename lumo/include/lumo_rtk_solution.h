@@ -108,9 +108,10 @@ LUMO_EXPORT LUMO_SOL_S* LUMO_getsol(LUMO_SOLBUF_S* solbuf, int index);
  * and ZDA sentences (a GGA sentence needs a date from an earlier RMC or ZDA sentence, or a time the caller
  * set); "$POS" status lines; "ref pos" and "slave pos" comments, which set ref_pos; position lines in the
  * format, time system and separator of opt (NULL: LUMO_solopt_default), their time as calendar text or as
- * week and seconds. A line holding a number that is not finite decodes to nothing. A decoded solution whose
- * time passes LUMO_screent (ts, te, tint) and whose status equals qflag (0: any) is added. Returns 1 when a
- * solution was added, -1 for a line beginning "$_DISCONNECT", else 0. */
+ * week and seconds. A line holding a number that is not finite ("nan", "inf" or one beyond the range of double),
+ * or values that overflow the solution record's fields (a variance, a float), decodes to nothing. A decoded
+ * solution whose time passes LUMO_screent (ts, te, tint) and whose status equals qflag (0: any) is added.
+ * Returns 1 when a solution was added, -1 for a line beginning "$_DISCONNECT", else 0. */
 LUMO_EXPORT int LUMO_inputsol(uint8_t data, LUMO_TIME_S ts, LUMO_TIME_S te, double tint, int qflag,
                               const LUMO_SOLOPT_S* opt, LUMO_SOLBUF_S* solbuf);
 

@@ -13,8 +13,9 @@ struct StateCounts {
 };
 StateCounts ppp_state_counts(const LUMO_PRCOPT_S& opt);
 
-// One PPP epoch over the rover's nu records, after the single solution.
-void ppp_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, const LUMO_NAV_S* nav);
+// One PPP epoch over the rover's nu records, after the single solution; single tells whether that succeeded (the
+// position starts only from a successful one).
+void ppp_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, const LUMO_NAV_S* nav, bool single);
 
 // The solution status of the epoch, to the process-wide status file while one is open (solution_status.cpp).
 void write_status(LUMO_RTK_S* rtk);

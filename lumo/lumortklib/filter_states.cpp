@@ -1,6 +1,7 @@
 #include "filter_states.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace lumo::engine {
@@ -37,6 +38,16 @@ void init_state(LUMO_RTK_S* rtk, double value, double var, int i) {
   rtk->x[i] = value;
   for (Index j = 0; j < nx; ++j) rtk->P[i + j * nx] = rtk->P[j + i * nx] = 0.0;
   rtk->P[i + i * nx] = var;
+}
+
+bool clear_lost_states(LUMO_RTK_S* rtk) {
+  bool position = false;
+  for (int i = 0; i < rtk->state_count; ++i) {
+    if (std::isfinite(rtk->x[i]) && std::isfinite(rtk->P[i + static_cast<Index>(i) * rtk->state_count])) continue;
+    init_state(rtk, 0.0, 0.0, i);
+    position = position || i < kPositionStates;
+  }
+  return position;
 }
 
 void ActiveStates::select(const double* x, const double* P, int nx) {

@@ -36,6 +36,10 @@ Layout relative_layout(const LUMO_PRCOPT_S& opt);
 // and var 0 clear it.
 void init_state(LUMO_RTK_S* rtk, double value, double var, int i);
 
+// Clears every state whose value or variance is not a number: the filter has lost it, and it starts again like
+// a new one. true when a position state was lost.
+bool clear_lost_states(LUMO_RTK_S* rtk);
+
 // The states a measurement update can change, in index order, and where each state sits among them.
 class ActiveStates {
  public:

@@ -1,8 +1,8 @@
-// Solutions and dates from NMEA GGA, RMC and ZDA sentences of a solution stream.
+// Solutions and dates from NMEA GGA, RMC and ZDA sentences of a solution stream. A sentence holding a number that
+// is not finite decodes to nothing, as every other line of solution text (scan_number).
 #include "solution_text.hpp"
 
 #include "rtkcore/geometry.hpp"
-#include "rtkcore/text.hpp"
 
 #include <climits>
 #include <cmath>
@@ -22,13 +22,6 @@ constexpr int kCenturyPivot = 80;  // two-digit years below it are 20yy
 constexpr int kQualityStatus[] = {LUMO_SOLQ_NONE, LUMO_SOLQ_SINGLE, LUMO_SOLQ_DGPS, LUMO_SOLQ_PPP, LUMO_SOLQ_FIX,
                                   LUMO_SOLQ_FLOAT, LUMO_SOLQ_DR, LUMO_SOLQ_NONE, LUMO_SOLQ_NONE};
 constexpr int kQualities = sizeof kQualityStatus / sizeof kQualityStatus[0];
-
-// The leading number of a field as atof reads it, 0 when there is none.
-double number(const char* field) {
-  double value = 0.0;
-  rtkcore::scan_double(field, field + std::strlen(field), &value);
-  return value;
-}
 
 // The leading integer of a field, held within the range of int.
 int integer(const char* field) {
@@ -53,27 +46,37 @@ LUMO_TIME_S utc_to_gps(const double* ep) { return LUMO_utc2gpst(LUMO_epoch2time(
 struct Fields {
   char* values[kMaxFields];
   int count;
+  bool spoiled;  // a number read so far was not finite
   const char* operator[](int i) const { return i + 1 < count ? values[i + 1] : ""; }
+  // The leading number of field i as atof reads it, 0 when there is none.
+  double number(int i) {
+    const char* field = (*this)[i];
+    double value = 0.0;
+    lumo::engine::scan_number(field, field + std::strlen(field), &value, spoiled);
+    return value;
+  }
 };
 
-int decode_zda(const Fields& f, LUMO_SOL_S* sol) {
-  double ep[6] = {number(f[3]), number(f[2]), number(f[1])};
-  split_three(number(f[0]), &ep[3], &ep[4], &ep[5]);
+int decode_zda(Fields& f, LUMO_SOL_S* sol) {
+  double ep[6] = {f.number(3), f.number(2), f.number(1)};
+  split_three(f.number(0), &ep[3], &ep[4], &ep[5]);
+  if (f.spoiled) return lumo::engine::kDecodedNothing;
   sol->time = utc_to_gps(ep);
   sol->sat_count = 0;
   return lumo::engine::kDecodedTime;
 }
 
-int decode_rmc(const Fields& f, LUMO_SOL_S* sol) {
+int decode_rmc(Fields& f, LUMO_SOL_S* sol) {
   const char active = f[1][0], ns = f[3][0], ew = f[5][0], mode = f[11][0];
   if ((active != 'A' && active != 'V') || (ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W')) {
     return lumo::engine::kDecodedNothing;
   }
-  const double pos[3] = {(ns == 'S' ? -1.0 : 1.0) * dmm_to_degrees(number(f[2])) * kDegToRad,
-                         (ew == 'W' ? -1.0 : 1.0) * dmm_to_degrees(number(f[4])) * kDegToRad, 0.0};
+  const double pos[3] = {(ns == 'S' ? -1.0 : 1.0) * dmm_to_degrees(f.number(2)) * kDegToRad,
+                         (ew == 'W' ? -1.0 : 1.0) * dmm_to_degrees(f.number(4)) * kDegToRad, 0.0};
   double ep[6];
-  split_three(number(f[8]), &ep[2], &ep[1], &ep[0]);
-  split_three(number(f[0]), &ep[3], &ep[4], &ep[5]);
+  split_three(f.number(8), &ep[2], &ep[1], &ep[0]);
+  split_three(f.number(0), &ep[3], &ep[4], &ep[5]);
+  if (f.spoiled) return lumo::engine::kDecodedNothing;
   ep[0] += ep[0] < kCenturyPivot ? 2000.0 : 1900.0;
   sol->time = utc_to_gps(ep);
   LUMO_pos2ecef(pos, sol->pos_vel);
@@ -83,16 +86,18 @@ int decode_rmc(const Fields& f, LUMO_SOL_S* sol) {
   return lumo::engine::kDecodedTime;
 }
 
-int decode_gga(const Fields& f, LUMO_SOL_S* sol) {
+int decode_gga(Fields& f, LUMO_SOL_S* sol) {
   const char ns = f[2][0], ew = f[4][0];
   if ((ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W')) return lumo::engine::kDecodedNothing;
   if (sol->time.time == 0) return lumo::engine::kDecodedNothing;  // no date yet
-  const double pos[3] = {(ns == 'N' ? 1.0 : -1.0) * dmm_to_degrees(number(f[1])) * kDegToRad,
-                         (ew == 'E' ? 1.0 : -1.0) * dmm_to_degrees(number(f[3])) * kDegToRad,
-                         number(f[8]) + number(f[10])};
+  const double pos[3] = {(ns == 'N' ? 1.0 : -1.0) * dmm_to_degrees(f.number(1)) * kDegToRad,
+                         (ew == 'E' ? 1.0 : -1.0) * dmm_to_degrees(f.number(3)) * kDegToRad,
+                         f.number(8) + f.number(10)};
   double ep[6];
   LUMO_time2epoch(sol->time, ep);
-  split_three(number(f[0]), &ep[3], &ep[4], &ep[5]);
+  split_three(f.number(0), &ep[3], &ep[4], &ep[5]);
+  const double age = f.number(12);
+  if (f.spoiled) return lumo::engine::kDecodedNothing;
   const LUMO_TIME_S time = utc_to_gps(ep);
   const double dt = LUMO_timediff(time, sol->time);
   sol->time = dt < -kHalfDay ? LUMO_timeadd(time, kDay) : dt > kHalfDay ? LUMO_timeadd(time, -kDay) : time;
@@ -101,7 +106,7 @@ int decode_gga(const Fields& f, LUMO_SOL_S* sol) {
   sol->status = static_cast<uint8_t>(quality >= 0 && quality < kQualities ? kQualityStatus[quality] : LUMO_SOLQ_NONE);
   sol->sat_count = static_cast<uint8_t>(integer(f[6]));
   sol->type = 0;
-  sol->age = static_cast<float>(number(f[12]));
+  sol->age = static_cast<float>(age);
   return lumo::engine::kDecodedSolution;
 }
 

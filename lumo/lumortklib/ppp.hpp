@@ -38,9 +38,10 @@ Corrected correct_measurements(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S* nav
                                const LUMO_PRCOPT_S& opt, const double* dantr, const double* dants, double windup,
                                double group_delay);
 
-// Time update of every state block for the epoch's records (group delays of group_delays).
+// Time update of every state block for the epoch's records (group delays of group_delays); the position starts
+// only from a single solution that succeeded (single).
 void ppp_time_update(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav,
-                     const double* group_delay);
+                     const double* group_delay, bool single);
 
 // Satellites in the earth's shadow (eclipsing blocks only) get a zero position.
 void exclude_eclipsed(LUMO_TIME_S time, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, double* rs);

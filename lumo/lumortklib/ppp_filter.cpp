@@ -5,6 +5,7 @@
 #include "ppp.hpp"
 #include "relative.hpp"
 #include "single_point.hpp"
+#include "unavailable.hpp"
 
 #include "rtkcore/geometry.hpp"
 
@@ -228,7 +229,7 @@ int residuals(PppEpoch& ep, const double* x, int pass) {
       }
       const double value =
           y - (r + x[clock] - kLight * ep.sats.dts[static_cast<size_t>(i) * 2] + trop + C * iono + code_bias + bias);
-      (code ? s.res_code : s.res_phase)[f] = value;
+      (code ? s.res_code : s.res_phase)[f] = finite_or_zero(value);
       double variance = measurement_variance(opt, sys, f, code, azel[1]) + trop_var + C * C * iono_var +
                         ep.sats.var[i];
       if (sys == LUMO_SYS_GLO && code) variance += kVarGlonassCode;
@@ -298,37 +299,8 @@ void update_solution(PppEpoch& ep) {
   }
 }
 
-}  // namespace
-
-StateCounts ppp_state_counts(const LUMO_PRCOPT_S& opt) {
-  const int nx = ppp_layout(opt).nx;
-  return {nx, nx};
-}
-
-void ppp_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, const LUMO_NAV_S* nav) {
-  // States laid out for other options would be addressed out of their arrays.
-  if (!rtk->x || !nav || ppp_layout(rtk->opt).nx != rtk->state_count) return;
-  // Records the state arrays have no slot for take no part.
-  std::vector<LUMO_OBS_DATA_S> records;
-  for (int i = 0; i < std::min(nu, kPppMaxObs); ++i) {
-    if (obs[i].sat >= 1 && obs[i].sat <= LUMO_MAXSAT) records.push_back(obs[i]);
-  }
-  if (!records.empty()) LUMO_pppos(rtk, records.data(), static_cast<int>(records.size()), nav);
-}
-
-}  // namespace lumo::engine
-
-extern "C" {
-
-LUMO_EXPORT int LUMO_pppnx(const LUMO_PRCOPT_S* opt) { return opt ? lumo::engine::ppp_layout(*opt).nx : 0; }
-
-LUMO_EXPORT int LUMO_ppp_ar(LUMO_RTK_S*, const LUMO_OBS_DATA_S*, int, int*, const LUMO_NAV_S*, const double*,
-                            double*, double*) {
-  return 0;
-}
-
-LUMO_EXPORT void LUMO_pppos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav) {
-  using namespace lumo::engine;
+// One PPP epoch of LUMO_pppos; single tells whether the epoch's single solution succeeded.
+void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, bool single) {
   if (!rtk || !obs || !nav || n <= 0 || !rtk->x) return;
   n = std::min(n, kPppMaxObs);
   for (int i = 0; i < n; ++i) {
@@ -341,7 +313,8 @@ LUMO_EXPORT void LUMO_pppos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
     for (int f = 0; f < nfreq; ++f) s.fix[f] = 0;
   }
   group_delays(obs, n, nav, ep.group_delay);
-  ppp_time_update(rtk, obs, n, nav, ep.group_delay);
+  ppp_time_update(rtk, obs, n, nav, ep.group_delay, single);
+  if (rtk->x[0] == 0.0 && rtk->x[1] == 0.0 && rtk->x[2] == 0.0) return;  // no position to start from
   const LUMO_TIME_S time = obs[0].time;
   ep.sats.compute(time, obs, n, nav, rtk->opt.eph_option);
   if (rtk->opt.pos_options[3]) exclude_eclipsed(time, obs, n, nav, ep.sats.rs.data());
@@ -374,6 +347,39 @@ LUMO_EXPORT void LUMO_pppos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
   ep.active.scatter(xa.data(), Pa.data(), rtk->state_count, rtk->x, rtk->P);
   if (LUMO_ppp_ar(rtk, obs, n, nullptr, nav, ep.azel.data(), rtk->xa, rtk->Pa) == 0) rtk->fix_count = 0;
   update_solution(ep);
+}
+
+}  // namespace
+
+StateCounts ppp_state_counts(const LUMO_PRCOPT_S& opt) {
+  const int nx = ppp_layout(opt).nx;
+  return {nx, nx};
+}
+
+void ppp_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, const LUMO_NAV_S* nav, bool single) {
+  // States laid out for other options would be addressed out of their arrays.
+  if (!rtk->x || !nav || ppp_layout(rtk->opt).nx != rtk->state_count) return;
+  // Records the state arrays have no slot for take no part.
+  std::vector<LUMO_OBS_DATA_S> records;
+  for (int i = 0; i < std::min(nu, kPppMaxObs); ++i) {
+    if (obs[i].sat >= 1 && obs[i].sat <= LUMO_MAXSAT) records.push_back(obs[i]);
+  }
+  if (!records.empty()) ppp_epoch(rtk, records.data(), static_cast<int>(records.size()), nav, single);
+}
+
+}  // namespace lumo::engine
+
+extern "C" {
+
+LUMO_EXPORT int LUMO_pppnx(const LUMO_PRCOPT_S* opt) { return opt ? lumo::engine::ppp_layout(*opt).nx : 0; }
+
+LUMO_EXPORT int LUMO_ppp_ar(LUMO_RTK_S*, const LUMO_OBS_DATA_S*, int, int*, const LUMO_NAV_S*, const double*,
+                            double*, double*) {
+  return 0;
+}
+
+LUMO_EXPORT void LUMO_pppos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav) {
+  lumo::engine::ppp_epoch(rtk, obs, n, nav, true);
 }
 
 }  // extern "C"

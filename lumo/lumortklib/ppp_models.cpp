@@ -94,7 +94,7 @@ Corrected correct_measurements(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S* nav
     if (LUMO_testsnr(0, f, azel[1], obs.SNR[f] * kSnrUnit, &opt.snr_mask)) continue;
     c.L[f] = obs.L[f] * kLight / freq[f] - dants[f] - dantr[f] - windup * kLight / freq[f];
     c.P[f] = obs.P[f] - dants[f] - dantr[f] - group_delay * (kPppGpsL1 / freq[f]) * (kPppGpsL1 / freq[f]);
-    if (!std::isfinite(c.P[f])) c.P[f] = 0.0;
+    c.P[f] = finite_or_zero(c.P[f]);
     if ((sys == LUMO_SYS_GPS || sys == LUMO_SYS_GLO) && obs.sat >= 1 && obs.sat <= LUMO_MAXSAT) {
       if (obs.code[f] == kCodeL1C) c.P[f] += nav->cbias[obs.sat - 1][kBiasP1C1];
       if (obs.code[f] == kCodeL2C) c.P[f] += nav->cbias[obs.sat - 1][kBiasP2C2];

@@ -13,7 +13,6 @@ namespace lumo::engine {
 namespace {
 
 constexpr double kNanoseconds = 1e9;
-constexpr double kDegrees = 180.0 / rtkcore::kPi;
 
 }  // namespace
 
@@ -56,8 +55,8 @@ void ppp_status_lines(const LUMO_RTK_S* rtk, StatusSink& sink) {
     if (!ss.valid || rtk->x[i] == 0.0) continue;
     char id[16];
     LUMO_satno2id(s, id);
-    sink.line("$ION,%d,%.3f,%d,%s,%.1f,%.1f,%.4f,%.4f\n", t.week, t.tow, st, id, ss.az_el[0] * kDegrees,
-              ss.az_el[1] * kDegrees, x[i], sd(i));
+    sink.line("$ION,%d,%.3f,%d,%s,%.1f,%.1f,%.4f,%.4f\n", t.week, t.tow, st, id, degrees(ss.az_el[0]),
+              degrees(ss.az_el[1]), x[i], sd(i));
   }
 }
 

@@ -3,6 +3,7 @@
 // geometry-free and Melbourne-Wuebbena jumps), outage resets and the phase-code jump.
 #include "ppp.hpp"
 #include "relative.hpp"
+#include "unavailable.hpp"
 
 #include "rtkcore/geometry.hpp"
 
@@ -34,7 +35,7 @@ using rtkcore::square;
 
 double& var(LUMO_RTK_S* rtk, int i) { return rtk->P[i + static_cast<Index>(i) * rtk->state_count]; }
 
-void update_position(LUMO_RTK_S* rtk) {
+void update_position(LUMO_RTK_S* rtk, bool single) {
   const LUMO_PRCOPT_S& opt = rtk->opt;
   const double dt = rtk->epoch_dt;
   if (opt.mode == LUMO_PMODE_PPP_FIXED) {
@@ -42,6 +43,7 @@ void update_position(LUMO_RTK_S* rtk) {
     return;
   }
   if (rtk->x[0] == 0.0 && rtk->x[1] == 0.0 && rtk->x[2] == 0.0) {
+    if (!single) return;  // never from a failed single solution
     for (int i = 0; i < 3; ++i) init_state(rtk, rtk->sol.pos_vel[i], kPppVarPosition, i);
     if (opt.dynamics) {
       for (int i = 3; i < 6; ++i) init_state(rtk, rtk->sol.pos_vel[i], kPppVarVelocity, i);
@@ -211,7 +213,7 @@ double measured_bias(const LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S& o, const LUMO
     }
     *slip = s.slip[f] & 1;
   }
-  return std::isfinite(bias) ? bias : 0.0;
+  return finite_or_zero(bias);
 }
 
 void update_biases(LUMO_RTK_S* rtk, const PppLayout& l, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav,
@@ -259,9 +261,9 @@ void update_biases(LUMO_RTK_S* rtk, const PppLayout& l, const LUMO_OBS_DATA_S* o
 }  // namespace
 
 void ppp_time_update(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav,
-                     const double* group_delay) {
+                     const double* group_delay, bool single) {
   const PppLayout l = ppp_layout(rtk->opt);
-  update_position(rtk);
+  update_position(rtk, single);
   update_clocks(rtk, l);
   if (rtk->opt.trop_option == LUMO_TROPOPT_EST || rtk->opt.trop_option == LUMO_TROPOPT_ESTG) {
     update_troposphere(rtk, l);

@@ -53,13 +53,14 @@ struct RelativeEpoch {
   const LUMO_NAV_S* nav;
   const LUMO_OBS_DATA_S* obs;
   int nu, nr;
+  bool single;  // the epoch's single solution succeeded: the position may start from it
   Satellites sats;
   ZeroDifferences res;  // every record's residuals: the rover's at the latest state, the base's
   double dt = 0.0;      // rover time - base time (s), or the interpolation's time difference
   // The common satellites: number, rover record and base record.
   std::vector<int> sat, iu, ir;
 
-  RelativeEpoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, int nr, const LUMO_NAV_S* nav);
+  RelativeEpoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, int nr, const LUMO_NAV_S* nav, bool single);
   int common() const { return static_cast<int>(sat.size()); }
 };
 
@@ -105,7 +106,9 @@ int resolve_ambiguities(LUMO_RTK_S* rtk, std::vector<double>& x_fixed);
 // Fix and hold: the fixed ambiguities fed back into x and P.
 void hold_ambiguities(LUMO_RTK_S* rtk, const std::vector<double>& x_fixed);
 
-// One relative epoch; 1 when it produced a solution status other than none.
-int relative_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, int nr, const LUMO_NAV_S* nav);
+// One relative epoch, after the single solution (single: whether it succeeded); 1 when it produced a solution
+// status other than none.
+int relative_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, int nr, const LUMO_NAV_S* nav,
+                    bool single);
 
 }  // namespace lumo::engine

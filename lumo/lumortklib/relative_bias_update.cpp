@@ -3,6 +3,7 @@
 // new biases from phase minus code.
 #include "engine_messages.hpp"
 #include "relative.hpp"
+#include "unavailable.hpp"
 
 #include "rtkcore/geometry.hpp"
 
@@ -105,7 +106,7 @@ double bias_estimate(const RelativeEpoch& ep, int i, int f) {
     const double c1 = f1 * f1 / (f1 * f1 - f2 * f2), c2 = -f2 * f2 / (f1 * f1 - f2 * f2);
     bias = c1 * cp1 * kLight / f1 + c2 * cp2 * kLight / f2 - (c1 * pr1 + c2 * pr2);
   }
-  return std::isfinite(bias) ? bias : 0.0;
+  return finite_or_zero(bias);
 }
 
 }  // namespace

@@ -144,13 +144,15 @@ void keep_books(RelativeEpoch& ep, int status) {
 
 }  // namespace
 
-RelativeEpoch::RelativeEpoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, int nr, const LUMO_NAV_S* nav)
-    : rtk(rtk), opt(rtk->opt), layout(relative_layout(rtk->opt)), nav(nav), obs(obs), nu(nu), nr(nr) {
+RelativeEpoch::RelativeEpoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, int nr, const LUMO_NAV_S* nav,
+                             bool single)
+    : rtk(rtk), opt(rtk->opt), layout(relative_layout(rtk->opt)), nav(nav), obs(obs), nu(nu), nr(nr), single(single) {
   res.resize(nu + nr, layout.nf);
 }
 
-int relative_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, int nr, const LUMO_NAV_S* nav) {
-  RelativeEpoch ep(rtk, obs, nu, nr, nav);
+int relative_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, int nr, const LUMO_NAV_S* nav,
+                    bool single) {
+  RelativeEpoch ep(rtk, obs, nu, nr, nav, single);
   const LUMO_PRCOPT_S& opt = ep.opt;
   const int nx = rtk->state_count, nf = ep.layout.nf;
   ep.dt = LUMO_timediff(obs[0].time, obs[nu].time);

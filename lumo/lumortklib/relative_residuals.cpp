@@ -4,6 +4,7 @@
 // baseline constraint, and the report of large post-fit residuals.
 #include "engine_messages.hpp"
 #include "relative.hpp"
+#include "unavailable.hpp"
 
 #include "rtkcore/geometry.hpp"
 
@@ -152,9 +153,7 @@ bool zero_differences(const RelativeEpoch& ep, int receiver, const LUMO_OBS_DATA
         if (o.P[f] != 0.0) y[nf + f] = o.P[f] - r - dant[f];
       }
     }
-    for (int k = 0; k < 2 * nf; ++k) {
-      if (!std::isfinite(y[k])) y[k] = 0.0;  // an absurd observation counts as not observed
-    }
+    for (int k = 0; k < 2 * nf; ++k) y[k] = finite_or_zero(y[k]);  // an absurd observation counts as not observed
   }
   return true;
 }
@@ -250,9 +249,9 @@ void double_differences(RelativeEpoch& ep, const double* x, const double* positi
             row.set(bi, li);
             row.set(bj, -lj);
           }
-          rtk->ssat[sj - 1].res_phase[f] = v;
+          rtk->ssat[sj - 1].res_phase[f] = finite_or_zero(v);
         } else {
-          rtk->ssat[sj - 1].res_code[f - nf] = v;
+          rtk->ssat[sj - 1].res_code[f - nf] = finite_or_zero(v);
         }
         if (opt.max_innovation > 0.0 && std::fabs(v) > opt.max_innovation) {
           if (phase) {

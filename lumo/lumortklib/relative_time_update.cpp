@@ -85,7 +85,11 @@ void update_position(RelativeEpoch& ep, double tt) {
     for (int i = 0; i < 3; ++i) init_state(rtk, opt.rover_pos[i], kVarFixedPosition, i);
     return;
   }
-  if (rtkcore::norm(rtk->x, 3) <= 0.0) init_motion(rtk);
+  // The position starts, and starts again, only from a single solution of this epoch, never from a failed one.
+  if (rtkcore::norm(rtk->x, 3) <= 0.0) {
+    if (!ep.single) return;
+    init_motion(rtk);
+  }
   if (opt.mode == LUMO_PMODE_STATIC) return;
   if (!opt.dynamics) {
     for (int i = 0; i < 3; ++i) init_state(rtk, rtk->sol.pos_vel[i], kVarPosition, i);
@@ -94,7 +98,7 @@ void update_position(RelativeEpoch& ep, double tt) {
   const Index nx = rtk->state_count;
   const double* P = rtk->P;
   const double var = (P[0] + P[1 + nx] + P[2 + 2 * nx]) / 3.0;
-  if (var > kVarPosition) {
+  if (var > kVarPosition && ep.single) {
     init_motion(rtk);
     return;
   }

@@ -4,6 +4,7 @@
 #include "engine_messages.hpp"
 #include "filter_states.hpp"
 #include "relative.hpp"
+#include "unavailable.hpp"
 
 #include "rtkcore/geometry.hpp"
 
@@ -57,9 +58,13 @@ constexpr LUMO_PRCOPT_S default_options() {
 
 bool is_ppp(int mode) { return mode >= LUMO_PMODE_PPP_KINEMA; }
 
+// A time an observation can have: set, after 1970 and with its fraction in [0, 1). Any other one (unset, not
+// finite, absurd) would turn the steps between epochs, and with them the filters, into garbage.
+bool usable_time(const LUMO_TIME_S& t) { return t.time > 0 && t.sec >= 0.0 && t.sec < 1.0; }
+
 // The epoch's records as the engine takes them: the leading rover records (receiver 1) and the base records
-// (receiver 2) that follow, at most LUMO_MAXOBS of each; a phase, pseudorange or Doppler that is not finite
-// counts as not observed.
+// (receiver 2) that follow, at most LUMO_MAXOBS of each that have a usable time; a phase, pseudorange or
+// Doppler that is not finite counts as not observed.
 struct EpochRecords {
   LUMO_OBS_DATA_S data[2 * LUMO_MAXOBS];
   int nu = 0, nr = 0;
@@ -69,20 +74,36 @@ struct EpochRecords {
     while (rover < n && obs[rover].rcv == 1) ++rover;
     int base = 0;
     while (rover + base < n && obs[rover + base].rcv == 2) ++base;
-    nu = std::min(rover, LUMO_MAXOBS);
-    nr = std::min(base, LUMO_MAXOBS);
-    std::copy_n(obs, nu, data);
-    std::copy_n(obs + rover, nr, data + nu);
+    nu = keep(obs, rover, data);
+    nr = keep(obs + rover, base, data + nu);
     for (int i = 0; i < nu + nr; ++i) {
       LUMO_OBS_DATA_S& o = data[i];
       for (int f = 0; f < LUMO_NSLOT; ++f) {
-        if (!std::isfinite(o.L[f])) o.L[f] = 0.0;
-        if (!std::isfinite(o.P[f])) o.P[f] = 0.0;
-        if (!std::isfinite(o.D[f])) o.D[f] = 0.0f;
+        o.L[f] = lumo::engine::finite_or_zero(o.L[f]);
+        o.P[f] = lumo::engine::finite_or_zero(o.P[f]);
+        o.D[f] = static_cast<float>(lumo::engine::finite_or_zero(o.D[f]));
       }
     }
   }
+
+  // Copies the first LUMO_MAXOBS of the n records with a usable time; returns their count.
+  static int keep(const LUMO_OBS_DATA_S* obs, int n, LUMO_OBS_DATA_S* to) {
+    int kept = 0;
+    for (int i = 0; i < n && kept < LUMO_MAXOBS; ++i) {
+      if (usable_time(obs[i].time)) to[kept++] = obs[i];
+    }
+    return kept;
+  }
 };
+
+// One epoch of a filter. States it lost are cleared; when the position was among them the epoch has no filter
+// solution and keeps the single one.
+template <typename Filter>
+void filter_epoch(LUMO_RTK_S* rtk, Filter filter) {
+  const LUMO_SOL_S single = rtk->sol;
+  filter();
+  if (lumo::engine::clear_lost_states(rtk)) rtk->sol = single;
+}
 
 }  // namespace
 
@@ -139,7 +160,8 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
 
   const LUMO_TIME_S previous = rtk->sol.time;
   char msg[LUMO_SOLMSG_SIZE] = "";
-  if (!LUMO_pntpos(obs, nu, nav, &opt, &rtk->sol, nullptr, rtk->ssat, msg)) {
+  const bool single = LUMO_pntpos(obs, nu, nav, &opt, &rtk->sol, nullptr, rtk->ssat, msg) != 0;
+  if (!single) {
     error_message(rtk, "point pos error (%s)\n", msg);
     if (!opt.dynamics) {
       write_status(rtk);
@@ -153,7 +175,7 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
   }
   if (!opt.output_single) rtk->sol.status = LUMO_SOLQ_NONE;
   if (is_ppp(opt.mode)) {
-    ppp_filter(rtk, obs, nu, nav);
+    filter_epoch(rtk, [&] { ppp_filter(rtk, obs, nu, nav, single); });
     write_status(rtk);
     return 1;
   }
@@ -184,7 +206,9 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
     }
   }
   // States laid out for other options (changed after LUMO_rtkinit) would be addressed out of their arrays.
-  if (rtk->x && nav && relative_layout(opt).nx == rtk->state_count) relative_filter(rtk, obs, nu, nr, nav);
+  if (rtk->x && nav && relative_layout(opt).nx == rtk->state_count) {
+    filter_epoch(rtk, [&] { relative_filter(rtk, obs, nu, nr, nav, single); });
+  }
   write_status(rtk);
   return 1;
 }

@@ -2,6 +2,7 @@
 // the chi-square and GDOP tests, with fault exclusion of one satellite and the satellite status of the fit.
 #include "single_point.hpp"
 #include "error_factors.hpp"
+#include "unavailable.hpp"
 
 #include "rtkcore/geometry.hpp"
 
@@ -192,6 +193,9 @@ bool estimate_position(const Epoch& e, const int* order, int count, LUMO_SOL_S* 
       return false;
     }
     for (int p = 0; p < kParams; ++p) x[p] += dx[p];
+    // An estimate that is no longer a number never converges; the fit keeps the directions and residuals of the
+    // last one that was.
+    if (!std::all_of(x, x + kParams, [](double v) { return std::isfinite(v); })) break;
     if (rtkcore::norm(dx, kParams) < kPositionConvergence) {
       write_solution(e, order, x, Q, ns, sol);
       const bool valid = validate(e, order, count, v, nv, fit, msg);
@@ -271,12 +275,12 @@ void fill_satellite_status(const Epoch& e, const Fit& fit, LUMO_SSAT_S* ssat) {
     const int sat = e.obs[i].sat;
     if (sat < 1 || sat > LUMO_MAXSAT) continue;
     LUMO_SSAT_S& s = ssat[sat - 1];
-    s.az_el[0] = fit.azel[2 * i];
-    s.az_el[1] = fit.azel[2 * i + 1];
+    s.az_el[0] = lumo::engine::finite_or_zero(fit.azel[2 * i]);
+    s.az_el[1] = lumo::engine::finite_or_zero(fit.azel[2 * i + 1]);
     s.snr[0] = e.obs[i].SNR[0];
     if (!fit.used[i]) continue;
     s.valid = 1;
-    s.res_code[0] = fit.residual[i];
+    s.res_code[0] = lumo::engine::finite_or_zero(fit.residual[i]);
   }
 }
 

@@ -2,7 +2,9 @@
 #include "engine_handover.hpp"
 #include "solution_text.hpp"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,12 +28,22 @@ bool is_nmea(const char* line) {
   return false;
 }
 
+// Whether every value of a decoded solution fits its field: finite numbers can still overflow one (a deviation
+// of 1e200 squares to an infinite variance, whose rotation gives NaN terms; a float ends at 3.4e38).
+bool fits_record(const LUMO_SOL_S& sol) {
+  auto finite = [](double v) { return std::isfinite(v); };
+  return std::all_of(std::begin(sol.pos_vel), std::end(sol.pos_vel), finite) &&
+         std::all_of(std::begin(sol.pos_cov), std::end(sol.pos_cov), finite) &&
+         std::all_of(std::begin(sol.vel_cov), std::end(sol.vel_cov), finite) && finite(sol.age) && finite(sol.ratio);
+}
+
 }  // namespace
 
 namespace lumo::engine {
 
 int decode_sol(char* line, const LUMO_SOLOPT_S* opt, LUMO_SOL_S* sol, double* ref_pos) {
-  return is_nmea(line) ? decode_nmea(line, sol) : decode_solution_line(line, opt, sol, ref_pos);
+  const int result = is_nmea(line) ? decode_nmea(line, sol) : decode_solution_line(line, opt, sol, ref_pos);
+  return result == kDecodedSolution && !fits_record(*sol) ? kDecodedNothing : result;
 }
 
 int input_byte(uint8_t data, LUMO_TIME_S ts, LUMO_TIME_S te, double tint, int qflag, const LUMO_SOLOPT_S* opt,

@@ -1,7 +1,7 @@
 // Lines of solution text other than NMEA sentences: "$POS" status lines, reference-position comments and
 // position lines in the latitude/longitude/height, ECEF, east/north/up baseline and position-list formats,
 // their time as calendar text or as GPS week and seconds. A line holding a number that is not finite decodes to
-// nothing: one such value would poison every user of the solutions.
+// nothing (scan_number).
 #include "engine_handover.hpp"
 #include "solution_text.hpp"
 
@@ -54,8 +54,9 @@ class Numbers {
     while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
     if (p == end) return true;
     double value = 0.0;
-    const char* stop = rtkcore::scan_double(p, end, &value);
-    if (!stop || !std::isfinite(value)) return false;
+    bool spoiled = false;
+    const char* stop = scan_number(p, end, &value, spoiled);
+    if (!stop || spoiled) return false;
     while (stop < end && std::isspace(static_cast<unsigned char>(*stop))) ++stop;
     if (stop != end) return false;
     values_[count_++] = value;
@@ -245,19 +246,20 @@ bool calendar_time(double* ep, double shift, int time_system, LUMO_TIME_S* time)
 bool week_time(const char* line, const Separator& sep, int time_system, LUMO_TIME_S* time, const char** rest) {
   double values[2];
   int n = 0;
+  bool spoiled = false;
   const char* p = line;
   const char* const end = line + std::strlen(line);
   while (n < 2) {
     const char* cut = std::strstr(p, sep.text);
     const char* const piece_end = cut ? cut : end;
-    if (rtkcore::scan_double(p, piece_end, &values[n])) ++n;
+    if (scan_number(p, piece_end, &values[n], spoiled)) ++n;
     if (!cut) {
       p = end;
       break;
     }
     p = cut + sep.length;
   }
-  if (n < 2 || !std::isfinite(values[0]) || !std::isfinite(values[1])) return false;
+  if (n < 2 || spoiled) return false;
   if (values[0] < 0 || values[0] > kMaxWeek || values[1] < 0.0 || values[1] >= kGpsWeekSeconds) return false;
   *time = to_gps_time(LUMO_gpst2time(static_cast<int>(values[0]), values[1]), time_system);
   *rest = p;
@@ -345,12 +347,13 @@ int decode_status_position(const char* line, LUMO_SOL_S* sol) {
   if (std::strncmp(line, kPrefix, sizeof kPrefix - 1) != 0) return kDecodedNothing;
   double v[kPosValuesMax];
   int n = 0;
+  bool spoiled = false;
   const char* const end = line + std::strlen(line);
   for (const char* p = line + sizeof kPrefix - 1; n < kPosValuesMax;) {
     const char* cut = std::strchr(p, ',');
     const char* const field_end = cut ? cut : end;
-    if (rtkcore::scan_double(p, field_end, &v[n]) != field_end) break;
-    if (!std::isfinite(v[n])) return kDecodedNothing;
+    if (scan_number(p, field_end, &v[n], spoiled) != field_end) break;
+    if (spoiled) return kDecodedNothing;
     ++n;
     if (!cut) break;
     p = cut + 1;

@@ -21,7 +21,6 @@ namespace lumo::engine {
 namespace {
 
 constexpr double kNanoseconds = 1e9;
-constexpr double kDegrees = 180.0 / rtkcore::kPi;
 constexpr double kDaySeconds = 86400.0;
 constexpr int kFileBuffer = 8191;        // characters gathered before they go to the file
 constexpr int kHardwareBiases = 2;       // GLONASS hardware-bias states of the relative layout
@@ -122,8 +121,8 @@ void state_lines(const LUMO_RTK_S* rtk, StatusSink& sink) {
       char id[16];
       LUMO_satno2id(s, id);
       const int i = l.iono(s);
-      sink.line("$ION,%d,%.3f,%d,%s,%.1f,%.1f,%.4f,%.4f\n", t.week, t.tow, st, id, ss.az_el[0] * kDegrees,
-                ss.az_el[1] * kDegrees, rtk->x[i], fixed(i));
+      sink.line("$ION,%d,%.3f,%d,%s,%.1f,%.1f,%.4f,%.4f\n", t.week, t.tow, st, id, degrees(ss.az_el[0]),
+                degrees(ss.az_el[1]), rtk->x[i], fixed(i));
     }
   }
   if (opt.trop_option == LUMO_TROPOPT_EST || opt.trop_option == LUMO_TROPOPT_ESTG) {
@@ -168,7 +167,8 @@ void satellite_lines(const LUMO_RTK_S* rtk, StatusSink& sink) {
     LUMO_satno2id(s, id);
     for (int f = 0; f < nf; ++f) {
       sink.line("$SAT,%d,%.3f,%s,%d,%.1f,%.1f,%.4f,%.4f,%d,%.1f,%d,%d,%d,%d,%d,%d\n", t.week, t.tow, id, f + 1,
-                ss.az_el[0] * kDegrees, ss.az_el[1] * kDegrees, ss.res_code[f], ss.res_phase[f], ss.valid_freq[f],
+                degrees(ss.az_el[0]), degrees(ss.az_el[1]), finite_or_zero(ss.res_code[f]),
+                finite_or_zero(ss.res_phase[f]), ss.valid_freq[f],
                 ss.snr[f] * kSnrUnit, ss.fix[f], ss.slip[f] & 3, ss.lock[f], static_cast<int>(ss.outage[f]),
                 static_cast<int>(ss.slip_count[f]), static_cast<int>(ss.reject_count[f]));
     }

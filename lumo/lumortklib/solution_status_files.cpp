@@ -2,8 +2,6 @@
 #include "error_factors.hpp"
 #include "solution_text.hpp"
 
-#include "rtkcore/text.hpp"
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -57,8 +55,9 @@ bool read_fields(const char* p, SatelliteFields* f) {
       f->id[token_end - p] = '\0';
     } else {
       double& value = f->values[f->count];
-      if (rtkcore::scan_double(p, token_end, &value) != token_end) return true;
-      if (!std::isfinite(value)) return false;
+      bool spoiled = false;
+      if (scan_number(p, token_end, &value, spoiled) != token_end) return true;
+      if (spoiled) return false;
       if (kind == Kind::kInteger && (value != std::trunc(value) || value <= INT_MIN || value >= INT_MAX)) return true;
     }
     p = token_end;

@@ -4,11 +4,22 @@
 #include "lumo_rtk.h"
 
 #include "rtkcore/geometry.hpp"
+#include "rtkcore/text.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace lumo::engine {
+
+// A number of solution text, read as rtkcore::scan_double reads it: the position after it, or nullptr when there
+// is none. One that is not finite ("nan", "inf", or beyond the range of double) sets spoiled: a line holding
+// such a number decodes to nothing, since one such value would poison every user of the solutions.
+inline const char* scan_number(const char* p, const char* end, double* value, bool& spoiled) {
+  const char* stop = rtkcore::scan_double(p, end, value);
+  if (stop && !std::isfinite(*value)) spoiled = true;
+  return stop;
+}
 
 // Results of the line decoders.
 inline constexpr int kDecodedNothing = 0;

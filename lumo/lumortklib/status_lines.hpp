@@ -3,6 +3,9 @@
 #pragma once
 
 #include "lumo_rtk.h"
+#include "unavailable.hpp"
+
+#include "rtkcore/geometry.hpp"
 
 namespace lumo::engine {
 
@@ -32,5 +35,8 @@ WeekTime solution_week_time(const LUMO_RTK_S* rtk);
 
 // sigma of a variance: 0 when it is negative or not a number.
 double std_of(double variance);
+
+// A satellite's azimuth or elevation in degrees, 0 when it is not finite.
+inline double degrees(double radians) { return finite_or_zero(radians) / rtkcore::kDeg; }
 
 }  // namespace lumo::engine

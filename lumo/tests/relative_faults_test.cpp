@@ -1,6 +1,7 @@
 // The relative filter meets slips, outliers and outages at epoch 20 of the short baseline derived from the
 // simulated static data set, and bad observations, times and options: each ends in its message and status,
-// never in a crash or a state that is not a number.
+// never in a crash or a state that is not a number. With dynamics, the relative and PPP filters start their
+// position only from a single solution that succeeded.
 #include "relative_support.hpp"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,73 @@ TEST_P(RelativeBadInput, EndsInItsMessageAndStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RelativeBadInput, ::testing::ValuesIn(kBadInputs), case_name<BadInput>);
+
+// Phases of +-1.7e308 cycles at the base start two phase biases near the end of the range of double; when the
+// rover's record of one drops out, the common offset of the rest takes the other beyond it. The lost bias is
+// cleared (to start again), and every state stays a number.
+TEST_F(RelativeFaults, PhaseBiasBeyondTheRangeOfDouble) {
+  LUMO_PRCOPT_S opt = options(LUMO_PMODE_STATIC, kGnss, short_base());
+  opt.iono_option = LUMO_IONOOPT_EST;
+  opt.freq_count = LUMO_NFREQ;
+  opt.ar_mode = 0;
+  Engine rtk(opt);
+  constexpr int kFirst = 10;
+  for (int k = kFirst; k < kFirst + 4; ++k) {
+    Records rover = only(short_baseline()[k].rover, LUMO_SYS_GPS);
+    Records base = only(short_baseline()[k].base, LUMO_SYS_GPS);
+    if (k == kFirst) {
+      base[0].L[0] = 1.7e308;
+      base[2].L[0] = -1.7e308;
+    }
+    if (k == kFirst + 2) rover[0].sat = 0;
+    EXPECT_EQ(rtk.pos(rover + base, nav()), 1);
+    expect_finite(rtk.get(), "epoch " + std::to_string(k));
+  }
+}
+
+// With dynamics a filter carries on through an epoch whose single solution failed, but its position never starts
+// from such a solution (here one 10 km pseudorange fails the chi-square test): it starts from the next good one.
+struct FailedStart {
+  const char* name;
+  int mode;
+  double bound;  // m from the truth once started
+};
+
+const FailedStart kFailedStarts[] = {
+    {"kinematic", LUMO_PMODE_KINEMA, 5 * kMillimetre},
+    {"PPP kinematic", LUMO_PMODE_PPP_KINEMA, 10.0},  // broadcast orbits and clocks, two epochs
+};
+
+using RelativeFailedStart = DerivedSkyCases<FailedStart>;
+
+TEST_P(RelativeFailedStart, PositionStartsOnlyFromASuccessfulSingleSolution) {
+  const FailedStart& c = GetParam();
+  LUMO_PRCOPT_S opt = options(c.mode, kGnss, short_base());
+  if (c.mode == LUMO_PMODE_PPP_KINEMA) {  // GPS only: the other systems' group delays are not corrected
+    opt.nav_systems = LUMO_SYS_GPS;
+    opt.iono_option = LUMO_IONOOPT_IFLC;
+    opt.trop_option = LUMO_TROPOPT_EST;
+  }
+  opt.dynamics = 1;
+  Engine rtk(opt);
+  constexpr int kFailed = 2;
+  for (int k = 0; k < 2 * kFailed; ++k) {
+    Records rover = short_baseline()[k].rover;
+    if (k < kFailed) rover[3].P[0] += 1e4;
+    EXPECT_EQ(rtk.pos(rover + short_baseline()[k].base, nav()), 1);
+    const std::string at = "epoch " + std::to_string(k) + "\n" + rtk.messages();
+    if (k < kFailed) {
+      EXPECT_NE(rtk.messages().find("point pos error (chi-square error"), std::string::npos) << at;
+      EXPECT_EQ(rtk->sol.status, LUMO_SOLQ_NONE) << at;
+      EXPECT_EQ(LUMO_norm(rtk->x, 3), 0.0) << at;
+    } else {
+      EXPECT_NE(rtk->sol.status, LUMO_SOLQ_NONE) << at;
+      EXPECT_LT(distance(rtk->sol.pos_vel, truth_), c.bound) << at;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RelativeFailedStart, ::testing::ValuesIn(kFailedStarts), case_name<FailedStart>);
 
 // GLONASS records whose satellites have ephemerides but no frequency channel: they take no part, the other
 // systems fix.

@@ -2,6 +2,7 @@
 // bad input), solution files (header, sorting, limits, unreadable files), position lists, and the status files
 // of real engine runs read into status records.
 #include "lumo_rtk.h"
+#include "nmea_sentence.hpp"
 #include "relative_support.hpp"
 #include "solution_text_support.hpp"
 #include "temp_files.hpp"
@@ -56,6 +57,12 @@ TEST(SolutionDecode, LinesOfEveryKind) {
       {"text where a number belongs", "2023/01/08 10:00:00.000 35.5 north 50.0 1 12", 0, 0, 0, 0, 0, {}, 0},
       {"nan", "2023/01/08 10:00:00.000 35.5 nan 50.0 1 12", 0, 0, 0, 0, 0, {}, 0},
       {"inf", "2023/01/08 10:00:00.000 -3957199.1 inf 3737711.9 1 12", 1, 0, 0, 0, 0, {}, 0},
+      // Finite numbers whose values overflow the solution's fields.
+      {"a deviation of 1e200 rotated", "2023/01/08 10:00:00.000" + llh + " 1 12 1e200 0.1 0.1", 0, 0, 0, 0, 0, {}, 0},
+      {"a deviation of 1e20, beyond a float", "2244 36000.000 -3957199.1 3310199.5 3737711.9 1 12 1e20 0.1 0.1", 1, 0,
+       0, 0, 0, {}, 0},
+      {"an age of 1e39, beyond a float", "2244 36000.000 -3957199.1 3310199.5 3737711.9 1 12 0.1 0.1 0.1 0 0 0 1e39",
+       1, 0, 0, 0, 0, {}, 0},
       {"more than 64 numbers", many, 1, 0, 0, 0, 1, gps(2023, 1, 8, 10, 0, 0), 1},
       {"baseline", "2023/01/08 10:00:00.000 100.0 -50.0 2.5 2 9", 2, 0, 0, 0, 1, gps(2023, 1, 8, 10, 0, 0), 2},
       {"position list format", "2023 01 08 12:00:00.000 -3957199.1 3310199.5 3737711.9", 5, 0, 0, 0, 1,
@@ -69,6 +76,8 @@ TEST(SolutionDecode, LinesOfEveryKind) {
       {"$POS in week 0", "$POS,0,36000.000,5,-3957199.1,3310199.5,3737711.9", 0, 0, 0, 0, 0, {}, 0},
       {"$POS at the centre", "$POS,2244,36000.000,5,0,0,0", 0, 0, 0, 0, 0, {}, 0},
       {"$POS with nan", "$POS,2244,36000.000,5,-3957199.1,3310199.5,3737711.9,nan", 0, 0, 0, 0, 0, {}, 0},
+      {"$POS with a deviation of 1e200", "$POS,2244,36000.000,5,-3957199.1,3310199.5,3737711.9,0.1,1e200,0.1", 0, 0, 0,
+       0, 0, {}, 0},
       {"$VELACC", "$VELACC,2244,36000.000,5,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0", 0, 0, 0, 0, 0, {}, 0},
       {"$SAT", "$SAT,2244,36000.000,G05,1,90.0,30.0,0.1,0.0,1,45.0,0,0,1,0,0,0", 0, 0, 0, 0, 0, {}, 0},
   };
@@ -255,6 +264,22 @@ TEST(SolutionFiles, UnreadableAndEmptyFilesGiveNothing) {
   SolutionBuffer b;
   EXPECT_EQ(LUMO_readsol(nullptr, 1, b.get()), 0);
   EXPECT_EQ(LUMO_readsol(nullptr, 0, nullptr), 0);
+}
+
+// A file of NMEA sentences: a GGA whose altitude is nan is skipped, and the next one is the file's solution.
+TEST(SolutionFiles, NmeaSentenceWithANanAltitudeIsSkipped) {
+  const std::string good = "GNGGA,120002.00,3000.0,N,09500.0,E,4,12,1.0,38.469,M,-38.469,M,1.5,0000";
+  Files f;
+  f.add("nmea.log", nmea_line("GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,080123,0.0,E,A") +
+                        nmea_line("GNGGA,120001.00,3000.0,N,09500.0,E,4,12,1.0,nan,M,-38.469,M,1.5,0000") +
+                        nmea_line(good));
+  SolutionBuffer b;
+  ASSERT_EQ(LUMO_readsol(f.paths.data(), 1, b.get()), 1);
+  ASSERT_EQ(b->count, 1);
+  EXPECT_EQ(LUMO_timediff(b[0].time, LUMO_timeadd(gps(2023, 1, 8, 12, 0, 2), kGpsMinusUtc)), 0.0);
+  double pos[3];
+  LUMO_ecef2pos(b[0].pos_vel, pos);
+  EXPECT_NEAR(pos[2], 0.0, 1e-6);
 }
 
 // Without a header, or with a title that ends its line, the defaults hold: blanks between the columns.

@@ -180,6 +180,39 @@ TEST(SolutionInput, MalformedTextIsDroppedAndTheStreamRecovers) {
   }
 }
 
+// A sentence holding a number that is not finite, or one beyond its field in the solution, decodes to nothing
+// (neither a solution nor a date), as every other line of solution text: the date before it still holds.
+TEST(SolutionInput, NumbersThatAreNotFiniteSpoilTheirSentence) {
+  const std::string rmc = nmea_line("GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,080123,0.0,E,A");
+  const std::string gga = nmea_line("GNGGA,120001.00,3000.0,N,09500.0,E,4,12,1.0,38.469,M,-38.469,M,1.5,0000");
+  struct Case {
+    const char* name;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"GGA altitude nan", "GNGGA,120001.00,3000.0,N,09500.0,E,4,12,1.0,nan,M,-38.469,M,1.5,0000"},
+      {"GGA latitude 1e999", "GNGGA,120001.00,1e999,N,09500.0,E,4,12,1.0,38.469,M,-38.469,M,1.5,0000"},
+      {"GGA longitude inf", "GNGGA,120001.00,3000.0,N,inf,E,4,12,1.0,38.469,M,-38.469,M,1.5,0000"},
+      {"GGA geoid separation -inf", "GNGGA,120001.00,3000.0,N,09500.0,E,4,12,1.0,38.469,M,-inf,M,1.5,0000"},
+      {"GGA time nan", "GNGGA,nan,3000.0,N,09500.0,E,4,12,1.0,38.469,M,-38.469,M,1.5,0000"},
+      {"GGA age 1e39, beyond a float", "GNGGA,120001.00,3000.0,N,09500.0,E,4,12,1.0,38.469,M,-38.469,M,1e39,0000"},
+      {"RMC date inf", "GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,inf,0.0,E,A"},
+      {"ZDA year 1e999", "GNZDA,120000.00,08,01,1e999,00,00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Buffer b;
+    b.feed(rmc);
+    EXPECT_TRUE(b.feed(nmea_line(c.body)).empty());
+    EXPECT_EQ(b->count, 0);
+    EXPECT_EQ(b.feed(gga), std::vector<int>{1});
+    if (b->count != 1) continue;
+    const LUMO_SOL_S& sol = *LUMO_getsol(b.get(), 0);
+    EXPECT_EQ(LUMO_timediff(sol.time, utc_as_gps(2023, 1, 8, 12, 0, 1)), 0.0);
+    for (double v : sol.pos_vel) EXPECT_TRUE(std::isfinite(v));
+  }
+}
+
 // The sentences of a capture, without its comment header.
 std::vector<std::string> capture_lines(const std::string& name, const std::string& type) {
   std::istringstream in(rinex_test::read_file(rinex_test::data_path("gpsd/" + name)));

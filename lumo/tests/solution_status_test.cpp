@@ -10,6 +10,8 @@ using test_files::TempFolder;
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -248,6 +250,69 @@ TEST(SolutionStatus, PppEpochsAtLevelTwo) {
   EXPECT_EQ(count_prefix(lines, "$SAT,"), valid);  // iono-free: one filter frequency
   EXPECT_EQ(static_cast<int>(lines.size()), 6 + valid);
 }
+
+// Values that are not finite, from absurd observations or from a single solution that diverged, reach neither the
+// satellite status nor the status file: they are kept and written as 0. A NaN position gives no directions
+// either (it used to leave every satellite at azimuth 0, elevation 90 degrees). PPP kinematic with dynamics
+// over the third epoch, spoiled; where it keeps a solution, that epoch's "$SAT" lines are written.
+struct NotFinite {
+  const char* name;
+  int systems;
+  void (*spoil)(LUMO_RTK_S& rtk, std::vector<LUMO_OBS_DATA_S>& obs);
+  bool solved;
+};
+
+const NotFinite kNotFinite[] = {
+    {"a pseudorange of DBL_MAX", LUMO_SYS_GPS,
+     [](LUMO_RTK_S&, std::vector<LUMO_OBS_DATA_S>& obs) { obs[3].P[0] = DBL_MAX; }, true},
+    {"phases of +-1e300", LUMO_SYS_GPS, [](LUMO_RTK_S&, std::vector<LUMO_OBS_DATA_S>& obs) {
+       obs[3].L[0] = 1e300;
+       obs[4].L[1] = -1e300;
+     }, true},
+    // Some directions from 4.45e14 m away came out NaN.
+    {"a single solution diverged to 4.45e14 m", relative_test::kGnss,
+     [](LUMO_RTK_S& rtk, std::vector<LUMO_OBS_DATA_S>&) { rtk.sol.pos_vel[0] = 4.45e14; }, false},
+};
+
+class SolutionStatusNotFinite : public ::testing::TestWithParam<NotFinite> {};
+
+TEST_P(SolutionStatusNotFinite, StoredAndWrittenAsZero) {
+  const NotFinite& c = GetParam();
+  const sim_static::Epochs data(sim_static::kKlobucharSaastamoinen);
+  const TempFolder folder;
+  const std::string path = folder / "ppp.stat";
+  ASSERT_EQ(LUMO_rtkopenstat(path.c_str(), 2), 1);
+  LUMO_PRCOPT_S opt = sim_static::options(c.systems, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_EST);
+  opt.mode = LUMO_PMODE_PPP_KINEMA;
+  opt.dynamics = 1;
+  Engine e(opt);
+  constexpr int kSpoiled = 2;
+  for (int k = 0; k <= kSpoiled; ++k) {
+    std::vector<LUMO_OBS_DATA_S> obs = data.epochs()[static_cast<size_t>(k)];
+    if (k == kSpoiled) c.spoil(e.rtk, obs);
+    ASSERT_EQ(LUMO_rtkpos(&e.rtk, obs.data(), static_cast<int>(obs.size()), &data.nav()), 1);
+  }
+  EXPECT_EQ(e.rtk.sol.status, c.solved ? LUMO_SOLQ_PPP : LUMO_SOLQ_NONE);
+  for (int sat = 1; sat <= LUMO_MAXSAT; ++sat) {
+    const LUMO_SSAT_S& s = e.rtk.ssat[sat - 1];
+    const std::vector<double> values = {s.az_el[0], s.az_el[1], s.res_code[0], s.res_code[1], s.res_code[2],
+                                        s.res_phase[0], s.res_phase[1], s.res_phase[2]};
+    for (double v : values) EXPECT_TRUE(std::isfinite(v)) << "satellite " << sat;
+    EXPECT_FALSE(s.az_el[0] == 0.0 && s.az_el[1] == 3.141592653589793 / 2.0) << "satellite " << sat;
+  }
+  LUMO_rtkclosestat();
+  const std::string text = read_file(path);
+  EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+  EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+  int week = 0;
+  const double tow = LUMO_time2gpst(e.rtk.sol.time, &week);
+  char prefix[64];
+  std::snprintf(prefix, sizeof prefix, "$SAT,%d,%.3f,", week, tow);
+  EXPECT_EQ(count_prefix(lines_of(text), prefix) > 0, c.solved) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SolutionStatusNotFinite, ::testing::ValuesIn(kNotFinite),
+                         relative_test::case_name<NotFinite>);
 
 // The kinematic short baseline through the file at levels 1 and 2: the state lines of both epochs (the first
 // "$POS" line carries the float and fixed states of the first epoch) and, at level 2, one "$SAT" line per valid

@@ -79,9 +79,9 @@ constexpr double kDo229Sigma = 0.12;  // m, zenith
 // Linear in the latitude (deg) between the table's rows at 15 ... 75 degrees, held beyond them.
 double by_latitude(const double (&values)[kLatitudes], double lat_deg) {
   const double a = std::fabs(lat_deg) / kLatitudeStep;
+  if (!(a >= 1.0)) return values[0];  // a latitude that is not a number too
+  if (a >= kLatitudes) return values[kLatitudes - 1];
   const int i = static_cast<int>(a);
-  if (!(a >= 1.0)) return values[0];
-  if (i >= kLatitudes) return values[kLatitudes - 1];
   return values[i - 1] * (1.0 - (a - i)) + values[i] * (a - i);
 }
 
