@@ -1,4 +1,5 @@
 // The built caster program against loopback sources and clients.
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
@@ -6,11 +7,13 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
 #include "caster.h"
 #include "caster_peers.h"
+#include "options.h"
 
 namespace {
 
@@ -217,6 +220,62 @@ TEST(CasterProgram, TurnsAwayConnectionsBeyondItsLimit) {
   EXPECT_EQ(laterBytes, "ICY 200 OK\r\n");
   ASSERT_TRUE(writeAll(source, "still here"));
   EXPECT_TRUE(readUntil(second, secondBytes, [&] { return secondBytes.endsWith("still here"); }));
+}
+
+// The sockets a process holds open.
+int openSockets(qint64 pid) {
+  const QString folder = QString("/proc/%1/fd").arg(pid);
+  int count = 0;
+  for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    char target[64] = {};
+    const QByteArray path = QFile::encodeName(folder + '/' + name);
+    if (::readlink(path.constData(), target, sizeof target - 1) > 0 && std::strncmp(target, "socket:", 7) == 0) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// Makes sure this process may open at least `count` more descriptors: the soft limit is raised within the hard
+// one when it is lower (some shells start with 256), and the caster started afterwards inherits it.
+void allowDescriptors(rlim_t count) {
+  constexpr rlim_t kOwnDescriptors = 64;  // the test's own files, pipes and the caster's
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+  const rlim_t wanted = count + kOwnDescriptors;
+  if (limit.rlim_cur >= wanted) return;
+  ASSERT_GE(limit.rlim_max, wanted) << "the hard limit of open files is too low for this test";
+  limit.rlim_cur = wanted;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+}
+
+TEST(CasterProgram, IdleConnectionsLeaveRoomForSourcesAndClients) {
+  // More idle connections than the default limit of sources and clients; each connects and says nothing.
+  constexpr int kIdle = 300;
+  allowDescriptors(kIdle);
+  CasterProgram caster;
+  std::vector<std::unique_ptr<QTcpSocket>> idle;
+  for (int i = 0; i < kIdle; ++i) {
+    idle.push_back(std::make_unique<QTcpSocket>());
+    idle.back()->connectToHost(QHostAddress::LocalHost, caster.port);
+    ASSERT_TRUE(idle.back()->waitForConnected(kPeerWaitMs)) << i;
+  }
+  EXPECT_TRUE(caster.waitForLog("Waiting connection limit " +
+                                QByteArray::number(caster::pendingBudget(caster::kDefaultMaxConnections)) +
+                                " reached"));
+
+  QTcpSocket source, client;
+  QByteArray sourceReply, clientBytes;
+  ASSERT_TRUE(caster.open(source, sourceLogin("804719", "M"), sourceReply));
+  EXPECT_EQ(sourceReply, "ICY 200 OK\r\n");
+  ASSERT_TRUE(caster.open(client, mountRequest("M", "admin:804719"), clientBytes));
+  EXPECT_EQ(clientBytes, "ICY 200 OK\r\n");
+  ASSERT_TRUE(writeAll(source, "fresh bytes"));
+  EXPECT_TRUE(readUntil(client, clientBytes, [&] { return clientBytes.endsWith("fresh bytes"); }));
+  // The waiting ones never hold more than their own room: the listening socket, the source, the client, the
+  // waiting connections, and one just accepted before the oldest goes.
+  EXPECT_LE(openSockets(caster.process.processId()),
+            3 + caster::pendingBudget(caster::kDefaultMaxConnections) + 1);
 }
 
 TEST(CasterProgram, KeepsAcceptingAfterRunningOutOfDescriptors) {
