@@ -148,7 +148,7 @@ class NTRIP_Client : public QWidget {
   // Both made at the first login: the network stack and the system's CAs take a while to set up.
   QNetworkAccessManager* network = nullptr;
   QPointer<QNetworkReply> cloudReply;
-  std::optional<QSslConfiguration> cloudTls;
+  std::optional<QSslConfiguration> cloudTlsConfiguration;
   int cloudTransferMs = kCloudTransferMs;
   QString cloudAddress;
   QString cloudMcc;

@@ -8,8 +8,6 @@
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QSslSocket>
 
 #include "ntrip_client.h"
@@ -21,19 +19,6 @@ namespace {
 constexpr int kRuleLength = 41;
 constexpr int kHttpOk = 200;
 const QString kJson = QStringLiteral("application/json");
-
-// The service must prove who it is: the system's CAs, and those of the configured file.
-QSslConfiguration verifiedTls(const QString& caFile) {
-  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-  tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-  tls.setProtocol(QSsl::TlsV1_2OrLater);
-  if (!caFile.isEmpty()) {
-    QList<QSslCertificate> authorities = tls.caCertificates();
-    authorities += QSslCertificate::fromPath(caFile, QSsl::Pem);
-    tls.setCaCertificates(authorities);
-  }
-  return tls;
-}
 
 int statusOf(const QNetworkReply* reply) {
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -101,8 +86,8 @@ QNetworkAccessManager* NTRIP_Client::networkAccess() {
 void NTRIP_Client::postCloudRequest(const QUrl& url, const QByteArray& body, void (NTRIP_Client::*finished)()) {
   abortCloudLogin();
   QNetworkRequest request(url);
-  if (!cloudTls) cloudTls = verifiedTls(cloudSettings.caFile);
-  request.setSslConfiguration(*cloudTls);
+  if (!cloudTlsConfiguration) cloudTlsConfiguration = cloudTls(cloudSettings.caFile);
+  request.setSslConfiguration(*cloudTlsConfiguration);
   request.setHeader(QNetworkRequest::ContentTypeHeader, kJson);
   request.setTransferTimeout(cloudTransferMs);
   QNetworkReply* posted = networkAccess()->post(request, body);
