@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSslSocket>
 
+#include "https_post_reply.h"
 #include "ntrip_client.h"
 #include "pane_writer.h"
 #include "ui_ntrip_client.h"
@@ -68,7 +68,6 @@ void NTRIP_Client::requestBootstrap() {
   }
   qDebug() << "TLS supported:" << QSslSocket::supportsSsl() << QSslSocket::sslLibraryBuildVersionString()
            << QSslSocket::sslLibraryVersionString();
-  qDebug() << "Schemes:" << networkAccess()->supportedSchemes();
   postCloudRequest(cloudSettings.bootstrapUrl, cloud::bootstrapBody(cloudMcc, cloudSettings.token),
                    &NTRIP_Client::bootstrapFinished);
 }
@@ -78,25 +77,14 @@ void NTRIP_Client::requestDeviceAuth() {
                    &NTRIP_Client::deviceAuthFinished);
 }
 
-QNetworkAccessManager* NTRIP_Client::networkAccess() {
-  if (network == nullptr) network = new QNetworkAccessManager(this);
-  return network;
-}
-
 void NTRIP_Client::postCloudRequest(const QUrl& url, const QByteArray& body, void (NTRIP_Client::*finished)()) {
   abortCloudLogin();
   QNetworkRequest request(url);
   if (!cloudTlsConfiguration) cloudTlsConfiguration = cloudTls(cloudSettings.caFile);
   request.setSslConfiguration(*cloudTlsConfiguration);
   request.setHeader(QNetworkRequest::ContentTypeHeader, kJson);
-  request.setTransferTimeout(cloudTransferMs);
-  QNetworkReply* posted = networkAccess()->post(request, body);
+  QNetworkReply* posted = new HttpsPostReply(request, body, cloud::kMaxAnswerBytes, cloudDeadlineMs, this);
   cloudReply = posted;
-  // An answer is read whole only while it stays small; a longer one ends as a network error.
-  posted->setReadBufferSize(cloud::kMaxAnswerBytes + 1);
-  connect(posted, &QNetworkReply::readyRead, this, [posted] {
-    if (posted->bytesAvailable() > cloud::kMaxAnswerBytes) posted->abort();
-  });
   connect(posted, &QNetworkReply::finished, this, finished);
   connect(posted, &QNetworkReply::errorOccurred, this,
           &NTRIP_Client::httpErrorSlot);
