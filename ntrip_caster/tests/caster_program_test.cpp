@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -224,22 +225,24 @@ TEST(CasterProgram, TurnsAwayConnectionsBeyondItsLimit) {
 
 // The sockets a process holds open.
 int openSockets(qint64 pid) {
+  constexpr char kSocketLink[] = "socket:";
   const QString folder = QString("/proc/%1/fd").arg(pid);
   int count = 0;
   for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-    char target[64] = {};
+    char target[PATH_MAX] = {};
     const QByteArray path = QFile::encodeName(folder + '/' + name);
-    if (::readlink(path.constData(), target, sizeof target - 1) > 0 && std::strncmp(target, "socket:", 7) == 0) {
+    if (::readlink(path.constData(), target, sizeof target - 1) > 0 &&
+        std::strncmp(target, kSocketLink, sizeof kSocketLink - 1) == 0) {
       ++count;
     }
   }
   return count;
 }
 
-// Makes sure this process may open at least `count` more descriptors: the soft limit is raised within the hard
-// one when it is lower (some shells start with 256), and the caster started afterwards inherits it.
+// The test holds its idle connections itself, and the caster it starts inherits its limits: a soft limit of open
+// files below what they need (1024 is common, some sessions start lower) is raised within the hard one.
 void allowDescriptors(rlim_t count) {
-  constexpr rlim_t kOwnDescriptors = 64;  // the test's own files, pipes and the caster's
+  constexpr rlim_t kOwnDescriptors = 64;  // the test's own files, pipes and sockets
   rlimit limit{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
   const rlim_t wanted = count + kOwnDescriptors;
@@ -272,10 +275,12 @@ TEST(CasterProgram, IdleConnectionsLeaveRoomForSourcesAndClients) {
   EXPECT_EQ(clientBytes, "ICY 200 OK\r\n");
   ASSERT_TRUE(writeAll(source, "fresh bytes"));
   EXPECT_TRUE(readUntil(client, clientBytes, [&] { return clientBytes.endsWith("fresh bytes"); }));
-  // The waiting ones never hold more than their own room: the listening socket, the source, the client, the
-  // waiting connections, and one just accepted before the oldest goes.
+  // The waiting ones never hold more than their own room: beside the listening socket, the source and the
+  // client, the waiting connections and one just accepted before the oldest goes.
+  constexpr int kListenerSourceClient = 3;
+  constexpr int kJustAccepted = 1;
   EXPECT_LE(openSockets(caster.process.processId()),
-            3 + caster::pendingBudget(caster::kDefaultMaxConnections) + 1);
+            kListenerSourceClient + caster::pendingBudget(caster::kDefaultMaxConnections) + kJustAccepted);
 }
 
 TEST(CasterProgram, KeepsAcceptingAfterRunningOutOfDescriptors) {
