@@ -88,8 +88,7 @@ function(dravo_add_fuzzer name)
     add_test(NAME fuzz.${name}
       COMMAND ${target} -max_total_time=${DRAVO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
               -print_final_stats=1 ${scratch} ${ARG_CORPUS})
-    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz
-      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/fuzz-leak-suppressions.txt")
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
   else()
     # The replaying main is compiled once for every target.
     if(NOT TARGET dravo_fuzz_replay_main)

@@ -30,6 +30,8 @@ QString addressOf(const QTcpSocket* socket) {
 
 }  // namespace
 
+int pendingBudget(int maxConnections) { return std::max(1, maxConnections / kPendingShareDivisor); }
+
 struct Caster::Peer {
   enum Role { Pending, Source, Client } role = Pending;
   QByteArray mount;
@@ -78,14 +80,28 @@ void Caster::acceptWaiting() {
   }
 }
 
-void Caster::turnAway(QTcpSocket* socket) {
+void Caster::noteFull() {
   if (!full) {
     logWarning(QStringLiteral("Connection limit %1 reached: new connections are turned away").arg(maxConnections));
   }
   full = true;
+}
+
+void Caster::turnAway(QTcpSocket* socket) {
+  noteFull();
   connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
   socket->write(kBusy);
   socket->disconnectFromHost();
+}
+
+void Caster::dropOldestPending() {
+  if (!crowded) {
+    logWarning(QStringLiteral("Waiting connection limit %1 reached: the oldest waiting connections are dropped")
+                   .arg(pendingBudget(maxConnections)));
+  }
+  crowded = true;
+  // The abort reports the disconnection at once, which takes the peer out of the lists.
+  pendingOrder.first()->abort();
 }
 
 void Caster::takeConnection(int descriptor) {
@@ -95,13 +111,19 @@ void Caster::takeConnection(int descriptor) {
     delete socket;
     return;
   }
-  if (peers.size() >= maxConnections) {
+  if (admittedCount() >= maxConnections) {
     turnAway(socket);
     return;
+  }
+  if (pendingOrder.size() >= pendingBudget(maxConnections)) {
+    dropOldestPending();
+  } else {
+    crowded = false;
   }
   auto* peer = new Peer;
   peer->address = addressOf(socket);
   peers.insert(socket, peer);
+  pendingOrder.append(socket);
   peer->requestTimer = new QTimer(socket);
   peer->requestTimer->setSingleShot(true);
   connect(peer->requestTimer, &QTimer::timeout, socket, [this, socket] {
@@ -168,9 +190,8 @@ void Caster::acceptSource(QTcpSocket* socket, const QByteArray& mount, const QBy
     refuse(socket, "Bad password for mount point", mount, kBadPassword);
   } else if (sources.contains(mount)) {
     refuse(socket, "Mount point already open", mount, kMountTaken);
-  } else {
+  } else if (admit(socket, Peer::Source, mount, "Add a mount point")) {
     sources.insert(mount, socket);
-    admit(socket, Peer::Source, mount, "Add a mount point");
     if (!streamBytes.isEmpty()) relay(mount, streamBytes);
   }
 }
@@ -190,7 +211,14 @@ void Caster::refuse(QTcpSocket* socket, const char* event, const QByteArray& mou
   answer(socket, reply);
 }
 
-void Caster::admit(QTcpSocket* socket, int role, const QByteArray& mount, const char* event) {
+bool Caster::admit(QTcpSocket* socket, int role, const QByteArray& mount, const char* event) {
+  // Sources and clients admitted while this one was sending its request may have filled the places.
+  if (admittedCount() >= maxConnections) {
+    noteFull();
+    answer(socket, kBusy);
+    return false;
+  }
+  pendingOrder.removeOne(socket);
   Peer* peer = peers.value(socket);
   peer->role = static_cast<Peer::Role>(role);
   peer->mount = mount;
@@ -198,6 +226,7 @@ void Caster::admit(QTcpSocket* socket, int role, const QByteArray& mount, const 
   peer->received.squeeze();
   socket->write(kAccepted);
   logInfo(QStringLiteral("%1 %2 %3").arg(QLatin1String(event), QString::fromUtf8(mount), peer->address));
+  return true;
 }
 
 void Caster::onSourceBytes(QTcpSocket* socket) { relay(peers.value(socket)->mount, socket->readAll()); }
@@ -219,7 +248,8 @@ void Caster::relay(const QByteArray& mount, const QByteArray& bytes) {
 void Caster::onDisconnected(QTcpSocket* socket) {
   Peer* peer = peers.take(socket);
   if (peer == nullptr) return;
-  full = full && peers.size() >= maxConnections;
+  pendingOrder.removeOne(socket);
+  full = full && admittedCount() >= maxConnections;
   peer->requestTimer->stop();
   if (peer->role == Peer::Client) {
     logInfo(QStringLiteral("Client disconnect %1").arg(peer->address));

@@ -1,5 +1,5 @@
 // The caster's command line: "-host <address> -port <1-65535> -u <user> -p <password>", all four required,
-// and "-maxconn <n>", the most connections open at once, when the default does not suit.
+// and "-maxconn <n>", the most sources and clients open at once, when the default does not suit.
 #pragma once
 
 #include <QHostAddress>

@@ -3,8 +3,8 @@
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QNetworkRequest>
-#include <algorithm>
-#include <cstring>
+
+#include "socket_network_error.h"
 
 namespace {
 
@@ -34,24 +34,9 @@ bool breaksCommandLine(const QString& text) {
   return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
-QNetworkReply::NetworkError networkErrorOf(QAbstractSocket::SocketError error) {
-  switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
-      return QNetworkReply::ConnectionRefusedError;
-    case QAbstractSocket::RemoteHostClosedError:
-      return QNetworkReply::RemoteHostClosedError;
-    case QAbstractSocket::HostNotFoundError:
-      return QNetworkReply::HostNotFoundError;
-    case QAbstractSocket::SocketTimeoutError:
-      return QNetworkReply::TimeoutError;
-    default:
-      return QNetworkReply::UnknownNetworkError;
-  }
-}
-
 }  // namespace
 
-FtpReply::FtpReply(const QUrl& url, QObject* parent) : QNetworkReply(parent) {
+FtpReply::FtpReply(const QUrl& url, QObject* parent) : BufferedReply(parent) {
   setUrl(url);
   setRequest(QNetworkRequest(url));
   setOperation(QNetworkAccessManager::GetOperation);
@@ -90,15 +75,6 @@ FtpReply::FtpReply(const QUrl& url, QObject* parent) : QNetworkReply(parent) {
 FtpReply::~FtpReply() = default;
 
 void FtpReply::abort() { fail(OperationCanceledError, QStringLiteral("Operation canceled")); }
-
-qint64 FtpReply::bytesAvailable() const { return pending.size() + QNetworkReply::bytesAvailable(); }
-
-qint64 FtpReply::readData(char* buffer, qint64 maxSize) {
-  const qint64 count = std::min<qint64>(maxSize, pending.size());
-  std::memcpy(buffer, pending.constData(), static_cast<std::size_t>(count));
-  pending.remove(0, static_cast<int>(count));
-  return count;
-}
 
 void FtpReply::onControlBytes() {
   QList<FtpReplyLine> replies;
@@ -185,13 +161,13 @@ void FtpReply::onDataBytes() {
   const QByteArray chunk = data.readAll();
   if (chunk.isEmpty() || isFinished()) return;
   received += chunk.size();
-  pending += chunk;
+  unread += chunk;
   emit downloadProgress(received, announced);
   emit readyRead();
 }
 
 void FtpReply::onSocketError(QAbstractSocket::SocketError error) {
-  fail(networkErrorOf(error), QStringLiteral("Connection failed"));
+  fail(socketNetworkError(error), QStringLiteral("Connection failed"));
 }
 
 void FtpReply::finishWhenWhole() {

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QNetworkReply>
 #include <QTcpSocket>
 #include <QUrl>
 
+#include "buffered_reply.h"
 #include "ftp_reply_lines.h"
 
-class FtpReply : public QNetworkReply {
+class FtpReply : public BufferedReply {
   Q_OBJECT
 
  public:
@@ -20,10 +20,6 @@ class FtpReply : public QNetworkReply {
   ~FtpReply() override;
 
   void abort() override;
-  qint64 bytesAvailable() const override;
-
- protected:
-  qint64 readData(char* data, qint64 maxSize) override;
 
  private:
   enum class Step { Greeting, User, Password, Type, Size, Passive, Retrieve };
@@ -41,7 +37,6 @@ class FtpReply : public QNetworkReply {
   QTcpSocket control;
   QTcpSocket data;
   FtpReplyLines lines;
-  QByteArray pending;  // received data not read yet
   Step step = Step::Greeting;
   qint64 received = 0;
   qint64 announced = -1;

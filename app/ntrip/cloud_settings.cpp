@@ -1,6 +1,10 @@
 #include "cloud_settings.h"
 
+#include <QDebug>
 #include <QSettings>
+#include <QSslCertificate>
+#include <QSslSocket>
+#include <QStringList>
 
 #include "dv_global.h"
 #include "sdk_request.h"
@@ -39,7 +43,26 @@ CloudSettings readCloudSettings() {
 }
 
 void applySdkSealing(const CloudSettings& settings) {
-  if (settings.sdkKey.size() != kSdkSealBytes || settings.sdkIv.size() != kSdkSealBytes) return;
+  QStringList unusable;
+  if (settings.sdkKey.size() != kSdkSealBytes) unusable << QStringLiteral("SdkKey");
+  if (settings.sdkIv.size() != kSdkSealBytes) unusable << QStringLiteral("SdkIv");
+  if (!unusable.isEmpty()) {
+    qWarning().noquote() << QStringLiteral("[Cloud] %1 must be %2 bytes long: the built-in request sealing is used")
+                                .arg(unusable.join(QStringLiteral(" and ")))
+                                .arg(kSdkSealBytes);
+    return;
+  }
   sdk_set_sealing(reinterpret_cast<const uint8_t*>(settings.sdkKey.constData()),
                   reinterpret_cast<const uint8_t*>(settings.sdkIv.constData()));
+}
+
+QSslConfiguration cloudTls(const QString& caFile) {
+  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+  tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  tls.setProtocol(QSsl::TlsV1_2OrLater);
+  if (!caFile.isEmpty()) {
+    // A list set here replaces the system's, which are otherwise looked up as needed: they are named too.
+    tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + QSslCertificate::fromPath(caFile, QSsl::Pem));
+  }
+  return tls;
 }

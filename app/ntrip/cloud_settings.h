@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 
@@ -18,5 +19,9 @@ struct CloudSettings {
 };
 
 CloudSettings readCloudSettings();
-// Hands the request sealing to the builders; a key or IV that is not 16 bytes keeps the builders' own.
+// Hands the request sealing to the builders; a key or IV that is not 16 bytes keeps the builders' own, with a
+// warning in the program log that names the setting (never its value).
 void applySdkSealing(const CloudSettings& settings);
+// The TLS settings of the service's requests: the peer must prove who it is to the system's certificate
+// authorities or to those of the CA file, with TLS 1.2 or later.
+QSslConfiguration cloudTls(const QString& caFile);

@@ -24,7 +24,6 @@ class Monitor_Dialog;
 class PaneWriter;
 class PrivateAppendFile;
 class QMenu;
-class QNetworkAccessManager;
 class QTcpSocket;
 class QTimer;
 
@@ -41,8 +40,8 @@ class NTRIP_Client : public QWidget {
   static constexpr int kReconnectMs = 5000;
   // How long a request may go without an answer this client understands.
   static constexpr int kReplyWaitMs = 10000;
-  // How long each HTTPS request of the cloud login may take.
-  static constexpr int kCloudTransferMs = 30000;
+  // How long each HTTPS request of the cloud login may take, from its connection to the end of its answer.
+  static constexpr int kCloudDeadlineMs = 30000;
   static constexpr int kCloudTab = 1;
 
   explicit NTRIP_Client(QWidget* parent = nullptr);
@@ -69,7 +68,7 @@ class NTRIP_Client : public QWidget {
   Ui::NTRIP_Client* form() const { return ui; }
   // Tests wait less for an answer that never comes.
   void setReplyWait(int milliseconds);
-  void setCloudTransferTimeout(int milliseconds) { cloudTransferMs = milliseconds; }
+  void setCloudDeadline(int milliseconds) { cloudDeadlineMs = milliseconds; }
   int serviceRequestMode() const { return requestMode; }
 
  signals:
@@ -111,7 +110,6 @@ class NTRIP_Client : public QWidget {
   bool openConnection(const QString& host, quint16 port);
   // Posts one request of the cloud login; the reply replaces (and ends) any that still runs.
   void postCloudRequest(const QUrl& url, const QByteArray& body, void (NTRIP_Client::*finished)());
-  QNetworkAccessManager* networkAccess();
   // The reply a login handler answers, released once read; null when it is no longer the current one.
   QNetworkReply* takeCloudReply();
   void abortCloudLogin();
@@ -145,11 +143,10 @@ class NTRIP_Client : public QWidget {
   std::unique_ptr<PrivateAppendFile> connectionLog;
 
   CloudSettings cloudSettings;
-  // Both made at the first login: the network stack and the system's CAs take a while to set up.
-  QNetworkAccessManager* network = nullptr;
   QPointer<QNetworkReply> cloudReply;
-  std::optional<QSslConfiguration> cloudTls;
-  int cloudTransferMs = kCloudTransferMs;
+  // Made at the first login: the system's CAs take a while to read.
+  std::optional<QSslConfiguration> cloudTlsConfiguration;
+  int cloudDeadlineMs = kCloudDeadlineMs;
   QString cloudAddress;
   QString cloudMcc;
   QString cloudDeviceId;

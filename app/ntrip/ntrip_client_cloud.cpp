@@ -6,12 +6,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
 #include <QNetworkRequest>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QSslSocket>
 
+#include "https_post_reply.h"
 #include "ntrip_client.h"
 #include "pane_writer.h"
 #include "ui_ntrip_client.h"
@@ -21,19 +19,6 @@ namespace {
 constexpr int kRuleLength = 41;
 constexpr int kHttpOk = 200;
 const QString kJson = QStringLiteral("application/json");
-
-// The service must prove who it is: the system's CAs, and those of the configured file.
-QSslConfiguration verifiedTls(const QString& caFile) {
-  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-  tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-  tls.setProtocol(QSsl::TlsV1_2OrLater);
-  if (!caFile.isEmpty()) {
-    QList<QSslCertificate> authorities = tls.caCertificates();
-    authorities += QSslCertificate::fromPath(caFile, QSsl::Pem);
-    tls.setCaCertificates(authorities);
-  }
-  return tls;
-}
 
 int statusOf(const QNetworkReply* reply) {
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -83,7 +68,6 @@ void NTRIP_Client::requestBootstrap() {
   }
   qDebug() << "TLS supported:" << QSslSocket::supportsSsl() << QSslSocket::sslLibraryBuildVersionString()
            << QSslSocket::sslLibraryVersionString();
-  qDebug() << "Schemes:" << networkAccess()->supportedSchemes();
   postCloudRequest(cloudSettings.bootstrapUrl, cloud::bootstrapBody(cloudMcc, cloudSettings.token),
                    &NTRIP_Client::bootstrapFinished);
 }
@@ -93,25 +77,14 @@ void NTRIP_Client::requestDeviceAuth() {
                    &NTRIP_Client::deviceAuthFinished);
 }
 
-QNetworkAccessManager* NTRIP_Client::networkAccess() {
-  if (network == nullptr) network = new QNetworkAccessManager(this);
-  return network;
-}
-
 void NTRIP_Client::postCloudRequest(const QUrl& url, const QByteArray& body, void (NTRIP_Client::*finished)()) {
   abortCloudLogin();
   QNetworkRequest request(url);
-  if (!cloudTls) cloudTls = verifiedTls(cloudSettings.caFile);
-  request.setSslConfiguration(*cloudTls);
+  if (!cloudTlsConfiguration) cloudTlsConfiguration = cloudTls(cloudSettings.caFile);
+  request.setSslConfiguration(*cloudTlsConfiguration);
   request.setHeader(QNetworkRequest::ContentTypeHeader, kJson);
-  request.setTransferTimeout(cloudTransferMs);
-  QNetworkReply* posted = networkAccess()->post(request, body);
+  QNetworkReply* posted = new HttpsPostReply(request, body, cloud::kMaxAnswerBytes, cloudDeadlineMs, this);
   cloudReply = posted;
-  // An answer is read whole only while it stays small; a longer one ends as a network error.
-  posted->setReadBufferSize(cloud::kMaxAnswerBytes + 1);
-  connect(posted, &QNetworkReply::readyRead, this, [posted] {
-    if (posted->bytesAvailable() > cloud::kMaxAnswerBytes) posted->abort();
-  });
   connect(posted, &QNetworkReply::finished, this, finished);
   connect(posted, &QNetworkReply::errorOccurred, this,
           &NTRIP_Client::httpErrorSlot);

@@ -1,16 +1,20 @@
 // The built caster program against loopback sources and clients.
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
 #include "caster.h"
 #include "caster_peers.h"
+#include "options.h"
 
 namespace {
 
@@ -217,6 +221,66 @@ TEST(CasterProgram, TurnsAwayConnectionsBeyondItsLimit) {
   EXPECT_EQ(laterBytes, "ICY 200 OK\r\n");
   ASSERT_TRUE(writeAll(source, "still here"));
   EXPECT_TRUE(readUntil(second, secondBytes, [&] { return secondBytes.endsWith("still here"); }));
+}
+
+// The sockets a process holds open.
+int openSockets(qint64 pid) {
+  constexpr char kSocketLink[] = "socket:";
+  const QString folder = QString("/proc/%1/fd").arg(pid);
+  int count = 0;
+  for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    char target[PATH_MAX] = {};
+    const QByteArray path = QFile::encodeName(folder + '/' + name);
+    if (::readlink(path.constData(), target, sizeof target - 1) > 0 &&
+        std::strncmp(target, kSocketLink, sizeof kSocketLink - 1) == 0) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// The test holds its idle connections itself, and the caster it starts inherits its limits: a soft limit of open
+// files below what they need (1024 is common, some sessions start lower) is raised within the hard one.
+void allowDescriptors(rlim_t count) {
+  constexpr rlim_t kOwnDescriptors = 64;  // the test's own files, pipes and sockets
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+  const rlim_t wanted = count + kOwnDescriptors;
+  if (limit.rlim_cur >= wanted) return;
+  ASSERT_GE(limit.rlim_max, wanted) << "the hard limit of open files is too low for this test";
+  limit.rlim_cur = wanted;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+}
+
+TEST(CasterProgram, IdleConnectionsLeaveRoomForSourcesAndClients) {
+  // More idle connections than the default limit of sources and clients; each connects and says nothing.
+  constexpr int kIdle = 300;
+  allowDescriptors(kIdle);
+  CasterProgram caster;
+  std::vector<std::unique_ptr<QTcpSocket>> idle;
+  for (int i = 0; i < kIdle; ++i) {
+    idle.push_back(std::make_unique<QTcpSocket>());
+    idle.back()->connectToHost(QHostAddress::LocalHost, caster.port);
+    ASSERT_TRUE(idle.back()->waitForConnected(kPeerWaitMs)) << i;
+  }
+  EXPECT_TRUE(caster.waitForLog("Waiting connection limit " +
+                                QByteArray::number(caster::pendingBudget(caster::kDefaultMaxConnections)) +
+                                " reached"));
+
+  QTcpSocket source, client;
+  QByteArray sourceReply, clientBytes;
+  ASSERT_TRUE(caster.open(source, sourceLogin("804719", "M"), sourceReply));
+  EXPECT_EQ(sourceReply, "ICY 200 OK\r\n");
+  ASSERT_TRUE(caster.open(client, mountRequest("M", "admin:804719"), clientBytes));
+  EXPECT_EQ(clientBytes, "ICY 200 OK\r\n");
+  ASSERT_TRUE(writeAll(source, "fresh bytes"));
+  EXPECT_TRUE(readUntil(client, clientBytes, [&] { return clientBytes.endsWith("fresh bytes"); }));
+  // The waiting ones never hold more than their own room: beside the listening socket, the source and the
+  // client, the waiting connections and one just accepted before the oldest goes.
+  constexpr int kListenerSourceClient = 3;
+  constexpr int kJustAccepted = 1;
+  EXPECT_LE(openSockets(caster.process.processId()),
+            kListenerSourceClient + caster::pendingBudget(caster::kDefaultMaxConnections) + kJustAccepted);
 }
 
 TEST(CasterProgram, KeepsAcceptingAfterRunningOutOfDescriptors) {

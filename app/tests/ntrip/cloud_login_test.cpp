@@ -183,7 +183,7 @@ struct FailureCase {
   CloudScript script;
   QStringList lines;
   QString boxText = QString();  // a warning box that must come, with this text
-  int transferTimeoutMs = NTRIP_Client::kCloudTransferMs;
+  int deadlineMs = NTRIP_Client::kCloudDeadlineMs;
 };
 
 TEST_F(CloudLoginTest, EveryFailureEndsWithItsLinesAndTheSwitchReset) {
@@ -210,6 +210,8 @@ TEST_F(CloudLoginTest, EveryFailureEndsWithItsLinesAndTheSwitchReset) {
       {"bs1 not json", {{200, "<html>"}, {}}, {wrongBs1}},
       {"bs1 endless body", {{200, {}, false, true}, {}}, {"https error: 5", "BS1 error 0 !"}},
       {"bs1 stalls", {{200, {}, true}, {}}, {"https error: 5", "BS1 error 0 !"}, {}, 600},
+      // Each byte comes well within the deadline, the whole answer never.
+      {"bs1 trickles", {{200, {}, false, false, true}, {}}, {"https error: 5", "BS1 error 0 !"}, {}, 2000},
       {"untrusted certificate", {{200, kBootstrapAnswer}, {200, good}, true}, {"https error: 6", "BS1 error 0 !"}},
       {"bs2 status", {{200, kBootstrapAnswer}, {500, "{}"}}, {"BS1 success.", "https error: 401"}, "BS2 error 500 !"},
       {"bs2 no code", {{200, kBootstrapAnswer}, {200, R"({"data":"x"})"}}, {"BS1 success."}},
@@ -234,7 +236,7 @@ TEST_F(CloudLoginTest, EveryFailureEndsWithItsLinesAndTheSwitchReset) {
     SCOPED_TRACE(c.name);
     FakeCloudService service(c.script);
     makeClient(service.address());
-    client->setCloudTransferTimeout(c.transferTimeoutMs);
+    client->setCloudDeadline(c.deadlineMs);
     QString boxText;
     ModalAnswer answer(ntrip_test::okRecording(&boxText), "QMessageBox");
     logIn(account);
@@ -242,7 +244,7 @@ TEST_F(CloudLoginTest, EveryFailureEndsWithItsLinesAndTheSwitchReset) {
     // and the switch's reset follow.
     ASSERT_TRUE(waitForSteps([&] { return !form()->connectSwitch->isChecked(); },
                              [&] { return loginSteps(service, caster); },
-                             c.transferTimeoutMs + kWaitForMs))
+                             c.deadlineMs + kWaitForMs))
         << pane().toStdString();
     // Whatever comes late comes within this wait.
     QTest::qWait(100);
@@ -254,6 +256,21 @@ TEST_F(CloudLoginTest, EveryFailureEndsWithItsLinesAndTheSwitchReset) {
     EXPECT_TRUE(caster.requests().isEmpty());
     client.reset();
   }
+}
+
+TEST_F(CloudLoginTest, AHeadPastItsBoundEndsTheLoginAtOnce) {
+  CloudScript script;
+  script.bootstrap.hugeHead = true;
+  FakeCloudService service(script);
+  makeClient(service.address());
+  // Far beyond this test's wait: only the head's bound can end the login within it.
+  constexpr int kLongDeadlineMs = 10 * kLoginStepMs;
+  client->setCloudDeadline(kLongDeadlineMs);
+  logIn();
+  ASSERT_TRUE(waitFor([&] { return !form()->connectSwitch->isChecked(); }, kLoginStepMs)) << pane().toStdString();
+  QTest::qWait(100);
+  expectInOrder({QStringLiteral("https error: 5"), QStringLiteral("BS1 error 0 !")});
+  EXPECT_TRUE(form()->connectSwitch->isEnabled());
 }
 
 TEST_F(CloudLoginTest, MissingFieldsAndAMissingServiceAddressSendNothing) {

@@ -1,7 +1,8 @@
 // A loopback stand-in for the cloud correction service: HTTPS on 127.0.0.1 at a port of the system's choice,
 // served from a thread of its own, with a certificate made for the test run. It answers the bootstrap request
 // and the device authorisation by its script (an answer's "%ADDRESS%" becomes its own https address), records
-// every request's path and body, and can stall or send an endless body.
+// every request's path and body, and can stall, send an endless body, a head past the client's bound or an answer
+// that trickles in byte by byte.
 #pragma once
 
 #include <QByteArray>
@@ -17,6 +18,7 @@
 #include <QSslSocket>
 #include <QTemporaryDir>
 
+#include "http_answer_reader.h"
 #include "loopback_server.h"
 #include "ntrip_client.h"
 #include "wait_for.h"
@@ -25,7 +27,7 @@ namespace ntrip_test {
 
 // How long a test waits on one exchange with the service: as long as the client gives it before it gives up,
 // and then some (on a loaded machine an exchange can stall).
-constexpr int kLoginStepMs = NTRIP_Client::kCloudTransferMs + kWaitForMs;
+constexpr int kLoginStepMs = NTRIP_Client::kCloudDeadlineMs + kWaitForMs;
 
 // Two self-signed certificates for 127.0.0.1 made once per test run: the one the tests trust and another.
 struct TestCertificates {
@@ -67,6 +69,8 @@ struct ServiceAnswer {
   QByteArray body;
   bool stall = false;      // no answer at all, the connection kept open
   bool endless = false;    // a 200 whose body never ends
+  bool trickle = false;    // a 200 whose body comes one byte at a time and never ends
+  bool hugeHead = false;   // a 200 whose head passes the client's bound without ending, then silence
 };
 
 struct CloudScript {
@@ -113,6 +117,10 @@ class FakeCloudService {
   static constexpr int kPollMs = LoopbackServer::kPollMs;
   static constexpr int kRequestWaitMs = 5000;
   static constexpr int kEndlessPieceBytes = 64 * 1024;
+  static constexpr int kTricklePaceMs = 200;
+  inline static const QByteArray kAnswerStart = QByteArrayLiteral("HTTP/1.1 200 OK\r\nX-Filler: ");
+  inline static const QByteArray kLongAnswerHead =
+      QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000000\r\n\r\n");
 
   void serve(QSslSocket& tls) {
     tls.setLocalCertificate(certificate);
@@ -129,6 +137,11 @@ class FakeCloudService {
     const ServiceAnswer& answer = request.path == kBootstrapPath ? script.bootstrap : script.deviceAuth;
     if (answer.stall) return linger(tls);
     if (answer.endless) return endless(tls);
+    if (answer.trickle) return trickle(tls);
+    if (answer.hugeHead) {
+      writeAll(tls, kAnswerStart + QByteArray(kMaxHttpHeadBytes + 1 - kAnswerStart.size(), 'a'));
+      return linger(tls);
+    }
     QByteArray body = answer.body;
     body.replace("%ADDRESS%", address().toLatin1());
     writeAll(tls, "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: application/json\r\n" +
@@ -144,7 +157,9 @@ class FakeCloudService {
     int headerEnd = -1;
     qint64 length = -1;
     while (!server.isStopping() && waited.elapsed() < kRequestWaitMs) {
-      if (tls.waitForReadyRead(kPollMs)) bytes += tls.readAll();
+      // What came with the end of the handshake is there before any wait.
+      if (tls.bytesAvailable() == 0) tls.waitForReadyRead(kPollMs);
+      bytes += tls.readAll();
       if (headerEnd < 0 && (headerEnd = bytes.indexOf("\r\n\r\n")) >= 0) {
         request->headers = bytes.left(headerEnd);
         const int at = request->headers.toLower().indexOf("content-length:");
@@ -176,6 +191,15 @@ class FakeCloudService {
     writeAll(tls, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000000000\r\n\r\n");
     const QByteArray piece(kEndlessPieceBytes, ' ');
     while (!server.isStopping() && tls.state() == QAbstractSocket::ConnectedState) writeAll(tls, piece);
+  }
+
+  // A byte far more often than any time-out a client would set for a stalled transfer.
+  void trickle(QSslSocket& tls) {
+    writeAll(tls, kLongAnswerHead);
+    while (!server.isStopping() && tls.state() == QAbstractSocket::ConnectedState) {
+      writeAll(tls, "a");
+      tls.waitForReadyRead(kTricklePaceMs);
+    }
   }
 
   const CloudScript script;
