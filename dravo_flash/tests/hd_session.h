@@ -33,7 +33,7 @@ class hd_session {
   explicit hd_session(int flash_type, const std::vector<std::string>& faults = {}) {
     std::vector<std::string> options = {"--chip", "hd8xx0-" + std::to_string(flash_type), "--flash",
                                         folder_.path("flash.bin"), "--slave-flash", folder_.path("slave.bin"),
-                                        "--pace", "--time-limit", "300"};
+                                        "--pace", "--time-limit", kDeviceTimeLimitSeconds};
     for (const std::string& fault : faults) options.insert(options.end(), {"--fault", fault});
     device_ = std::make_unique<flash_device>(options);
   }
