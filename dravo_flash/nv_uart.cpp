@@ -165,6 +165,8 @@ int serial_read_until(int port, std::uint8_t* buffer, int count, int timeout_ms)
 bool serial_line_gone(int port) { return port != kNoPort && port == hung_up_port; }
 
 int serial_write(int port, const std::uint8_t* data, int count) {
+  // The line carries the bytes from the moment the port has them, also while the write waits for room.
+  const std::uint64_t handed_us = nv_clock::now_us();
   int written = 0;
   while (written < count) {
     const long moved = backend().write_bytes(port, data + written, static_cast<std::size_t>(count - written));
@@ -173,7 +175,7 @@ int serial_write(int port, const std::uint8_t* data, int count) {
     written += static_cast<int>(moved);
   }
   if (port == open_port && line_baud > 0 && written > 0) {
-    const std::uint64_t start = std::max(nv_clock::now_us(), line_busy_until_us);
+    const std::uint64_t start = std::max(handed_us, line_busy_until_us);
     line_busy_until_us = start + static_cast<std::uint64_t>(written) * kBitsPerByteOnLine * kBitMicrosAtOneBaud /
                                      static_cast<std::uint64_t>(line_baud);
   }

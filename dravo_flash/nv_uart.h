@@ -28,8 +28,9 @@ int serial_read_until(int port, std::uint8_t* buffer, int count, int timeout_ms)
 bool serial_line_gone(int port);
 // Writes every byte (waiting while the driver's queue is full); the number written.
 int serial_write(int port, const std::uint8_t* data, int count);
-// Milliseconds until the bytes written so far have crossed the line at its baud rate. The driver takes them
-// at once, but a line carries no more than its rate: an answer to a long request can begin only after that.
+// Milliseconds until the bytes written so far have crossed the line at its baud rate, counted from when the
+// port had them. The driver takes them at once, but a line carries no more than its rate: an answer to a long
+// request can begin only after that.
 int serial_sending_ms(int port);
 // Discards both directions' queued bytes; 0.
 int serial_flush(int port);
