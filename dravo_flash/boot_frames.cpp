@@ -169,6 +169,7 @@ int Nv_Nmea_Sync_Module(int port, const frame_rules& rules) {
   const auto& answer = gnss_module_evb::kFirstModuleWord;
   const std::uint64_t start = nv_clock::now_ms();
   const auto more = [&](int attempt) {
+    if (serial_line_gone(port)) return false;
     return rules.sync_attempts > 0 ? attempt < rules.sync_attempts
                                    : nv_clock::now_ms() - start <= static_cast<std::uint64_t>(rules.sync_limit_ms);
   };

@@ -100,11 +100,9 @@ int read_bytes(int port, std::uint8_t* buffer, int count, int timeout_ms, bool g
                            ? backend().read_bytes(port, buffer + got, static_cast<std::size_t>(count - got))
                            : -1;
     if (moved < 0) {
-      // The line is gone: nothing more comes before the time-out, so wait it out instead of spinning. The
-      // caller can tell (serial_line_gone) and give up.
+      // The line is gone (the device unplugged): nothing more will come, so the read ends now. Callers that
+      // would try again tell it by serial_line_gone and give up.
       hung_up_port = port;
-      const std::uint64_t later = nv_clock::now_us();
-      if (later < deadline) nv_clock::clock().sleep_us(deadline - later);
       break;
     }
     got += static_cast<int>(moved);

@@ -24,7 +24,8 @@ int serial_open(const char* name, int baud);
 int serial_read(int port, std::uint8_t* buffer, int count, int timeout_ms);
 // The same without the gap rule: returns at `count` or when `timeout_ms` have passed in all.
 int serial_read_until(int port, std::uint8_t* buffer, int count, int timeout_ms);
-// Whether a read has found the line hung up (the device gone): nothing more will come on this port.
+// Whether a read has found the line hung up (the device gone): nothing more will come on this port, and every
+// read ends at once.
 bool serial_line_gone(int port);
 // Writes every byte (waiting while the driver's queue is full); the number written.
 int serial_write(int port, const std::uint8_t* data, int count);

@@ -63,6 +63,7 @@ class fake_serial final : public serial_backend {
       return wait_result::ready;
     }
     if (!incoming.empty()) return wait_result::ready;
+    if (hung_up) return wait_result::hung_up;
     clock_.now += us;
     return wait_result::timed_out;
   }
@@ -97,6 +98,7 @@ class fake_serial final : public serial_backend {
   bool set_fails = false;
   bool keep_written = true;
   std::deque<std::uint8_t> incoming;
+  bool hung_up = false;  // once the incoming bytes are read
   // A driver queue of `queue_size` bytes that a write fills: the writer waits `queue_drain_us` for room again.
   std::size_t queue_size = SIZE_MAX;
   std::size_t write_room = SIZE_MAX;

@@ -118,6 +118,22 @@ TEST_F(SerialLayer, AWriteThatWaitsForRoomCountsTheLineFromWhenThePortHadTheByte
   serial_close(port);
 }
 
+TEST_F(SerialLayer, AHungUpLineEndsEveryReadAtOnce) {
+  const int port = open_with(1, 1);
+  const std::uint8_t last = 0xCC;
+  line.serial.receive(&last, 1);
+  line.serial.hung_up = true;
+  constexpr int kTimeoutMs = 60000;
+  const std::uint64_t before = line.clock.now;
+  std::uint8_t buffer[8];
+  EXPECT_EQ(serial_read(port, buffer, sizeof buffer, kTimeoutMs), 1) << "what came before the hang-up";
+  EXPECT_TRUE(serial_line_gone(port));
+  EXPECT_EQ(serial_read_until(port, buffer, sizeof buffer, kTimeoutMs), 0);
+  EXPECT_EQ(line.clock.now, before) << "no time-out waited out";
+  serial_close(port);
+  EXPECT_FALSE(serial_line_gone(port));
+}
+
 TEST_F(SerialLayer, RefusedOpensTouchNothing) {
   EXPECT_EQ(serial_open(std::string(kMaxPortNameLength + 1, 'a').c_str(), kBaud), kSerialOpenFailed);
   EXPECT_TRUE(line.serial.opened_path.empty()) << "a long name is refused, never cut";
