@@ -132,9 +132,7 @@ int Nv_Sync_Module(int port, const flasher_chip& chip, int mode) {
     }
     if (matched < sizeof kSyncAnswer) continue;
     serial_write(port, &kSyncConfirm, 1);
-    const int reply = serial_read(port, received, sizeof received, chip.sync_answer_ms + serial_sending_ms(port));
-    if (reply > 0 && received[0] == kAck) return 0;
-    return ack_failure(reply, received[0], chip.sync_answer_ms);
+    return await_byte(port, chip.sync_answer_ms);
   }
   log_line("[ERROR] SYNC time out %d ms\n", static_cast<int>(kSyncLimitMs));
   return -1;
@@ -254,6 +252,9 @@ bool get_crc32_with_filesize(const char* path, std::uint32_t& crc, std::uint32_t
 int await_ack(int port, int count, int timeout_ms) {
   std::uint8_t reply[kChunkReplySize] = {};
   const int got = serial_read(port, reply, std::min(count, kChunkReplySize), timeout_ms + serial_sending_ms(port));
+  // Only the first byte answers; what came with it is the next step's (the CRC verdict may ride with the last
+  // chunk's answer).
+  if (got > 1) serial_hand_back(port, reply + 1, got - 1);
   if (got > 0 && reply[0] == kAck) return 0;
   return ack_failure(got, reply[0], timeout_ms);
 }

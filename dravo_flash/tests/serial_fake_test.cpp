@@ -118,6 +118,23 @@ TEST_F(SerialLayer, AWriteThatWaitsForRoomCountsTheLineFromWhenThePortHadTheByte
   serial_close(port);
 }
 
+TEST_F(SerialLayer, BytesHandedBackComeFirstUntilAFlush) {
+  const int port = open_with(1, 1);
+  const std::vector<std::uint8_t> handed = {0xCC, 0x01};
+  const std::vector<std::uint8_t> queued = {0x02, 0x03};
+  line.serial.receive(queued.data(), queued.size());
+  serial_hand_back(port, handed.data(), static_cast<int>(handed.size()));
+  std::uint8_t buffer[8];
+  ASSERT_EQ(serial_read(port, buffer, 1, 10), 1);
+  EXPECT_EQ(buffer[0], 0xCC);
+  ASSERT_EQ(serial_read(port, buffer, sizeof buffer, 10), 3) << "the rest, then what the port held";
+  EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 3), (std::vector<std::uint8_t>{0x01, 0x02, 0x03}));
+  serial_hand_back(port, handed.data(), static_cast<int>(handed.size()));
+  serial_flush(port);
+  EXPECT_EQ(serial_read(port, buffer, sizeof buffer, 10), 0) << "a flush drops them with the port's";
+  serial_close(port);
+}
+
 TEST_F(SerialLayer, AHungUpLineEndsEveryReadAtOnce) {
   const int port = open_with(1, 1);
   const std::uint8_t last = 0xCC;
