@@ -18,6 +18,8 @@ constexpr std::uint64_t kMicrosPerMilli = 1000;
 constexpr double kPercent = 100.0;
 constexpr float kBytesPerKib = 1024.0f;
 constexpr int kSecondWordMs = 10000;
+// The longest a module takes to answer, behind a USB serial adapter's latency included.
+constexpr int kLateAnswerMs = 50;
 constexpr std::size_t kSyncReadSize = 1024;
 constexpr int kStepReplyMs = 3000;
 constexpr int kStartReplyMs = 180000;
@@ -133,6 +135,18 @@ int Nv_Nmea_Send_Firmware(int port, const frame_upgrade& upgrade, image_source& 
   return 0;
 }
 
+// A module that answers late is still answering the first words written after the one it answered: those
+// answers are read and dropped, until the line has been quiet for a module's longest answer time, so that the
+// second word's read meets only its own answer. A module that never falls quiet is cut off after the second
+// word's time-out.
+void drop_late_answers(int port) {
+  const std::uint64_t start = nv_clock::now_ms();
+  std::uint8_t dropped[kSyncReadSize];
+  while (serial_read(port, dropped, sizeof dropped, kLateAnswerMs) > 0 &&
+         nv_clock::now_ms() - start < static_cast<std::uint64_t>(kSecondWordMs)) {
+  }
+}
+
 int step_fail(const char* line) {
   log_line("%s", line);
   return -1;
@@ -169,6 +183,7 @@ int Nv_Nmea_Sync_Module(int port, const frame_rules& rules) {
   const auto& answer = gnss_module_evb::kFirstModuleWord;
   const std::uint64_t start = nv_clock::now_ms();
   const auto more = [&](int attempt) {
+    if (serial_line_gone(port)) return false;
     return rules.sync_attempts > 0 ? attempt < rules.sync_attempts
                                    : nv_clock::now_ms() - start <= static_cast<std::uint64_t>(rules.sync_limit_ms);
   };
@@ -182,10 +197,13 @@ int Nv_Nmea_Sync_Module(int port, const frame_rules& rules) {
     }
     if (matched == answer.size()) {
       const auto& second = gnss_module_evb::kSecondModuleWord;
+      drop_late_answers(port);
       serial_write(port, gnss_module_evb::kSecondHostWord.data(),
                    static_cast<int>(gnss_module_evb::kSecondHostWord.size()));
       const int reply = serial_read(port, received, sizeof received, kSecondWordMs);
-      if (reply >= static_cast<int>(second.size()) && std::equal(second.begin(), second.end(), received)) return 0;
+      const int word = static_cast<int>(second.size());
+      if (reply > word) serial_hand_back(port, received + word, reply - word);
+      if (reply >= word && std::equal(second.begin(), second.end(), received)) return 0;
       if (reply > 0) {
         log_line("[ERROR] ACK not expected [%02x]\n", received[0]);
       } else {

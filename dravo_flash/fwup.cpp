@@ -186,14 +186,17 @@ void sendfw(int port, std::uint8_t head, std::uint8_t sequence, const std::uint8
   serial_write(port, check, sizeof check);
 }
 
-bool elapsed_over(std::uint64_t since_ms, std::uint64_t limit_ms) { return nv_clock::now_ms() - since_ms > limit_ms; }
+// Whether a handshake that began at `since_ms` is over: its time is up, or the module is gone.
+bool handshake_over(int port, std::uint64_t since_ms) {
+  return nv_clock::now_ms() - since_ms > kHandshakeLimitMs || serial_line_gone(port);
+}
 
 // Waits for the firmware's acknowledgement of the upgrade-mode frame.
 bool upgrade_acknowledged(int port) {
   const std::uint64_t start = nv_clock::now_ms();
   std::uint8_t received[kHandshakeReadSize];
   std::uint8_t frame[kCollectorCapacity];
-  while (!elapsed_over(start, kHandshakeLimitMs)) {
+  while (!handshake_over(port, start)) {
     const int got = serial_read(port, received, sizeof received, kUserReplyMs);
     for (int index = 0; index < got; ++index) {
       std::size_t length = 0;
@@ -212,7 +215,7 @@ bool upgrade_acknowledged(int port) {
 bool await_byte(int port, std::uint8_t wanted, int before) {
   const std::uint64_t start = nv_clock::now_ms();
   bool primed = before < 0;
-  while (!elapsed_over(start, kHandshakeLimitMs)) {
+  while (!handshake_over(port, start)) {
     std::uint8_t byte = 0;
     if (serial_read(port, &byte, 1, kUserReplyMs) != 1) continue;
     if (primed && byte == wanted) return true;

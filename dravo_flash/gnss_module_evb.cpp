@@ -215,7 +215,7 @@ int Nv_GNSS_MODULE_EVB_Sync(int port, const boot_routine& routine) {
   const std::uint64_t deadline = nv_clock::now_ms() + kSyncLimitMs;
   sync_word window{};
   do {
-    if (nv_clock::now_ms() >= deadline) return kNoSyncAnswer;
+    if (nv_clock::now_ms() >= deadline || serial_line_gone(port)) return kNoSyncAnswer;
     send_sync_word(port, kFirstHostWord, routine);
     if (!read_until_silent(port, window, routine.sync_byte_wait_ms, deadline)) return kNoSyncAnswer;
   } while (window != kFirstModuleWord);
@@ -233,7 +233,7 @@ int Nv_GNSS_MODULE_EVB_RecvAndParseRspFormat(int port, std::uint8_t* reply, cons
   std::size_t stored = 0;
   std::size_t frame_size = 0;
   for (;;) {
-    if (nv_clock::now_ms() >= deadline) return kNoReply;
+    if (nv_clock::now_ms() >= deadline || serial_line_gone(port)) return kNoReply;
     std::uint8_t byte = 0;
     if (serial_read(port, &byte, 1, routine.reply_byte_wait_ms) != 1) continue;
     switch (state) {

@@ -53,7 +53,7 @@ int download_Sync(int port, const char* send, const char* expect, int read_ms, i
   do {
     serial_write(port, reinterpret_cast<const std::uint8_t*>(send), static_cast<int>(std::strlen(send)));
     if (read_text(port, text, wait_ms) > 0 && std::strstr(text, expect) != nullptr) return 0;
-  } while (nv_clock::now_ms() < deadline);
+  } while (nv_clock::now_ms() < deadline && !serial_line_gone(port));
   return kNoText;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 int rts_state = 0;
 int dtr_state = 0;
@@ -35,6 +36,8 @@ std::uint64_t line_busy_until_us = 0;
 constexpr std::uint64_t kBitsPerByteOnLine = 10;  // start bit, 8 data bits, stop bit
 constexpr std::uint64_t kBitMicrosAtOneBaud = 1000000;
 int hung_up_port = kNoPort;
+// Bytes of the open port that a read took beyond what its step needed: the next read returns them first.
+std::vector<std::uint8_t> handed_back;
 
 serial_backend& backend() { return installed_backend != nullptr ? *installed_backend : system_serial_backend(); }
 
@@ -82,9 +85,19 @@ int configure_line(int port, control_line line, int level, int& stored) {
   return backend().get_settings(port, settings) ? 1 : 0;
 }
 
+// Moves up to `count` handed-back bytes into `buffer`; how many.
+int take_handed_back(int port, std::uint8_t* buffer, int count) {
+  if (port != open_port) return 0;
+  const int taken = std::min(count, static_cast<int>(handed_back.size()));
+  std::copy_n(handed_back.begin(), taken, buffer);
+  handed_back.erase(handed_back.begin(), handed_back.begin() + taken);
+  return taken;
+}
+
 int read_bytes(int port, std::uint8_t* buffer, int count, int timeout_ms, bool gap_ends_read) {
   const std::uint64_t deadline = nv_clock::now_us() + static_cast<std::uint64_t>(std::max(timeout_ms, 0)) * kMicrosPerMilli;
-  int got = 0;
+  // Bytes handed back count as already arrived: more that follow them at once belong to the same read.
+  int got = take_handed_back(port, buffer, count);
   while (got < count) {
     const std::uint64_t now = nv_clock::now_us();
     // A reader held up past its time-out (a busy machine) still takes what the line holds, without waiting.
@@ -100,11 +113,9 @@ int read_bytes(int port, std::uint8_t* buffer, int count, int timeout_ms, bool g
                            ? backend().read_bytes(port, buffer + got, static_cast<std::size_t>(count - got))
                            : -1;
     if (moved < 0) {
-      // The line is gone: nothing more comes before the time-out, so wait it out instead of spinning. The
-      // caller can tell (serial_line_gone) and give up.
+      // The line is gone (the device unplugged): nothing more will come, so the read ends now. Callers that
+      // would try again tell it by serial_line_gone and give up.
       hung_up_port = port;
-      const std::uint64_t later = nv_clock::now_us();
-      if (later < deadline) nv_clock::clock().sleep_us(deadline - later);
       break;
     }
     got += static_cast<int>(moved);
@@ -147,6 +158,7 @@ int serial_open(const char* name, int baud) {
   line_baud = baud;
   line_busy_until_us = 0;
   hung_up_port = kNoPort;
+  handed_back.clear();
   return port;
 }
 
@@ -165,6 +177,8 @@ int serial_read_until(int port, std::uint8_t* buffer, int count, int timeout_ms)
 bool serial_line_gone(int port) { return port != kNoPort && port == hung_up_port; }
 
 int serial_write(int port, const std::uint8_t* data, int count) {
+  // The line carries the bytes from the moment the port has them, also while the write waits for room.
+  const std::uint64_t handed_us = nv_clock::now_us();
   int written = 0;
   while (written < count) {
     const long moved = backend().write_bytes(port, data + written, static_cast<std::size_t>(count - written));
@@ -173,7 +187,7 @@ int serial_write(int port, const std::uint8_t* data, int count) {
     written += static_cast<int>(moved);
   }
   if (port == open_port && line_baud > 0 && written > 0) {
-    const std::uint64_t start = std::max(nv_clock::now_us(), line_busy_until_us);
+    const std::uint64_t start = std::max(handed_us, line_busy_until_us);
     line_busy_until_us = start + static_cast<std::uint64_t>(written) * kBitsPerByteOnLine * kBitMicrosAtOneBaud /
                                      static_cast<std::uint64_t>(line_baud);
   }
@@ -181,9 +195,17 @@ int serial_write(int port, const std::uint8_t* data, int count) {
   return written;
 }
 
+void serial_hand_back(int port, const std::uint8_t* bytes, int count) {
+  if (port != open_port || count <= 0) return;
+  handed_back.insert(handed_back.begin(), bytes, bytes + count);
+}
+
 int serial_flush(int port) {
   backend().purge(port);
-  if (port == open_port) line_busy_until_us = 0;
+  if (port == open_port) {
+    line_busy_until_us = 0;
+    handed_back.clear();
+  }
   return 0;
 }
 
@@ -222,7 +244,10 @@ int serial_sending_ms(int port) {
 
 int serial_close(int port) {
   backend().close_terminal(port);
-  if (port == open_port) open_port = kNoPort;
+  if (port == open_port) {
+    open_port = kNoPort;
+    handed_back.clear();
+  }
   if (port == hung_up_port) hung_up_port = kNoPort;
   return 0;
 }

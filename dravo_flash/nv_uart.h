@@ -24,12 +24,17 @@ int serial_open(const char* name, int baud);
 int serial_read(int port, std::uint8_t* buffer, int count, int timeout_ms);
 // The same without the gap rule: returns at `count` or when `timeout_ms` have passed in all.
 int serial_read_until(int port, std::uint8_t* buffer, int count, int timeout_ms);
-// Whether a read has found the line hung up (the device gone): nothing more will come on this port.
+// Whether a read has found the line hung up (the device gone): nothing more will come on this port, and every
+// read ends at once.
 bool serial_line_gone(int port);
+// Gives back bytes a read took beyond what its step needed: the next read returns them first, as if they were
+// still waiting in the port. Flushing or closing the port drops them.
+void serial_hand_back(int port, const std::uint8_t* bytes, int count);
 // Writes every byte (waiting while the driver's queue is full); the number written.
 int serial_write(int port, const std::uint8_t* data, int count);
-// Milliseconds until the bytes written so far have crossed the line at its baud rate. The driver takes them
-// at once, but a line carries no more than its rate: an answer to a long request can begin only after that.
+// Milliseconds until the bytes written so far have crossed the line at its baud rate, counted from when the
+// port had them. The driver takes them at once, but a line carries no more than its rate: an answer to a long
+// request can begin only after that.
 int serial_sending_ms(int port);
 // Discards both directions' queued bytes; 0.
 int serial_flush(int port);

@@ -106,6 +106,7 @@ int Nv_Start_Upgrade(int port, const flasher_chip& chip, int& mode) {
       }
       if (std::strstr(sentence, kRefusal) != nullptr) return fail("[ERROR] An error occurs at the module end.\n");
     }
+    if (serial_line_gone(port)) return -1;
     platform_sleep(kCommandPauseUs);
   }
   if (heard) return -1;
@@ -123,7 +124,7 @@ int Nv_Sync_Module(int port, const flasher_chip& chip, int mode) {
   for (int pair = 0; pair < chip.sync_pairs; ++pair) words.insert(words.end(), std::begin(kSyncPair), std::end(kSyncPair));
   std::uint8_t received[kReadSize];
   std::size_t matched = 0;
-  while (nv_clock::now_ms() - start <= kSyncLimitMs) {
+  while (nv_clock::now_ms() - start <= kSyncLimitMs && !serial_line_gone(port)) {
     serial_write(port, words.data(), static_cast<int>(words.size()));
     const int got = serial_read(port, received, sizeof received, chip.sync_read_ms);
     for (int index = 0; index < got && matched < sizeof kSyncAnswer; ++index) {
@@ -131,9 +132,7 @@ int Nv_Sync_Module(int port, const flasher_chip& chip, int mode) {
     }
     if (matched < sizeof kSyncAnswer) continue;
     serial_write(port, &kSyncConfirm, 1);
-    const int reply = serial_read(port, received, sizeof received, chip.sync_answer_ms + serial_sending_ms(port));
-    if (reply > 0 && received[0] == kAck) return 0;
-    return ack_failure(reply, received[0], chip.sync_answer_ms);
+    return await_byte(port, chip.sync_answer_ms);
   }
   log_line("[ERROR] SYNC time out %d ms\n", static_cast<int>(kSyncLimitMs));
   return -1;
@@ -152,7 +151,7 @@ int Nv_Write_Options(int port, const flasher_chip& chip, const char* firmware, s
 
   std::uint8_t byte = 0;
   int got = 0;
-  for (int attempt = 0; attempt < chip.hello_attempts && got == 0; ++attempt) {
+  for (int attempt = 0; attempt < chip.hello_attempts && got == 0 && !serial_line_gone(port); ++attempt) {
     serial_write(port, &kHello, 1);
     got = serial_read(port, &byte, 1, kHelloMs + serial_sending_ms(port));
     if (got == 0) log_line("[ERROR] ACK time out %d ms\n", kHelloMs);
@@ -253,6 +252,9 @@ bool get_crc32_with_filesize(const char* path, std::uint32_t& crc, std::uint32_t
 int await_ack(int port, int count, int timeout_ms) {
   std::uint8_t reply[kChunkReplySize] = {};
   const int got = serial_read(port, reply, std::min(count, kChunkReplySize), timeout_ms + serial_sending_ms(port));
+  // Only the first byte answers; what came with it is the next step's (the CRC verdict may ride with the last
+  // chunk's answer).
+  if (got > 1) serial_hand_back(port, reply + 1, got - 1);
   if (got > 0 && reply[0] == kAck) return 0;
   return ack_failure(got, reply[0], timeout_ms);
 }

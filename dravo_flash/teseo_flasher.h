@@ -53,7 +53,8 @@ teseo_options parse_teseo_options(int argc, char** argv, const option_rules& rul
 bool get_crc32_with_filesize(const char* path, std::uint32_t& crc, std::uint32_t& size);
 
 // Reads up to `count` bytes within `timeout_ms` (plus the time the bytes written so far still need on the
-// line); 0 when the first is 0xCC, else -1 after "ACK time out" or "ACK not expected".
+// line); 0 when the first is 0xCC, else -1 after "ACK time out" or "ACK not expected". The bytes after the
+// first are handed back to the port for the next read.
 int await_ack(int port, int count, int timeout_ms);
 
 // Collects an NMEA sentence byte by byte into `sentence` (kSentenceCapacity bytes, NUL-terminated), keeping

@@ -6,6 +6,7 @@
 #include "nv_clock.h"
 #include "nv_uart.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -56,7 +57,13 @@ class fake_serial final : public serial_backend {
   void set_line(int, control_line line, bool raised) override { lines[line] = raised; }
   void purge(int) override { ++purges; }
   wait_result wait(int, bool for_writing, std::uint64_t us) override {
-    if (for_writing || !incoming.empty()) return wait_result::ready;
+    if (for_writing) {
+      clock_.now += queue_drain_us;
+      write_room = queue_size;
+      return wait_result::ready;
+    }
+    if (!incoming.empty()) return wait_result::ready;
+    if (hung_up) return wait_result::hung_up;
     clock_.now += us;
     return wait_result::timed_out;
   }
@@ -69,8 +76,10 @@ class fake_serial final : public serial_backend {
     return static_cast<long>(count);
   }
   long write_bytes(int, const std::uint8_t* data, std::size_t size) override {
-    if (keep_written) written.insert(written.end(), data, data + size);
-    return static_cast<long>(size);
+    const std::size_t taken = std::min(size, write_room);
+    write_room -= taken;
+    if (keep_written) written.insert(written.end(), data, data + taken);
+    return static_cast<long>(taken);
   }
 
   void receive(const std::uint8_t* data, std::size_t size) { incoming.insert(incoming.end(), data, data + size); }
@@ -89,6 +98,11 @@ class fake_serial final : public serial_backend {
   bool set_fails = false;
   bool keep_written = true;
   std::deque<std::uint8_t> incoming;
+  bool hung_up = false;  // once the incoming bytes are read
+  // A driver queue of `queue_size` bytes that a write fills: the writer waits `queue_drain_us` for room again.
+  std::size_t queue_size = SIZE_MAX;
+  std::size_t write_room = SIZE_MAX;
+  std::uint64_t queue_drain_us = 0;
 
  private:
   fake_clock& clock_;

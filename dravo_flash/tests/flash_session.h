@@ -26,7 +26,7 @@ class flash_session {
     image_path_ = folder_.write("image.bin", files_.image);
     loader_path_ = folder_.write("loader.pkg", files_.loader);
     std::vector<std::string> options = {"--flash", folder_.path("flash.bin"), "--loader", folder_.path("loaded.bin"),
-                                        "--time-limit", "300"};
+                                        "--time-limit", kDeviceTimeLimitSeconds};
     for (const std::string& fault : faults) options.insert(options.end(), {"--fault", fault});
     device_ = std::make_unique<flash_device>(options);
   }

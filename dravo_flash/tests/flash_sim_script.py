@@ -72,7 +72,6 @@ class BootFrameLoader:
 
     loader_classes = {}
     half_pending = None
-    sync_answered = False  # a whole answer to the first word went out: later words are ignored
 
     def information_ok(self, cls, payload):
         raise NotImplementedError
@@ -93,16 +92,13 @@ class BootFrameLoader:
                 output.write(data)
 
     def first_word(self):
+        # Every first word is answered, also those the host wrote before it read the answer to an earlier one.
         rest = yield 3
         if rest != FIRST_HOST_WORD[1:]:
             self.lost(f"sync word 09 {rest.hex(' ')}")
-        if self.sync_answered:
-            return  # the host has its answer and is still sending words it wrote before it read it
         fault = self.line.fault_for("sync")
         action = fault.action if fault else None
-        self.sync_answered = action in (None, "late", "split", "noise") and not self.half_pending
         if self.half_pending:
-            self.sync_answered = True
             word, self.half_pending = self.half_pending, None
         elif action == "doubled":
             word = FIRST_MODULE_WORD[:1] + FIRST_MODULE_WORD
@@ -117,7 +113,6 @@ class BootFrameLoader:
         if rest != SECOND_HOST_WORD[1:]:
             self.lost(f"sync word 04 {rest.hex(' ')}")
         fault = self.line.fault_for("sync2")
-        self.sync_answered = False
         self.line.deliver(fault, SECOND_MODULE_WORD[:-1] + b"\x54" if fault and fault.action == "wrong"
                           else SECOND_MODULE_WORD, NOISE)
         self.line.event("sync")

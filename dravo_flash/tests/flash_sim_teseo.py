@@ -27,7 +27,8 @@ Fault steps: command (other: other sentences only; error: the refusal sentence),
 83), confirm, hello, code, nvm, chunk, crc; the boot-frame steps; mcusync, get (version: another bootloader
 version), getid, read, unprotect, erase, write, address, data (nack: 1F alone); romsync (semicolon: ':T;' A6),
 check, rate, ready, preamble, bootloader, binhello, info, init, erase, piece, crc. "wrong" changes an answer's
-first byte, "short" leaves its last byte out.
+first byte, "short" leaves its last byte out; ack-verdict@crc sends the CRC check's answer in the same write as
+the last chunk's or piece's.
 """
 
 import struct
@@ -128,11 +129,11 @@ class Module(BootFrameLoader, ScriptedModule):
             data = data[:-1]
         self.line.deliver(fault, data, NOISE)
 
-    def ack(self, step, data=CC, delay=0.0):
+    def ack(self, step, data=CC, delay=0.0, fault=UNSET):
         if delay:
             self.line.flush_events()
             time.sleep(delay)
-        self.answer(step, data)
+        self.answer(step, data, fault)
 
     def expect(self, data, what):
         got = yield len(data)
@@ -252,14 +253,21 @@ class Module(BootFrameLoader, ScriptedModule):
             piece = yield min(piece_size, size - len(image))
             image += piece
             self.line.event(f"{step} {(len(image) - 1) // piece_size} {len(piece)}")
-            self.ack(step)
-        if zlib.crc32(struct.pack("<I", size) + image) != crc:
+            if len(image) < size:
+                self.ack(step)
+        verdict = CC
+        if zlib.crc32(struct.pack("<I", size) + image) == crc:
+            self.save(self.line.args.flash, image)
+            self.line.event(f"flashed {size}")
+        else:
             self.line.error("image CRC differs from the one announced")
-            self.ack("crc", b"\x55", CHECK_DELAY)
+            verdict = b"\x55"
+        fault = self.line.fault_for("crc")
+        if fault and fault.action == "ack-verdict":
+            self.answer(step, CC + verdict)
             return
-        self.save(self.line.args.flash, image)
-        self.line.event(f"flashed {size}")
-        self.ack("crc", delay=CHECK_DELAY)
+        self.ack(step)
+        self.ack("crc", verdict, CHECK_DELAY, fault)
 
     # The companion controller's system bootloader.
 

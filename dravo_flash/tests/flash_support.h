@@ -15,8 +15,14 @@
 
 namespace flash_test {
 
-// A run that takes longer than this has hung.
-constexpr int kFlashRunLimitMs = 60000;
+// The longest any path of the flasher waits for one answer before it gives up (the STA9100's erase).
+constexpr int kLongestAnswerWaitMs = 240000;
+// What a whole run may take besides that wait: the work of a sanitizer build on a busy two-core machine.
+constexpr int kRunWorkMs = 120000;
+// A run that takes longer than this has hung: a missed answer ends in the flasher's own FAIL line before.
+constexpr int kFlashRunLimitMs = kLongestAnswerWaitMs + kRunWorkMs;
+// The device simulator's time limit (seconds), beyond two whole runs of a test.
+inline const std::string kDeviceTimeLimitSeconds = std::to_string(2 * kFlashRunLimitMs / 1000);
 
 // A folder of its own per test, removed afterwards.
 class scratch_folder {

@@ -103,4 +103,19 @@ TEST(MasterMode, OnePackageEachForMasterAndSlave) {
   }
 }
 
+TEST(MasterMode, AModuleThatAnswersLateSyncs) {
+  // Behind a USB serial adapter every answer comes late, also those to the first words the flasher wrote
+  // before it read the answer it waited for.
+  for (const char* turnaround : {"8", "30"}) {
+    hd_session session(1, {}, {"--turnaround", turnaround});
+    ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
+    const auto image = image_bytes(3072);
+    const run_result run =
+        session.run(FLASH_PROGRAM, session.arguments("HX13TAA", "master_user", session.package("p.cyfm", image)));
+    expect_success(run);
+    EXPECT_EQ(session.device().stop(), 0) << turnaround << " ms\n" << session.device().diagnostics();
+    EXPECT_EQ(session.flash(), image) << turnaround << " ms";
+  }
+}
+
 }  // namespace

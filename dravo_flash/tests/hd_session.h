@@ -29,11 +29,13 @@ inline std::string make_package(const scratch_folder& folder, const std::string&
 
 class hd_session {
  public:
-  // `flash_type`: the simulated module's (0, 1 or 2).
-  explicit hd_session(int flash_type, const std::vector<std::string>& faults = {}) {
+  // `flash_type`: the simulated module's (0, 1 or 2); `module`: the simulator's own options (--turnaround).
+  explicit hd_session(int flash_type, const std::vector<std::string>& faults = {},
+                      const std::vector<std::string>& module = {}) {
     std::vector<std::string> options = {"--chip", "hd8xx0-" + std::to_string(flash_type), "--flash",
                                         folder_.path("flash.bin"), "--slave-flash", folder_.path("slave.bin"),
-                                        "--pace", "--time-limit", "300"};
+                                        "--pace", "--time-limit", kDeviceTimeLimitSeconds};
+    options.insert(options.end(), module.begin(), module.end());
     for (const std::string& fault : faults) options.insert(options.end(), {"--fault", fault});
     device_ = std::make_unique<flash_device>(options);
   }

@@ -75,7 +75,7 @@ class package_session {
     da_path_ = folder_.write("slave_da.bin", da_);
     std::vector<std::string> options = {"--chip", which == chip::ag3335 ? "ag3335" : "ag3352", "--flash",
                                         folder_.path("flash.bin"), "--loader", folder_.path("agent.bin"),
-                                        "--time-limit", "300"};
+                                        "--time-limit", kDeviceTimeLimitSeconds};
     for (const std::string& fault : faults) options.insert(options.end(), {"--fault", fault});
     device_ = std::make_unique<flash_device>(options);
   }

@@ -108,6 +108,49 @@ TEST_F(SerialLayer, WrittenBytesTakeTheirTimeOnTheLine) {
   serial_close(port);
 }
 
+TEST_F(SerialLayer, AWriteThatWaitsForRoomCountsTheLineFromWhenThePortHadTheBytes) {
+  const int port = serial_open("ttyUSB0", 115200);
+  const std::vector<std::uint8_t> bytes(1152, 0x55);  // 100 ms at 115200 baud
+  line.serial.queue_size = line.serial.write_room = bytes.size() / 2;
+  line.serial.queue_drain_us = 50000;  // the time the first half takes on the line
+  ASSERT_EQ(serial_write(port, bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
+  EXPECT_EQ(serial_sending_ms(port), 50) << "the first half crossed the line while the write waited";
+  serial_close(port);
+}
+
+TEST_F(SerialLayer, BytesHandedBackComeFirstUntilAFlush) {
+  const int port = open_with(1, 1);
+  const std::vector<std::uint8_t> handed = {0xCC, 0x01};
+  const std::vector<std::uint8_t> queued = {0x02, 0x03};
+  line.serial.receive(queued.data(), queued.size());
+  serial_hand_back(port, handed.data(), static_cast<int>(handed.size()));
+  std::uint8_t buffer[8];
+  ASSERT_EQ(serial_read(port, buffer, 1, 10), 1);
+  EXPECT_EQ(buffer[0], 0xCC);
+  ASSERT_EQ(serial_read(port, buffer, sizeof buffer, 10), 3) << "the rest, then what the port held";
+  EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 3), (std::vector<std::uint8_t>{0x01, 0x02, 0x03}));
+  serial_hand_back(port, handed.data(), static_cast<int>(handed.size()));
+  serial_flush(port);
+  EXPECT_EQ(serial_read(port, buffer, sizeof buffer, 10), 0) << "a flush drops them with the port's";
+  serial_close(port);
+}
+
+TEST_F(SerialLayer, AHungUpLineEndsEveryReadAtOnce) {
+  const int port = open_with(1, 1);
+  const std::uint8_t last = 0xCC;
+  line.serial.receive(&last, 1);
+  line.serial.hung_up = true;
+  constexpr int kTimeoutMs = 60000;
+  const std::uint64_t before = line.clock.now;
+  std::uint8_t buffer[8];
+  EXPECT_EQ(serial_read(port, buffer, sizeof buffer, kTimeoutMs), 1) << "what came before the hang-up";
+  EXPECT_TRUE(serial_line_gone(port));
+  EXPECT_EQ(serial_read_until(port, buffer, sizeof buffer, kTimeoutMs), 0);
+  EXPECT_EQ(line.clock.now, before) << "no time-out waited out";
+  serial_close(port);
+  EXPECT_FALSE(serial_line_gone(port));
+}
+
 TEST_F(SerialLayer, RefusedOpensTouchNothing) {
   EXPECT_EQ(serial_open(std::string(kMaxPortNameLength + 1, 'a').c_str(), kBaud), kSerialOpenFailed);
   EXPECT_TRUE(line.serial.opened_path.empty()) << "a long name is refused, never cut";

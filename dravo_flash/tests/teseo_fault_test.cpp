@@ -66,6 +66,8 @@ const teseo_fault_case kTeseoFaults[] = {
      {R"(\[ERROR\] ACK time out 3000 ms)", kSendFailed}, -1},
     {"the CRC check refused", "sta8100", {"wrong@crc"}, {}, "HX8TAI", {},
      {R"(\[INFO\]  Checking CRC\.\.\.)", kNotCC, kSendFailed}, -1},
+    {"the CRC verdict in the same write as the last chunk's answer", "sta8100", {"ack-verdict@crc"}, {}, "HX8TAI", {},
+     {R"(\[INFO\]  Checking CRC\.\.\.)"}, 0},
     // The STA8100 flash areas on the boot frames.
     {"an area module never powered up", "sta8100", {}, kNeverPowered, "HX8TAQ", kGnssArea,
      {R"(\[INFO\] Please power up the module within 10s\.)", R"(\[ERROR\] SYNC time out 10000 ms)", kSyncFailed}, -1},
@@ -122,6 +124,8 @@ const teseo_fault_case kTeseoFaults[] = {
     {"a piece refused", "sta9100", {"wrong@piece#2"}, {}, "HX8TAB", {}, {kNotCC, kFirmwareFailed9100}, -1},
     {"the STA9100 CRC check refused", "sta9100", {"wrong@crc"}, {}, "HX8TAB", {},
      {R"(\[INFO\]  Checking CRC\.\.\.)", kNotCC, kFirmwareFailed9100}, -1},
+    {"the STA9100 CRC verdict in the same write as the last piece's answer", "sta9100", {"ack-verdict@crc"}, {},
+     "HX8TAB", {}, {R"(\[INFO\]  Checking CRC\.\.\.)"}, 0},
 };
 
 class TeseoFault : public ::testing::TestWithParam<teseo_fault_case> {};

@@ -25,7 +25,7 @@ class teseo_session {
  public:
   explicit teseo_session(const teseo_module& module) {
     std::vector<std::string> options = {"--chip", module.chip, "--flash", folder_.path("flash.bin"),
-                                        "--bootloader", kSta9100Bootloader, "--time-limit", "300"};
+                                        "--bootloader", kSta9100Bootloader, "--time-limit", kDeviceTimeLimitSeconds};
     if (module.paced) options.push_back("--pace");
     options.insert(options.end(), module.options.begin(), module.options.end());
     for (const std::string& fault : module.faults) options.insert(options.end(), {"--fault", fault});

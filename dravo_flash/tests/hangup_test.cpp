@@ -1,0 +1,75 @@
+// A module unplugged during a download (the simulator closes its side of the line): the flasher ends at once
+// with the failed step's lines and FAIL, long before that step's time-out would have ended it.
+#include "flash_checks.h"
+#include "flash_device.h"
+#include "flash_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+
+namespace {
+
+using namespace flash_test;
+
+struct hangup_case {
+  const char* legend;
+  std::vector<std::string> module;     // the simulator's options for the module (--chip)
+  std::vector<std::string> arguments;  // the flasher's: PORT and IMAGE stand for the test's own
+  const char* fault;
+  int step_timeout_ms;                 // how long the failed step waits for an answer on a line still there
+  std::vector<std::string> lines;      // patterns of the flasher's lines after the time stamp, in this order
+  friend void PrintTo(const hangup_case& row, std::ostream* out) { *out << row.legend; }
+};
+
+constexpr std::size_t kHangupImageSize = 20000;
+const std::vector<std::string> kSta8100 = {"--chip", "sta8100"};
+
+const hangup_case kHangups[] = {
+    {"the evaluation board during the blocks", {}, {"-m", "HXEVB00", "-p", "PORT", "-f", "IMAGE", "-b", "921600"},
+     "vanish@block#2", 60000, {R"(\[ERROR\] Send bin failed,err: 0x404$)"}},
+    {"the KT5030 boot ROM before its answer", {}, {"-m", "HX1T03", "-p", "PORT", "-L", "IMAGE", "-f", "IMAGE", "-t", "DL"},
+     "vanish@rom", 20000, {R"(\[ERROR\] Sync the serial failed,err: 0x400$)"}},
+    {"an STA8100 during the chunks", kSta8100,
+     {"-m", "HX8TAJ", "-p", "PORT", "-f", "IMAGE", "-b", "115200", "-t", "recovery"}, "vanish@chunk#2", 100000,
+     {R"(\[ERROR\] ACK time out 100000 ms$)", R"(\[ERROR\] Send the firmware package failed, upgrade failed\.$)"}},
+    {"an STA8100 flash area during the blocks", kSta8100,
+     {"-m", "HX8TAQ", "-p", "PORT", "-f", "IMAGE", "-b", "115200", "-c", "gnss"}, "vanish@block#2", 10000,
+     {R"(\[ERROR\] ACK time out 10000 ms$)", R"(\[ERROR\] Send firmware failed\.Upgrade failed\.$)"}},
+    {"the STA8100's companion controller during the writes", kSta8100,
+     {"-m", "HX8TAA", "-p", "PORT", "-f", "IMAGE", "-b", "115200", "-c", "app", "-t", "boot"}, "vanish@data#2", 60000,
+     {R"(\[ERROR\] timeout\.$)", R"(\[ERROR\] Sync module failed\.Upgrade failed\.$)"}},
+};
+
+double monotonic_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+class Hangup : public ::testing::TestWithParam<hangup_case> {};
+
+TEST_P(Hangup, EndsTheRunAtOnce) {
+  const hangup_case& row = GetParam();
+  scratch_folder folder;
+  std::vector<std::string> options = {"--flash", folder.path("flash.bin"), "--time-limit", kDeviceTimeLimitSeconds,
+                                      "--pace", "--fault", row.fault};
+  options.insert(options.end(), row.module.begin(), row.module.end());
+  flash_device device(options);
+  ASSERT_FALSE(device.port().empty()) << device.diagnostics();
+  const std::map<std::string, std::string> stand_ins = {{"PORT", device.port()},
+                                                        {"IMAGE", folder.write("image.bin", image_bytes(kHangupImageSize))}};
+  const run_result run = run_flash(FLASH_PROGRAM, with_stand_ins(row.arguments, stand_ins));
+  const double ended = monotonic_seconds();
+  expect_failure(run, row.lines, -1);
+  // The simulator's line may still be on its way to the test.
+  ASSERT_TRUE(device.wait_for("vanished", kFlashRunLimitMs)) << row.legend << ": the module never went";
+  double vanished = 0;
+  for (const auto& event : device.timed_events()) {
+    if (event.second == "vanished") vanished = event.first;
+  }
+  EXPECT_LT((ended - vanished) * 1000, row.step_timeout_ms) << row.legend << ": the flasher waited for the gone module";
+}
+
+INSTANTIATE_TEST_SUITE_P(Unplugged, Hangup, ::testing::ValuesIn(kHangups));
+
+}  // namespace
