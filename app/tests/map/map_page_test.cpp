@@ -54,6 +54,24 @@ class OnlineMapPage : public ::testing::Test {
                                            "document.getElementById('notice').textContent : ''"))
         .toString();
   }
+  // Whether the grid has labels on both axes and none lies under what the page lays over the map: its notice, its
+  // controls and the map library's zoom buttons.
+  bool labelsClear() const {
+    return evaluate(view(), QStringLiteral(R"((function () {
+      var labels = track.state().labels;
+      var covers = Array.from(document.querySelectorAll('#notice, #controls, .olControlZoom'))
+          .map(function (element) { return element.getBoundingClientRect(); })
+          .filter(function (box) { return box.width > 0 && box.height > 0; });
+      function clear(label) {
+        return covers.every(function (c) {
+          return label.right <= c.left || c.right <= label.left || label.bottom <= c.top || c.bottom <= label.top;
+        });
+      }
+      return labels.some(function (l) { return l.axis === 'lon'; }) && labels.some(function (l) { return l.axis === 'lat'; }) &&
+             labels.every(clear);
+    })())"))
+        .toBool();
+  }
   QList<PageRequest> remoteRequests() const {
     QList<PageRequest> remote;
     for (const PageRequest& request : requests.requests()) {
@@ -91,6 +109,12 @@ TEST_F(OnlineMapPage, WithoutTilesTheStreetMapShowsTheTrackOnAGridAndLoadsNoRemo
   EXPECT_NEAR(state.longitude, kStartLongitude + (kTrackPoints - 1) * kStepDegrees, 1e-9);
   EXPECT_NEAR(state.latitude, kStartLatitude + (kTrackPoints - 1) * kStepDegrees, 1e-9);
   QTest::qWait(200);  // the centring follows on the next frame
+  EXPECT_TRUE(labelsClear());
+  // Tiles that failed are not drawn.
+  EXPECT_TRUE(evaluate(view(), QStringLiteral("var failed = document.querySelectorAll('img.olImageLoadError'); "
+                                              "failed.length > 0 && Array.from(failed).every(function (tile) { "
+                                              "return getComputedStyle(tile).display === 'none'; })"))
+                  .toBool());
   EXPECT_TRUE(saveScreen(map.get(), QStringLiteral("online_map_offline_track")));
 
   map->removeOverlay();
@@ -115,6 +139,7 @@ TEST_F(OnlineMapPage, WithoutTheServiceScriptTheTianDiTuPageShowsTheTrackOnAGrid
   EXPECT_EQ(remote.first().type, QWebEngineUrlRequestInfo::ResourceTypeScript);
   addTrack();
   EXPECT_TRUE(trackShown(kTrackPoints));
+  EXPECT_TRUE(waitUntil([&] { return labelsClear(); }, kPageMs));
   EXPECT_TRUE(saveScreen(map.get(), QStringLiteral("online_map_tianditu_offline_track")));
   map->removeOverlay();
   EXPECT_TRUE(trackShown(0));
