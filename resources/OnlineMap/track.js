@@ -71,13 +71,16 @@ var Track = (function () {
       }
       return null;
     }
+    // A label that would run into one already drawn (lines close together in a small view) is left out.
     function drawLabel(text, box, axis, areas, away, v) {
       box = clearOf(box, areas, away, v);
       if (!box) return;
-      context.fillText(text, box.left, box.bottom);
       var origin = canvas.getBoundingClientRect();
-      labels.push({axis: axis, left: box.left + origin.left, top: box.top + origin.top, right: box.right + origin.left,
-                   bottom: box.bottom + origin.top});
+      var placed = {axis: axis, left: box.left + origin.left, top: box.top + origin.top, right: box.right + origin.left,
+                    bottom: box.bottom + origin.top};
+      if (labels.some(function (label) { return overlaps(label, placed); })) return;
+      context.fillText(text, box.left, box.bottom);
+      labels.push(placed);
     }
     // Longitude labels go up above a cover, latitude labels right of it.
     function above(box, cover) {
