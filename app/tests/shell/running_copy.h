@@ -81,8 +81,11 @@ class RunningCopy {
   }
   // What it wrote to standard output and standard error so far.
   QByteArray written() { return output.seek(0) ? output.readAll() : QByteArray(); }
-  // Whether it has not ended yet.
-  bool running() const { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
+  // Whether it has not ended yet; an ended copy is left to `waitExit` with its status.
+  bool running() const {
+    siginfo_t info{};
+    return pid > 0 && ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+  }
   // Its wait status, or -1 when it did not end in time (it is then killed).
   int waitExit();
 
