@@ -1,6 +1,8 @@
 // Start-up of the real program, from the process start to the program log's creation, which follows the
-// main window's show. Runs a copy in a folder of its own on the offscreen platform and closes it after
-// each start by a termination request; only the way up is timed.
+// main window's show. Runs a copy in a folder of its own and closes it after each start by a termination
+// request; only the way up is timed. Once on the offscreen platform, and once on an X server as a user's screen
+// (a virtual one of the benchmark's own, 1920 x 1080 at 96 dpi), where the start also loads the X platform's
+// libraries and talks to the server.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -12,11 +14,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "virtual_display.h"
+
 namespace {
 
 constexpr int kStartTimeoutMs = 30000;
 constexpr int kExitTimeoutMs = 30000;
 constexpr unsigned long kPollUs = 500;
+constexpr int kScreenWidth = 1920, kScreenHeight = 1080, kDotsPerInch = 96;
 
 // The copy's own program log. Its number counts the copies running on the whole machine, so it is whichever
 // "DRAVO(n).log" appears in the copy's own folder.
@@ -33,12 +38,13 @@ QString copyProgram(const QDir& target) {
   return target.filePath(program.fileName());
 }
 
-void BM_StartToShownWindow(benchmark::State& state) {
+// Starts with `platform`'s variables over the benchmark's own environment.
+void measureStarts(benchmark::State& state, const QProcessEnvironment& platform) {
   QTemporaryDir folder;
   const QDir programFolder(folder.path());
   const QString program = copyProgram(programFolder);
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert(platform);
 
   for (auto _ : state) {
     QProcess copy;
@@ -64,6 +70,29 @@ void BM_StartToShownWindow(benchmark::State& state) {
     for (const QString& log : logs) QFile::remove(programFolder.filePath("logFile/" + log));
   }
 }
+
+void BM_StartToShownWindow(benchmark::State& state) {
+  QProcessEnvironment offscreen;
+  offscreen.insert("QT_QPA_PLATFORM", "offscreen");
+  measureStarts(state, offscreen);
+}
 BENCHMARK(BM_StartToShownWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_StartToShownWindowOnX(benchmark::State& state) {
+  if (!dv::test::VirtualDisplay::installed()) {
+    state.SkipWithError("no virtual X server (Xvfb) installed");
+    return;
+  }
+  const dv::test::VirtualDisplay display(QSize(kScreenWidth, kScreenHeight), kDotsPerInch);
+  if (display.name().isEmpty()) {
+    state.SkipWithError("the virtual X server did not start");
+    return;
+  }
+  QProcessEnvironment screen;
+  screen.insert("QT_QPA_PLATFORM", "xcb");
+  screen.insert("DISPLAY", display.name());
+  measureStarts(state, screen);
+}
+BENCHMARK(BM_StartToShownWindowOnX)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -235,6 +235,8 @@ class MainWindow : public QMainWindow {
   void restoreBuiltInLayout(const QString& group);
   void checkScreens();
   void applyLayout(int layout);
+  // Layout 1 at the first start on a screen; `firstStartKey` records it once it has been shown.
+  void applyFirstLayout(const QString& firstStartKey);
   void wireViewMenu();
   // Range controls hidden and charts restarted on views 21, 22 and 23.
   void resetImuViews();

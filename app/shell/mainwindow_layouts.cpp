@@ -137,9 +137,17 @@ void MainWindow::checkScreens() {
   }
   const QString firstStartKey = firstStartKeyFor(screen);
   if (!firstStartKey.isEmpty() && !settings.value(firstStartKey, false).toBool()) {
-    settings.setValue(firstStartKey, true);
-    QTimer::singleShot(kFirstLayoutMs, this, &MainWindow::on_actionUser_Layout_triggered);
+    QTimer::singleShot(kFirstLayoutMs, this, [this, firstStartKey] { applyFirstLayout(firstStartKey); });
   }
+}
+
+// The layout counts as applied once it has been shown: a start that ends before then applies it again at the
+// next start. Showing the views (the map's among them) happens now; their painting is queued before the record.
+void MainWindow::applyFirstLayout(const QString& firstStartKey) {
+  on_actionUser_Layout_triggered();
+  QTimer::singleShot(0, this, [firstStartKey] {
+    QSettings(dv_global::instance()->configPath(), QSettings::IniFormat).setValue(firstStartKey, true);
+  });
 }
 
 void MainWindow::applyLayout(int layout) {

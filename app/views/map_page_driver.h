@@ -26,6 +26,8 @@ void setMapPageDriverFactory(MapPageDriverFactory factory);
 std::unique_ptr<MapPageDriver> makeMapPageDriver();
 // A driver whose widget stays blank and whose loads and scripts go nowhere.
 std::unique_ptr<MapPageDriver> makeBlankMapPageDriver();
+// The same with a one-line notice in place of the page.
+std::unique_ptr<MapPageDriver> makeNoticeMapPageDriver(const QString& notice);
 // A driver that makes its page with `make` when its widget is first shown, and hands it then the last load and
 // the scripts sent since; until then nothing of the page exists.
 std::unique_ptr<MapPageDriver> makeMapPageDriverWhenShown(MapPageDriverFactory make);

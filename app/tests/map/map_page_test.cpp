@@ -13,6 +13,7 @@ namespace dv::test {
 namespace {
 
 constexpr int kViewWidth = 600, kViewHeight = 310;
+constexpr int kLayoutOneWidth = 487, kLayoutOneHeight = 360;  // the map's size in Layout 1 on the common screen
 constexpr int kTrackPoints = 40;
 constexpr double kStartLongitude = 117.1152, kStartLatitude = 31.822213;
 constexpr double kStepDegrees = 0.0001;
@@ -54,10 +55,30 @@ class OnlineMapPage : public ::testing::Test {
                                            "document.getElementById('notice').textContent : ''"))
         .toString();
   }
+  // Whether the grid has labels on both axes, none lies under what the page lays over the map (its notice, its
+  // controls, the map library's zoom buttons) and none runs into another.
+  bool labelsClear() const {
+    return evaluate(view(), QStringLiteral(R"((function () {
+      var labels = track.state().labels;
+      var covers = Array.from(document.querySelectorAll('#notice, #controls, .olControlZoom'))
+          .map(function (element) { return element.getBoundingClientRect(); })
+          .filter(function (box) { return box.width > 0 && box.height > 0; });
+      function apart(a, b) { return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top; }
+      function clear(label, i) {
+        return covers.every(function (c) { return apart(label, c); }) &&
+               labels.every(function (other, j) { return i === j || apart(label, other); });
+      }
+      return labels.some(function (l) { return l.axis === 'lon'; }) && labels.some(function (l) { return l.axis === 'lat'; }) &&
+             labels.every(clear);
+    })())"))
+        .toBool();
+  }
+  // Those of the page shown: a page of an earlier test may still be asking for tiles as it goes.
   QList<PageRequest> remoteRequests() const {
     QList<PageRequest> remote;
     for (const PageRequest& request : requests.requests()) {
-      if (request.url.scheme() != QLatin1String("qrc") && request.url.scheme() != QLatin1String("file")) {
+      if (request.page == view()->url() && request.url.scheme() != QLatin1String("qrc") &&
+          request.url.scheme() != QLatin1String("file")) {
         remote << request;
       }
     }
@@ -91,7 +112,21 @@ TEST_F(OnlineMapPage, WithoutTilesTheStreetMapShowsTheTrackOnAGridAndLoadsNoRemo
   EXPECT_NEAR(state.longitude, kStartLongitude + (kTrackPoints - 1) * kStepDegrees, 1e-9);
   EXPECT_NEAR(state.latitude, kStartLatitude + (kTrackPoints - 1) * kStepDegrees, 1e-9);
   QTest::qWait(200);  // the centring follows on the next frame
+  EXPECT_TRUE(labelsClear());
+  // Tiles that failed are not drawn.
+  EXPECT_TRUE(evaluate(view(), QStringLiteral("var failed = document.querySelectorAll('img.olImageLoadError'); "
+                                              "failed.length > 0 && Array.from(failed).every(function (tile) { "
+                                              "return getComputedStyle(tile).display === 'none'; })"))
+                  .toBool());
   EXPECT_TRUE(saveScreen(map.get(), QStringLiteral("online_map_offline_track")));
+  // In the smaller view of Layout 1 the grid's lines lie closer together than its labels are long.
+  const double redraws = evaluate(view(), QStringLiteral("track.state().redraws")).toDouble();
+  map->resize(kLayoutOneWidth, kLayoutOneHeight);
+  EXPECT_TRUE(waitUntil(
+      [&] { return evaluate(view(), QStringLiteral("track.state().redraws")).toDouble() > redraws && labelsClear(); },
+      kPageMs));
+  QTest::qWait(200);  // the view shows the page's new frame a little later
+  EXPECT_TRUE(saveScreen(map.get(), QStringLiteral("online_map_offline_track_layout_1")));
 
   map->removeOverlay();
   EXPECT_TRUE(trackShown(0));
@@ -115,6 +150,7 @@ TEST_F(OnlineMapPage, WithoutTheServiceScriptTheTianDiTuPageShowsTheTrackOnAGrid
   EXPECT_EQ(remote.first().type, QWebEngineUrlRequestInfo::ResourceTypeScript);
   addTrack();
   EXPECT_TRUE(trackShown(kTrackPoints));
+  EXPECT_TRUE(waitUntil([&] { return labelsClear(); }, kPageMs));
   EXPECT_TRUE(saveScreen(map.get(), QStringLiteral("online_map_tianditu_offline_track")));
   map->removeOverlay();
   EXPECT_TRUE(trackShown(0));

@@ -26,6 +26,7 @@ constexpr int kScriptMs = 20000;
 struct PageRequest {
   QUrl url;
   QWebEngineUrlRequestInfo::ResourceType type;
+  QUrl page;  // of the page that asked
 };
 
 class RequestList : public QWebEngineUrlRequestInterceptor {
@@ -34,7 +35,7 @@ class RequestList : public QWebEngineUrlRequestInterceptor {
   void interceptRequest(QWebEngineUrlRequestInfo& info) override {
     const QUrl url = info.requestUrl();
     QMutexLocker lock(&mutex);
-    seen.append({url, info.resourceType()});
+    seen.append({url, info.resourceType(), info.firstPartyUrl()});
     if (url.scheme() == QLatin1String("qrc") || url.scheme() == QLatin1String("file") ||
         url.scheme() == QLatin1String("data")) {
       return;

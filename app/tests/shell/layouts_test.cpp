@@ -20,6 +20,7 @@
 #include "dv_global.h"
 #include "mainwindow.h"
 #include "map_page_driver.h"
+#include "pseudo_terminal.h"
 #include "screen_layouts.h"
 #include "screens.h"
 #include "startup.h"
@@ -178,9 +179,8 @@ TEST_F(LayoutTest, ThePredefinedLayoutsRestoreTheFilesRectangles) {
                             screenScalePercent(screen->logicalDotsPerInch())};
   if (layoutGroupFor(config, 1).isEmpty()) GTEST_SKIP() << "no supported screen";
   open();
-  // The first start on this screen applies Layout 1 once.
-  QTest::qWait(300);
-  EXPECT_TRUE(this->config().value(firstStartKeyFor(config)).toBool());
+  // The first start on this screen applies Layout 1 once, and records it once it has been shown.
+  EXPECT_TRUE(dv::test::waitUntil([&] { return this->config().value(firstStartKeyFor(config)).toBool(); }));
   const QSettings file(QString::fromLatin1(kLayoutFile), QSettings::IniFormat);
   const auto matchesGroup = [&](const QString& group) {
     QStringList expected;
@@ -219,6 +219,32 @@ TEST_F(LayoutTest, ThePredefinedLayoutsRestoreTheFilesRectangles) {
   EXPECT_TRUE(matchesGroup(QString::fromLatin1(kAnalysisLayoutGroup)));
   emit dialog->sigDefaultMode(true);
   EXPECT_EQ(visibleTitles(), before);
+}
+
+// Run by the build under a virtual X server of each supported size and font resolution. Layout 1 shows the map,
+// whose web engine may end the program as the page is made: until the views have been shown, nothing records
+// the layout as applied, so a start that ends there applies it again.
+TEST_F(LayoutTest, TheFirstStartRecordsLayoutOneOnlyOnceItHasBeenShown) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const ScreenConfig config{screen->geometry().width(), screen->geometry().height(),
+                            screenScalePercent(screen->logicalDotsPerInch())};
+  if (layoutGroupFor(config, 1).isEmpty()) GTEST_SKIP() << "no supported screen";
+  const QString key = firstStartKeyFor(config);
+  int pagesMade = 0;
+  bool recordedAsThePageWasMade = false;
+  setMapPageDriverFactory([&] {
+    return makeMapPageDriverWhenShown([&] {
+      ++pagesMade;
+      recordedAsThePageWasMade = this->config().value(key).toBool();
+      return makeBlankMapPageDriver();
+    });
+  });
+  open();
+  EXPECT_FALSE(this->config().contains(key));
+  ASSERT_TRUE(dv::test::waitUntil([&] { return this->config().value(key).toBool(); }));
+  EXPECT_EQ(pagesMade, 1);
+  EXPECT_FALSE(recordedAsThePageWasMade);
+  EXPECT_TRUE(subWindowOf("Online Map")->isVisible());
 }
 
 TEST_F(LayoutTest, TheRecordingScreenHidesTheViewsAndBringsBackExactlyTheVisibleOnes) {
