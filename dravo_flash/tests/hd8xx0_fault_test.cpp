@@ -1,6 +1,7 @@
 // HD8xx0 runs that must fail, or get through where the protocol allows it: a module that misbehaves, one way
-// per row (the flasher on its fast clock, so every time-out ends sooner), then command lines and packages that
-// the flasher refuses before it writes anything to the module.
+// per row, then command lines and packages that the flasher refuses before it writes anything to the module. The
+// rows run the shipped program: no time-out they wait out is longer than 3 s, and the fast clock would await
+// their modules' answers 300 ms.
 #include "flash_checks.h"
 #include "hd_session.h"
 
@@ -87,7 +88,7 @@ TEST_P(HdFault, EndsWithItsLine) {
   ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
   const auto image = image_bytes(kFaultImageSize);
   const run_result run =
-      session.run(FLASH_FAST_PROGRAM, session.arguments(row.model, row.mode, session.package("p.cyfm", image)));
+      session.run(FLASH_PROGRAM, session.arguments(row.model, row.mode, session.package("p.cyfm", image)));
   ASSERT_TRUE(run.finished) << row.legend << ": the flasher hung\n" << run.out;
   EXPECT_EQ(run.status, 0);
   std::vector<std::string> lines;
@@ -110,7 +111,7 @@ TEST(HdFault, MasterFailureLeavesTheSlavePackageAlone) {
   ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
   const std::string master = session.package("m.cyfm", all_user_content(image_bytes(2000)));
   const std::string slave = session.package("s.cyfm", image_bytes(2000));
-  const run_result run = session.run(FLASH_FAST_PROGRAM, session.arguments("HX13TAA", "all_user", master, slave));
+  const run_result run = session.run(FLASH_PROGRAM, session.arguments("HX13TAA", "all_user", master, slave));
   ASSERT_TRUE(run.finished) << run.out;
   expect_events_in_order(lines_of(run.out), {std::string(kTimePrefix) + R"(\[ERROR\] Unknow error\.)",
                                              std::string(kTimePrefix) + R"(\[FAIL\] dravo_flash upgrade fail,ret:\[-1\])"});

@@ -1,7 +1,10 @@
 // Teseo runs that must fail, or get through where the protocol allows it: a module that misbehaves, one way
-// per row (the flasher on its fast clock, the line unpaced: a line paced on the system's clock would look ten
-// times slower to it), then command lines the flasher refuses before it writes anything to the module.
+// per row (the line unpaced, since a line paced on the system's clock would look ten times slower to the fast
+// clock), then command lines the flasher refuses before it writes anything to the module. Only rows whose long
+// time-out comes before any answer, or after the controller's first, awaited 6 s on the fast clock, run on it:
+// that clock awaits a sync 0.5 s and most answers 50 to 300 ms.
 #include "flash_checks.h"
+#include "flash_programs.h"
 #include "teseo_session.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@ struct teseo_fault_case {
   std::vector<std::string> options;
   std::vector<std::string> lines;  // patterns of the flasher's lines after the time stamp, in this order
   int result;                      // 0: the download succeeds
+  flasher_build build;
   friend void PrintTo(const teseo_fault_case& row, std::ostream* out) { *out << row.legend; }
 };
 
@@ -40,92 +44,101 @@ const std::string kFirmwareFailed9100 = R"(\[ERROR\] Send Firmware failed\.Upgra
 const teseo_fault_case kTeseoFaults[] = {
     // The flasher.
     {"other NMEA sentences only", "sta8100", {"other@command"}, {}, "HX8TAI", kNormal,
-     {R"(\[ERROR\] Send upgrade command failed\.Upgrade failed\.)"}, -1},
+     {R"(\[ERROR\] Send upgrade command failed\.Upgrade failed\.)"}, -1, kShipped},
     {"the module's refusal sentence", "sta8089", {"error@command"}, {}, "HX14TDRAA", kNormal,
      {R"(\[ERROR\] An error occurs at the module end\.)", R"(\[ERROR\] Send upgrade command failed\.Upgrade failed\.)"},
-     -1},
+     -1, kShipped},
     {"STA8089 never powered up", "sta8089", {}, kNeverPowered, "HX14TDRAA", {"-t", "recovery"},
-     {R"(\[INFO\] Please power up the module within 5s\.)", R"(\[ERROR\] SYNC time out 5000 ms)", kSyncFailed}, -1},
+     {R"(\[INFO\] Please power up the module within 5s\.)", R"(\[ERROR\] SYNC time out 5000 ms)", kSyncFailed},
+     -1, kFastClock},
     {"73 73 40 98 83 at every answer", "sta8100", {"doubled@tsync"}, {}, "HX8TAI", {},
-     {R"(\[ERROR\] SYNC time out 5000 ms)"}, -1},
+     {R"(\[ERROR\] SYNC time out 5000 ms)"}, -1, kShipped},
     {"73 73 40 98 83, then the answer alone", "sta8100", {"doubled@tsync#1"}, {}, "HX8TAI", {},
-     {R"(\[INFO\] Write options\.)"}, 0},
-    {"another byte than CC after A3", "sta8100", {"wrong@confirm"}, {}, "HX8TAI", {}, {kNotCC}, -1},
-    {"nothing after A3", "sta8100", {"silence@confirm"}, {}, "HX8TAI", {}, {R"(\[ERROR\] ACK time out 10000 ms)"}, -1},
+     {R"(\[INFO\] Write options\.)"}, 0, kShipped},
+    {"another byte than CC after A3", "sta8100", {"wrong@confirm"}, {}, "HX8TAI", {}, {kNotCC}, -1, kShipped},
+    {"nothing after A3", "sta8100", {"silence@confirm"}, {}, "HX8TAI", {}, {R"(\[ERROR\] ACK time out 10000 ms)"},
+     -1, kShipped},
     {"STA8100: no answer to the first two 0x4A", "sta8100", {"drop@hello#1-2"}, {}, "HX8TAI", {},
-     {R"(\[ERROR\] ACK time out 500 ms)", R"(\[ERROR\] ACK time out 500 ms)", R"(\[INFO\] Erase Code\.\.\.)"}, 0},
+     {R"(\[ERROR\] ACK time out 500 ms)", R"(\[ERROR\] ACK time out 500 ms)", R"(\[INFO\] Erase Code\.\.\.)"},
+     0, kShipped},
     {"STA8089: no answer to 0x4A", "sta8089", {"drop@hello"}, {}, "HX14TDRAA", {},
-     {R"(\[ERROR\] ACK time out 500 ms)", kOptionsFailed}, -1},
-    {"another byte than CC to 0x4A", "sta8100", {"wrong@hello"}, {}, "HX8TAI", {}, {kNotCC, kOptionsFailed}, -1},
+     {R"(\[ERROR\] ACK time out 500 ms)", kOptionsFailed}, -1, kShipped},
+    {"another byte than CC to 0x4A", "sta8100", {"wrong@hello"}, {}, "HX8TAI", {}, {kNotCC, kOptionsFailed},
+     -1, kShipped},
     {"a silent code erase", "sta8089", {"silence@code"}, {}, "HX14TDRAA", {},
-     {R"(\[INFO\] Erase Code\.\.\.)", R"(\[ERROR\] ACK time out 30000 ms)", kOptionsFailed}, -1},
+     {R"(\[INFO\] Erase Code\.\.\.)", R"(\[ERROR\] ACK time out 30000 ms)", kOptionsFailed}, -1, kShipped},
     {"another byte than CC after the NVM erase", "sta8100", {"wrong@nvm"}, {}, "HX8TAI", {},
-     {R"(\[INFO\] Erase NVM\.\.\.)", kNotCC, kOptionsFailed}, -1},
-    {"the second chunk refused", "sta8100", {"wrong@chunk#2"}, {}, "HX8TAI", {}, {kNotCC, kSendFailed}, -1},
+     {R"(\[INFO\] Erase NVM\.\.\.)", kNotCC, kOptionsFailed}, -1, kShipped},
+    {"the second chunk refused", "sta8100", {"wrong@chunk#2"}, {}, "HX8TAI", {}, {kNotCC, kSendFailed}, -1, kShipped},
     {"a silent chunk", "sta8089", {"silence@chunk"}, {}, "HX14TDRAA", {},
-     {R"(\[ERROR\] ACK time out 3000 ms)", kSendFailed}, -1},
+     {R"(\[ERROR\] ACK time out 3000 ms)", kSendFailed}, -1, kShipped},
     {"the CRC check refused", "sta8100", {"wrong@crc"}, {}, "HX8TAI", {},
-     {R"(\[INFO\]  Checking CRC\.\.\.)", kNotCC, kSendFailed}, -1},
+     {R"(\[INFO\]  Checking CRC\.\.\.)", kNotCC, kSendFailed}, -1, kShipped},
     {"the CRC verdict in the same write as the last chunk's answer", "sta8100", {"ack-verdict@crc"}, {}, "HX8TAI", {},
-     {R"(\[INFO\]  Checking CRC\.\.\.)"}, 0},
+     {R"(\[INFO\]  Checking CRC\.\.\.)"}, 0, kShipped},
     // The STA8100 flash areas on the boot frames.
     {"an area module never powered up", "sta8100", {}, kNeverPowered, "HX8TAQ", kGnssArea,
-     {R"(\[INFO\] Please power up the module within 10s\.)", R"(\[ERROR\] SYNC time out 10000 ms)", kSyncFailed}, -1},
+     {R"(\[INFO\] Please power up the module within 10s\.)", R"(\[ERROR\] SYNC time out 10000 ms)", kSyncFailed},
+     -1, kFastClock},
     {"4D 4D 3A FC AA at every answer", "sta8100", {"doubled@sync"}, {}, "HX8TAQ", kGnssArea,
-     {R"(\[ERROR\] SYNC time out 10000 ms)", kSyncFailed}, -1},
+     {R"(\[ERROR\] SYNC time out 10000 ms)", kSyncFailed}, -1, kFastClock},
     {"a reply of 13 bytes", "sta8100", {"short@address"}, {}, "HX8TAQ", kGnssArea,
-     {R"(\[ERROR\] Send firmware address failed\.Upgrade failed\.)"}, -1},
+     {R"(\[ERROR\] Send firmware address failed\.Upgrade failed\.)"}, -1, kShipped},
     {"a GNSS information error", "sta8100", {"status@info:19"}, {}, "HX8TAQ", kGnssArea,
      {R"(\[ERROR\] GNSS firmware information error\.)", R"(\[ERROR\] Send firmware information failed\.Upgrade failed\.)"},
-     -1},
+     -1, kShipped},
     {"an unknown start status", "sta8100", {"status@start:21"}, {}, "HX8TAQ", kGnssArea,
-     {R"(\[ERROR\] ACK not expected \[15\])", R"(\[ERROR\] Send upgrade command failed\.Upgrade failed\.)"}, -1},
+     {R"(\[ERROR\] ACK not expected \[15\])", R"(\[ERROR\] Send upgrade command failed\.Upgrade failed\.)"},
+     -1, kShipped},
     {"a flash write error", "sta8100", {"status@block#2:33"}, {}, "HX8TAQ", {"-c", "slave_app"},
-     {R"(\[ERROR\] APP firmware write to Flash error\.)", R"(\[ERROR\] Send firmware failed\.Upgrade failed\.)"}, -1},
+     {R"(\[ERROR\] APP firmware write to Flash error\.)", R"(\[ERROR\] Send firmware failed\.Upgrade failed\.)"},
+     -1, kShipped},
     {"a silent block", "sta8100", {"silence@block"}, {}, "HX8TAQ", kGnssArea,
-     {R"(\[ERROR\] ACK time out 10000 ms)", R"(\[ERROR\] Send firmware failed\.Upgrade failed\.)"}, -1},
+     {R"(\[ERROR\] ACK time out 10000 ms)", R"(\[ERROR\] Send firmware failed\.Upgrade failed\.)"}, -1, kShipped},
     // The companion controller's system bootloader.
-    {"a NACK to 0x7F", "sta8100", {"nack@mcusync"}, {}, "HX8TAA", kBootloader, {kNak, kSyncFailed}, -1},
+    {"a NACK to 0x7F", "sta8100", {"nack@mcusync"}, {}, "HX8TAA", kBootloader, {kNak, kSyncFailed}, -1, kShipped},
     {"another byte than ACK to 0x7F", "sta8100", {"wrong@mcusync"}, {}, "HX8TAA", kBootloader,
-     {kWrongResponse, kSyncFailed}, -1},
-    {"a NACK to Get", "sta8100", {"nack@get"}, {}, "HX8TAA", kBootloader, {kNak, kSyncFailed}, -1},
+     {kWrongResponse, kSyncFailed}, -1, kShipped},
+    {"a NACK to Get", "sta8100", {"nack@get"}, {}, "HX8TAA", kBootloader, {kNak, kSyncFailed}, -1, kShipped},
     {"another bootloader version", "sta8100", {"version@get"}, {}, "HX8TAA", kBootloader, {kWrongResponse, kSyncFailed},
-     -1},
+     -1, kShipped},
     {"no answer to Get", "sta8100", {"silence@get"}, {}, "HX8TAA", kBootloader, {R"(\[ERROR\] timeout\.)", kSyncFailed},
-     -1},
-    {"a NACK to Get ID", "sta8100", {"nack@getid"}, {}, "HX8TAA", kBootloader, {kNak, kSyncFailed}, -1},
-    {"another chip ID", "sta8100", {"wrong@getid"}, {}, "HX8TAA", kBootloader, {kWrongResponse, kSyncFailed}, -1},
-    {"a NACK to the read", "sta8100", {"nack@read"}, {}, "HX8TAA", kBootloader, {kNak, kSyncFailed}, -1},
+     -1, kFastClock},
+    {"a NACK to Get ID", "sta8100", {"nack@getid"}, {}, "HX8TAA", kBootloader, {kNak, kSyncFailed}, -1, kShipped},
+    {"another chip ID", "sta8100", {"wrong@getid"}, {}, "HX8TAA", kBootloader, {kWrongResponse, kSyncFailed},
+     -1, kShipped},
+    {"a NACK to the read", "sta8100", {"nack@read"}, {}, "HX8TAA", kBootloader, {kNak, kSyncFailed}, -1, kShipped},
     {"a NACK to Write Unprotect", "sta8100", {"nack@unprotect"}, {"--written"}, "HX8TAA", kBootloader,
-     {R"(\[INFO\] Write Unprotect\.\.\.)", kNak, kSyncFailed}, -1},
+     {R"(\[INFO\] Write Unprotect\.\.\.)", kNak, kSyncFailed}, -1, kShipped},
     {"a NACK to the erase", "sta8100", {"nack@erase"}, {"--written"}, "HX8TAA", kBootloader,
-     {R"(\[INFO\] Extended Erase Memory\.\.\.)", kNak, kSyncFailed}, -1},
+     {R"(\[INFO\] Extended Erase Memory\.\.\.)", kNak, kSyncFailed}, -1, kShipped},
     {"a NACK to Write Memory", "sta8100", {"nack@write#2"}, {}, "HX8TAA", kBootloader,
-     {R"(\[INFO\] Write Memory\.\.\.)", kNak, kSyncFailed}, -1},
-    {"a NACK to the address", "sta8100", {"nack@address"}, {}, "HX8TAA", kBootloader, {kNak, kSyncFailed}, -1},
+     {R"(\[INFO\] Write Memory\.\.\.)", kNak, kSyncFailed}, -1, kShipped},
+    {"a NACK to the address", "sta8100", {"nack@address"}, {}, "HX8TAA", kBootloader, {kNak, kSyncFailed},
+     -1, kShipped},
     {"another byte than ACK to the data", "sta8100", {"wrong@data#3"}, {}, "HX8TAA", kBootloader,
-     {kWrongResponse, kSyncFailed}, -1},
+     {kWrongResponse, kSyncFailed}, -1, kShipped},
     // The STA9100.
-    {"':T;' 0xA6 at every attempt", "sta9100", {"semicolon@romsync"}, {}, "HX8TAB", {}, {kSyncFailed}, -1},
+    {"':T;' 0xA6 at every attempt", "sta9100", {"semicolon@romsync"}, {}, "HX8TAB", {}, {kSyncFailed}, -1, kShipped},
     {"the answer split across reads", "sta9100", {"split@romsync"}, {}, "HX8TAB", {},
-     {R"(\[INFO\] Check baudrate\.\.\.)"}, 0},
+     {R"(\[INFO\] Check baudrate\.\.\.)"}, 0, kShipped},
     {"another byte than CC to 0x71", "sta9100", {"wrong@check"}, {}, "HX8TAB", {},
-     {kNotCC, R"(\[ERROR\] Change Baud Rate failed\.Upgrade failed\.)"}, -1},
+     {kNotCC, R"(\[ERROR\] Change Baud Rate failed\.Upgrade failed\.)"}, -1, kShipped},
     {"another byte than CC to the preamble", "sta9100", {"wrong@preamble"}, {}, "HX8TAB", {},
-     {kNotCC, R"(\[ERROR\] Send Bootloader failed\.Upgrade failed\.)"}, -1},
+     {kNotCC, R"(\[ERROR\] Send Bootloader failed\.Upgrade failed\.)"}, -1, kShipped},
     {"silence once the bootloader is sent", "sta9100", {"silence@bootloader"}, {}, "HX8TAB", {},
      {R"( \[WARN\] STA9100 bootloader image is a placeholder)", R"(\[ERROR\] ACK time out 1000 ms)",
       R"(\[ERROR\] Send Bootloader failed\.Upgrade failed\.)"},
-     -1},
+     -1, kShipped},
     {"another byte than CC to the binary info", "sta9100", {"wrong@info"}, {}, "HX8TAB", {}, {kNotCC, kFirmwareFailed9100},
-     -1},
+     -1, kShipped},
     {"another byte than CC after the erase", "sta9100", {"wrong@erase"}, {}, "HX8TAB", {},
-     {R"(\[INFO\] Erasing program area\.\.\.)", kNotCC, kFirmwareFailed9100}, -1},
-    {"a piece refused", "sta9100", {"wrong@piece#2"}, {}, "HX8TAB", {}, {kNotCC, kFirmwareFailed9100}, -1},
+     {R"(\[INFO\] Erasing program area\.\.\.)", kNotCC, kFirmwareFailed9100}, -1, kShipped},
+    {"a piece refused", "sta9100", {"wrong@piece#2"}, {}, "HX8TAB", {}, {kNotCC, kFirmwareFailed9100}, -1, kShipped},
     {"the STA9100 CRC check refused", "sta9100", {"wrong@crc"}, {}, "HX8TAB", {},
-     {R"(\[INFO\]  Checking CRC\.\.\.)", kNotCC, kFirmwareFailed9100}, -1},
+     {R"(\[INFO\]  Checking CRC\.\.\.)", kNotCC, kFirmwareFailed9100}, -1, kShipped},
     {"the STA9100 CRC verdict in the same write as the last piece's answer", "sta9100", {"ack-verdict@crc"}, {},
-     "HX8TAB", {}, {R"(\[INFO\]  Checking CRC\.\.\.)"}, 0},
+     "HX8TAB", {}, {R"(\[INFO\]  Checking CRC\.\.\.)"}, 0, kShipped},
 };
 
 class TeseoFault : public ::testing::TestWithParam<teseo_fault_case> {};
@@ -135,7 +148,8 @@ TEST_P(TeseoFault, EndsWithItsLine) {
   teseo_session session({row.chip, row.faults, false, row.sim_options});
   ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
   const auto image = image_bytes(kTeseoImageSize);
-  const run_result run = run_flash(FLASH_FAST_PROGRAM, session.arguments(row.model, session.image(image), row.options));
+  const run_result run =
+      run_flash(flasher_program(row.build), session.arguments(row.model, session.image(image), row.options));
   if (row.result != 0) {
     expect_failure(run, row.lines, row.result);
     return;
