@@ -19,6 +19,7 @@
 #include "connection_fixture.h"
 #include "database/qnmeaapisender.h"
 #include "fake_lines.h"
+#include "layout_one.h"
 #include "nmea_sentence.hpp"
 #include "private_data.h"
 #include "message_record.h"
@@ -29,6 +30,7 @@
 #include "sim_receiver.h"
 #include "sim_static_rtcm.h"
 #include "status_bar_set.h"
+#include "streaming_module.h"
 #include "wait_for.h"
 
 namespace {
@@ -69,6 +71,16 @@ QList<int> sizes(const QList<ShownChunk>& chunks, const char* direction) {
   QList<int> found;
   for (const ShownChunk& chunk : serial(chunks, direction)) found << chunk.size;
   return found;
+}
+
+// Whether the log at `path` reaches `size` bytes: the loggers are flushed until it does, as long as it grows.
+bool logReaches(const QString& path, int size) {
+  return waitForSteps(
+      [&] {
+        spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
+        return fileContent(path).size() >= size;
+      },
+      [&] { return fileContent(path).size(); });
 }
 
 // What the process writes to standard output while it lives. When the test stops before taking it, it goes
@@ -263,18 +275,10 @@ TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
   const QString nmeaLog = onlyFile("logFile", "NMEA_" + kModel + "-*.log");
   ASSERT_FALSE(rawLog.isEmpty());
   ASSERT_FALSE(nmeaLog.isEmpty());
-  // The last sentences may still be on their way: the loggers are flushed until the files are complete.
-  const auto logged = [](const QString& path, int size) {
-    return waitForSteps(
-        [&] {
-          spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
-          return fileContent(path).size() >= size;
-        },
-        [&] { return fileContent(path).size(); });
-  };
-  EXPECT_TRUE(logged(rawLog, played.size()));
+  // The last sentences may still be on their way.
+  EXPECT_TRUE(logReaches(rawLog, played.size()));
   EXPECT_TRUE(fileContent(rawLog) == played);
-  EXPECT_TRUE(logged(nmeaLog, sentences.size()));
+  EXPECT_TRUE(logReaches(nmeaLog, sentences.size()));
   EXPECT_TRUE(fileContent(nmeaLog) == sentences);
 
   // Replayed afterwards, a chunk reaches the console whole and the parser, but not that connection's logs.
@@ -374,14 +378,12 @@ TEST_F(ConnectionTest, ABusyMomentAtAHangUpLosesNoByteAndItsDropsGoToTheProgramL
       << fileContent(programLogPath(1)).toStdString();
 }
 
-// A flood through a receive ring far smaller than the GUI thread's busy stretches let fill: the receive thread
-// stops reading while the ring is full and the module waits, so the raw log still holds every byte sent.
+// A flood through a receive ring far smaller than the GUI thread's busy stretches let fill: what the full ring
+// cannot take waits in the port's reserve and follows through the ring, so the raw log holds every byte sent.
 TEST_F(ConnectionTest, AFloodThroughASmallReceiveRingReachesTheRawLogWhole) {
   constexpr std::size_t kSmallRing = 16 << 10;
   constexpr int kFloodBytes = 1 << 20;
   constexpr unsigned long kBusyMs = 20;
-  constexpr int kSendStep = 4096;
-  constexpr int kSendWaitMs = 100;
   PseudoTerminal module;
   openWindow(onePort(module.path));
   window->findChild<QUart*>()->limitReceiveRing(kSmallRing);
@@ -390,28 +392,79 @@ TEST_F(ConnectionTest, AFloodThroughASmallReceiveRingReachesTheRawLogWhole) {
   QByteArray sent;
   for (int line = 0; sent.size() < kFloodBytes; ++line) sent += "$GPTXT,01,01,02," + QByteArray::number(line) + "\r\n";
 
-  // The module writes as fast as the terminal takes it, without blocking, so that it can be stopped.
-  ::fcntl(module.module, F_SETFL, ::fcntl(module.module, F_GETFL) | O_NONBLOCK);
-  std::atomic<bool> stop{false};
-  std::thread sender([&] {
-    for (int at = 0; at < sent.size() && !stop;) {
-      pollfd room{module.module, POLLOUT, 0};
-      if (::poll(&room, 1, kSendWaitMs) <= 0) continue;
-      const ssize_t written = ::write(module.module, sent.constData() + at, std::min(kSendStep, sent.size() - at));
-      if (written > 0) at += static_cast<int>(written);
-    }
-  });
+  StreamingModule player(module.module, sent, StreamingModule::kUnpaced);
   const QString rawLog = onlyFile("logFile", kModel + "-*.log");
   const bool whole = waitUntil([&] {
     QThread::msleep(kBusyMs);  // the window is busy elsewhere while the ring fills
     spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
     return fileContent(rawLog).size() >= sent.size();
   }, 6 * kSlowMs);
-  stop = true;
-  sender.join();
+  player.stop();
   ASSERT_TRUE(whole) << fileContent(rawLog).size() << " of " << sent.size() << " bytes";
   EXPECT_TRUE(fileContent(rawLog) == sent);
 }
+
+// NMEA and RTCM 3 as a module streams them: the capture and the encoded observations, again and again, up to
+// `size` bytes.
+QByteArray nmeaAndRtcm(int size) {
+  const rtcm3_streams::Bytes rtcm =
+      sim_static_rtcm::gpsStream(sim_static_rtcm::weeksUntil(LUMO_timeget())).bytes();
+  const QByteArray play = SimReceiver::played(QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log")) +
+                          QByteArray(reinterpret_cast<const char*>(rtcm.data()), static_cast<int>(rtcm.size()));
+  QByteArray stream;
+  while (stream.size() < size) stream += play;
+  return stream.left(size);
+}
+
+// The receive ring a module floods: the program's own, which the parser's backlog can keep from taking more,
+// and one so small that a busy window always lets it fill.
+struct FloodedRing {
+  const char* name;
+  std::size_t bytes;
+};
+constexpr FloodedRing kFloodedRings[] = {{"ProgramsRing", QUart::kReceiveRingSize}, {"SmallRing", 16 << 10}};
+
+class UnpluggedWhileBusyTest : public ConnectionTest, public ::testing::WithParamInterface<FloodedRing> {};
+
+// A module streams NMEA and RTCM 3 into every view of Layout 1 and is unplugged while the window is busy (its
+// GUI thread held 4 s, the hang-up 1.5 s into that): the port goes on reading while the window takes nothing,
+// so that the driver holds no byte at the hang-up, and once the window is free again the raw log holds every
+// byte the module sent.
+TEST_P(UnpluggedWhileBusyTest, EveryByteSentReachesTheRawLog) {
+  constexpr qint64 kBytesPerSecond = 5 << 20;
+  constexpr int kStreamingMs = 2000;  // before the window gets busy, so that the parser is behind
+  constexpr int kHangUpAfterMs = 1500;
+  constexpr unsigned long kBusyMs = 4000;
+  PseudoTerminal module;
+  openWindow(onePort(module.path));
+  openLayoutOne(*window);
+  window->findChild<QUart*>()->limitReceiveRing(GetParam().bytes);
+  connectWith(kModel);
+  ASSERT_TRUE(action("actionConnect")->isChecked());
+  const QByteArray stream = nmeaAndRtcm(static_cast<int>(kBytesPerSecond * (kStreamingMs + kHangUpAfterMs) / 1000));
+
+  const std::uint64_t before = bytesReadByThreads("quart-rx");
+  StreamingModule player(module.module, stream, kBytesPerSecond);
+  QTest::qWait(kStreamingMs);
+  QElapsedTimer busy;
+  busy.start();
+  QThread::msleep(kHangUpAfterMs);
+  const int sent = player.stop();
+  // The module is unplugged once its last bytes have left the driver; the window is still busy.
+  const bool allRead = waitBusy([&] { return bytesReadByThreads("quart-rx") >= before + sent; }, kSlowMs);
+  module.closeModule();
+  QThread::msleep(kBusyMs - std::min<unsigned long>(kBusyMs, busy.elapsed()));
+  EXPECT_TRUE(allRead) << bytesReadByThreads("quart-rx") - before << " of " << sent << " bytes read";
+
+  const QString rawLog = onlyFile("logFile", kModel + "-*.log");
+  EXPECT_TRUE(logReaches(rawLog, sent)) << fileContent(rawLog).size() << " of " << sent << " bytes";
+  EXPECT_TRUE(fileContent(rawLog) == stream.left(sent));
+  EXPECT_TRUE(waitUntil([&] { return !action("actionConnect")->isChecked(); }, kSlowMs));
+  EXPECT_EQ(messages, QStringList{"Critical Error: The serial port is disconnected."});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, UnpluggedWhileBusyTest, ::testing::ValuesIn(kFloodedRings),
+                         [](const ::testing::TestParamInfo<FloodedRing>& info) { return std::string(info.param.name); });
 
 // Logs, settings, catalogue and database of a connection: private files in private folders, and not one of
 // their descriptors reaches a child program.
