@@ -124,12 +124,14 @@ TEST_F(ConnectionTest, TheModelsQueriesGoOutHalfASecondAfterTheOpenAndAreEchoed)
   ASSERT_TRUE(waitUntil([&] { return sent().size() >= queries().size(); }, kSlowMs));
   EXPECT_GE(sinceOpen.elapsed(), kQueryDelayMs);
   EXPECT_EQ(sent().toHex(' '), queries().toHex(' '));
-  ASSERT_TRUE(waitUntil([&] { return sizes(shownChunks(), "Tx").size() == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return sizes(shownChunks(), "Tx").size() >= 3; }, kSlowMs));
   EXPECT_EQ(sizes(shownChunks(), "Tx"), (QList<int>{kQueryTexts[0].size(), kQueryTexts[1].size(), kQueryTexts[2].size()}));
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
-// The console's cutting depends on how bytes arrive and when: the test writes them itself.
+// The console's cutting depends on how bytes arrive and when: the test writes them itself, and the window takes
+// each write whole before any of its timers can fire. A busy machine can then neither cut a write in two nor let
+// a remainder's time run out between two writes.
 TEST_F(ConnectionTest, TheConsoleShowsWholeLinesAndLetsShortRemaindersWait) {
   PseudoTerminal module;
   openWindow(onePort(module.path));
@@ -137,23 +139,36 @@ TEST_F(ConnectionTest, TheConsoleShowsWholeLinesAndLetsShortRemaindersWait) {
   const termios line = module.settings();
   EXPECT_EQ(cfgetospeed(&line), B460800);  // the model's rate, as the dialog presets it
   const auto received = [this] { return sizes(shownChunks(), "Rx"); };
+  // What the port had read when it last announced bytes, recorded once the window's call for that announcement
+  // is queued (the window's connection comes first).
+  const auto announcedRead = std::make_shared<std::atomic<std::uint64_t>>(0);
+  QObject::connect(
+      window->findChild<QUart*>(), &QUart::readyRead, window.get(),
+      [announcedRead] { *announcedRead = bytesReadByThreads("quart-rx"); }, Qt::DirectConnection);
+  // The GUI thread serves nothing until the port has announced the write's last byte, then only its pending calls.
+  const auto windowTakes = [&](const QByteArray& bytes) {
+    const std::uint64_t all = bytesReadByThreads("quart-rx") + static_cast<std::uint64_t>(bytes.size());
+    if (!module.send(bytes) || !waitBusy([&] { return *announcedRead >= all; }, kSlowMs)) return false;
+    QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+    return true;
+  };
 
-  ASSERT_TRUE(module.send("AB\nDE"));
-  ASSERT_TRUE(waitUntil([&] { return received().size() == 2; }));
+  ASSERT_TRUE(windowTakes("AB\nDE"));
+  ASSERT_TRUE(waitUntil([&] { return received().size() >= 2; }, kSlowMs));
   EXPECT_EQ(received(), (QList<int>{3, 2}));
   // The line went out when it came, its remainder when its time was up.
   const QList<ShownChunk> first = serial(shownChunks(), "Rx");
   EXPECT_GE(first[0].time.msecsTo(first[1].time), kFlushDelayMs - kTimerSlackMs);
 
   // A remainder completed before its time is up goes out with its line.
-  ASSERT_TRUE(module.send("DE") && module.send("FG\n"));
-  ASSERT_TRUE(waitUntil([&] { return received().size() == 3; }));
+  ASSERT_TRUE(windowTakes("DE") && windowTakes("FG\n"));
+  ASSERT_TRUE(waitUntil([&] { return received().size() >= 3; }, kSlowMs));
   QTest::qWait(kFlushDelayMs + kEarlyMarginMs);
   EXPECT_EQ(received(), (QList<int>{3, 2, 5}));
 
   // A long stretch without a line end goes out in pieces; only its short end waits.
-  ASSERT_TRUE(module.send(QByteArray(2500, 'x')));
-  ASSERT_TRUE(waitUntil([&] { return received().size() == 6; }));
+  ASSERT_TRUE(windowTakes(QByteArray(2500, 'x')));
+  ASSERT_TRUE(waitUntil([&] { return received().size() >= 6; }, kSlowMs));
   EXPECT_EQ(received(), (QList<int>{3, 2, 5, 1001, 1001, 498}));
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
@@ -207,7 +222,7 @@ TEST_F(ConnectionTest, TheStatusBarSetsTheLinesAfterTheOpenAndShowsTheModulesRep
   });
   connectWith(kModel);
   const std::size_t byTheOpen = lines->calls.size();  // the port's own settings
-  ASSERT_TRUE(waitUntil([&] { return lines->calls.size() >= byTheOpen + 2; }));
+  ASSERT_TRUE(waitUntil([&] { return lines->calls.size() >= byTheOpen + 2; }, kSlowMs));
   EXPECT_GE(sinceOpen.elapsed(), kQueryDelayMs - kTimerSlackMs);
   EXPECT_EQ(std::vector<FakeLines::Call>(lines->calls.begin() + static_cast<std::ptrdiff_t>(byTheOpen), lines->calls.end()),
             (std::vector<FakeLines::Call>{{TIOCM_DTR, true}, {TIOCM_RTS, false}}));
@@ -217,10 +232,10 @@ TEST_F(ConnectionTest, TheStatusBarSetsTheLinesAfterTheOpenAndShowsTheModulesRep
   EXPECT_EQ(status->fwLabel()->text(), "FW: Not Found");
   ASSERT_TRUE(module.send(QByteArray::fromStdString(nmea_sentence("PRVLVERNO,HX8T V3.1,2025-03-07,09:05:03") + "\r\n" +
                                                      nmea_sentence("PRVLEGMR,OK,2507A01234") + "\r\n")));
-  EXPECT_TRUE(waitUntil([&] { return status->snLabel()->text() == "SN:2507A01234"; }));
+  EXPECT_TRUE(waitUntil([&] { return status->snLabel()->text() == "SN:2507A01234"; }, kSlowMs));
   EXPECT_EQ(status->fwLabel()->text(), "FW:HX8T V3.1 2025-03-07 09:05:03");
   window->resize(1400, 500);
-  EXPECT_TRUE(waitUntil([&] { return !status->clockLabel()->text().isEmpty(); }));
+  EXPECT_TRUE(waitUntil([&] { return !status->clockLabel()->text().isEmpty(); }, kSlowMs));
   QTest::qWait(kFlushDelayMs);  // the bar lays its widgets out again for the clock's text
   EXPECT_TRUE(saveScreen(window->statusBar(), "status-bar-connected"));
 }
@@ -286,7 +301,7 @@ TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
   const QByteArray replayed = played.left(played.indexOf('\n', 1000) + 1);
   window->ReadDataFromFile(replayed);
   EXPECT_TRUE(waitUntil([&] { return stored > epochs; }, kSlowMs));
-  ASSERT_TRUE(waitUntil([&] { return !shownChunks().isEmpty() && shownChunks().last().io == "File"; }));
+  ASSERT_TRUE(waitUntil([&] { return !shownChunks().isEmpty() && shownChunks().last().io == "File"; }, kSlowMs));
   EXPECT_EQ(shownChunks().last().size, replayed.size());
   spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
   QTest::qWait(kFlushDelayMs);
@@ -327,7 +342,7 @@ TEST_F(ConnectionTest, AModuleThatGoesAwayIsReportedAndDisconnected) {
 
   MessageRecord log;
   receiver.stop();
-  ASSERT_TRUE(waitUntil([&] { return !action("actionConnect")->isChecked(); }));
+  ASSERT_TRUE(waitUntil([&] { return !action("actionConnect")->isChecked(); }, kSlowMs));
   EXPECT_EQ(messages, QStringList{"Critical Error: The serial port is disconnected."});
   EXPECT_TRUE(log.has(QStringLiteral("The serial port %1 is disconnected: ").arg(receiver.portName)))
       << log.lines().join('\n').toStdString();
@@ -358,18 +373,15 @@ TEST_F(ConnectionTest, ABusyMomentAtAHangUpLosesNoByteAndItsDropsGoToTheProgramL
   StandardOutput output;
   const std::uint64_t before = bytesReadByThreads("quart-rx");
   ASSERT_TRUE(module.send(sent));
-  ASSERT_TRUE(waitBusy([&] { return bytesReadByThreads("quart-rx") >= before + sent.size(); }));
+  ASSERT_TRUE(waitBusy([&] { return bytesReadByThreads("quart-rx") >= before + sent.size(); }, kSlowMs));
   module.closeModule();
-  ASSERT_TRUE(waitBusy([&] { return !uart->isOpen(); }));
+  ASSERT_TRUE(waitBusy([&] { return !uart->isOpen(); }, kSlowMs));
   QThread::msleep(kBusyAfterHangUpMs);
-  ASSERT_TRUE(waitUntil([&] { return !action("actionConnect")->isChecked(); }));
+  ASSERT_TRUE(waitUntil([&] { return !action("actionConnect")->isChecked(); }, kSlowMs));
   EXPECT_EQ(messages, QStringList{"Critical Error: The serial port is disconnected."});
 
   const QString rawLog = onlyFile("logFile", kModel + "-*.log");
-  ASSERT_TRUE(waitUntil([&] {
-    spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
-    return fileContent(rawLog).size() >= sent.size();
-  }));
+  ASSERT_TRUE(logReaches(rawLog, sent.size()));
   EXPECT_TRUE(fileContent(rawLog) == sent);
   EXPECT_EQ(output.take(), "");
   EXPECT_TRUE(QRegularExpression("\\[warning\\] console backlog full: [1-9][0-9]* chunks dropped so far\n")
