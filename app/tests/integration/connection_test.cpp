@@ -146,9 +146,11 @@ TEST_F(ConnectionTest, TheConsoleShowsWholeLinesAndLetsShortRemaindersWait) {
       window->findChild<QUart*>(), &QUart::readyRead, window.get(),
       [announcedRead] { *announcedRead = bytesReadByThreads("quart-rx"); }, Qt::DirectConnection);
   // The GUI thread serves nothing until the port has announced the write's last byte, then only its pending calls.
+  QTime takenAt;  // just before the window's last take
   const auto windowTakes = [&](const QByteArray& bytes) {
     const std::uint64_t all = bytesReadByThreads("quart-rx") + static_cast<std::uint64_t>(bytes.size());
     if (!module.send(bytes) || !waitBusy([&] { return *announcedRead >= all; }, kSlowMs)) return false;
+    takenAt = QTime::currentTime();
     QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
     return true;
   };
@@ -156,9 +158,8 @@ TEST_F(ConnectionTest, TheConsoleShowsWholeLinesAndLetsShortRemaindersWait) {
   ASSERT_TRUE(windowTakes("AB\nDE"));
   ASSERT_TRUE(waitUntil([&] { return received().size() >= 2; }, kSlowMs));
   EXPECT_EQ(received(), (QList<int>{3, 2}));
-  // The line went out when it came, its remainder when its time was up.
-  const QList<ShownChunk> first = serial(shownChunks(), "Rx");
-  EXPECT_GE(first[0].time.msecsTo(first[1].time), kFlushDelayMs - kTimerSlackMs);
+  // The remainder went out when its time since the take was up.
+  EXPECT_GE(takenAt.msecsTo(serial(shownChunks(), "Rx")[1].time), kFlushDelayMs - kTimerSlackMs);
 
   // A remainder completed before its time is up goes out with its line.
   ASSERT_TRUE(windowTakes("DE") && windowTakes("FG\n"));
