@@ -17,7 +17,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QMdiSubWindow>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -40,10 +39,10 @@
 #include "device_info.h"
 #include "deviation_form.h"
 #include "dravo_com.h"
+#include "layout_one.h"
 #include "mainwindow.h"
 #include "q_nmea.h"
 #include "qparsercenter.h"
-#include "screen_layouts.h"
 #include "sim_receiver.h"
 #include "startup.h"
 
@@ -155,23 +154,6 @@ enum class Views { PacketTable, LayoutOne };
 // How the receiver plays: as fast as the port takes it, or at the bytes per second of a 921,600-baud line.
 enum class Pace { Fast, Line };
 constexpr int kLineBytesPerSecond = 92160;
-
-// The views of Layout 1 where that layout puts them, in a main window of the screen it is made for.
-void openLayoutOne(MainWindow& window) {
-  constexpr ScreenConfig kFullHd{1920, 1080, 100};
-  const QString group = layoutGroupFor(kFullHd, 1);
-  const QSettings layouts(QString::fromLatin1(kLayoutFile), QSettings::IniFormat);
-  window.resize(kFullHd.width, kFullHd.height);
-  for (QMdiSubWindow* subWindow : window.findChildren<QMdiSubWindow*>()) {
-    if (subWindow->widget() == nullptr) continue;
-    const QString key = group + QStringLiteral("/MDI/") + subWindow->widget()->windowTitle();
-    if (!layouts.contains(key)) continue;
-    subWindow->restoreGeometry(layouts.value(key).toByteArray());
-    subWindow->move(subWindow->x(), layouts.value(key + QStringLiteral("_y")).toInt());
-    subWindow->show();
-    subWindow->widget()->show();
-  }
-}
 
 QStringList receiverOptions(Pace pace) {
   if (pace == Pace::Fast) return {"--fast", "--loop"};

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <future>
+#include <limits>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -23,8 +24,11 @@ constexpr char kReceiveThreadName[] = "quart-rx";
 constexpr char kIoThreadName[] = "quart-io";
 constexpr int kHardwareFlowControl = 2;
 constexpr short kDeviceGoneEvents = POLLHUP | POLLERR | POLLNVAL;
-// While the receive gate is shut, how often it is looked at again.
-constexpr int kReadPauseRecheckMs = 2;
+// What the owner asks for when it takes everything received.
+constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+// While bytes wait in the reserve, or there is no room for more, how often the receive thread looks again
+// whether the ring takes them.
+constexpr int kRecheckMs = 2;
 
 struct PinoutBit {
   int line;
@@ -110,14 +114,16 @@ QUart::ErrorInfo QUart::errorFromSystemCode(int code, Stage stage) {
   return {error, qt_error_string(code)};
 }
 
+bool QUart::recordError(SerialPortError error, const QString& text) {
+  std::lock_guard lock(errorMutex);
+  if (error == currentError) return false;
+  currentError = error;
+  currentErrorText = text;
+  return true;
+}
+
 void QUart::setError(SerialPortError error, const QString& text) {
-  {
-    std::lock_guard lock(errorMutex);
-    if (error == currentError) return;
-    currentError = error;
-    currentErrorText = text;
-  }
-  if (isOpen()) emit errorOccurred(error);
+  if (recordError(error, text) && isOpen()) emit errorOccurred(error);
 }
 
 QUart::SerialPortError QUart::error() const {
@@ -215,7 +221,10 @@ bool QUart::closeDevice(Received received) {
 
 void QUart::discardReceived() {
   std::lock_guard consume(rxConsumeMutex);
+  std::lock_guard reserve(reserveMutex);
   rxRing.consume_all([](char) {});
+  rxReserve.clear();
+  reserveHeld = 0;
 }
 
 void QUart::wakeReceiver() { ::eventfd_write(wakeFd, 1); }
@@ -317,18 +326,19 @@ void QUart::receiveLoop() {
       if (stopping) return;
     }
     const ReadOutcome outcome = waitAndRead();
-    if (outcome.deviceGone) {
-      // Every byte read before the hang-up was announced by its readyRead, which reaches the owner before this
-      // error does: the bytes stay in the ring for its readAll.
-      setError(ResourceError, qt_error_string(outcome.failure != 0 ? outcome.failure : EIO));
-      closeDevice(Received::Keep);
-      continue;
-    }
-    if (outcome.failure != 0) setError(errorFromSystemCode(outcome.failure));
-    if (outcome.read && rxRing.write_available() < kReceiveRingSize) {
+    if (outcome.delivered) {
       dataArrived();
       emit readyRead();
     }
+    if (outcome.deviceGone) {
+      // The port is closed before the owner hears of it: every byte read before the hang-up that it has not
+      // taken yet is then in the ring, announced by its readyRead, or in the reserve behind it, and stays there
+      // for the owner to take.
+      const bool recorded = recordError(ResourceError, qt_error_string(outcome.failure != 0 ? outcome.failure : EIO));
+      if (closeDevice(Received::Keep) && recorded) emit errorOccurred(ResourceError);
+      continue;
+    }
+    if (outcome.failure != 0) setError(errorFromSystemCode(outcome.failure));
   }
 }
 
@@ -336,29 +346,44 @@ QUart::ReadOutcome QUart::waitAndRead() {
   std::shared_lock device(deviceMutex);
   if (!isOpen()) return {};
   const int fd = deviceFd.load();
-  // While the gate is shut or the ring is full the device is only watched for a hang-up: what it sends stays
-  // with the driver (and, with flow control, with the sender) until there is room again.
-  const bool paused = (receiveGate && !receiveGate()) || receiveRoom() == 0;
-  pollfd waits[] = {{fd, paused ? short{0} : short{POLLIN}, 0}, {wakeFd, POLLIN, 0}};
-  if (::poll(waits, 2, paused ? kReadPauseRecheckMs : -1) < 0) return {errno == EINTR ? 0 : errno};
+  ReadOutcome outcome;
+  const bool mayPass = !receiveGate || receiveGate();
+  // Bytes passed on are announced before the thread waits again.
+  if (mayPass && passReserved()) {
+    outcome.delivered = true;
+    return outcome;
+  }
+  // Read bytes go to the ring only behind those waiting in the reserve, and while the owner is ready for them.
+  const bool toRing = mayPass && reserveHeld.load() == 0 && receiveRoom() > 0;
+  const std::size_t room = toRing ? receiveRoom() : reserveRoom();
+  // With ring and reserve full the device is only watched for a hang-up: what it sends stays with the driver
+  // (and, with flow control, with the sender) until there is room again.
+  const bool waiting = room == 0 || reserveHeld.load() != 0;
+  pollfd waits[] = {{fd, room == 0 ? short{0} : short{POLLIN}, 0}, {wakeFd, POLLIN, 0}};
+  if (::poll(waits, 2, waiting ? kRecheckMs : -1) < 0) {
+    outcome.failure = errno == EINTR ? 0 : errno;
+    return outcome;
+  }
   if (waits[1].revents & POLLIN) {
     eventfd_t wakeups = 0;
     ::eventfd_read(wakeFd, &wakeups);
   }
-  if (!isOpen() || waits[0].revents == 0) return {};
-  return readAvailable(fd, waits[0].revents);
+  if (isOpen() && waits[0].revents != 0) readAvailable(fd, waits[0].revents, toRing, room, outcome);
+  return outcome;
 }
 
-// One read of what the driver holds (the device never blocks), never more than the ring has room for: a byte
-// once read is never dropped. The receive thread is the ring's only producer, so the room cannot shrink.
-QUart::ReadOutcome QUart::readAvailable(int fd, short events) {
-  ReadOutcome outcome;
-  outcome.read = true;
-  const std::size_t room = std::min(kStagingSize, receiveRoom());
-  const ssize_t count = ::read(fd, readStaging, room);
+// One read of what the driver holds (the device never blocks), never more than its destination has room for: a
+// byte once read is never dropped. The receive thread is the only producer of both, so the room cannot shrink.
+void QUart::readAvailable(int fd, short events, bool toRing, std::size_t room, ReadOutcome& outcome) {
+  const ssize_t count = ::read(fd, readStaging, std::min(kStagingSize, room));
   if (count > 0) {
-    rxRing.push(readStaging, static_cast<std::size_t>(count));
-    return outcome;
+    if (toRing) {
+      rxRing.push(readStaging, static_cast<std::size_t>(count));
+      outcome.delivered = true;
+    } else {
+      keepInReserve(readStaging, static_cast<std::size_t>(count));
+    }
+    return;
   }
   const int failure = count < 0 ? errno : 0;
   // A terminal reads 0 bytes only once hung up; with the device gone poll also reports the hang-up.
@@ -368,7 +393,6 @@ QUart::ReadOutcome QUart::readAvailable(int fd, short events) {
   } else if (failure != EAGAIN && failure != EINTR) {
     outcome.failure = failure;
   }
-  return outcome;
 }
 
 std::size_t QUart::receiveRoom() const {
@@ -377,29 +401,56 @@ std::size_t QUart::receiveRoom() const {
   return held < limit ? limit - held : 0;
 }
 
-QByteArray QUart::readAll() {
-  QByteArray out;
-  takeAll(out);
-  return out;
+std::size_t QUart::reserveRoom() const {
+  const std::size_t held = reserveHeld.load();
+  const std::size_t limit = rxReserveLimit.load();
+  return held < limit ? limit - held : 0;
 }
 
-void QUart::takeAll(QByteArray& out) {
+bool QUart::passReserved() {
+  if (reserveHeld.load() == 0) return false;
+  std::lock_guard reserve(reserveMutex);
+  const std::size_t passed = rxReserve.takeFront(
+      receiveRoom(), [this](const char* data, std::size_t size) { rxRing.push(data, size); });
+  reserveHeld = rxReserve.size();
+  return passed > 0;
+}
+
+void QUart::keepInReserve(const char* data, std::size_t size) {
+  std::lock_guard reserve(reserveMutex);
+  rxReserve.append(data, size);
+  reserveHeld = rxReserve.size();
+}
+
+// Once the port is closed nothing passes the reserve on: its bytes count behind the ring's.
+std::size_t QUart::received() const {
+  return rxRing.read_available() + (isOpen() ? 0 : reserveHeld.load());
+}
+
+void QUart::take(QByteArray& out, std::size_t most) {
   std::lock_guard consume(rxConsumeMutex);
-  out.resize(static_cast<int>(rxRing.read_available()));
-  rxRing.pop(out.data(), static_cast<std::size_t>(out.size()));
+  std::unique_lock reserve(reserveMutex, std::defer_lock);
+  if (!isOpen()) reserve.lock();
+  const std::size_t fromRing = std::min(most, rxRing.read_available());
+  const std::size_t fromReserve = reserve.owns_lock() ? std::min(most - fromRing, rxReserve.size()) : 0;
+  out.resize(static_cast<int>(fromRing + fromReserve));
+  char* at = out.data() + rxRing.pop(out.data(), fromRing);
+  if (fromReserve == 0) return;
+  rxReserve.takeFront(fromReserve, [&at](const char* data, std::size_t size) { at = std::copy_n(data, size, at); });
+  reserveHeld = rxReserve.size();
+}
+
+QByteArray QUart::readAll() {
+  QByteArray out;
+  take(out, kAll);
+  return out;
 }
 
 QByteArray QUart::readData(int size, int timeout) {
   const std::size_t wanted = static_cast<std::size_t>(std::max(size, 0));
   QByteArray out;
-  if (rxRing.read_available() >= wanted) {
-    std::lock_guard consume(rxConsumeMutex);
-    out.resize(static_cast<int>(wanted));
-    out.resize(static_cast<int>(rxRing.pop(out.data(), wanted)));
-    return out;
-  }
-  if (timeout <= 0) {
-    takeAll(out);
+  if (received() >= wanted || timeout <= 0) {
+    take(out, wanted);
     return out;
   }
   // Shared with the listener, which may still run on the receive thread after the connection is dropped.
@@ -415,10 +466,10 @@ QByteArray QUart::readData(int size, int timeout) {
   {
     std::unique_lock lock(waiter->mutex);
     waiter->arrived.wait_for(lock, std::chrono::milliseconds(std::max(timeout, 0)),
-                             [&] { return rxRing.read_available() >= wanted; });
+                             [&] { return received() >= wanted; });
   }
   listening.disconnect();
-  takeAll(out);
+  take(out, kAll);
   return out;
 }
 
@@ -506,11 +557,14 @@ void QUart::onWriteFinished(unsigned session, const boost::system::error_code& f
     ++txEvents;
   }
   txProgress.notify_all();
-  if (failure) {
+  if (!failure) {
+    startWrite();
+  } else if (meansDeviceGone(failure.value())) {
+    // The receive thread reports a device that went away, once it has closed the port keeping what it read.
+    wakeReceiver();
+  } else {
     setError(errorFromSystemCode(failure.value()));
-    return;
   }
-  startWrite();
 }
 
 void QUart::discardQueuedWrites() {

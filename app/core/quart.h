@@ -1,7 +1,10 @@
 // The serial port: one device, a receive thread feeding a lock-free receive ring, and an I/O thread sending what
-// `write` queues in the transmit ring. Failures of the device become `SerialPortError`s, announced while open.
+// `write` queues in the transmit ring. While the ring cannot take more, or its owner is not ready for more, the
+// receive thread goes on reading into a bounded reserve behind it, so that the driver keeps nothing a hang-up
+// would discard. Failures of the device become `SerialPortError`s, announced while open.
 #pragma once
 
+#include "receive_reserve.h"
 #include "serial_lines.h"
 #include "serial_terminal.h"
 
@@ -66,6 +69,8 @@ class QUart : public QObject {
   };
 
   static constexpr std::size_t kReceiveRingSize = std::size_t{1} << 25;
+  // Received bytes that may wait beyond the ring; only past this much does the driver keep what comes.
+  static constexpr std::size_t kReceiveReserveSize = std::size_t{1} << 26;
   static constexpr std::size_t kTransmitRingSize = std::size_t{1} << 16;
   static constexpr std::size_t kStagingSize = 5120;
 
@@ -100,12 +105,14 @@ class QUart : public QObject {
   // The last error recorded and the system's text for it.
   SerialPortError error() const;
   QString errorString() const;
-  // Before the first open: the device is not read while `mayRead` says no; the unread bytes stay with the
-  // driver, and with flow control the sender waits too. Called on the receive thread.
+  // Before the first open: while `mayRead` says no, the ring takes no more; what the device sends meanwhile
+  // waits in the reserve, and once that is full with the driver (and, with flow control, with the sender).
+  // Called on the receive thread.
   void setReceiveGate(std::function<bool()> mayRead) { receiveGate = std::move(mayRead); }
-  // The receive ring holds no more than `bytes` at once (never more than its size): tests make it small to
-  // show that a full ring costs no byte.
+  // The receive ring and the reserve hold no more than `bytes` at once (never more than their sizes): tests make
+  // them small to show that a full ring or reserve costs no byte.
   void limitReceiveRing(std::size_t bytes) { rxRingLimit = std::min(bytes, kReceiveRingSize); }
+  void limitReceiveReserve(std::size_t bytes) { rxReserveLimit = std::min(bytes, kReceiveReserveSize); }
 
  public slots:
   QByteArray readAll();
@@ -123,10 +130,12 @@ class QUart : public QObject {
   struct ReadOutcome {
     int failure = 0;  // errno value, 0 for none
     bool deviceGone = false;
-    bool read = false;  // a device read took place
+    bool delivered = false;  // bytes reached the ring
   };
 
   static ErrorInfo errorFromSystemCode(int code, Stage stage = Stage::Open);
+  // Records the error unless it is the current one already; whether it was new.
+  bool recordError(SerialPortError error, const QString& text);
   void setError(SerialPortError error, const QString& text);
   void setError(const ErrorInfo& info) { setError(info.error, info.errorString); }
   template <typename Use>
@@ -142,10 +151,17 @@ class QUart : public QObject {
   void wakeReceiver();
   void receiveLoop();
   ReadOutcome waitAndRead();
-  ReadOutcome readAvailable(int fd, short events);
-  // Receive thread: how many more bytes the ring may take now.
+  // toRing: the bytes read go to the ring, else to the reserve; room: how many of them it can take.
+  void readAvailable(int fd, short events, bool toRing, std::size_t room, ReadOutcome& outcome);
+  // Receive thread: how many more bytes the ring and the reserve may take now.
   std::size_t receiveRoom() const;
-  void takeAll(QByteArray& out);
+  std::size_t reserveRoom() const;
+  // Receive thread: moves what waits in the reserve on to the ring as far as there is room; whether any moved.
+  bool passReserved();
+  void keepInReserve(const char* data, std::size_t size);
+  // Owner: the bytes it can take now, and up to `most` of them, oldest first.
+  std::size_t received() const;
+  void take(QByteArray& out, std::size_t most);
 
   template <typename Task>
   void runOnIoThread(Task&& task);
@@ -158,6 +174,13 @@ class QUart : public QObject {
   std::function<bool()> receiveGate;
   boost::lockfree::spsc_queue<char> rxRing{kReceiveRingSize};
   std::atomic<std::size_t> rxRingLimit{kReceiveRingSize};
+  // Filled by the receive thread while the ring cannot take its bytes, and emptied into the ring by it; once the
+  // port is closed by a hang-up the owner takes what is left there behind the ring's bytes. No byte enters the
+  // ring from the device while any waits here.
+  std::mutex reserveMutex;
+  ReceiveReserve rxReserve;
+  std::atomic<std::size_t> reserveHeld{0};  // rxReserve's size, read without the lock
+  std::atomic<std::size_t> rxReserveLimit{kReceiveReserveSize};
   boost::lockfree::spsc_queue<char> txRing{kTransmitRingSize};
 
   mutable std::mutex errorMutex;
@@ -172,7 +195,7 @@ class QUart : public QObject {
   std::shared_mutex deviceMutex;     // shared while using the descriptor, exclusive while releasing it
   std::atomic<int> deviceFd{-1};
   int wakeFd = -1;                   // eventfd that pulls the receive thread out of its wait
-  std::mutex rxConsumeMutex;         // readAll, readData and close's emptying take from the receive ring in turn
+  std::mutex rxConsumeMutex;         // readAll, readData and close's emptying take what was received in turn
 
   // Transmit bookkeeping in stream positions: every byte ever queued has one. A writer owns the positions it
   // queued and counts as sent only those the I/O thread finished; bytes discarded at close never count.

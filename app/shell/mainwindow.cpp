@@ -139,8 +139,8 @@ MainWindow::MainWindow(QWidget* parent, std::unique_ptr<dv::SerialLines> lines)
   viewCenter = new Q_ViewCenter(ui->mdiArea, this);
   writeDefaultModeInfo();
   uart = new QUart(std::move(lines), this);
-  // A flood the parser cannot keep up with stays with the driver instead of piling up in memory: reading
-  // waits, and the sender with it where the line has flow control.
+  // A flood the parser cannot keep up with is not handed over: it waits in the port's bounded reserve (and
+  // beyond that with the driver, and the sender with it where the line has flow control).
   uart->setReceiveGate([this] { return parserHasRoom(); });
   rbx = new Q_RBX(this, &imuRecord, &rbxDeviceInfo);
   connect(statusBarSet->dtrBox(), &QCheckBox::clicked, this, &MainWindow::clickDTR);

@@ -2,6 +2,7 @@
 #include "pseudo_terminal.h"
 #include "quart.h"
 #include "serial_terminal.h"
+#include "streaming_module.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,8 +19,11 @@
 
 namespace {
 
+using dv::test::bytesReadByThreads;
 using dv::test::PseudoTerminal;
 using dv::test::streamPattern;
+using dv::test::StreamingModule;
+using dv::test::waitBusy;
 using dv::test::waitUntil;
 
 constexpr int kWriteTimeoutMs = 1000;
@@ -274,6 +278,38 @@ TEST_F(QUartTest, ModuleHangUpSignalsResourceErrorOnceAndClosesThePort) {
   EXPECT_EQ(uart.error(), QUart::ResourceError);
 }
 
+// The module goes away while the receive thread is held up and the owner writes: the failed write leaves the
+// report to the receive thread, which makes it only once it has closed the port, so that whoever hears of the
+// hang-up finds the port closed and every byte read kept.
+TEST_F(QUartTest, AHangUpIsReportedOnlyOnceThePortIsClosed) {
+  std::atomic<bool> holdReceiver{true};
+  // The gate is asked on the receive thread before each wait for the device.
+  uart.setReceiveGate([&holdReceiver] {
+    while (holdReceiver) QThread::msleep(1);
+    return true;
+  });
+  std::atomic<int> reports{0};
+  std::atomic<int> reportsWhileOpen{0};
+  QObject::connect(
+      &uart, &QUart::errorOccurred, &uart,
+      [&](QUart::SerialPortError) {
+        if (uart.isOpen()) ++reportsWhileOpen;
+        ++reports;
+      },
+      Qt::DirectConnection);
+  ASSERT_TRUE(uart.open());
+  pty.closeModule();
+  const QByteArray command("$PSTMHOT*49\r\n");
+  const qint64 sent = uart.write(command.constData(), static_cast<quint64>(command.size()), kWriteTimeoutMs);
+  holdReceiver = false;
+  EXPECT_EQ(sent, 0);
+  ASSERT_TRUE(waitUntil([&] { return reports > 0; }));
+  QTest::qWait(100);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(reportsWhileOpen, 0);
+  EXPECT_EQ(uart.error(), QUart::ResourceError);
+}
+
 TEST_F(QUartTest, BytesReadBeforeAHangUpReachTheOwnerBeforeTheError) {
   constexpr int kLastBytes = 100000;
   constexpr unsigned long kBusyAfterHangUpMs = 400;
@@ -296,44 +332,97 @@ TEST_F(QUartTest, BytesReadBeforeAHangUpReachTheOwnerBeforeTheError) {
   EXPECT_TRUE(taken == sent);
 }
 
-// While the owner takes nothing the ring fills and reading stops: the rest waits with the driver and the
-// module, and every byte arrives, in order, once the owner drains the ring.
-TEST_F(QUartTest, AFullReceiveRingStopsTheReadingAndLosesNoByte) {
-  constexpr int kBeyondTheRing = 1 << 20;  // far more than a pseudo-terminal buffers
-  constexpr int kSlowMs = 60000;
-  const QByteArray sent = streamPattern(static_cast<int>(QUart::kReceiveRingSize) + kBeyondTheRing);
+// Ring and reserve held small. While the owner takes nothing the ring fills, then the reserve, and only then does
+// reading stop and the rest wait with the driver and the module. Once the owner drains the ring the reserve's
+// bytes follow through it, and every byte arrives in order.
+TEST_F(QUartTest, AFullRingAndReserveStopTheReadingAndLoseNoByte) {
+  constexpr std::size_t kRing = 16 << 10;
+  constexpr std::size_t kReserve = 64 << 10;
+  constexpr int kBeyondBoth = 1 << 20;  // far more than a pseudo-terminal buffers
+  constexpr int kSettleMs = 200;
+  uart.limitReceiveRing(kRing);
+  uart.limitReceiveReserve(kReserve);
   ASSERT_TRUE(uart.open());
-  std::atomic<bool> allSent{false};
-  std::thread module([&] {
-    pty.send(sent);
-    allSent = true;
-  });
-  ASSERT_TRUE(waitUntil([] { return dv::test::bytesReadByThreads("quart-rx") >= QUart::kReceiveRingSize; }, kSlowMs));
-  QTest::qWait(200);
-  EXPECT_FALSE(allSent);
+  const std::uint64_t before = bytesReadByThreads("quart-rx");
+  const QByteArray sent = streamPattern(static_cast<int>(kRing + kReserve) + kBeyondBoth);
+  StreamingModule module(pty.module, sent, StreamingModule::kUnpaced);
+  ASSERT_TRUE(waitUntil([&] { return bytesReadByThreads("quart-rx") >= before + kRing + kReserve; }));
+  QTest::qWait(kSettleMs);
+  EXPECT_EQ(bytesReadByThreads("quart-rx") - before, kRing + kReserve);
+
   QByteArray received;
-  EXPECT_TRUE(waitUntil([&] { return (received += uart.readAll()).size() >= sent.size(); }, kSlowMs));
-  module.join();
+  EXPECT_TRUE(waitUntil([&] { return (received += uart.readAll()).size() >= sent.size(); }));
+  EXPECT_EQ(module.stop(), sent.size());
   EXPECT_TRUE(received == sent) << received.size() << " of " << sent.size() << " bytes";
 }
 
-TEST_F(QUartTest, AShutReceiveGateLeavesBytesWithTheDriverButSeesAHangUp) {
+// The last bytes that waited in the reserve reach the ring once the owner makes room, and a readyRead says so,
+// though the module has nothing more to send.
+TEST_F(QUartTest, BytesPassedOnFromTheReserveAreAnnounced) {
+  constexpr std::size_t kRing = 16 << 10;
+  constexpr int kBeyondTheRing = 1000;
+  uart.limitReceiveRing(kRing);
+  ASSERT_TRUE(uart.open());
+  const std::uint64_t before = bytesReadByThreads("quart-rx");
+  const QByteArray sent = streamPattern(static_cast<int>(kRing) + kBeyondTheRing);
+  ASSERT_TRUE(pty.send(sent));
+  ASSERT_TRUE(waitUntil([&] { return bytesReadByThreads("quart-rx") >= before + sent.size(); }));
+  QSignalSpy announced(&uart, &QUart::readyRead);
+  EXPECT_EQ(uart.readAll(), sent.left(static_cast<int>(kRing)));
+  EXPECT_TRUE(waitUntil([&] { return announced.count() > 0; }));
+  EXPECT_EQ(uart.readAll(), sent.mid(static_cast<int>(kRing)));
+}
+
+// While the gate is shut the owner gets nothing, yet the driver keeps nothing either: the bytes wait in the
+// reserve and follow once the gate opens, and those still waiting at a hang-up are the owner's to take.
+TEST_F(QUartTest, AShutReceiveGateHoldsBytesBackFromTheOwnerButNotWithTheDriver) {
+  constexpr int kPart = 1000;
   std::atomic<bool> mayRead{false};
   uart.setReceiveGate([&mayRead] { return mayRead.load(); });
   ASSERT_TRUE(uart.open());
-  const QByteArray sent = streamPattern(1000);
-  ASSERT_TRUE(pty.send(sent));
-  QTest::qWait(100);
+  const std::uint64_t before = bytesReadByThreads("quart-rx");
+  const QByteArray sent = streamPattern(2 * kPart);
+  ASSERT_TRUE(pty.send(sent.left(kPart)));
+  ASSERT_TRUE(waitUntil([&] { return bytesReadByThreads("quart-rx") >= before + kPart; }));
   EXPECT_TRUE(uart.readAll().isEmpty());
   mayRead = true;
   QByteArray received;
-  EXPECT_TRUE(waitUntil([&] { return (received += uart.readAll()).size() >= sent.size(); }));
-  EXPECT_EQ(received, sent);
+  EXPECT_TRUE(waitUntil([&] { return (received += uart.readAll()).size() >= kPart; }));
+  EXPECT_EQ(received, sent.left(kPart));
 
   mayRead = false;
+  ASSERT_TRUE(pty.send(sent.mid(kPart)));
+  ASSERT_TRUE(waitUntil([&] { return bytesReadByThreads("quart-rx") >= before + sent.size(); }));
   pty.closeModule();
   EXPECT_TRUE(waitUntil([&] { return !uart.isOpen(); }));
   EXPECT_EQ(uart.error(), QUart::ResourceError);
+  EXPECT_EQ(uart.readAll(), sent.mid(kPart));
+}
+
+// The owner is busy while the module floods a small ring and hangs up: what the ring could not take waited in
+// the reserve, not with the driver, and once the port is closed the owner takes it behind the ring's bytes, in
+// pieces of the size it asks for.
+TEST_F(QUartTest, AtAHangUpTheReservesBytesFollowTheRingsToTheOwner) {
+  constexpr std::size_t kRing = 16 << 10;
+  constexpr int kSent = 1 << 20;
+  constexpr int kPiece = 100000;
+  uart.limitReceiveRing(kRing);
+  ASSERT_TRUE(uart.open());
+  const std::uint64_t before = bytesReadByThreads("quart-rx");
+  const QByteArray sent = streamPattern(kSent);
+  StreamingModule module(pty.module, sent, StreamingModule::kUnpaced);
+  const bool allRead = waitBusy([&] { return bytesReadByThreads("quart-rx") >= before + kSent; });
+  EXPECT_EQ(module.stop(), kSent);
+  ASSERT_TRUE(allRead) << bytesReadByThreads("quart-rx") - before << " of " << kSent << " bytes read";
+  pty.closeModule();
+  ASSERT_TRUE(waitBusy([&] { return !uart.isOpen(); }));
+
+  QByteArray received;
+  for (QByteArray piece = uart.readData(kPiece, 0); !piece.isEmpty(); piece = uart.readData(kPiece, 0)) {
+    EXPECT_EQ(piece.size(), std::min(kPiece, kSent - received.size()));
+    received += piece;
+  }
+  EXPECT_TRUE(received == sent) << received.size() << " of " << kSent << " bytes";
 }
 
 TEST_F(QUartTest, RealControlLinesReportWhatTheDeviceRefuses) {

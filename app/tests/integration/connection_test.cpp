@@ -19,6 +19,7 @@
 #include "connection_fixture.h"
 #include "database/qnmeaapisender.h"
 #include "fake_lines.h"
+#include "layout_one.h"
 #include "nmea_sentence.hpp"
 #include "private_data.h"
 #include "message_record.h"
@@ -29,6 +30,7 @@
 #include "sim_receiver.h"
 #include "sim_static_rtcm.h"
 #include "status_bar_set.h"
+#include "streaming_module.h"
 #include "wait_for.h"
 
 namespace {
@@ -69,6 +71,16 @@ QList<int> sizes(const QList<ShownChunk>& chunks, const char* direction) {
   QList<int> found;
   for (const ShownChunk& chunk : serial(chunks, direction)) found << chunk.size;
   return found;
+}
+
+// Whether the log at `path` reaches `size` bytes: the loggers are flushed until it does, as long as it grows.
+bool logReaches(const QString& path, int size) {
+  return waitForSteps(
+      [&] {
+        spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
+        return fileContent(path).size() >= size;
+      },
+      [&] { return fileContent(path).size(); });
 }
 
 // What the process writes to standard output while it lives. When the test stops before taking it, it goes
@@ -112,12 +124,14 @@ TEST_F(ConnectionTest, TheModelsQueriesGoOutHalfASecondAfterTheOpenAndAreEchoed)
   ASSERT_TRUE(waitUntil([&] { return sent().size() >= queries().size(); }, kSlowMs));
   EXPECT_GE(sinceOpen.elapsed(), kQueryDelayMs);
   EXPECT_EQ(sent().toHex(' '), queries().toHex(' '));
-  ASSERT_TRUE(waitUntil([&] { return sizes(shownChunks(), "Tx").size() == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return sizes(shownChunks(), "Tx").size() >= 3; }, kSlowMs));
   EXPECT_EQ(sizes(shownChunks(), "Tx"), (QList<int>{kQueryTexts[0].size(), kQueryTexts[1].size(), kQueryTexts[2].size()}));
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
-// The console's cutting depends on how bytes arrive and when: the test writes them itself.
+// The console's cutting depends on how bytes arrive and when: the test writes them itself, and the window takes
+// each write whole before any of its timers can fire. A busy machine can then neither cut a write in two nor let
+// a remainder's time run out between two writes.
 TEST_F(ConnectionTest, TheConsoleShowsWholeLinesAndLetsShortRemaindersWait) {
   PseudoTerminal module;
   openWindow(onePort(module.path));
@@ -125,23 +139,37 @@ TEST_F(ConnectionTest, TheConsoleShowsWholeLinesAndLetsShortRemaindersWait) {
   const termios line = module.settings();
   EXPECT_EQ(cfgetospeed(&line), B460800);  // the model's rate, as the dialog presets it
   const auto received = [this] { return sizes(shownChunks(), "Rx"); };
+  // What the port had read when it last announced bytes, recorded once the window's call for that announcement
+  // is queued (the window's connection comes first).
+  const auto announcedRead = std::make_shared<std::atomic<std::uint64_t>>(0);
+  QObject::connect(
+      window->findChild<QUart*>(), &QUart::readyRead, window.get(),
+      [announcedRead] { *announcedRead = bytesReadByThreads("quart-rx"); }, Qt::DirectConnection);
+  // The GUI thread serves nothing until the port has announced the write's last byte, then only its pending calls.
+  QTime takenAt;  // just before the window's last take
+  const auto windowTakes = [&](const QByteArray& bytes) {
+    const std::uint64_t all = bytesReadByThreads("quart-rx") + static_cast<std::uint64_t>(bytes.size());
+    if (!module.send(bytes) || !waitBusy([&] { return *announcedRead >= all; }, kSlowMs)) return false;
+    takenAt = QTime::currentTime();
+    QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+    return true;
+  };
 
-  ASSERT_TRUE(module.send("AB\nDE"));
-  ASSERT_TRUE(waitUntil([&] { return received().size() == 2; }));
+  ASSERT_TRUE(windowTakes("AB\nDE"));
+  ASSERT_TRUE(waitUntil([&] { return received().size() >= 2; }, kSlowMs));
   EXPECT_EQ(received(), (QList<int>{3, 2}));
-  // The line went out when it came, its remainder when its time was up.
-  const QList<ShownChunk> first = serial(shownChunks(), "Rx");
-  EXPECT_GE(first[0].time.msecsTo(first[1].time), kFlushDelayMs - kTimerSlackMs);
+  // The remainder went out when its time since the take was up.
+  EXPECT_GE(takenAt.msecsTo(serial(shownChunks(), "Rx")[1].time), kFlushDelayMs - kTimerSlackMs);
 
   // A remainder completed before its time is up goes out with its line.
-  ASSERT_TRUE(module.send("DE") && module.send("FG\n"));
-  ASSERT_TRUE(waitUntil([&] { return received().size() == 3; }));
+  ASSERT_TRUE(windowTakes("DE") && windowTakes("FG\n"));
+  ASSERT_TRUE(waitUntil([&] { return received().size() >= 3; }, kSlowMs));
   QTest::qWait(kFlushDelayMs + kEarlyMarginMs);
   EXPECT_EQ(received(), (QList<int>{3, 2, 5}));
 
   // A long stretch without a line end goes out in pieces; only its short end waits.
-  ASSERT_TRUE(module.send(QByteArray(2500, 'x')));
-  ASSERT_TRUE(waitUntil([&] { return received().size() == 6; }));
+  ASSERT_TRUE(windowTakes(QByteArray(2500, 'x')));
+  ASSERT_TRUE(waitUntil([&] { return received().size() >= 6; }, kSlowMs));
   EXPECT_EQ(received(), (QList<int>{3, 2, 5, 1001, 1001, 498}));
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
@@ -195,7 +223,7 @@ TEST_F(ConnectionTest, TheStatusBarSetsTheLinesAfterTheOpenAndShowsTheModulesRep
   });
   connectWith(kModel);
   const std::size_t byTheOpen = lines->calls.size();  // the port's own settings
-  ASSERT_TRUE(waitUntil([&] { return lines->calls.size() >= byTheOpen + 2; }));
+  ASSERT_TRUE(waitUntil([&] { return lines->calls.size() >= byTheOpen + 2; }, kSlowMs));
   EXPECT_GE(sinceOpen.elapsed(), kQueryDelayMs - kTimerSlackMs);
   EXPECT_EQ(std::vector<FakeLines::Call>(lines->calls.begin() + static_cast<std::ptrdiff_t>(byTheOpen), lines->calls.end()),
             (std::vector<FakeLines::Call>{{TIOCM_DTR, true}, {TIOCM_RTS, false}}));
@@ -205,10 +233,10 @@ TEST_F(ConnectionTest, TheStatusBarSetsTheLinesAfterTheOpenAndShowsTheModulesRep
   EXPECT_EQ(status->fwLabel()->text(), "FW: Not Found");
   ASSERT_TRUE(module.send(QByteArray::fromStdString(nmea_sentence("PRVLVERNO,HX8T V3.1,2025-03-07,09:05:03") + "\r\n" +
                                                      nmea_sentence("PRVLEGMR,OK,2507A01234") + "\r\n")));
-  EXPECT_TRUE(waitUntil([&] { return status->snLabel()->text() == "SN:2507A01234"; }));
+  EXPECT_TRUE(waitUntil([&] { return status->snLabel()->text() == "SN:2507A01234"; }, kSlowMs));
   EXPECT_EQ(status->fwLabel()->text(), "FW:HX8T V3.1 2025-03-07 09:05:03");
   window->resize(1400, 500);
-  EXPECT_TRUE(waitUntil([&] { return !status->clockLabel()->text().isEmpty(); }));
+  EXPECT_TRUE(waitUntil([&] { return !status->clockLabel()->text().isEmpty(); }, kSlowMs));
   QTest::qWait(kFlushDelayMs);  // the bar lays its widgets out again for the clock's text
   EXPECT_TRUE(saveScreen(window->statusBar(), "status-bar-connected"));
 }
@@ -263,18 +291,10 @@ TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
   const QString nmeaLog = onlyFile("logFile", "NMEA_" + kModel + "-*.log");
   ASSERT_FALSE(rawLog.isEmpty());
   ASSERT_FALSE(nmeaLog.isEmpty());
-  // The last sentences may still be on their way: the loggers are flushed until the files are complete.
-  const auto logged = [](const QString& path, int size) {
-    return waitForSteps(
-        [&] {
-          spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
-          return fileContent(path).size() >= size;
-        },
-        [&] { return fileContent(path).size(); });
-  };
-  EXPECT_TRUE(logged(rawLog, played.size()));
+  // The last sentences may still be on their way.
+  EXPECT_TRUE(logReaches(rawLog, played.size()));
   EXPECT_TRUE(fileContent(rawLog) == played);
-  EXPECT_TRUE(logged(nmeaLog, sentences.size()));
+  EXPECT_TRUE(logReaches(nmeaLog, sentences.size()));
   EXPECT_TRUE(fileContent(nmeaLog) == sentences);
 
   // Replayed afterwards, a chunk reaches the console whole and the parser, but not that connection's logs.
@@ -282,7 +302,7 @@ TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
   const QByteArray replayed = played.left(played.indexOf('\n', 1000) + 1);
   window->ReadDataFromFile(replayed);
   EXPECT_TRUE(waitUntil([&] { return stored > epochs; }, kSlowMs));
-  ASSERT_TRUE(waitUntil([&] { return !shownChunks().isEmpty() && shownChunks().last().io == "File"; }));
+  ASSERT_TRUE(waitUntil([&] { return !shownChunks().isEmpty() && shownChunks().last().io == "File"; }, kSlowMs));
   EXPECT_EQ(shownChunks().last().size, replayed.size());
   spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
   QTest::qWait(kFlushDelayMs);
@@ -323,7 +343,7 @@ TEST_F(ConnectionTest, AModuleThatGoesAwayIsReportedAndDisconnected) {
 
   MessageRecord log;
   receiver.stop();
-  ASSERT_TRUE(waitUntil([&] { return !action("actionConnect")->isChecked(); }));
+  ASSERT_TRUE(waitUntil([&] { return !action("actionConnect")->isChecked(); }, kSlowMs));
   EXPECT_EQ(messages, QStringList{"Critical Error: The serial port is disconnected."});
   EXPECT_TRUE(log.has(QStringLiteral("The serial port %1 is disconnected: ").arg(receiver.portName)))
       << log.lines().join('\n').toStdString();
@@ -354,18 +374,15 @@ TEST_F(ConnectionTest, ABusyMomentAtAHangUpLosesNoByteAndItsDropsGoToTheProgramL
   StandardOutput output;
   const std::uint64_t before = bytesReadByThreads("quart-rx");
   ASSERT_TRUE(module.send(sent));
-  ASSERT_TRUE(waitBusy([&] { return bytesReadByThreads("quart-rx") >= before + sent.size(); }));
+  ASSERT_TRUE(waitBusy([&] { return bytesReadByThreads("quart-rx") >= before + sent.size(); }, kSlowMs));
   module.closeModule();
-  ASSERT_TRUE(waitBusy([&] { return !uart->isOpen(); }));
+  ASSERT_TRUE(waitBusy([&] { return !uart->isOpen(); }, kSlowMs));
   QThread::msleep(kBusyAfterHangUpMs);
-  ASSERT_TRUE(waitUntil([&] { return !action("actionConnect")->isChecked(); }));
+  ASSERT_TRUE(waitUntil([&] { return !action("actionConnect")->isChecked(); }, kSlowMs));
   EXPECT_EQ(messages, QStringList{"Critical Error: The serial port is disconnected."});
 
   const QString rawLog = onlyFile("logFile", kModel + "-*.log");
-  ASSERT_TRUE(waitUntil([&] {
-    spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
-    return fileContent(rawLog).size() >= sent.size();
-  }));
+  ASSERT_TRUE(logReaches(rawLog, sent.size()));
   EXPECT_TRUE(fileContent(rawLog) == sent);
   EXPECT_EQ(output.take(), "");
   EXPECT_TRUE(QRegularExpression("\\[warning\\] console backlog full: [1-9][0-9]* chunks dropped so far\n")
@@ -374,14 +391,12 @@ TEST_F(ConnectionTest, ABusyMomentAtAHangUpLosesNoByteAndItsDropsGoToTheProgramL
       << fileContent(programLogPath(1)).toStdString();
 }
 
-// A flood through a receive ring far smaller than the GUI thread's busy stretches let fill: the receive thread
-// stops reading while the ring is full and the module waits, so the raw log still holds every byte sent.
+// A flood through a receive ring far smaller than the GUI thread's busy stretches let fill: what the full ring
+// cannot take waits in the port's reserve and follows through the ring, so the raw log holds every byte sent.
 TEST_F(ConnectionTest, AFloodThroughASmallReceiveRingReachesTheRawLogWhole) {
   constexpr std::size_t kSmallRing = 16 << 10;
   constexpr int kFloodBytes = 1 << 20;
   constexpr unsigned long kBusyMs = 20;
-  constexpr int kSendStep = 4096;
-  constexpr int kSendWaitMs = 100;
   PseudoTerminal module;
   openWindow(onePort(module.path));
   window->findChild<QUart*>()->limitReceiveRing(kSmallRing);
@@ -390,28 +405,79 @@ TEST_F(ConnectionTest, AFloodThroughASmallReceiveRingReachesTheRawLogWhole) {
   QByteArray sent;
   for (int line = 0; sent.size() < kFloodBytes; ++line) sent += "$GPTXT,01,01,02," + QByteArray::number(line) + "\r\n";
 
-  // The module writes as fast as the terminal takes it, without blocking, so that it can be stopped.
-  ::fcntl(module.module, F_SETFL, ::fcntl(module.module, F_GETFL) | O_NONBLOCK);
-  std::atomic<bool> stop{false};
-  std::thread sender([&] {
-    for (int at = 0; at < sent.size() && !stop;) {
-      pollfd room{module.module, POLLOUT, 0};
-      if (::poll(&room, 1, kSendWaitMs) <= 0) continue;
-      const ssize_t written = ::write(module.module, sent.constData() + at, std::min(kSendStep, sent.size() - at));
-      if (written > 0) at += static_cast<int>(written);
-    }
-  });
+  StreamingModule player(module.module, sent, StreamingModule::kUnpaced);
   const QString rawLog = onlyFile("logFile", kModel + "-*.log");
   const bool whole = waitUntil([&] {
     QThread::msleep(kBusyMs);  // the window is busy elsewhere while the ring fills
     spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
     return fileContent(rawLog).size() >= sent.size();
   }, 6 * kSlowMs);
-  stop = true;
-  sender.join();
+  player.stop();
   ASSERT_TRUE(whole) << fileContent(rawLog).size() << " of " << sent.size() << " bytes";
   EXPECT_TRUE(fileContent(rawLog) == sent);
 }
+
+// NMEA and RTCM 3 as a module streams them: the capture and the encoded observations, again and again, up to
+// `size` bytes.
+QByteArray nmeaAndRtcm(int size) {
+  const rtcm3_streams::Bytes rtcm =
+      sim_static_rtcm::gpsStream(sim_static_rtcm::weeksUntil(LUMO_timeget())).bytes();
+  const QByteArray play = SimReceiver::played(QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log")) +
+                          QByteArray(reinterpret_cast<const char*>(rtcm.data()), static_cast<int>(rtcm.size()));
+  QByteArray stream;
+  while (stream.size() < size) stream += play;
+  return stream.left(size);
+}
+
+// The receive ring a module floods: the program's own, which the parser's backlog can keep from taking more,
+// and one so small that a busy window always lets it fill.
+struct FloodedRing {
+  const char* name;
+  std::size_t bytes;
+};
+constexpr FloodedRing kFloodedRings[] = {{"ProgramsRing", QUart::kReceiveRingSize}, {"SmallRing", 16 << 10}};
+
+class UnpluggedWhileBusyTest : public ConnectionTest, public ::testing::WithParamInterface<FloodedRing> {};
+
+// A module streams NMEA and RTCM 3 into every view of Layout 1 and is unplugged while the window is busy (its
+// GUI thread held 4 s, the hang-up 1.5 s into that): the port goes on reading while the window takes nothing,
+// so that the driver holds no byte at the hang-up, and once the window is free again the raw log holds every
+// byte the module sent.
+TEST_P(UnpluggedWhileBusyTest, EveryByteSentReachesTheRawLog) {
+  constexpr qint64 kBytesPerSecond = 5 << 20;
+  constexpr int kStreamingMs = 2000;  // before the window gets busy, so that the parser is behind
+  constexpr int kHangUpAfterMs = 1500;
+  constexpr unsigned long kBusyMs = 4000;
+  PseudoTerminal module;
+  openWindow(onePort(module.path));
+  openLayoutOne(*window);
+  window->findChild<QUart*>()->limitReceiveRing(GetParam().bytes);
+  connectWith(kModel);
+  ASSERT_TRUE(action("actionConnect")->isChecked());
+  const QByteArray stream = nmeaAndRtcm(static_cast<int>(kBytesPerSecond * (kStreamingMs + kHangUpAfterMs) / 1000));
+
+  const std::uint64_t before = bytesReadByThreads("quart-rx");
+  StreamingModule player(module.module, stream, kBytesPerSecond);
+  QTest::qWait(kStreamingMs);
+  QElapsedTimer busy;
+  busy.start();
+  QThread::msleep(kHangUpAfterMs);
+  const int sent = player.stop();
+  // The module is unplugged once its last bytes have left the driver; the window is still busy.
+  const bool allRead = waitBusy([&] { return bytesReadByThreads("quart-rx") >= before + sent; }, kSlowMs);
+  module.closeModule();
+  QThread::msleep(kBusyMs - std::min<unsigned long>(kBusyMs, busy.elapsed()));
+  EXPECT_TRUE(allRead) << bytesReadByThreads("quart-rx") - before << " of " << sent << " bytes read";
+
+  const QString rawLog = onlyFile("logFile", kModel + "-*.log");
+  EXPECT_TRUE(logReaches(rawLog, sent)) << fileContent(rawLog).size() << " of " << sent << " bytes";
+  EXPECT_TRUE(fileContent(rawLog) == stream.left(sent));
+  EXPECT_TRUE(waitUntil([&] { return !action("actionConnect")->isChecked(); }, kSlowMs));
+  EXPECT_EQ(messages, QStringList{"Critical Error: The serial port is disconnected."});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, UnpluggedWhileBusyTest, ::testing::ValuesIn(kFloodedRings),
+                         [](const ::testing::TestParamInfo<FloodedRing>& info) { return std::string(info.param.name); });
 
 // Logs, settings, catalogue and database of a connection: private files in private folders, and not one of
 // their descriptors reaches a child program.
