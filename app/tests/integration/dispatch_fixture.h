@@ -10,6 +10,7 @@
 #include "connection_fixture.h"
 #include "pseudo_terminal.h"
 #include "status_bar_set.h"
+#include "store_read_back.h"
 #include "table_view_model.h"
 #include "table_view_ui.h"
 
@@ -31,6 +32,20 @@ class DispatchTest : public ConnectionTest {
   }
   void play(const std::string& text) { play(QByteArray::fromStdString(text)); }
 
+  // Opens the store as a replay does, plays `bytes` as the replayed file and returns every epoch the store read
+  // back, oldest first: once the epochs the NMEA front end makes of them came, as slowly as a busy machine lets
+  // them, and the store's next ticks brought none too many. Empty when the store does not open.
+  QList<nmea_s> readBackOf(const QByteArray& bytes) {
+    auto* store = window->findChild<QNMEAAPISender*>();
+    StoreReadBack readBack(store);
+    window->setSourceMode(1);  // a replay: the store opens
+    if (!waitUntil([&] { return store->isOpen(); }, kStoreOpenMs)) return {};
+    dv_global::instance()->setCurrentIO(dv_global::File);
+    play(bytes);
+    readBack.waitForEpochs(epochsOf(bytes).size());
+    return readBack.epochs;
+  }
+
   QAbstractItemModel* table() const { return console()->findChild<Table_view_ui*>()->table()->model(); }
   QString cell(int row, int column) const { return table()->data(table()->index(row, column)).toString(); }
   // "Protocol/Type" of every row, in order.
@@ -41,9 +56,11 @@ class DispatchTest : public ConnectionTest {
     }
     return kinds;
   }
-  // Waits until the table holds `rows` rows, and a moment longer for any row too many.
+  // Waits until the table holds `rows` rows, flush by flush as slowly as a busy machine fills it (the bound
+  // applies to each flush), and a moment longer for any row too many; a busy machine can only shorten what
+  // that moment shows, never fail a whole table.
   bool tableReaches(int rows) {
-    if (!waitUntil([&] { return table()->rowCount() >= rows; })) return false;
+    if (!waitForSteps([&] { return table()->rowCount() >= rows; }, [&] { return table()->rowCount(); })) return false;
     QTest::qWait(kSettleMs);
     return window->deliveredRows() == static_cast<quint64>(rows) && table()->rowCount() == rows;
   }

@@ -9,7 +9,6 @@
 #include <map>
 #include <string>
 
-#include "database/qnmeaapisender.h"
 #include "deviation_figures.h"
 #include "deviation_form.h"
 #include "dispatch_fixture.h"
@@ -58,7 +57,13 @@ QString sentenceKind(const QByteArray& sentence) {
   return "NMEA/" + QString::fromLatin1(sentence.mid(3, 3));
 }
 
-void countSentences(const QByteArray& bytes, QMap<QString, int>& kinds) {
+// A frame found in a recording: where its last byte is and the kind of row it should make.
+struct FoundFrame {
+  int end;
+  QString kind;
+};
+
+void findSentences(const QByteArray& bytes, std::vector<FoundFrame>& found) {
   for (int start = bytes.indexOf('$'); start >= 0; start = bytes.indexOf('$', start + 1)) {
     uint8_t sum = 0;
     int at = start + 1;
@@ -69,11 +74,11 @@ void countSentences(const QByteArray& bytes, QMap<QString, int>& kinds) {
       continue;
     }
     if (bytes.mid(at + 1, 2).toInt(nullptr, 16) != sum) continue;
-    ++kinds[sentenceKind(bytes.mid(start, at - start))];
+    found.push_back({at + 2, sentenceKind(bytes.mid(start, at - start))});
   }
 }
 
-void countRtcmFrames(const QByteArray& bytes, QMap<QString, int>& kinds) {
+void findRtcmFrames(const QByteArray& bytes, std::vector<FoundFrame>& found) {
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
   for (int at = 0; at + 6 <= bytes.size();) {
     const int length = (data[at + 1] & 0x03) << 8 | data[at + 2];
@@ -84,28 +89,21 @@ void countRtcmFrames(const QByteArray& bytes, QMap<QString, int>& kinds) {
       continue;
     }
     const int number = data[at + 3] << 4 | data[at + 4] >> 4;
-    ++kinds["RTCM3/" + (number == 999 ? rtcm999SubtypeName(data[at + 5]) : QString::number(number))];
+    found.push_back({end - 1, "RTCM3/" + (number == 999 ? rtcm999SubtypeName(data[at + 5]) : QString::number(number))});
     at = end;
   }
 }
 
-QMap<QString, int> framesIn(const QByteArray& bytes) {
-  QMap<QString, int> kinds;
-  countSentences(bytes, kinds);
-  countRtcmFrames(bytes, kinds);
+// The rows the frames of a recording should make, in order: the front ends are fed byte by byte, so a frame's
+// row comes where its last byte is.
+QStringList framesIn(const QByteArray& bytes) {
+  std::vector<FoundFrame> found;
+  findSentences(bytes, found);
+  findRtcmFrames(bytes, found);
+  std::stable_sort(found.begin(), found.end(), [](const FoundFrame& a, const FoundFrame& b) { return a.end < b.end; });
+  QStringList kinds;
+  for (const FoundFrame& frame : found) kinds << frame.kind;
   return kinds;
-}
-
-QMap<QString, int> counted(const QStringList& kinds) {
-  QMap<QString, int> counts;
-  for (const QString& kind : kinds) ++counts[kind];
-  return counts;
-}
-
-int total(const QMap<QString, int>& kinds) {
-  int sum = 0;
-  for (int count : kinds) sum += count;
-  return sum;
 }
 
 QByteArray recording(const char* name) { return SimReceiver::played(QStringLiteral(LUMO_TEST_DATA_DIR) + name); }
@@ -151,21 +149,20 @@ TEST_F(DispatchTest, EveryFrameOfTheCapturesBecomesOneRow) {
   const char* captures[] = {"/gpsd/ublox-zed-f9p-nmea.log", "/gpsd/nmea-rtk.log", "/gpsd/ublox-zed-f9t-rtcm3.log",
                             "/pyrtcm/pygpsdata-NTRIP-USCL00CHL0.log", "/pyrtcm/pygpsdata-MIXED-RTCM3.log",
                             "/pyrtcm/pygpsdata-MIXED-RTCM3BADCRC.log"};
-  std::map<std::string, QMap<QString, int>> shown;
+  std::map<std::string, QStringList> shown;
   for (const char* capture : captures) {
     openWindow({});
     const QByteArray bytes = recording(capture);
     ASSERT_FALSE(bytes.isEmpty()) << capture;
-    const QMap<QString, int> expected = framesIn(bytes);
+    const QStringList expected = framesIn(bytes);
     play(bytes);
-    EXPECT_TRUE(tableReaches(total(expected))) << capture << ": " << table()->rowCount() << " of " << total(expected);
-    shown[capture] = counted(rowKinds());
+    // However slowly a busy machine fills the table: whole and in order.
+    EXPECT_TRUE(tableReaches(expected.size())) << capture << ": " << table()->rowCount() << " of " << expected.size();
+    shown[capture] = rowKinds();
     EXPECT_EQ(shown[capture], expected) << capture;
   }
   // The damaged frame is the only difference.
-  QMap<QString, int> damaged = shown["/pyrtcm/pygpsdata-MIXED-RTCM3.log"];
-  QMap<QString, int> lessOne = shown["/pyrtcm/pygpsdata-MIXED-RTCM3BADCRC.log"];
-  EXPECT_EQ(total(damaged) - total(lessOne), 1);
+  EXPECT_EQ(shown["/pyrtcm/pygpsdata-MIXED-RTCM3.log"].size() - shown["/pyrtcm/pygpsdata-MIXED-RTCM3BADCRC.log"].size(), 1);
 }
 
 TEST_F(DispatchTest, ModuleRepliesShowInTheStatusBarAndTheirRows) {
@@ -303,26 +300,12 @@ nmea_s withSatellites(int antenna, int system, int satellite) {
 
 TEST_F(DispatchTest, TheWindowKeepsTheLastEpochReadBackAndTheTableShowsItsFrames) {
   const QByteArray capture = recording("/gpsd/ublox-zed-f9p-nmea.log");
-  int epochs = 0;
-  {
-    Q_NMEA reference;
-    QObject::connect(&reference, &Q_NMEA::nmeaFrameGet, [&](nmea_s&) { ++epochs; });
-    for (const char byte : capture) reference.input(byte);
-  }
-  ASSERT_GT(epochs, 0);
-  auto* store = window->findChild<QNMEAAPISender*>();
-  QList<nmea_s> lastRead;
-  int read = 0;
-  QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& list) {
-    if (!list.isEmpty()) lastRead = list;
-    read += list.size();
-  });
-  window->setSourceMode(1);  // a replay: the store opens
-  ASSERT_TRUE(waitUntil([&] { return store->isOpen(); }, kStoreOpenMs));
-  play(capture);
-  ASSERT_TRUE(waitUntil([&] { return read == epochs; }, kSlowMs)) << read << " of " << epochs;
+  const QList<nmea_s> epochs = epochsOf(capture);
+  ASSERT_FALSE(epochs.isEmpty());
+  const QList<nmea_s> read = readBackOf(capture);
+  ASSERT_EQ(epochKeys(read), epochKeys(epochs));
 
-  const nmea_s& last = lastRead.last();
+  const nmea_s& last = read.last();
   const nmea_s& shown = window->latestEpoch();
   EXPECT_EQ(shown.utc_time, last.utc_time);
   EXPECT_EQ(shown.nmea_date, last.nmea_date);

@@ -8,7 +8,6 @@
 
 #include "advanced_info.h"
 #include "data_view.h"
-#include "database/qnmeaapisender.h"
 #include "deviation_figures.h"
 #include "deviation_form.h"
 #include "deviation_map.h"
@@ -45,15 +44,7 @@ class LatestSolutionViewsTest : public DispatchTest {
   }
   // Replays the capture and returns the epochs the store read back, oldest first.
   QList<nmea_s> replayCapture() {
-    auto* store = window->findChild<QNMEAAPISender*>();
-    QList<nmea_s> read;
-    QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& list) { read += list; });
-    window->setSourceMode(1);
-    if (!waitUntil([&] { return store->isOpen(); }, kStoreOpenMs)) return {};
-    dv_global::instance()->setCurrentIO(dv_global::File);
-    play(SimReceiver::played(QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log")));
-    waitUntil([&] { return read.size() == kCaptureEpochs; }, kSlowMs);
-    return read;
+    return readBackOf(SimReceiver::played(QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log")));
   }
   static QString field(Data* data, const char* name) { return data->findChild<QLineEdit*>(name)->text(); }
 };
@@ -72,8 +63,9 @@ TEST_F(LatestSolutionViewsTest, TheRefreshShowsTheCapturesNewestSolution) {
   ASSERT_EQ(epochs.size(), kCaptureEpochs);
   const nmea_s& last = epochs.last();
   ASSERT_TRUE(last.latitude.valid);
-  ASSERT_TRUE(waitUntil([&] { return field(data, "timeUTCLineEdit") == last.utc_time.toString("hh:mm:ss.zzz"); }));
-  QTest::qWait(MainWindow::kRefreshMs);
+  // The refresh that shows the newest epoch's time fills the other fields and the dashboard with it too.
+  ASSERT_TRUE(waitUntil([&] { return field(data, "timeUTCLineEdit") == last.utc_time.toString("hh:mm:ss.zzz"); },
+                        kWaitForMs));
   EXPECT_EQ(field(data, "latitudeLineEdit"), fixed(last.latitude, 8));
   EXPECT_EQ(field(data, "longitudeLineEdit"), fixed(last.longitude, 8));
   EXPECT_EQ(field(data, "altitudeMSLLineEdit"), fixed(last.altitude, 2));
@@ -98,7 +90,7 @@ TEST_F(LatestSolutionViewsTest, TheRefreshShowsTheCapturesNewestSolution) {
   }
   ASSERT_GT(fixes, 0);
   ASSERT_TRUE(waitUntil([&] { return deviation->findChild<QLabel*>("label_1")->text() == deviationLegend(counts, fixes); },
-                        2 * Deviation_Form::kRefreshMs));
+                        kWaitForMs));
   EXPECT_EQ(deviation->map()->fixCount(), fixes);
 
   // The dashboard: speed, height above the ellipsoid and course of the newest epoch.
@@ -139,7 +131,7 @@ TEST_F(LatestSolutionViewsTest, ClearingAllDataStartsTheViewsAgain) {
        nmea_sentence("PRVLVERNO,SUB,S<i>7</i>") + "\r\n");
   auto* firmware = info->findChild<QLabel*>("label_FWInfo");
   auto* sub = info->findChild<QLabel*>("label_SUBV");
-  ASSERT_TRUE(waitUntil([&] { return sub->text() == "S<i>7</i>"; })) << sub->text().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return sub->text() == "S<i>7</i>"; }, kWaitForMs)) << sub->text().toStdString();
   EXPECT_EQ(firmware->text(), "HX4T <b>1.0.3</b> 2026-11-20 10:20:30");
   EXPECT_EQ(firmware->textFormat(), Qt::PlainText);
   EXPECT_TRUE(saveScreen(info, QStringLiteral("module-information-reply")));
@@ -153,7 +145,7 @@ TEST_F(LatestSolutionViewsTest, ClearingAllDataStartsTheViewsAgain) {
   EXPECT_EQ(firmware->text(), "");
   EXPECT_EQ(dashboard->valueTexts(), (QStringList{"0.0", "0.0", "0", "0.0°"}));
   // The replay is still current: the next refresh writes the texts the window holds again.
-  EXPECT_TRUE(waitUntil([&] { return firmware->text() == "HX4T <b>1.0.3</b> 2026-11-20 10:20:30"; }));
+  EXPECT_TRUE(waitUntil([&] { return firmware->text() == "HX4T <b>1.0.3</b> 2026-11-20 10:20:30"; }, kWaitForMs));
 }
 
 // The dual-antenna model's second dashboard turns its card by the module's heading sentence; while connected the
@@ -175,10 +167,11 @@ TEST_F(LatestSolutionViewsTest, TheSecondDashboardShowsTheDualAntennaModelsHeadi
   // version, time, quality, reserved, length, pitch, roll, heading, their accuracies, satellites used
   ASSERT_TRUE(module.send(
       QByteArray::fromStdString(nmea_sentence("PRVLTAR,1,1,4,0,1.2,0.5,0.3,123.4,0.1,0.1,0.2,12") + "\r\n")));
-  ASSERT_TRUE(waitUntil([&] { return second->valueTexts().last() == "123.4°"; })) << second->valueTexts().last().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return second->valueTexts().last() == "123.4°"; }, kWaitForMs))
+      << second->valueTexts().last().toStdString();
   EXPECT_EQ(second->angles().headingAngle, -123);
   EXPECT_TRUE(saveScreen(second, QStringLiteral("dashboard-second-antenna")));
-  EXPECT_TRUE(waitUntil([&] { return second->valueTexts().last() == "0.0°"; }));
+  EXPECT_TRUE(waitUntil([&] { return second->valueTexts().last() == "0.0°"; }, kWaitForMs));
   EXPECT_EQ(second->angles().headingAngle, 0);
 }
 

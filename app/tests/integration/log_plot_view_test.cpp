@@ -26,7 +26,6 @@
 namespace dv::test {
 namespace {
 
-constexpr int kReplaySlowMs = 20000;
 constexpr int kRounds = 5;  // 140 epochs: more than a live window
 
 logPlot_MainWindow* logPlotTitled(const MainWindow& window, const QString& title) {
@@ -67,14 +66,15 @@ TEST_F(LogPlotViewTest, ALiveReplayKeepsTheLast100EpochsOfTheShownView) {
   EXPECT_EQ(runningTimers(second), 0);
 
   const QByteArray capture = SimReceiver::played(QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log"));
-  int read = 0;
-  QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& list) { read += list.size(); });
+  StoreReadBack readBack(store);
   for (int round = 1; round <= kRounds; ++round) {
     play(capture);
     // A round's last epoch ends with the next round's first sentence.
-    ASSERT_TRUE(waitUntil([&] { return read >= round * kCaptureEpochs - 1; }, kReplaySlowMs)) << read;
+    ASSERT_TRUE(readBack.waitForEpochs(round * kCaptureEpochs - 1)) << readBack.epochs.size();
   }
-  ASSERT_TRUE(waitUntil([&] { return first->epochsComputed() == read; }, kReplaySlowMs)) << first->epochsComputed();
+  EXPECT_EQ(epochKeys(readBack.epochs), epochKeys(epochsOf(capture.repeated(kRounds))));
+  const int read = readBack.epochs.size();
+  ASSERT_TRUE(waitUntil([&] { return first->epochsComputed() == read; }, kReadBackStepMs)) << first->epochsComputed();
   ASSERT_GT(read, 100);
   EXPECT_EQ(second->epochsComputed(), 0);  // hidden: it gets nothing
   first->timeToRePlotShow();
@@ -166,7 +166,7 @@ TEST_F(LogPlotViewTest, ARestartStartsTheFirstLogPlotAgain) {
   first->sourceActive = false;
   emit window->sigRealTimeTrend();
   EXPECT_EQ(runningTimers(first), 0);
-  ASSERT_TRUE(waitUntil([&] { return runningTimers(first) == 2; }, kReplaySlowMs));
+  ASSERT_TRUE(waitUntil([&] { return runningTimers(first) == 2; }, kWaitForMs));
   EXPECT_TRUE(first->sourceActive);
   EXPECT_EQ(runningTimers(plot("GNSS Log 2")), 0);
 }
@@ -201,8 +201,9 @@ class LogPlotReplayTest : public ReplayTest {
     if (first->parentWidget()->isHidden()) action("actionNlog")->trigger();
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(tickToTheEnd(bytes.size()));
-    EXPECT_TRUE(waitForReadBack());
-    QTest::qWait(kQuietMs);
+    // The catch-up waits for the parser to be idle and every epoch written, however long a busy machine takes:
+    // the log plot gets the recording in one go, drawn by the time the test sees it.
+    EXPECT_TRUE(readBack->waitForEpochs(epochsOf(bytes).size()));
     return first;
   }
   static QByteArray rounds() {
@@ -230,12 +231,12 @@ class LogPlotReplayTest : public ReplayTest {
 
 TEST_F(LogPlotReplayTest, TheAnalysisModeDrawsEveryEpochOfTheRecordingInTheFirstLogPlot) {
   const QByteArray bytes = rounds();
-  const int epochs = epochsOf(bytes);
+  const int epochs = epochsOf(bytes).size();
   ASSERT_GT(epochs, logPlot_MainWindow::kLiveWindow);
   logPlot_MainWindow* first = replayIntoTheFirstLogPlot(QStringLiteral("rounds.log"), bytes);
   logPlot_MainWindow* second = logPlotTitled(*window, "GNSS Log 2");
   ASSERT_TRUE(first && second);
-  EXPECT_EQ(readBacks, QList<int>{epochs});
+  EXPECT_EQ(readBack->deliveries, QList<int>{epochs});
   EXPECT_EQ(wholeLists, 1);
   EXPECT_EQ(first->epochsComputed(), epochs);
   ASSERT_EQ(first->fixStatus().size(), static_cast<std::size_t>(epochs));

@@ -7,32 +7,23 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <memory>
+
 #include "connection_fixture.h"
 #include "database/qnmeaapisender.h"
 #include "pseudo_terminal.h"
 #include "replay_bar.h"
 #include "screens.h"
-#include "wait_for.h"
+#include "store_read_back.h"
 
 namespace dv::test {
 
 inline const QString kNmeaCapture = QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log");
 inline const QString kRtcmStream = QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9t-rtcm3.log");
-// Long enough for several ticks of the store, which would read back anything that came late.
-constexpr int kQuietMs = 800;
 
 inline QByteArray content(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Epochs the NMEA front end makes of `bytes` on its own.
-inline int epochsOf(const QByteArray& bytes) {
-  int epochs = 0;
-  Q_NMEA reference;
-  QObject::connect(&reference, &Q_NMEA::nmeaFrameGet, [&](nmea_s&) { ++epochs; });
-  for (const char byte : bytes) reference.input(byte);
-  return epochs;
 }
 
 class ReplayTest : public ConnectionTest {
@@ -46,12 +37,7 @@ class ReplayTest : public ConnectionTest {
     QObject::disconnect(&modalPoll, nullptr, nullptr, nullptr);
     QObject::connect(&modalPoll, &QTimer::timeout, [this] { answerFileDialog(); });
     store = window->findChild<QNMEAAPISender*>();
-    QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [this](const QList<nmea_s>& list) {
-      if (!list.isEmpty()) readBacks << list.size();
-    });
-    QObject::connect(store, &QNMEAAPISender::recordingRead, [this](const EpochRecording& recording) {
-      if (!recording.isEmpty()) readBacks << recording.size();
-    });
+    readBack = std::make_unique<StoreReadBack>(store);
   }
 
   // The connection dialog gets the File page with `path` and the mode; a message box is recorded and closed.
@@ -80,24 +66,18 @@ class ReplayTest : public ConnectionTest {
     bar->playButton()->click();
   }
 
-  // Ticks until the file has been read and one empty chunk followed; false when it never ends.
+  // Ticks until the file has been read and one empty chunk followed; false when it never ends. A full parser
+  // centre holds a tick back, and the bar then reads nothing: each tick first waits for room, however long a
+  // busy machine takes to make it, so that every tick counted reads.
   bool tickToTheEnd(int size) {
     const int chunkSize = bar->speedBox()->currentData().toInt();
     for (int ticks = 0; ticks <= size / chunkSize + 2; ++ticks) {
       if (!bar->isPlaying()) return false;
-      // A full parser centre holds the tick back: let it work.
-      if (!window->parserHasRoom()) QTest::qWait(1);
+      if (!waitUntil([&] { return window->parserHasRoom(); }, kReadBackStepMs)) return false;
       bar->onTick();
       if (!chunks.isEmpty() && chunks.last().isEmpty()) return true;
     }
     return false;
-  }
-
-  // Waits for the store's first read-back, step by step as a busy machine lets it open, write and read: the
-  // bound applies to each step, not to the whole.
-  bool waitForReadBack() {
-    return waitForSteps([&] { return !readBacks.isEmpty(); },
-                        [&] { return std::make_pair(store->isOpen(), store->epochsTaken()); });
   }
 
   QByteArray joined() const {
@@ -112,7 +92,7 @@ class ReplayTest : public ConnectionTest {
   bool defaultMode = true;
   QList<QByteArray> chunks;
   QList<int> positions;
-  QList<int> readBacks;
+  std::unique_ptr<StoreReadBack> readBack;
 };
 
 }  // namespace dv::test

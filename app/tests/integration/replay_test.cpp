@@ -8,7 +8,6 @@
 
 #include "replay_fixture.h"
 #include "status_bar_set.h"
-#include "wait_for.h"
 
 namespace dv::test {
 namespace {
@@ -48,23 +47,21 @@ TEST_F(ReplayTest, EverySpeedAndModeHandsOnTheWholeFileInOrder) {
 
 TEST_F(ReplayTest, TheConsoleShowsEachChunkWholeAndEveryEpochReachesTheStore) {
   const QByteArray bytes = content(kNmeaCapture);
-  const int epochs = epochsOf(bytes);
-  ASSERT_GT(epochs, 0);
+  const QList<nmea_s> epochs = epochsOf(bytes);
+  ASSERT_FALSE(epochs.isEmpty());
   startReplay(kNmeaCapture, true, 2);  // "5KB/s"
   ASSERT_TRUE(tickToTheEnd(bytes.size()));
   saveScreen(bar, "replay_bar_playing");
-  int stored = 0;
-  QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& list) { stored += list.size(); });
-  EXPECT_TRUE(waitForSteps([&] { return stored >= epochs; }, [&] { return std::make_pair(store->isOpen(), stored); }))
-      << stored << " of " << epochs;
-  EXPECT_EQ(stored, epochs);
+  EXPECT_TRUE(readBack->waitForEpochs(epochs.size())) << readBack->epochs.size() << " of " << epochs.size();
+  EXPECT_EQ(epochKeys(readBack->epochs), epochKeys(epochs));
   // The bar goes on ticking with empty chunks meanwhile.
   QList<int> sent;
   for (const QByteArray& chunk : chunks) {
     if (!chunk.isEmpty()) sent << chunk.size();
   }
   // Laid out chunk by chunk, as slowly as a busy machine makes it.
-  ASSERT_TRUE(waitForSteps([&] { return shownChunks().size() >= sent.size(); }, [&] { return shownChunks().size(); }));
+  ASSERT_TRUE(waitForSteps([&] { return shownChunks().size() >= sent.size(); }, [&] { return shownChunks().size(); },
+                           kReadBackStepMs));
   QList<int> shown;
   for (const ShownChunk& chunk : shownChunks()) {
     EXPECT_EQ(chunk.io, "File");
@@ -76,16 +73,18 @@ TEST_F(ReplayTest, TheConsoleShowsEachChunkWholeAndEveryEpochReachesTheStore) {
 
 TEST_F(ReplayTest, TheAnalysisModeReadsEveryEpochBackInOneListAfterTheEnd) {
   const QByteArray bytes = content(kNmeaCapture);
-  const int epochs = epochsOf(bytes);
+  const QList<nmea_s> epochs = epochsOf(bytes);
   startReplay(kNmeaCapture, false, 6);  // "Max"
   EXPECT_TRUE(window->findChild<statusBarSet*>()->progressBar()->isVisibleTo(window.get()));
   EXPECT_EQ(window->statusBar()->currentMessage(), "Specialized Analysis Mode.");
   ASSERT_TRUE(tickToTheEnd(bytes.size()));
   // Further empty chunks tell the store nothing new.
   for (int i = 0; i < 5; ++i) bar->onTick();
-  EXPECT_TRUE(waitForReadBack());
-  QTest::qWait(kQuietMs);
-  EXPECT_EQ(readBacks, QList<int>{epochs});
+  // The store holds the catch-up back until the parser is idle and every epoch is written, whenever that is on
+  // a busy machine: the read-back is one list however slowly it comes.
+  EXPECT_TRUE(readBack->waitForEpochs(epochs.size())) << readBack->epochs.size() << " of " << epochs.size();
+  EXPECT_EQ(readBack->deliveries, QList<int>{epochs.size()});
+  EXPECT_EQ(epochKeys(readBack->epochs), epochKeys(epochs));
   EXPECT_EQ(window->findChild<statusBarSet*>()->progressBar()->value(), 100);
   // The analysis layout hides the console, which then gets neither text nor rows.
   EXPECT_TRUE(shownChunks().isEmpty());
@@ -119,10 +118,10 @@ TEST_F(ReplayTest, ReleasingTheSliderClearsTheViewsAndTheAnalysisModeAndBackRest
   startReplay(kNmeaCapture, true, 2);
   EXPECT_TRUE(console()->isVisible());
   bar->onTick();
-  ASSERT_TRUE(waitUntil([&] { return !shownChunks().isEmpty(); }));
+  ASSERT_TRUE(waitUntil([&] { return !shownChunks().isEmpty(); }, kWaitForMs));
   bar->onSliderPressed();
   bar->onSliderReleased();
-  EXPECT_TRUE(waitUntil([&] { return shownChunks().isEmpty(); }));
+  EXPECT_TRUE(waitUntil([&] { return shownChunks().isEmpty(); }, kWaitForMs));
 }
 
 }  // namespace

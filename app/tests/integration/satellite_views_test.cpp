@@ -2,7 +2,6 @@
 // window's epoch, read back from the store while a recording is replayed, and clearing all data empties them.
 #include <QMdiSubWindow>
 
-#include "database/qnmeaapisender.h"
 #include "lumo_rtk_signals.h"
 #include "dispatch_fixture.h"
 #include "screens.h"
@@ -35,15 +34,9 @@ TEST_F(SatelliteViewsTest, TheRefreshShowsTheReplayedCapturesSatellites) {
   signal->parentWidget()->setGeometry(0, kSkyHeight, kViewWidth, kSignalHeight);
 
   const QByteArray capture = SimReceiver::played(QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log"));
-  auto* store = window->findChild<QNMEAAPISender*>();
-  int read = 0;
-  QObject::connect(store, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& list) { read += list.size(); });
-  window->setSourceMode(1);  // a replay: the store opens
-  ASSERT_TRUE(waitUntil([&] { return store->isOpen(); }, kStoreOpenMs));
-  dv_global::instance()->setCurrentIO(dv_global::File);
-  play(capture);
-  constexpr int kEpochs = 28;
-  ASSERT_TRUE(waitUntil([&] { return read == kEpochs; }, kSlowMs)) << read;
+  const QList<nmea_s> read = readBackOf(capture);
+  ASSERT_EQ(read.size(), kCaptureEpochs);
+  ASSERT_EQ(epochKeys(read), epochKeys(epochsOf(capture)));
 
   // The epoch the refresh hands over: the newest read back.
   const QVector<sig_satinfo_s> satellites = window->latestEpoch().sat_tables[0];
@@ -61,7 +54,7 @@ TEST_F(SatelliteViewsTest, TheRefreshShowsTheReplayedCapturesSatellites) {
   };
   ASSERT_TRUE(waitUntil([&] {
     return view_test::plottedOf(*sky) == plot && view_test::barsOf(*signal) == bars && levelsShown();
-  })) << view_test::barsOf(*signal);
+  }, kWaitForMs)) << view_test::barsOf(*signal);
   EXPECT_EQ(view_test::countsOf(*sky), counts);
   view_test::expectChartsShow(*signal, charts);
   QTest::qWait(MainWindow::kRefreshMs);  // one more refresh
