@@ -144,16 +144,19 @@ void MainWindow::setSourceMode(int mode) {
     emit dbSender->close();
     setChildWidgetsDisabled(replayBar, true);  // no replay while a module is connected
     ui->actionDeviceInfo->setEnabled(false);
-    emit dbSender->open(database);
   } else if (mode == kReplaySource) {
     ui->actionConnect->setEnabled(false);
     ui->actionDeviceInfo->setEnabled(false);
     ui->actionLogging->setEnabled(false);
-    emit dbSender->open(database);
   } else {
     gpsWeek = 0;
     parserCenter.clear_cache();
+    return;
   }
+  // Only an analysis replay reads back after its end; every other source reads back live, also after an
+  // analysis replay quit before its end left reading back off.
+  if (mode == kSerialSource || defaultMode) emit dbSender->changeGet(true);
+  emit dbSender->open(database);
 }
 
 void MainWindow::onConnectState(dv_global::IOType state) {

@@ -36,6 +36,8 @@ QDuckDB* QNMEAAPI::database() {
 
 bool QNMEAAPI::open(QString path) {
   close();
+  // A catch-up still due was for the file just deleted: with reading back on, the new one is read back live.
+  if (getEnabled) getMode = getLive;
   nmeaRowId = readRowId = 0;
   taken.store(0, std::memory_order_relaxed);
   const DatabaseSettings settings =

@@ -77,8 +77,8 @@ class QNMEAAPI : public QObject {
 
  public slots:
   // Deletes the configured database file, opens `path` with empty tables, under the database settings of the
-  // settings file, and starts the tick. False, and the store stays closed, when the file cannot be opened or
-  // the tables cannot be written.
+  // settings file, and starts the tick; with reading back on, the new file is read back live. False, and the
+  // store stays closed, when the file cannot be opened or the tables cannot be written.
   bool open(QString path);
   // Writes out what the appenders hold, deletes the configured file and drops the epochs still waiting.
   void close();

@@ -519,6 +519,33 @@ TEST_F(EpochStore, SenderDeliversLiveThenCatchesUpWhenTheParserIsIdle) {
   EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+// A catch-up belongs to the file it was due for: opened again with reading back on, the store reads the new
+// file's epochs back live, and never as a catch-up. The parser stays busy throughout, so that a catch-up could
+// not come however the ticks fall.
+TEST_F(EpochStore, OpenedAgainWithReadingBackOnTheStoreReadsTheNewFileLive) {
+  dv_global::instance()->setParserBusy(true);
+  QNMEAAPISender sender;
+  std::vector<quint64> live;
+  int lists = 0, catchUps = 0;
+  QObject::connect(&sender, &QNMEAAPISender::qNMEAChanged, [&](const QList<nmea_s>& epochs) {
+    ++lists;
+    for (const nmea_s& e : epochs) live.push_back(e.total_epochs);
+  });
+  QObject::connect(&sender, &QNMEAAPISender::recordingRead, [&](const EpochRecording&) { ++catchUps; });
+  emit sender.changeGet(false);
+  emit sender.open(path);
+  for (int n = 1; n <= 3; ++n) emit sender.push(fullEpoch(n));
+  emit sender.changeGet(true);  // the catch-up of epochs 1 to 3 is due, held back by the busy parser
+  emit sender.open(path);
+  for (int n = 4; n <= 6; ++n) emit sender.push(fullEpoch(n));
+  EXPECT_TRUE(waitFor([&] { return live.size() == 3; })) << live.size();
+  EXPECT_EQ(live, (std::vector<quint64>{4, 5, 6}));
+  dv_global::instance()->setParserBusy(false);
+  const int seen = lists;
+  ASSERT_TRUE(waitFor([&] { return lists >= seen + 2; }));  // ticks in which a catch-up would come
+  EXPECT_EQ(catchUps, 0);
+}
+
 // A producer faster than the ticks: reserving before each push makes it wait instead of overrunning the ring,
 // however slowly the machine lets the store write.
 TEST_F(EpochStore, AProducerThatReservesRoomLosesNoEpoch) {

@@ -91,6 +91,20 @@ TEST_F(ReplayTest, TheAnalysisModeReadsEveryEpochBackInOneListAfterTheEnd) {
   EXPECT_EQ(window->deliveredRows(), 0u);
 }
 
+// Reading back is off during an analysis replay until its end: a replay after one quit before its end still
+// reads every epoch back.
+TEST_F(ReplayTest, AReplayAfterAnAnalysisReplayQuitBeforeItsEndReadsEveryEpochBack) {
+  const QByteArray bytes = content(kNmeaCapture);
+  const QList<nmea_s> epochs = epochsOf(bytes);
+  startReplay(kNmeaCapture, false, 2);  // "5KB/s"
+  bar->onTick();
+  bar->stopButton()->click();
+  startReplay(kNmeaCapture, true, 6);  // "Max"
+  ASSERT_TRUE(tickToTheEnd(bytes.size()));
+  EXPECT_TRUE(readBack->waitForEpochs(epochs.size())) << readBack->epochs.size() << " of " << epochs.size();
+  EXPECT_EQ(epochKeys(readBack->epochs), epochKeys(epochs));
+}
+
 TEST_F(ReplayTest, AFileThatCannotBeOpenedIsReportedAndLeavesTheWindowIdle) {
   startReplay(folder.filePath("missing.log"), true, 2);
   EXPECT_EQ(messages, QStringList{"Warning: Failed to open the replay file."});
