@@ -14,6 +14,7 @@
 #include <memory>
 #include <numeric>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "database/qduckdb.h"
@@ -538,7 +539,9 @@ TEST_F(EpochStore, OpenedAgainWithReadingBackOnTheStoreReadsTheNewFileLive) {
   emit sender.changeGet(true);  // the catch-up of epochs 1 to 3 is due, held back by the busy parser
   emit sender.open(path);
   for (int n = 4; n <= 6; ++n) emit sender.push(fullEpoch(n));
-  EXPECT_TRUE(waitFor([&] { return live.size() == 3; })) << live.size();
+  // Step by step as a busy machine lets the store open (twice), write and read.
+  const auto progress = [&] { return std::make_tuple(sender.isOpen(), sender.epochsTaken(), lists); };
+  EXPECT_TRUE(waitForSteps([&] { return live.size() == 3; }, progress)) << live.size();
   EXPECT_EQ(live, (std::vector<quint64>{4, 5, 6}));
   dv_global::instance()->setParserBusy(false);
   const int seen = lists;
