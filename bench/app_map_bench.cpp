@@ -1,8 +1,9 @@
-// The online map view with its real OpenStreetMap page, shown at 600 x 310 on a display (run under xvfb-run;
-// nothing leaves the machine, so the page draws its grid). A day of 1 Hz fixes, each beyond the marker
+// The online map view with its real OpenStreetMap page, shown at 600 x 310 on the benchmarks' own virtual X
+// server (nothing leaves the machine, so the page draws its grid). A day of 1 Hz fixes, each beyond the marker
 // threshold, goes through addMarker: the GUI thread's cost per call, how long until the page holds them all,
 // and, with the day held, what one more marker and a pan or zoom redraw cost inside the page.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -41,6 +42,10 @@ double redrawAfter(QWebEngineView* view, const char* action) {
 
 void BM_MapDayOfFixes(benchmark::State& state) {
   startDisplayApplication();
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    state.SkipWithError("no virtual X server to show the map on");
+    return;
+  }
   QTemporaryDir folder;
   const QString previous = enterBenchFolder(folder);
   dv::test::RequestList requests;
