@@ -49,7 +49,6 @@ void BM_MapDayOfFixes(benchmark::State& state) {
   QTemporaryDir folder;
   const QString previous = enterBenchFolder(folder);
   dv::test::RequestList requests;
-  QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&requests);
   dv::test::KeptDriver driver;
   double callMicros = 0, pageSeconds = 0, addMs = 0, panMs = 0, zoomMs = 0;
   for (auto _ : state) {
@@ -58,7 +57,7 @@ void BM_MapDayOfFixes(benchmark::State& state) {
     map.show();
     map.loadMap(MapWebViewWindow::kOpenStreetMap);
     QWebEngineView* view = driver.view();
-    if (!dv::test::pageReaches(view, QStringLiteral("typeof addmarker === 'function' && track.state().grid"))) {
+    if (!dv::test::offlinePageReady(view)) {
       state.SkipWithError("the page did not load");
       break;
     }
@@ -93,7 +92,6 @@ void BM_MapDayOfFixes(benchmark::State& state) {
   state.counters["one_more_marker_ms"] = addMs;
   state.counters["pan_redraw_ms"] = panMs;
   state.counters["zoom_redraw_ms"] = zoomMs;
-  QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr);
   QDir::setCurrent(previous);
 }
 BENCHMARK(BM_MapDayOfFixes)->Iterations(1)->Unit(benchmark::kSecond);

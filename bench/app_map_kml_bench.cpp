@@ -89,7 +89,6 @@ void BM_KmlBesideTheMap(benchmark::State& state) {
   const QString previous = enterBenchFolder(folder);
   const QStringList logs = writeLogs(folder);
   dv::test::RequestList requests;
-  QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&requests);
   GenerateRun closed, shown;
   {
     dv::test::KeptDriver driver;
@@ -103,8 +102,7 @@ void BM_KmlBesideTheMap(benchmark::State& state) {
     dialog->findChild<QCheckBox*>(QStringLiteral("checkBox_AutoKML"))->setChecked(false);
     dropLogs(dialog, logs);
     map->loadMap(MapWebViewWindow::kOpenStreetMap);
-    if (logs.size() != static_cast<int>(std::size(kLogs)) ||
-        !dv::test::pageReaches(driver.view(), QStringLiteral("typeof addmarker === 'function' && track.state().grid"))) {
+    if (logs.size() != static_cast<int>(std::size(kLogs)) || !dv::test::offlinePageReady(driver.view())) {
       state.SkipWithError("the logs could not be written or the map page did not load");
     } else {
       auto* mapWindow = qobject_cast<QMdiSubWindow*>(map->parentWidget());
@@ -126,7 +124,6 @@ void BM_KmlBesideTheMap(benchmark::State& state) {
   state.counters["closed_engine_cpu_s"] = closed.cpu.helpers;
   state.counters["shown_engine_cpu_s"] = shown.cpu.helpers;
   state.counters["shown_own_cpu_s"] = shown.cpu.own;
-  QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr);
   QDir::setCurrent(previous);
 }
 BENCHMARK(BM_KmlBesideTheMap)->Iterations(1)->Unit(benchmark::kSecond);

@@ -29,7 +29,8 @@ inline bool readStat(qint64 pid, ProcessStat* stat) {
   if (nameEnd < 0 || fields.size() <= kSystemTicks) return false;
   static const double ticksPerSecond = static_cast<double>(::sysconf(_SC_CLK_TCK));
   stat->parent = fields[kParent].toLongLong();
-  stat->seconds = static_cast<double>(fields[kUserTicks].toLongLong() + fields[kSystemTicks].toLongLong()) / ticksPerSecond;
+  const qint64 ticks = fields[kUserTicks].toLongLong() + fields[kSystemTicks].toLongLong();
+  stat->seconds = static_cast<double>(ticks) / ticksPerSecond;
   stat->name = line.mid(line.indexOf('(') + 1, nameEnd - line.indexOf('(') - 1);
   return true;
 }
