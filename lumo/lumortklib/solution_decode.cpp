@@ -216,6 +216,18 @@ bool valid_calendar(const double* ep) {
          ep[4] < 60 && ep[5] >= 0 && ep[5] < 61;
 }
 
+}  // namespace
+
+bool epoch_time(const double* ep, LUMO_TIME_S* time) {
+  if (!valid_calendar(ep)) return false;
+  const LUMO_TIME_S t = LUMO_epoch2time(ep);
+  if (t.time == 0) return false;  // a year outside the time scale
+  *time = t;
+  return true;
+}
+
+namespace {
+
 // The text after a calendar time: past the second ':', the digits and points of the seconds and a separator.
 const char* after_calendar(const char* line, int sep_length) {
   const char* p = std::strchr(line, ':');
@@ -233,10 +245,9 @@ LUMO_TIME_S to_gps_time(LUMO_TIME_S t, int time_system) {
 }
 
 bool calendar_time(double* ep, double shift, int time_system, LUMO_TIME_S* time) {
-  if (!valid_calendar(ep)) return false;
   if (ep[0] < kTwoDigitYears) ep[0] += ep[0] < kCenturyPivot ? 2000.0 : 1900.0;
-  const LUMO_TIME_S t = LUMO_epoch2time(ep);
-  if (t.time == 0) return false;  // a year outside the time scale
+  LUMO_TIME_S t;
+  if (!epoch_time(ep, &t)) return false;
   *time = to_gps_time(LUMO_timeadd(t, shift), time_system);
   return true;
 }
