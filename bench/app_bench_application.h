@@ -8,6 +8,7 @@
 
 #include "dv_global.h"
 #include "startup.h"
+#include "virtual_display.h"
 
 inline void createBenchApplication() {
   static int argc = 1;
@@ -24,17 +25,24 @@ inline void ensureApplication() {
   QApplication::setFont(programFont());
 }
 
-// For the benchmarks that show the web map: on the X display (run them under xvfb-run), with the web engine's
-// sandbox off and no GPU, as in the map tests.
+// For the benchmarks that show the web map: on an X server of their own, a virtual one of a common screen's size
+// that draws everything in software (as on a machine without a GPU: a virtual machine or a remote desktop), with
+// the web engine's sandbox off. Without the server the application is made offscreen, where those benchmarks
+// skip.
 inline void startDisplayApplication() {
   if (QCoreApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  constexpr int kScreenWidth = 1920, kScreenHeight = 1080, kDotsPerInch = 96;
+  // It serves the application, which lives until the process ends.
+  static const dv::test::VirtualDisplay display(QSize(kScreenWidth, kScreenHeight), kDotsPerInch);
+  qputenv("QT_QPA_PLATFORM", display.name().isEmpty() ? "offscreen" : "xcb");
+  qputenv("DISPLAY", display.name().toLatin1());
   // These benchmarks need the real web engine, which refuses to start as root (as benchmarks run here) with its
-  // sandbox on.
+  // sandbox on: its own switch turns the sandbox off. Nothing else of the engine's is changed, so it draws as it
+  // does for a user.
   if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   createBenchApplication();
+  QApplication::setFont(programFont());
 }
 
 // Makes `folder` the working folder, with the program's settings and database in it, as a benchmark of the

@@ -1,8 +1,9 @@
-// The online map view with its real OpenStreetMap page, shown at 600 x 310 on a display (run under xvfb-run;
-// nothing leaves the machine, so the page draws its grid). A day of 1 Hz fixes, each beyond the marker
+// The online map view with its real OpenStreetMap page, shown at 600 x 310 on the benchmarks' own virtual X
+// server (nothing leaves the machine, so the page draws its grid). A day of 1 Hz fixes, each beyond the marker
 // threshold, goes through addMarker: the GUI thread's cost per call, how long until the page holds them all,
 // and, with the day held, what one more marker and a pan or zoom redraw cost inside the page.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -41,10 +42,13 @@ double redrawAfter(QWebEngineView* view, const char* action) {
 
 void BM_MapDayOfFixes(benchmark::State& state) {
   startDisplayApplication();
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    state.SkipWithError("no virtual X server to show the map on");
+    return;
+  }
   QTemporaryDir folder;
   const QString previous = enterBenchFolder(folder);
   dv::test::RequestList requests;
-  QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&requests);
   dv::test::KeptDriver driver;
   double callMicros = 0, pageSeconds = 0, addMs = 0, panMs = 0, zoomMs = 0;
   for (auto _ : state) {
@@ -53,7 +57,7 @@ void BM_MapDayOfFixes(benchmark::State& state) {
     map.show();
     map.loadMap(MapWebViewWindow::kOpenStreetMap);
     QWebEngineView* view = driver.view();
-    if (!dv::test::pageReaches(view, QStringLiteral("typeof addmarker === 'function' && track.state().grid"))) {
+    if (!dv::test::offlinePageReady(view)) {
       state.SkipWithError("the page did not load");
       break;
     }
@@ -88,7 +92,6 @@ void BM_MapDayOfFixes(benchmark::State& state) {
   state.counters["one_more_marker_ms"] = addMs;
   state.counters["pan_redraw_ms"] = panMs;
   state.counters["zoom_redraw_ms"] = zoomMs;
-  QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr);
   QDir::setCurrent(previous);
 }
 BENCHMARK(BM_MapDayOfFixes)->Iterations(1)->Unit(benchmark::kSecond);

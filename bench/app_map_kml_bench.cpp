@@ -1,121 +1,129 @@
-// The NMEA-to-KML dialog converting three small logs beside the online map view, both in one window's
-// workspace as the program shows them, on a display (run under xvfb-run; nothing leaves the machine, so the
-// page draws its grid): with the map view closed and with it shown, each the median of five runs. The web map
-// is drawn in software whenever its window is, so what the dialog's progress costs shows in the second time.
-// Skipped without a display to show the map on.
+// The NMEA-to-KML converter of the main window beside the online map, on an X server without a GPU (the
+// benchmarks' own virtual one, where everything is drawn in software as in a virtual machine or a remote
+// desktop): the main window in Layout 1, which shows the map with its page, and the converter's dialog opened
+// from the menu over three logs of several MB. "Generate" with the map view closed, then with it shown; its
+// seconds each time, and what the web engine's helper processes spent meanwhile. Nothing leaves the machine,
+// so the page draws its grid.
+#include <QAction>
 #include <QCheckBox>
-#include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <array>
 #include <benchmark/benchmark.h>
 
 #include "app_bench_application.h"
+#include "app_bench_measures.h"
 #include "convert_kml.h"
+#include "layout_one.h"
+#include "mainwindow.h"
+#include "process_tree_cpu.h"
+#include "sim_receiver.h"  // what it plays of a capture
 #include "web_map_support.h"
 
 namespace {
 
-constexpr int kWorkspaceWidth = 1280, kWorkspaceHeight = 960;
-constexpr int kMapWidth = 800, kMapHeight = 600;
 constexpr double kMsPerSecond = 1000.0;
-constexpr int kRuns = 5;
-const char* const kLogs[][2] = {{"ublox-zed-f9p-nmea.log", "f9p.log"},
-                                {"nmea-rtk.log", "rtk.log"},
-                                {"ublox-zed-f9p-nmea.log", "f9p-again.nma"}};
+constexpr int kSettleMs = 1000;  // the window takes the map view's closing or showing
+// Each log: a capture of the project's, its body repeated to a few MB (19.7 MB together).
+struct LongLog {
+  const char* capture;
+  int repeats;
+  const char* name;
+};
+constexpr LongLog kLogs[] = {{"/gpsd/ublox-zed-f9p-nmea.log", 140, "f9p.log"},
+                             {"/gpsd/nmea-rtk.log", 230, "rtk.log"},
+                             {"/gpsd/ublox-zed-f9p-nmea.log", 110, "f9p-again.nma"}};
 
-// Answers "Add NMEA" with the three logs.
-class LogsPrompt : public AnalysisPrompt {
- public:
-  explicit LogsPrompt(QStringList logs) : logs(std::move(logs)) {}
-  QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-  QStringList openFiles(QWidget*, const QString&, const QString&, const QString&) override { return logs; }
-  QString existingDirectory(QWidget*, const QString&) override { return {}; }
-  void warning(QWidget*, const QString&, const QString&) override {}
+QStringList writeLogs(const QTemporaryDir& folder) {
+  QStringList paths;
+  for (const LongLog& log : kLogs) {
+    QFile file(folder.filePath(QLatin1String(log.name)));
+    const QByteArray body = SimReceiver::played(QStringLiteral(LUMO_TEST_DATA_DIR) + QLatin1String(log.capture));
+    if (body.isEmpty() || !file.open(QIODevice::WriteOnly)) return {};
+    for (int i = 0; i < log.repeats; ++i) file.write(body);
+    paths << file.fileName();
+  }
+  return paths;
+}
 
- private:
-  QStringList logs;
+// The logs dropped onto the dialog, as a user adds them from a file manager; a drop reaches the window that
+// took the drag.
+void dropLogs(convert_KML* dialog, const QStringList& paths) {
+  QMimeData files;
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+  files.setUrls(urls);
+  const QPoint middle(dialog->width() / 2, dialog->height() / 2);
+  QDragEnterEvent enter(middle, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(dialog, &enter);
+  QDropEvent drop(middle, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(dialog, &drop);
+}
+
+struct GenerateRun {
+  double seconds = 0;
+  ProgramCpuSpent cpu;
 };
 
-// Seconds that "Generate" takes over the listed logs.
-double generateSeconds(convert_KML* dialog) {
+GenerateRun generate(convert_KML* dialog) {
+  const ProgramCpu before = programCpu();
   QElapsedTimer clock;
   clock.start();
   dialog->findChild<QPushButton*>(QStringLiteral("pushButton_Generate"))->click();
-  return clock.elapsed() / kMsPerSecond;
-}
-
-// The median of kRuns runs of "Generate", against the noise of a busy machine.
-double medianGenerateSeconds(convert_KML* dialog) {
-  std::array<double, kRuns> seconds{};
-  for (double& run : seconds) run = generateSeconds(dialog);
-  std::nth_element(seconds.begin(), seconds.begin() + kRuns / 2, seconds.end());
-  return seconds[kRuns / 2];
+  return {clock.elapsed() / kMsPerSecond, cpuSpentBetween(before, programCpu())};
 }
 
 void BM_KmlBesideTheMap(benchmark::State& state) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-    state.SkipWithError("no display to show the map on (run under xvfb-run)");
-    return;
-  }
   startDisplayApplication();
   if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-    state.SkipWithError("the map is shown only on an X display");
+    state.SkipWithError("no virtual X server to show the map on");
     return;
   }
+  registerMetaTypes();
   QTemporaryDir folder;
   const QString previous = enterBenchFolder(folder);
-  QStringList logs;
-  for (const auto& log : kLogs) {
-    logs << folder.filePath(QLatin1String(log[1]));
-    QFile::copy(QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/") + QLatin1String(log[0]), logs.last());
-  }
+  const QStringList logs = writeLogs(folder);
   dv::test::RequestList requests;
-  QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&requests);
-  dv::test::KeptDriver driver;
-  double closedSeconds = 0, shownSeconds = 0;
+  GenerateRun closed, shown;
   {
-    QMdiArea workspace;
-    workspace.resize(kWorkspaceWidth, kWorkspaceHeight);
-    auto* map = new MapWebViewWindow;
-    QMdiSubWindow* mapWindow = workspace.addSubWindow(map);
-    mapWindow->resize(kMapWidth, kMapHeight);
-    auto* dialog = new convert_KML(nullptr, std::make_unique<LogsPrompt>(logs));
-    QMdiSubWindow* dialogWindow = workspace.addSubWindow(dialog);
-    dialogWindow->move(kMapWidth, 0);
+    dv::test::KeptDriver driver;
+    MainWindow window;
+    window.show();
+    runEventLoopFor(kSettleMs);  // the first start's layout
+    openLayoutOne(window);
+    auto* map = window.findChild<MapWebViewWindow*>();
+    window.findChild<QAction*>(QStringLiteral("actionConvert_KML"))->trigger();
+    auto* dialog = window.findChild<convert_KML*>();
     dialog->findChild<QCheckBox*>(QStringLiteral("checkBox_AutoKML"))->setChecked(false);
-    dialog->findChild<QPushButton*>(QStringLiteral("pushButton_AddNMEA"))->click();
-    workspace.show();
+    dropLogs(dialog, logs);
     map->loadMap(MapWebViewWindow::kOpenStreetMap);
-    if (!dv::test::pageReaches(driver.view(), QStringLiteral("typeof addmarker === 'function' && track.state().grid"))) {
-      state.SkipWithError("the map page did not load");
+    if (logs.size() != static_cast<int>(std::size(kLogs)) || !dv::test::offlinePageReady(driver.view())) {
+      state.SkipWithError("the logs could not be written or the map page did not load");
     } else {
-      // Each run starts once the window has taken the map view's closing or showing and the page answers.
-      const auto settled = [&] { dv::test::pageReaches(driver.view(), QStringLiteral("track.state().grid")); };
+      auto* mapWindow = qobject_cast<QMdiSubWindow*>(map->parentWidget());
       // The first run pays for what is read and made once; it is not measured.
-      mapWindow->hide();
-      settled();
-      generateSeconds(dialog);
+      generate(dialog);
       for (auto _ : state) {
-        settled();
-        closedSeconds = medianGenerateSeconds(dialog);
-        mapWindow->show();
-        settled();
-        shownSeconds = medianGenerateSeconds(dialog);
         mapWindow->hide();
+        runEventLoopFor(kSettleMs);
+        closed = generate(dialog);
+        mapWindow->show();
+        runEventLoopFor(kSettleMs);
+        shown = generate(dialog);
       }
     }
   }
-  state.counters["map_closed_s"] = closedSeconds;
-  state.counters["map_shown_s"] = shownSeconds;
-  state.counters["shown_over_closed"] = closedSeconds > 0 ? shownSeconds / closedSeconds : 0;
-  QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr);
+  state.counters["map_closed_s"] = closed.seconds;
+  state.counters["map_shown_s"] = shown.seconds;
+  state.counters["shown_over_closed"] = closed.seconds > 0 ? shown.seconds / closed.seconds : 0;
+  state.counters["closed_engine_cpu_s"] = closed.cpu.helpers;
+  state.counters["shown_engine_cpu_s"] = shown.cpu.helpers;
+  state.counters["shown_own_cpu_s"] = shown.cpu.own;
   QDir::setCurrent(previous);
 }
 BENCHMARK(BM_KmlBesideTheMap)->Iterations(1)->Unit(benchmark::kSecond);

@@ -201,9 +201,8 @@ int Nv_Nmea_Sync_Module(int port, const frame_rules& rules) {
       serial_write(port, gnss_module_evb::kSecondHostWord.data(),
                    static_cast<int>(gnss_module_evb::kSecondHostWord.size()));
       const int reply = serial_read(port, received, sizeof received, kSecondWordMs);
-      const int word = static_cast<int>(second.size());
-      if (reply > word) serial_hand_back(port, received + word, reply - word);
-      if (reply >= word && std::equal(second.begin(), second.end(), received)) return 0;
+      // What came after the word is dropped with the read: the address frame, the next step, is not written yet.
+      if (reply >= static_cast<int>(second.size()) && std::equal(second.begin(), second.end(), received)) return 0;
       if (reply > 0) {
         log_line("[ERROR] ACK not expected [%02x]\n", received[0]);
       } else {

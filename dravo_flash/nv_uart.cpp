@@ -36,8 +36,6 @@ std::uint64_t line_busy_until_us = 0;
 constexpr std::uint64_t kBitsPerByteOnLine = 10;  // start bit, 8 data bits, stop bit
 constexpr std::uint64_t kBitMicrosAtOneBaud = 1000000;
 int hung_up_port = kNoPort;
-// Bytes of the open port that a read took beyond what its step needed: the next read returns them first.
-std::vector<std::uint8_t> handed_back;
 
 serial_backend& backend() { return installed_backend != nullptr ? *installed_backend : system_serial_backend(); }
 
@@ -85,19 +83,9 @@ int configure_line(int port, control_line line, int level, int& stored) {
   return backend().get_settings(port, settings) ? 1 : 0;
 }
 
-// Moves up to `count` handed-back bytes into `buffer`; how many.
-int take_handed_back(int port, std::uint8_t* buffer, int count) {
-  if (port != open_port) return 0;
-  const int taken = std::min(count, static_cast<int>(handed_back.size()));
-  std::copy_n(handed_back.begin(), taken, buffer);
-  handed_back.erase(handed_back.begin(), handed_back.begin() + taken);
-  return taken;
-}
-
 int read_bytes(int port, std::uint8_t* buffer, int count, int timeout_ms, bool gap_ends_read) {
   const std::uint64_t deadline = nv_clock::now_us() + static_cast<std::uint64_t>(std::max(timeout_ms, 0)) * kMicrosPerMilli;
-  // Bytes handed back count as already arrived: more that follow them at once belong to the same read.
-  int got = take_handed_back(port, buffer, count);
+  int got = 0;
   while (got < count) {
     const std::uint64_t now = nv_clock::now_us();
     // A reader held up past its time-out (a busy machine) still takes what the line holds, without waiting.
@@ -158,7 +146,6 @@ int serial_open(const char* name, int baud) {
   line_baud = baud;
   line_busy_until_us = 0;
   hung_up_port = kNoPort;
-  handed_back.clear();
   return port;
 }
 
@@ -195,17 +182,14 @@ int serial_write(int port, const std::uint8_t* data, int count) {
   return written;
 }
 
-void serial_hand_back(int port, const std::uint8_t* bytes, int count) {
-  if (port != open_port || count <= 0) return;
-  handed_back.insert(handed_back.begin(), bytes, bytes + count);
+int serial_read_waiting(int port, std::uint8_t* buffer, int count) {
+  // A read whose time is up already takes what the line holds and no more.
+  return read_bytes(port, buffer, count, 0, false);
 }
 
 int serial_flush(int port) {
   backend().purge(port);
-  if (port == open_port) {
-    line_busy_until_us = 0;
-    handed_back.clear();
-  }
+  if (port == open_port) line_busy_until_us = 0;
   return 0;
 }
 
@@ -244,10 +228,7 @@ int serial_sending_ms(int port) {
 
 int serial_close(int port) {
   backend().close_terminal(port);
-  if (port == open_port) {
-    open_port = kNoPort;
-    handed_back.clear();
-  }
+  if (port == open_port) open_port = kNoPort;
   if (port == hung_up_port) hung_up_port = kNoPort;
   return 0;
 }

@@ -27,9 +27,9 @@ int serial_read_until(int port, std::uint8_t* buffer, int count, int timeout_ms)
 // Whether a read has found the line hung up (the device gone): nothing more will come on this port, and every
 // read ends at once.
 bool serial_line_gone(int port);
-// Gives back bytes a read took beyond what its step needed: the next read returns them first, as if they were
-// still waiting in the port. Flushing or closing the port drops them.
-void serial_hand_back(int port, const std::uint8_t* bytes, int count);
+// Takes up to `count` bytes that have already arrived, without waiting for more: 0 when none have. For bytes
+// that came after a read ended and cannot belong to the next step (they came before its request was written).
+int serial_read_waiting(int port, std::uint8_t* buffer, int count);
 // Writes every byte (waiting while the driver's queue is full); the number written.
 int serial_write(int port, const std::uint8_t* data, int count);
 // Milliseconds until the bytes written so far have crossed the line at its baud rate, counted from when the

@@ -63,10 +63,16 @@ int fail(const char* line) {
   return -1;
 }
 
-int reply(int port, int timeout_ms) { return teseo::await_ack(port, 1, timeout_ms); }
+int reply(int port, int timeout_ms) { return teseo::await_ack(port, timeout_ms); }
+
+// Writes a request: what came before it (the rest of an earlier answer) cannot answer it.
+void request(int port, const std::uint8_t* data, std::size_t count) {
+  teseo::drop_waiting(port);
+  serial_write(port, data, static_cast<int>(count));
+}
 
 int send_and_reply(int port, const std::uint8_t* data, std::size_t count, int timeout_ms) {
-  serial_write(port, data, static_cast<int>(count));
+  request(port, data, count);
   return reply(port, timeout_ms);
 }
 
@@ -99,14 +105,14 @@ int Nv_Send_Bootloader(int port) {
   log_line("[INFO] Wait Host Ready...\n");
   if (send_and_reply(port, &kHostReady, 1, kReplyMs) != 0) return -1;
   log_line("[INFO] Sending preamble...\n");
-  serial_write(port, kPreamble, sizeof kPreamble);
+  request(port, kPreamble, sizeof kPreamble);
   if (send_and_reply(port, kPreambleTail, sizeof kPreambleTail, kReplyMs) != 0) return -1;
   log_line("[INFO] bin size: %d\n", static_cast<int>(kBootloaderSize));
   if (bootloader_is_placeholder()) log_line(" [WARN] STA9100 bootloader image is a placeholder\n");
   log_line("[INFO] Sending bootloader...\n");
   std::uint8_t size_words[kSizeWordsSize] = {};
   put_le32(size_words, static_cast<std::uint32_t>(kBootloaderSize));
-  serial_write(port, size_words, sizeof size_words);
+  request(port, size_words, sizeof size_words);
   for (std::size_t sent = 0; sent < kBootloaderSize;) {
     const std::size_t piece = std::min(kPieceSize, kBootloaderSize - sent);
     serial_write(port, sta9100_bootloader_Bx_buffer + sent, static_cast<int>(piece));
@@ -135,9 +141,7 @@ int Nv_Send_Firmware(int port, const char* firmware) {
   log_line("[INFO] Erasing program area...\n");
   if (reply(port, kEraseMs) != 0) return -1;
 
-  if (teseo::send_pieces(port, firmware, size, kPieceSize, 1, kReplyMs) != 0) return -1;
-  log_line("[INFO]  Checking CRC...\n");
-  return reply(port, kCrcMs);
+  return teseo::send_image(port, firmware, size, kPieceSize, kReplyMs, kCrcMs);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ namespace {
 constexpr std::uint64_t kMicrosPerMilli = 1000;
 constexpr std::size_t kMeasurePiece = 16383;
 constexpr std::size_t kReadSize = 1024;
-constexpr int kChunkReplySize = 10;
+// A piece's answer and the CRC verdict are read this many bytes at most; an answer is kept no longer.
+constexpr int kAnswerReadSize = 10;
 constexpr double kPercent = 100.0;
 constexpr float kBytesPerKib = 1024.0f;
 
@@ -84,9 +85,6 @@ int ack_failure(int got, std::uint8_t byte, int timeout_ms) {
   return -1;
 }
 
-// One byte within `timeout_ms`, which must be 0xCC.
-int await_byte(int port, int timeout_ms) { return await_ack(port, 1, timeout_ms); }
-
 int Nv_Start_Upgrade(int port, const flasher_chip& chip, int& mode) {
   if (chip.flush_before_command) serial_flush(port);
   serial_write(port, reinterpret_cast<const std::uint8_t*>(kUpgradeCommand), sizeof kUpgradeCommand - 1);
@@ -132,7 +130,10 @@ int Nv_Sync_Module(int port, const flasher_chip& chip, int mode) {
     }
     if (matched < sizeof kSyncAnswer) continue;
     serial_write(port, &kSyncConfirm, 1);
-    return await_byte(port, chip.sync_answer_ms);
+    // The answer's read is taken whole: nothing after it can answer the options, which are not written yet.
+    const int reply = serial_read(port, received, sizeof received, chip.sync_answer_ms + serial_sending_ms(port));
+    if (reply > 0 && received[0] == kAck) return 0;
+    return ack_failure(reply, received[0], chip.sync_answer_ms);
   }
   log_line("[ERROR] SYNC time out %d ms\n", static_cast<int>(kSyncLimitMs));
   return -1;
@@ -158,17 +159,45 @@ int Nv_Write_Options(int port, const flasher_chip& chip, const char* firmware, s
   }
   if (got == 0) return -1;
   if (byte != kAck) return ack_failure(got, byte, kHelloMs);
-  if (await_byte(port, kHelloMs) != 0) return -1;
+  if (await_ack(port, kHelloMs) != 0) return -1;
   log_line("[INFO] Erase Code...\n");
-  if (await_byte(port, chip.erase_ms) != 0) return -1;
+  if (await_ack(port, chip.erase_ms) != 0) return -1;
   log_line("[INFO] Erase NVM...\n");
-  return await_byte(port, chip.erase_ms);
+  return await_ack(port, chip.erase_ms);
 }
 
 int Nv_Send_Firmware(int port, const flasher_chip& chip, const char* firmware, std::uint32_t size) {
-  if (send_pieces(port, firmware, size, kChunkSize, kChunkReplySize, chip.chunk_ms) != 0) return -1;
-  log_line("[INFO]  Checking CRC...\n");
-  return await_ack(port, kChunkReplySize, chip.crc_ms);
+  return send_image(port, firmware, size, kChunkSize, chip.chunk_ms, chip.crc_ms);
+}
+
+// Sends the pieces, each answered: 0 or -1 after its line.
+int send_pieces(int port, const char* firmware, std::uint32_t size, std::size_t piece_size, int piece_ms,
+                piece_answers& answers) {
+  std::FILE* file = std::fopen(firmware, "rb");
+  if (file == nullptr) {
+    log_line("[ERROR] Firmware %s open failed.\n", firmware);
+    return -1;
+  }
+  log_line("[INFO] Sending Firmware...\n");
+  rate_clock_start();
+  std::vector<std::uint8_t> piece(piece_size);
+  int result = 0;
+  for (std::uint32_t sent = 0; sent < size && result == 0;) {
+    const std::size_t wanted = std::min<std::size_t>(piece_size, size - sent);
+    // A file cut since it was measured must not end the transfer as if it were whole.
+    if (std::fread(piece.data(), 1, wanted, file) != wanted) {
+      log_line("[ERROR] Firmware %s read failed.\n", firmware);
+      result = -1;
+      break;
+    }
+    answers.before_piece(port);
+    serial_write(port, piece.data(), static_cast<int>(wanted));
+    result = answers.await_answer(port, piece_ms);
+    sent += static_cast<std::uint32_t>(wanted);
+    if (result == 0) piece_progress(sent, size);
+  }
+  std::fclose(file);
+  return result;
 }
 
 }  // namespace
@@ -249,14 +278,58 @@ bool get_crc32_with_filesize(const char* path, std::uint32_t& crc, std::uint32_t
   return true;
 }
 
-int await_ack(int port, int count, int timeout_ms) {
-  std::uint8_t reply[kChunkReplySize] = {};
-  const int got = serial_read(port, reply, std::min(count, kChunkReplySize), timeout_ms + serial_sending_ms(port));
-  // Only the first byte answers; what came with it is the next step's (the CRC verdict may ride with the last
-  // chunk's answer).
-  if (got > 1) serial_hand_back(port, reply + 1, got - 1);
-  if (got > 0 && reply[0] == kAck) return 0;
-  return ack_failure(got, reply[0], timeout_ms);
+int await_ack(int port, int timeout_ms) {
+  std::uint8_t reply = 0;
+  const int got = serial_read(port, &reply, 1, timeout_ms + serial_sending_ms(port));
+  if (got > 0 && reply == kAck) return 0;
+  return ack_failure(got, reply, timeout_ms);
+}
+
+void drop_waiting(int port) {
+  std::uint8_t dropped[kAnswerReadSize];
+  while (serial_read_waiting(port, dropped, sizeof dropped) > 0) {
+  }
+}
+
+void piece_answers::before_piece(int port) {
+  std::uint8_t late[kAnswerReadSize];
+  for (int got; (got = serial_read_waiting(port, late, sizeof late)) > 0;) {
+    // Kept only as the rest of an answer already begun (bytes before the first piece's are no answer).
+    if (answer_.empty()) continue;
+    const std::size_t room = kAnswerReadSize - std::min<std::size_t>(answer_.size(), kAnswerReadSize);
+    answer_.insert(answer_.end(), late, late + std::min<std::size_t>(room, static_cast<std::size_t>(got)));
+  }
+  if (answer_.size() > shape_.size()) shape_ = answer_;
+  answer_.clear();
+}
+
+int piece_answers::await_answer(int port, int timeout_ms) {
+  std::uint8_t reply[kAnswerReadSize] = {};
+  const int got = serial_read(port, reply, sizeof reply, timeout_ms + serial_sending_ms(port));
+  if (got <= 0 || reply[0] != kAck) return ack_failure(got, reply[0], timeout_ms);
+  answer_.assign(reply, reply + got);
+  return 0;
+}
+
+int piece_answers::await_verdict(int port, int timeout_ms) {
+  const std::uint64_t deadline = nv_clock::now_ms() + static_cast<std::uint64_t>(timeout_ms + serial_sending_ms(port));
+  std::vector<std::uint8_t> bytes(answer_.begin() + std::min<std::size_t>(answer_.size(), 1), answer_.end());
+  // The bytes after the last answer's first: the rest of that answer as the earlier ones had it, then the
+  // verdict. A byte that differs from the rest expected may be a verdict after a shorter answer, or an answer
+  // that changed with the verdict still to come: either way the module did not say the image is good.
+  std::size_t at = 1;
+  for (;;) {
+    for (const std::uint8_t byte : bytes) {
+      if (byte != (at < shape_.size() ? shape_[at] : kAck)) return ack_failure(1, byte, timeout_ms);
+      if (!shape_.empty() && ++at > shape_.size()) return 0;
+    }
+    if (shape_.empty() && !bytes.empty()) return 0;
+    const std::uint64_t now = nv_clock::now_ms();
+    std::uint8_t reply[kAnswerReadSize] = {};
+    const int got = serial_read(port, reply, sizeof reply, now < deadline ? static_cast<int>(deadline - now) : 0);
+    if (got <= 0) return ack_failure(got, 0, timeout_ms);
+    bytes.assign(reply, reply + got);
+  }
 }
 
 void reset_nmea_collector() {
@@ -338,32 +411,11 @@ int run_flasher(int port, const flasher_chip& chip, int& mode, const char* firmw
   return 0;
 }
 
-int send_pieces(int port, const char* firmware, std::uint32_t size, std::size_t piece_size, int reply_count,
-                int reply_ms) {
-  std::FILE* file = std::fopen(firmware, "rb");
-  if (file == nullptr) {
-    log_line("[ERROR] Firmware %s open failed.\n", firmware);
-    return -1;
-  }
-  log_line("[INFO] Sending Firmware...\n");
-  rate_clock_start();
-  std::vector<std::uint8_t> piece(piece_size);
-  int result = 0;
-  for (std::uint32_t sent = 0; sent < size && result == 0;) {
-    const std::size_t wanted = std::min<std::size_t>(piece_size, size - sent);
-    // A file cut since it was measured must not end the transfer as if it were whole.
-    if (std::fread(piece.data(), 1, wanted, file) != wanted) {
-      log_line("[ERROR] Firmware %s read failed.\n", firmware);
-      result = -1;
-      break;
-    }
-    serial_write(port, piece.data(), static_cast<int>(wanted));
-    result = await_ack(port, reply_count, reply_ms);
-    sent += static_cast<std::uint32_t>(wanted);
-    if (result == 0) piece_progress(sent, size);
-  }
-  std::fclose(file);
-  return result;
+int send_image(int port, const char* firmware, std::uint32_t size, std::size_t piece_size, int piece_ms, int crc_ms) {
+  piece_answers answers;
+  if (send_pieces(port, firmware, size, piece_size, piece_ms, answers) != 0) return -1;
+  log_line("[INFO]  Checking CRC...\n");
+  return answers.await_verdict(port, crc_ms);
 }
 
 int firmware_refusal(const std::string& path, int unreadable, bool short_line) {

@@ -2,12 +2,13 @@
 // flasher: an optional NMEA command that sends the running firmware into its upgrade mode, a sync handshake,
 // 20 bytes of image options, the image in 16 KiB chunks each acknowledged with 0xCC, and a CRC check. The two
 // chips differ only in counts and time-outs (`flasher_chip`). The STA9100 shares the option reading, the
-// image measurement and the acknowledgement reading.
+// image measurement, the acknowledgement reading and the image's sending and CRC check.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "routine_options.h"
 
@@ -52,10 +53,34 @@ teseo_options parse_teseo_options(int argc, char** argv, const option_rules& rul
 // line saying why) when the path is empty or the file cannot be read.
 bool get_crc32_with_filesize(const char* path, std::uint32_t& crc, std::uint32_t& size);
 
-// Reads up to `count` bytes within `timeout_ms` (plus the time the bytes written so far still need on the
-// line); 0 when the first is 0xCC, else -1 after "ACK time out" or "ACK not expected". The bytes after the
-// first are handed back to the port for the next read.
-int await_ack(int port, int count, int timeout_ms);
+// Reads one byte within `timeout_ms` (plus the time the bytes written so far still need on the line); 0 when
+// it is 0xCC, else -1 after "ACK time out" or "ACK not expected".
+int await_ack(int port, int timeout_ms);
+
+// Drops the bytes that have come since the last read: none of them can answer a request not yet written.
+void drop_waiting(int port);
+
+// The module's answers to the image's pieces, and the CRC verdict after the last. An answer is 0xCC, maybe
+// followed by bytes of the module's own (CC CC, CC 0D 0A ...); its read is taken whole and its first byte
+// decides. Bytes that come before the next piece is written are the late rest of that answer (the module has
+// nothing new to answer yet) and are dropped. The last piece's answer and the verdict may come in one read: the
+// answers to the earlier pieces (their length and bytes) tell the rest of the last answer from the verdict.
+class piece_answers {
+ public:
+  // Just before a piece is written.
+  void before_piece(int port);
+  // The answer to the piece just written, within `timeout_ms`: 0, or -1 after its line.
+  int await_answer(int port, int timeout_ms);
+  // After the last piece's answer: the verdict within `timeout_ms`, 0 when the module found the image good,
+  // else -1 after its line. After the rest of the last answer, the verdict's first byte decides. With no
+  // earlier piece the rest of that answer is unknown and every byte after its first may be the verdict: all of
+  // them, up to the end of the read that brings the first, must be 0xCC.
+  int await_verdict(int port, int timeout_ms);
+
+ private:
+  std::vector<std::uint8_t> answer_;  // the answer to the piece written last, as far as it has come
+  std::vector<std::uint8_t> shape_;   // the longest answer to an earlier piece; empty before the second piece
+};
 
 // Collects an NMEA sentence byte by byte into `sentence` (kSentenceCapacity bytes, NUL-terminated), keeping
 // its state between calls: 1 with `length` when CR LF completes it, 0 while more is needed (or after a
@@ -96,10 +121,9 @@ int run_flasher(int port, const flasher_chip& chip, int& mode, const char* firmw
 // line, `unreadable` (the STA9100 line without the system's reason when `short_line`) or -1 for an empty file.
 int firmware_refusal(const std::string& path, int unreadable, bool short_line);
 
-// Sends the first `size` bytes of the firmware file in pieces, each answered by 0xCC (in `reply_count` bytes
-// within `reply_ms`), with progress and rate lines: 0 or -1 after its line.
-int send_pieces(int port, const char* firmware, std::uint32_t size, std::size_t piece_size, int reply_count,
-                int reply_ms);
+// Sends the first `size` bytes of the firmware file in pieces, each answered within `piece_ms`, with progress
+// and rate lines, then awaits the module's CRC verdict within `crc_ms`: 0 or -1 after its line.
+int send_image(int port, const char* firmware, std::uint32_t size, std::size_t piece_size, int piece_ms, int crc_ms);
 
 // The progress and rate lines after each piece a module took.
 void piece_progress(std::uint32_t sent, std::uint32_t total);

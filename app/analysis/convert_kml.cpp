@@ -35,8 +35,8 @@ constexpr int kNameMinimumWidth = 265;
 constexpr int kKmlSwatchSize = 20;
 constexpr int kKmlDonePercent = 100;
 constexpr int kViewerStartWaitMs = 30000;
-// A run gives the window a turn of the event loop (repaints, drops) at most this often: each turn repaints the
-// whole window, and a web map shown in it is drawn anew in software every time.
+// A run gives the window a turn of the event loop (repaints, drops) at most this often: each turn repaints what
+// changed in the window and flushes it to the screen.
 constexpr int kEventTurnMs = 100;
 enum KmlTableColumn { ColourColumn, ProgressColumn, TagColumn, NameColumn, KmlColumnCount };
 

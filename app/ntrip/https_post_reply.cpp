@@ -69,8 +69,13 @@ HttpsPostReply::HttpsPostReply(const QNetworkRequest& request, const QByteArray&
   connect(&socket, &QSslSocket::readyRead, this, &HttpsPostReply::onBytes);
   connect(&socket, &QSslSocket::disconnected, this, &HttpsPostReply::onClosed);
   connect(&socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-    // The service's close may be the end of its answer: the close decides.
-    if (error != QAbstractSocket::RemoteHostClosedError) fail(socketNetworkError(error), socket.errorString());
+    // The service's close may be the end of its answer: the close decides. A service that shuts TLS down both
+    // ways sends its close_notify and keeps the connection until ours comes: that close comes first.
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+      onClosed();
+    } else {
+      fail(socketNetworkError(error), socket.errorString());
+    }
   });
   deadline.start(deadlineMs);
   socket.connectToHostEncrypted(url.host(), static_cast<quint16>(url.port(kHttpsPort)));

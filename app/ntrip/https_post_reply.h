@@ -28,6 +28,7 @@ class HttpsPostReply : public BufferedReply {
  private:
   void sendRequest();
   void onBytes();
+  // The service closed the connection, or only its side of TLS (close_notify): the answer ends here.
   void onClosed();
   // Ends the reply when the answer's state calls for it.
   void settle(HttpAnswerReader::State state);

@@ -400,6 +400,7 @@ void MainWindow::shutdown() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  closing = true;
   if (dbSender != nullptr) emit dbSender->close();
   saveLayout();
   ui->mdiArea->closeAllSubWindows();

@@ -335,6 +335,7 @@ class MainWindow : public QMainWindow {
   QString layoutGroup = QStringLiteral("Geometry");
   ScreenConfig screen;  // the primary screen, as the screen check found it
   bool analysisLayoutActive = false;
+  bool closing = false;  // from the window's close on: the program ends
   bool configurationConnected = false;
   QString firmwareVersion;      // the module's version text alone
   QString firmwareVersionText;  // its full version text

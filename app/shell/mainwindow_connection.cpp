@@ -176,7 +176,8 @@ void MainWindow::onPortError(QUart::SerialPortError error) {
   while (takeReceived()) {
   }
   qWarning().noquote() << QStringLiteral("The serial port %1 is disconnected: %2").arg(uart->portName(), uart->errorString());
-  handleErrorShow(QString());
+  // A closing program asks nothing: a box would hold it open until someone answers.
+  if (!closing) handleErrorShow(QString());
 }
 
 void MainWindow::handleErrorShow(const QString&) {

@@ -1,9 +1,13 @@
 #include "view_sub_window.h"
 
+#include <QDialog>
+
 void ViewSubWindow::holdView(QWidget* view) {
   view->hide();
   heldView = view;
   setWidget(view);
+  // A dialog that is done (Escape, OK, Cancel, its close) hides only itself: its frame goes with it.
+  if (auto* dialog = qobject_cast<QDialog*>(view)) connect(dialog, &QDialog::finished, this, &QWidget::close);
 }
 
 void ViewSubWindow::setVisible(bool visible) {

@@ -1,10 +1,15 @@
 #include "web_engine_page_driver.h"
 
+#include <QQuickWindow>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-WebEnginePageDriver::WebEnginePageDriver() : webView(new QWebEngineView) {
+void drawWebPagesInSoftware() { QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software); }
+
+WebEnginePageDriver::WebEnginePageDriver() {
+  drawWebPagesInSoftware();
+  webView = new QWebEngineView;
   webView->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
   QObject::connect(webView, &QWebEngineView::loadFinished, webView, [this](bool loaded) {
     if (!loading) return;

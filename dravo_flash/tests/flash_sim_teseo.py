@@ -1,6 +1,7 @@
 """Teseo modules for flash-device-sim (--chip sta8089, sta8100 or sta9100). A module answers whichever way the
 flasher talks to it, told apart by what it is sent first; with --power-up S it hears nothing for S seconds
-after the first byte (the user powers it up during the handshake).
+after the first byte (the user powers it up during the handshake); with --chunk-answer HEX it answers each
+chunk or piece of the image with those bytes instead of CC alone (CC CC, CC 0D 0A).
 
 - Flasher (sta8089, sta8100): the NMEA command "$PSTMFWUPGRADE*5B" answered by "$PSTMFWUPGRADEOK*..", then
   the sync pairs F4 01 D5 BC FF FF FF FF answered once by 73 40 98 83 (a spoilt answer again when the host keeps
@@ -27,8 +28,8 @@ Fault steps: command (other: other sentences only; error: the refusal sentence),
 83), confirm, hello, code, nvm, chunk, crc; the boot-frame steps; mcusync, get (version: another bootloader
 version), getid, read, unprotect, erase, write, address, data (nack: 1F alone); romsync (semicolon: ':T;' A6),
 check, rate, ready, preamble, bootloader, binhello, info, init, erase, piece, crc. "wrong" changes an answer's
-first byte, "short" leaves its last byte out; ack-verdict@crc sends the CRC check's answer in the same write as
-the last chunk's or piece's.
+first byte (a CRC verdict 33 for CC), "short" leaves its last byte out; ack-verdict@chunk and ack-verdict@piece
+send the CRC verdict in the same write as the last chunk's or piece's answer.
 """
 
 import struct
@@ -123,11 +124,16 @@ class Module(BootFrameLoader, ScriptedModule):
 
     def answer(self, step, data, fault=UNSET):
         fault = self.line.fault_for(step) if fault is UNSET else fault
+        self.line.deliver(fault, self.spoilt(fault, data), NOISE)
+
+    @staticmethod
+    def spoilt(fault, data):
+        """The answer as the fault changes it."""
         if fault and fault.action == "wrong":
-            data = bytes([data[0] ^ 0xFF]) + data[1:]
-        elif fault and fault.action == "short":
-            data = data[:-1]
-        self.line.deliver(fault, data, NOISE)
+            return bytes([data[0] ^ 0xFF]) + data[1:]
+        if fault and fault.action == "short":
+            return data[:-1]
+        return data
 
     def ack(self, step, data=CC, delay=0.0, fault=UNSET):
         if delay:
@@ -249,12 +255,13 @@ class Module(BootFrameLoader, ScriptedModule):
     def receive_image(self, size, crc, piece_size, step):
         """The image in pieces, each acknowledged, then the CRC check; the image goes to --flash."""
         image = bytearray()
+        answer = self.line.args.chunk_answer
         while len(image) < size:
             piece = yield min(piece_size, size - len(image))
             image += piece
             self.line.event(f"{step} {(len(image) - 1) // piece_size} {len(piece)}")
             if len(image) < size:
-                self.ack(step)
+                self.ack(step, answer)
         verdict = CC
         if zlib.crc32(struct.pack("<I", size) + image) == crc:
             self.save(self.line.args.flash, image)
@@ -262,12 +269,12 @@ class Module(BootFrameLoader, ScriptedModule):
         else:
             self.line.error("image CRC differs from the one announced")
             verdict = b"\x55"
-        fault = self.line.fault_for("crc")
-        if fault and fault.action == "ack-verdict":
-            self.answer(step, CC + verdict)
+        last = self.line.fault_for(step)
+        if last and last.action == "ack-verdict":
+            self.answer(step, answer + self.spoilt(self.line.fault_for("crc"), verdict), last)
             return
-        self.ack(step)
-        self.ack("crc", verdict, CHECK_DELAY, fault)
+        self.ack(step, answer, fault=last)
+        self.ack("crc", verdict, CHECK_DELAY)
 
     # The companion controller's system bootloader.
 

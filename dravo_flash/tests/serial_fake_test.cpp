@@ -118,20 +118,17 @@ TEST_F(SerialLayer, AWriteThatWaitsForRoomCountsTheLineFromWhenThePortHadTheByte
   serial_close(port);
 }
 
-TEST_F(SerialLayer, BytesHandedBackComeFirstUntilAFlush) {
+TEST_F(SerialLayer, AReadOfWhatHasArrivedNeverWaits) {
   const int port = open_with(1, 1);
-  const std::vector<std::uint8_t> handed = {0xCC, 0x01};
-  const std::vector<std::uint8_t> queued = {0x02, 0x03};
+  const std::vector<std::uint8_t> queued = {0xCC, 0x0D, 0x0A};
   line.serial.receive(queued.data(), queued.size());
-  serial_hand_back(port, handed.data(), static_cast<int>(handed.size()));
+  const std::uint64_t before = line.clock.now;
   std::uint8_t buffer[8];
-  ASSERT_EQ(serial_read(port, buffer, 1, 10), 1);
-  EXPECT_EQ(buffer[0], 0xCC);
-  ASSERT_EQ(serial_read(port, buffer, sizeof buffer, 10), 3) << "the rest, then what the port held";
-  EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 3), (std::vector<std::uint8_t>{0x01, 0x02, 0x03}));
-  serial_hand_back(port, handed.data(), static_cast<int>(handed.size()));
-  serial_flush(port);
-  EXPECT_EQ(serial_read(port, buffer, sizeof buffer, 10), 0) << "a flush drops them with the port's";
+  ASSERT_EQ(serial_read_waiting(port, buffer, 2), 2);
+  ASSERT_EQ(serial_read_waiting(port, buffer + 2, 6), 1);
+  EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 3), queued);
+  EXPECT_EQ(serial_read_waiting(port, buffer, sizeof buffer), 0) << "nothing more has come";
+  EXPECT_EQ(line.clock.now, before) << "and nothing was waited for";
   serial_close(port);
 }
 

@@ -74,7 +74,7 @@ const teseo_fault_case kTeseoFaults[] = {
      {R"(\[ERROR\] ACK time out 3000 ms)", kSendFailed}, -1, kShipped},
     {"the CRC check refused", "sta8100", {"wrong@crc"}, {}, "HX8TAI", {},
      {R"(\[INFO\]  Checking CRC\.\.\.)", kNotCC, kSendFailed}, -1, kShipped},
-    {"the CRC verdict in the same write as the last chunk's answer", "sta8100", {"ack-verdict@crc"}, {}, "HX8TAI", {},
+    {"the CRC verdict in the same write as the last chunk's answer", "sta8100", {"ack-verdict@chunk"}, {}, "HX8TAI", {},
      {R"(\[INFO\]  Checking CRC\.\.\.)"}, 0, kShipped},
     // The STA8100 flash areas on the boot frames.
     {"an area module never powered up", "sta8100", {}, kNeverPowered, "HX8TAQ", kGnssArea,
@@ -137,7 +137,7 @@ const teseo_fault_case kTeseoFaults[] = {
     {"a piece refused", "sta9100", {"wrong@piece#2"}, {}, "HX8TAB", {}, {kNotCC, kFirmwareFailed9100}, -1, kShipped},
     {"the STA9100 CRC check refused", "sta9100", {"wrong@crc"}, {}, "HX8TAB", {},
      {R"(\[INFO\]  Checking CRC\.\.\.)", kNotCC, kFirmwareFailed9100}, -1, kShipped},
-    {"the STA9100 CRC verdict in the same write as the last piece's answer", "sta9100", {"ack-verdict@crc"}, {},
+    {"the STA9100 CRC verdict in the same write as the last piece's answer", "sta9100", {"ack-verdict@piece"}, {},
      "HX8TAB", {}, {R"(\[INFO\]  Checking CRC\.\.\.)"}, 0, kShipped},
 };
 

@@ -1,6 +1,7 @@
 // The Teseo routines' pieces on their own: the NMEA sentence collector, the STA9100 sync answer matcher, the
-// STA8100 option words by model prefix, the image options and binary info bytes, the image CRC, and the
-// companion controller's exchanges and parity through the stand-in terminal.
+// STA8100 option words by model prefix, the image options and binary info bytes, the image CRC, the answers to
+// the image's pieces and the CRC verdict, and the companion controller's exchanges and parity through the
+// stand-in terminal.
 #include "fake_serial.h"
 #include "flash_support.h"
 #include "nv_util.h"
@@ -144,6 +145,79 @@ TEST(TeseoBytes, ImageCrcCoversTheSizeFirst) {
   EXPECT_FALSE(teseo::get_crc32_with_filesize("", crc, size));
   EXPECT_FALSE(teseo::get_crc32_with_filesize(folder.path("missing").c_str(), crc, size));
 }
+
+using bytes = std::vector<std::uint8_t>;
+
+struct piece_answer_case {
+  const char* legend;
+  bytes stale;                              // waiting before the first piece is written
+  std::vector<std::pair<bytes, bytes>> earlier;  // each earlier piece: what its answer's read takes, what comes after
+  bytes last;                               // what the last piece's answer's read takes
+  bytes later;                              // what comes after that
+  const char* line;                         // the verdict's line; none when it is good
+  friend void PrintTo(const piece_answer_case& row, std::ostream* out) { *out << row.legend; }
+};
+
+constexpr std::uint8_t kCC = 0xCC;
+constexpr std::uint8_t kBad = 0x33;
+const bytes kLineEnd = {0x0D, 0x0A};
+const char* const kNot33 = "ACK not expected [33]";
+constexpr int kVerdictMs = 1000;
+
+const piece_answer_case kPieceAnswers[] = {
+    {"CC answers, the verdict after", {}, {{{kCC}, {}}}, {kCC}, {kCC}, nullptr},
+    {"CC answers, a bad verdict in the last read", {}, {{{kCC}, {}}}, {kCC, kBad}, {}, kNot33},
+    {"CC CC answers, a bad verdict after", {}, {{{kCC, kCC}, {}}}, {kCC, kCC}, {kBad}, kNot33},
+    {"CC CC answers, a good verdict in the last read", {}, {{{kCC, kCC}, {}}}, {kCC, kCC, kCC}, {}, nullptr},
+    {"CC 0D 0A answers, a good verdict in the last read", {}, {{{kCC, 0x0D, 0x0A}, {}}}, {kCC, 0x0D, 0x0A, kCC}, {},
+     nullptr},
+    {"CC 0D 0A answers, a bad verdict after", {}, {{{kCC, 0x0D, 0x0A}, {}}}, {kCC, 0x0D, 0x0A}, {kBad}, kNot33},
+    {"the answers' ends came late, the last one's too, then a good verdict", {}, {{{kCC}, kLineEnd}, {{kCC}, kLineEnd}},
+     {kCC}, {0x0D, 0x0A, kCC}, nullptr},
+    {"the answers' ends came late, the last one's too, then a bad verdict", {}, {{{kCC}, kLineEnd}}, {kCC},
+     {0x0D, 0x0A, kBad}, kNot33},
+    {"bytes before the first piece are no part of its answer", {kCC, kCC}, {{{kCC}, {}}}, {kCC}, {kCC}, nullptr},
+    {"CC CC answers, the last one's second CC is no verdict", {}, {{{kCC, kCC}, {}}}, {kCC}, {kCC},
+     "ACK time out 1000 ms"},
+    {"a last answer shorter than the earlier ones", {}, {{{kCC, 0x0D, 0x0A}, {}}}, {kCC, kCC}, {},
+     "ACK not expected [cc]"},
+    {"one piece: its answer and a good verdict in one read", {}, {}, {kCC, kCC}, {}, nullptr},
+    {"one piece: the verdict after", {}, {}, {kCC}, {kBad}, kNot33},
+    {"one piece: a bad verdict after two bytes", {}, {}, {kCC, kCC, kBad}, {}, kNot33},
+    {"one piece: CC 0D 0A", {}, {}, {kCC, 0x0D, 0x0A}, {kCC}, "ACK not expected [0d]"},
+};
+
+class PieceAnswers : public ::testing::TestWithParam<piece_answer_case> {};
+
+TEST_P(PieceAnswers, OnlyAGoodVerdictPasses) {
+  const piece_answer_case& row = GetParam();
+  fake_line line;
+  const int port = serial_open("ttyUSB0", 115200);
+  ASSERT_EQ(port, flash_test::fake_serial::kPort);
+  const auto arrive = [&](const bytes& data) { line.serial.receive(data.data(), data.size()); };
+  teseo::piece_answers answers;
+  arrive(row.stale);
+  for (const auto& [read, after] : row.earlier) {
+    answers.before_piece(port);
+    arrive(read);
+    ASSERT_EQ(answers.await_answer(port, kVerdictMs), 0);
+    arrive(after);
+  }
+  answers.before_piece(port);
+  arrive(row.last);
+  ASSERT_EQ(answers.await_answer(port, kVerdictMs), 0);
+  arrive(row.later);
+  testing::internal::CaptureStdout();
+  const int result = answers.await_verdict(port, kVerdictMs);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(result, row.line == nullptr ? 0 : -1) << out;
+  if (row.line != nullptr) {
+    EXPECT_NE(out.find(row.line), std::string::npos) << out;
+  }
+  serial_close(port);
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, PieceAnswers, ::testing::ValuesIn(kPieceAnswers));
 
 TEST(ControllerBootloader, XorChecksum) {
   const std::uint8_t address[] = {0x08, 0x00, 0x01, 0x00};

@@ -1,8 +1,9 @@
 // Arbitrary lines through the decoder of solution status lines and the reader of solution file headers: the
 // options a header leaves must stay usable (a terminated separator, known formats), and every status record
-// decoded must name a satellite.
+// decoded must name a satellite and hold finite directions and residuals.
 #include "../lumortklib/solution_text.hpp"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +18,11 @@ void check(const LUMO_SOLOPT_S& opt) {
   }
 }
 
+bool usable(const LUMO_SOLSTAT_S& stat) {
+  return stat.satellite > 0 && stat.satellite <= LUMO_MAXSAT && std::isfinite(stat.azimuth) &&
+         std::isfinite(stat.elevation) && std::isfinite(stat.code_residual) && std::isfinite(stat.phase_residual);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -28,9 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (at < size && data[at] == '\n') ++at;
     line[n] = '\0';
     LUMO_SOLSTAT_S stat;
-    if (lumo::engine::decode_solstat(line, &stat) && (stat.satellite == 0 || stat.satellite > LUMO_MAXSAT)) {
-      std::abort();
-    }
+    if (lumo::engine::decode_solstat(line, &stat) && !usable(stat)) std::abort();
     lumo::engine::read_header_line(line, &opt);
     check(opt);
   }

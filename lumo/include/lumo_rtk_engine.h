@@ -129,10 +129,15 @@ LUMO_EXPORT void LUMO_rtkinit(LUMO_RTK_S* rtk, const LUMO_PRCOPT_S* opt);
 LUMO_EXPORT void LUMO_rtkfree(LUMO_RTK_S* rtk);
 /* Processes one epoch: obs holds n records, the rover's (receiver 1) first, then the base's (receiver 2),
  * each sorted by satellite number; records whose time is unset, not after 1970 or has a fraction outside
- * [0, 1) (not finite included) are left out, as are records after the first LUMO_MAXOBS of a receiver, and a
- * phase, pseudorange or Doppler that is not finite counts as not observed. A filter state or variance that is
- * no longer a number is cleared and starts again (the position from a later successful single solution; the
- * epoch keeps its single solution when it loses the position). 1 when the epoch was processed
+ * [0, 1) (not finite included) are left out, as are records whose every pseudorange is no measurement and
+ * records after the first LUMO_MAXOBS of a receiver; a phase or Doppler that is not finite, and a pseudorange
+ * that is not finite or longer than one second of light, count as not observed. An epoch more than two hours
+ * (7201 s, the GPS ephemeris window) before or after the previous solution starts the filters anew, as
+ * LUMO_rtkinit leaves them (epoch_dt 0), from its single solution; when it has none it is refused like an
+ * epoch without records. A filter state or variance that is no longer a number is cleared and starts again
+ * (the position from a later successful single solution; the epoch keeps its single solution when it loses
+ * the position); a covariance or age beyond the range of the solution's floats is written as the largest
+ * float of its sign. 1 when the epoch was processed
  * (also when a relative solution failed), 0 when the rover's single solution failed without dynamics or, in the
  * moving-base mode, the base's single solution failed or lay more than 1.05 s from the rover's. The relative
  * modes need the options the state was initialised for: with other options in opt the relative filter does

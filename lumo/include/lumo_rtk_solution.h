@@ -109,7 +109,10 @@ LUMO_EXPORT LUMO_SOL_S* LUMO_getsol(LUMO_SOLBUF_S* solbuf, int index);
  * set); "$POS" status lines; "ref pos" and "slave pos" comments, which set ref_pos; position lines in the
  * format, time system and separator of opt (NULL: LUMO_solopt_default), their time as calendar text or as
  * week and seconds. A line holding a number that is not finite ("nan", "inf" or one beyond the range of double),
- * or values that overflow the solution record's fields (a variance, a float), decodes to nothing. A decoded
+ * values that overflow the solution record's fields (a variance, a float), a negative standard deviation, or a
+ * date or time outside the calendar, decodes to nothing and leaves the stream's date as it was; in a "$POS"
+ * line a negative value where a deviation goes leaves that variance 0 (the relative engine's status lines hold
+ * the fixed position there). A decoded
  * solution whose time passes LUMO_screent (ts, te, tint) and whose status equals qflag (0: any) is added.
  * Returns 1 when a solution was added, -1 for a line beginning "$_DISCONNECT", else 0. */
 LUMO_EXPORT int LUMO_inputsol(uint8_t data, LUMO_TIME_S ts, LUMO_TIME_S te, double tint, int qflag,
@@ -153,7 +156,7 @@ LUMO_EXPORT int LUMO_inputsol(uint8_t data, LUMO_TIME_S ts, LUMO_TIME_S te, doub
 
 /* One solution as a line in the format of opt: 0 latitude/longitude/height, 1 ECEF, 2 east/north/up baseline
  * from rb (ECEF m), 3 NMEA RMC and GGA (by the first NMEA interval). Nothing (0) for a solution without status,
- * a baseline without reference position, formats 4 and 5, or a largest position deviation beyond max_sol_std
+ * a baseline without reference position (NULL, zero or not finite), formats 4 and 5, or a largest position deviation beyond max_sol_std
  * when that is above 0. */
 LUMO_EXPORT int LUMO_outsols(char* buff, const LUMO_SOL_S* sol, const double* rb, const LUMO_SOLOPT_S* opt);
 LUMO_EXPORT void LUMO_outsol(FILE* fp, const LUMO_SOL_S* sol, const double* rb, const LUMO_SOLOPT_S* opt);
@@ -203,7 +206,8 @@ typedef struct LUMO_SOLSTATBUF_S {
 } LUMO_SOLSTATBUF_S;
 
 /* Solution status files into a status buffer (initialised here, released with LUMO_freesolstatbuf), sorted by
- * time: one record per "$SAT" line whose time passes LUMO_screent (ts, te, tint). A path whose extension is
+ * time: one record per "$SAT" line whose time passes LUMO_screent (ts, te, tint); a line holding a number that
+ * is not finite, or a direction or residual beyond the range of a float, is skipped. A path whose extension is
  * not ".stat" reads the file of that name with ".stat" appended. 1 when at least one record was read, else 0. */
 LUMO_EXPORT int LUMO_readsolstatt(char* files[], int nfile, LUMO_TIME_S ts, LUMO_TIME_S te, double tint,
                                   LUMO_SOLSTATBUF_S* statbuf);

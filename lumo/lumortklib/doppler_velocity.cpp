@@ -1,5 +1,6 @@
 // Receiver velocity and clock drift from the Doppler measurements of the satellites a position fit used.
 #include "single_point.hpp"
+#include "unavailable.hpp"
 
 #include "rtkcore/geometry.hpp"
 
@@ -61,8 +62,8 @@ void estimate_velocity(const Epoch& e, const Fit& fit, LUMO_SOL_S* sol) {
       const int off_diagonal[3] = {1, 6, 2};  // xy, yz, zx of the 4 x 4 covariance
       for (int j = 0; j < 3; ++j) {
         sol->pos_vel[3 + j] = x[j];
-        sol->vel_cov[j] = static_cast<float>(Q[diagonal[j]]);
-        sol->vel_cov[3 + j] = static_cast<float>(Q[off_diagonal[j]]);
+        sol->vel_cov[j] = solution_float(Q[diagonal[j]]);
+        sol->vel_cov[3 + j] = solution_float(Q[off_diagonal[j]]);
       }
       return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace lumo::engine {
 namespace {
@@ -38,6 +39,30 @@ void init_state(LUMO_RTK_S* rtk, double value, double var, int i) {
   rtk->x[i] = value;
   for (Index j = 0; j < nx; ++j) rtk->P[i + j * nx] = rtk->P[j + i * nx] = 0.0;
   rtk->P[i + i * nx] = var;
+}
+
+void restart_filters(LUMO_RTK_S* rtk) {
+  const Index nx = rtk->state_count, na = rtk->real_state_count;
+  std::fill_n(rtk->x, nx, 0.0);
+  std::fill_n(rtk->P, nx * nx, 0.0);
+  std::fill_n(rtk->xa, na, 0.0);
+  std::fill_n(rtk->Pa, na * na, 0.0);
+  rtk->fix_count = 0;
+  std::memset(rtk->amb_flags, 0, sizeof rtk->amb_flags);
+  for (LUMO_SSAT_S& s : rtk->ssat) {
+    LUMO_SSAT_S kept{};  // what stays, in a record otherwise as LUMO_rtkinit leaves it
+    kept.system = s.system;
+    kept.valid = s.valid;
+    std::copy_n(s.az_el, 2, kept.az_el);
+    std::copy_n(s.res_code, LUMO_NFREQ, kept.res_code);
+    std::copy_n(s.res_phase, LUMO_NFREQ, kept.res_phase);
+    std::copy_n(s.valid_freq, LUMO_NFREQ, kept.valid_freq);
+    std::copy_n(s.snr, LUMO_NFREQ, kept.snr);
+    std::copy_n(s.slip_count, LUMO_NFREQ, kept.slip_count);
+    std::copy_n(s.reject_count, LUMO_NFREQ, kept.reject_count);
+    s = kept;
+  }
+  rtk->epoch_dt = 0.0;
 }
 
 bool clear_lost_states(LUMO_RTK_S* rtk) {

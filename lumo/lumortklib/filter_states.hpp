@@ -36,6 +36,12 @@ Layout relative_layout(const LUMO_PRCOPT_S& opt);
 // and var 0 clear it.
 void init_state(LUMO_RTK_S* rtk, double value, double var, int i);
 
+// Starts the filters anew, as LUMO_rtkinit leaves them: every state, the fixed solution, the fix count, the
+// ambiguity flags and each satellite's tracking (lock, outage, slips, fixes, last phases, geometry-free and
+// Melbourne-Wuebbena values, wind-up) cleared, and no step since a previous epoch. The solution and what the
+// single solution wrote of each satellite stay; so do the slip and rejection counts, which tell what happened.
+void restart_filters(LUMO_RTK_S* rtk);
+
 // Clears every state whose value or variance is not a number: the filter has lost it, and it starts again like
 // a new one. true when a position state was lost.
 bool clear_lost_states(LUMO_RTK_S* rtk);

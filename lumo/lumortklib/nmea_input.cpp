@@ -1,5 +1,6 @@
 // Solutions and dates from NMEA GGA, RMC and ZDA sentences of a solution stream. A sentence holding a number that
-// is not finite decodes to nothing, as every other line of solution text (scan_number).
+// is not finite (scan_number), or a date or time the calendar refuses (epoch_time), decodes to nothing, as every
+// other line of solution text: the date it would have set or used stays as it was.
 #include "solution_text.hpp"
 
 #include "rtkcore/geometry.hpp"
@@ -40,7 +41,12 @@ void split_three(double value, double* first, double* second, double* third) {
   *third = value - *second * 100.0;
 }
 
-LUMO_TIME_S utc_to_gps(const double* ep) { return LUMO_utc2gpst(LUMO_epoch2time(ep)); }
+// The UTC calendar epoch as GPS time; false when the calendar refuses it.
+bool utc_to_gps(const double* ep, LUMO_TIME_S* time) {
+  if (!lumo::engine::epoch_time(ep, time)) return false;
+  *time = LUMO_utc2gpst(*time);
+  return true;
+}
 
 // The fields after the sentence's first, by position; a missing one reads as empty.
 struct Fields {
@@ -60,8 +66,7 @@ struct Fields {
 int decode_zda(Fields& f, LUMO_SOL_S* sol) {
   double ep[6] = {f.number(3), f.number(2), f.number(1)};
   split_three(f.number(0), &ep[3], &ep[4], &ep[5]);
-  if (f.spoiled) return lumo::engine::kDecodedNothing;
-  sol->time = utc_to_gps(ep);
+  if (f.spoiled || !utc_to_gps(ep, &sol->time)) return lumo::engine::kDecodedNothing;
   sol->sat_count = 0;
   return lumo::engine::kDecodedTime;
 }
@@ -78,7 +83,7 @@ int decode_rmc(Fields& f, LUMO_SOL_S* sol) {
   split_three(f.number(0), &ep[3], &ep[4], &ep[5]);
   if (f.spoiled) return lumo::engine::kDecodedNothing;
   ep[0] += ep[0] < kCenturyPivot ? 2000.0 : 1900.0;
-  sol->time = utc_to_gps(ep);
+  if (!utc_to_gps(ep, &sol->time)) return lumo::engine::kDecodedNothing;
   LUMO_pos2ecef(pos, sol->pos_vel);
   sol->status = mode == 'D' ? LUMO_SOLQ_DGPS : LUMO_SOLQ_SINGLE;
   sol->sat_count = 0;
@@ -97,8 +102,8 @@ int decode_gga(Fields& f, LUMO_SOL_S* sol) {
   LUMO_time2epoch(sol->time, ep);
   split_three(f.number(0), &ep[3], &ep[4], &ep[5]);
   const double age = f.number(12);
-  if (f.spoiled) return lumo::engine::kDecodedNothing;
-  const LUMO_TIME_S time = utc_to_gps(ep);
+  LUMO_TIME_S time;
+  if (f.spoiled || !utc_to_gps(ep, &time)) return lumo::engine::kDecodedNothing;
   const double dt = LUMO_timediff(time, sol->time);
   sol->time = dt < -kHalfDay ? LUMO_timeadd(time, kDay) : dt > kHalfDay ? LUMO_timeadd(time, -kDay) : time;
   LUMO_pos2ecef(pos, sol->pos_vel);

@@ -280,11 +280,11 @@ void update_solution(PppEpoch& ep) {
   const double* P = rtk->P;
   for (int i = 0; i < 3; ++i) {
     sol.pos_vel[i] = rtk->x[i];
-    sol.pos_cov[i] = static_cast<float>(P[i + i * nx]);
+    sol.pos_cov[i] = solution_float(P[i + i * nx]);
   }
-  sol.pos_cov[3] = static_cast<float>(P[1]);
-  sol.pos_cov[4] = static_cast<float>(P[2 + nx]);
-  sol.pos_cov[5] = static_cast<float>(P[2 * nx]);
+  sol.pos_cov[3] = solution_float(P[1]);
+  sol.pos_cov[4] = solution_float(P[2 + nx]);
+  sol.pos_cov[5] = solution_float(P[2 * nx]);
   const double gps = rtk->x[ep.l.clock(0)];
   sol.clock_bias[0] = gps / kLight;
   sol.clock_bias[1] = (rtk->x[ep.l.clock(1)] - gps) / kLight;

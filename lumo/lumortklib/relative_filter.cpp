@@ -3,6 +3,7 @@
 // and hold, the solution and the satellite bookkeeping.
 #include "engine_messages.hpp"
 #include "relative.hpp"
+#include "unavailable.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -97,7 +98,7 @@ void write_solution(LUMO_RTK_S* rtk, bool fixed) {
   const double* P = fixed ? rtk->Pa : rtk->P;
   const Index n = fixed ? rtk->real_state_count : rtk->state_count;
   LUMO_SOL_S& sol = rtk->sol;
-  auto element = [&](Index i, Index j) { return static_cast<float>(P[i + j * n]); };
+  auto element = [&](Index i, Index j) { return solution_float(P[i + j * n]); };
   for (int i = 0; i < 3; ++i) {
     sol.pos_vel[i] = x[i];
     sol.pos_cov[i] = element(i, i);

@@ -6,6 +6,7 @@
 #include "relative.hpp"
 #include "unavailable.hpp"
 
+#include "rtkcore/ephemeris_selection.hpp"
 #include "rtkcore/geometry.hpp"
 
 #include <algorithm>
@@ -16,6 +17,12 @@
 namespace {
 
 constexpr double kMovingBaseSync = 1.05;  // s between rover and base solutions in the moving-base mode
+// The longest step between epochs, forth or back, that the filters carry their states over (s): the time a GPS
+// broadcast ephemeris serves. Over a longer one the sky their states were estimated on has gone, and motion and
+// process noise carried over years (a far-off epoch time) leave states and covariances without meaning.
+constexpr double kLongestStep = rtkcore::kWindowGps;
+// The longest pseudorange that is a measurement (m): a satellite's signal travels far less than a second.
+constexpr double kLongestPseudorange = rtkcore::kLightSpeed * 1.0;
 
 // The default processing options, made at compile time.
 constexpr LUMO_PRCOPT_S default_options() {
@@ -62,9 +69,25 @@ bool is_ppp(int mode) { return mode >= LUMO_PMODE_PPP_KINEMA; }
 // finite, absurd) would turn the steps between epochs, and with them the filters, into garbage.
 bool usable_time(const LUMO_TIME_S& t) { return t.time > 0 && t.sec >= 0.0 && t.sec < 1.0; }
 
+// A pseudorange that is a measurement, or 0 (not observed): one that is not finite or longer than any signal
+// travels (DBL_MAX, say) would place the satellite at a transmission time that never was.
+double usable_pseudorange(double p) { return std::fabs(p) <= kLongestPseudorange ? p : 0.0; }
+
+// A record the engine can take: its time is usable, and when it carries pseudoranges one of them at least is a
+// measurement (a record whose every pseudorange is garbage is itself garbage).
+bool usable_record(const LUMO_OBS_DATA_S& o) {
+  if (!usable_time(o.time)) return false;
+  bool carried = false;
+  for (double p : o.P) {
+    if (usable_pseudorange(p) != 0.0) return true;
+    carried = carried || p != 0.0;
+  }
+  return !carried;
+}
+
 // The epoch's records as the engine takes them: the leading rover records (receiver 1) and the base records
-// (receiver 2) that follow, at most LUMO_MAXOBS of each that have a usable time; a phase, pseudorange or
-// Doppler that is not finite counts as not observed.
+// (receiver 2) that follow, at most LUMO_MAXOBS of each that are usable; a phase or Doppler that is not finite,
+// and a pseudorange that is no measurement, count as not observed.
 struct EpochRecords {
   LUMO_OBS_DATA_S data[2 * LUMO_MAXOBS];
   int nu = 0, nr = 0;
@@ -80,17 +103,17 @@ struct EpochRecords {
       LUMO_OBS_DATA_S& o = data[i];
       for (int f = 0; f < LUMO_NSLOT; ++f) {
         o.L[f] = lumo::engine::finite_or_zero(o.L[f]);
-        o.P[f] = lumo::engine::finite_or_zero(o.P[f]);
+        o.P[f] = usable_pseudorange(o.P[f]);
         o.D[f] = static_cast<float>(lumo::engine::finite_or_zero(o.D[f]));
       }
     }
   }
 
-  // Copies the first LUMO_MAXOBS of the n records with a usable time; returns their count.
+  // Copies the first LUMO_MAXOBS of the n records that are usable; returns their count.
   static int keep(const LUMO_OBS_DATA_S* obs, int n, LUMO_OBS_DATA_S* to) {
     int kept = 0;
     for (int i = 0; i < n && kept < LUMO_MAXOBS; ++i) {
-      if (usable_time(obs[i].time)) to[kept++] = obs[i];
+      if (usable_record(obs[i])) to[kept++] = obs[i];
     }
     return kept;
   }
@@ -156,10 +179,21 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
   }
   const EpochRecords records(obs, obs ? n : 0);
   obs = records.data;
-  const int nu = records.nu, nr = records.nr;
+  int nu = records.nu, nr = records.nr;
 
-  const LUMO_TIME_S previous = rtk->sol.time;
+  LUMO_TIME_S previous = rtk->sol.time;
   char msg[LUMO_SOLMSG_SIZE] = "";
+  // A step longer than the filters carry (a far-off epoch time, or a long gap) starts them anew from this epoch's
+  // single solution; an epoch without one is refused like an epoch without records, the filters never see it.
+  if (previous.time != 0 && nu > 0 && !(std::fabs(LUMO_timediff(obs[0].time, previous)) <= kLongestStep)) {
+    LUMO_SOL_S trial = rtk->sol;
+    if (LUMO_pntpos(obs, nu, nav, &opt, &trial, nullptr, nullptr, msg)) {
+      restart_filters(rtk);
+      previous = LUMO_TIME_S{};  // a new start has no previous epoch
+    } else {
+      nu = nr = 0;
+    }
+  }
   const bool single = LUMO_pntpos(obs, nu, nav, &opt, &rtk->sol, nullptr, rtk->ssat, msg) != 0;
   if (!single) {
     error_message(rtk, "point pos error (%s)\n", msg);
@@ -190,7 +224,7 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
       error_message(rtk, "base station position error (%s)\n", msg);
       return 0;
     }
-    rtk->sol.age = static_cast<float>(LUMO_timediff(rtk->sol.time, base.time));
+    rtk->sol.age = solution_float(LUMO_timediff(rtk->sol.time, base.time));
     if (std::fabs(rtk->sol.age) > kMovingBaseSync) {
       error_message(rtk, "time sync error for moving-base (age=%.1f)\n", rtk->sol.age);
       return 0;
@@ -198,7 +232,7 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
     for (int i = 0; i < 6; ++i) rtk->base_pos_vel[i] = base.pos_vel[i];
     for (int i = 0; i < 3; ++i) rtk->base_pos_vel[i] += rtk->base_pos_vel[3 + i] * rtk->sol.age;
   } else {
-    rtk->sol.age = static_cast<float>(LUMO_timediff(obs[0].time, obs[nu].time));
+    rtk->sol.age = solution_float(LUMO_timediff(obs[0].time, obs[nu].time));
     if (std::fabs(rtk->sol.age) > opt.max_age) {
       error_message(rtk, "age of differential error (age=%.1f)\n", rtk->sol.age);
       write_status(rtk);

@@ -159,8 +159,8 @@ void write_solution(const Epoch& e, const int* order, const double* x, const dou
   const int diagonal[3] = {0, 1 + kParams, 2 + 2 * kParams};
   const int off_diagonal[3] = {kParams, 1 + 2 * kParams, 2};  // xy, yz, zx
   for (int j = 0; j < 3; ++j) {
-    sol->pos_cov[j] = static_cast<float>(Q[diagonal[j]]);
-    sol->pos_cov[3 + j] = static_cast<float>(Q[off_diagonal[j]]);
+    sol->pos_cov[j] = solution_float(Q[diagonal[j]]);
+    sol->pos_cov[3 + j] = solution_float(Q[off_diagonal[j]]);
   }
   sol->sat_count = static_cast<uint8_t>(ns);
   sol->age = sol->ratio = 0.0f;

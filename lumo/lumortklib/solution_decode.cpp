@@ -76,8 +76,22 @@ uint8_t status_of(double value) {
   return static_cast<uint8_t>(status >= 0 && status <= kMaxStatus ? status : LUMO_SOLQ_NONE);
 }
 
-// Variance from a standard deviation, negative for a negative one.
-double signed_square(double sd) { return sd < 0.0 ? -sd * sd : sd * sd; }
+// Covariance from the signed root the writers give, negative for a negative one.
+double signed_square(double root) { return root < 0.0 ? -root * root : root * root; }
+
+// Variance of a standard deviation; false for a negative deviation, which no writer gives (a deviation is a
+// root), so it is never read as a negative variance.
+bool variance_of(double sd, double* variance) {
+  *variance = sd * sd;
+  return sd >= 0.0;
+}
+
+// Variances of the next three standard deviations; false when one is negative.
+bool variances(Numbers& v, double* variance) {
+  bool valid = true;
+  for (int i = 0; i < 3; ++i) valid = variance_of(v.next(), &variance[i]) && valid;
+  return valid;
+}
 
 // The xx, yy, zz, xy, yz, zx terms of a symmetric 3 x 3 matrix.
 void store_terms(const double* P, float* terms) {
@@ -89,13 +103,16 @@ void store_terms(const double* P, float* terms) {
   terms[5] = static_cast<float>(P[2]);
 }
 
-// Local deviations north, east, up (and optionally the en, eu, nu terms) rotated to ECEF covariance terms.
-void local_covariance(Numbers& v, const double* pos, float* terms) {
-  if (!v.has(3)) return;
+// Local deviations north, east, up (and optionally the en, eu, nu terms) rotated to ECEF covariance terms; false
+// for a negative deviation, which refuses the line.
+bool local_covariance(Numbers& v, const double* pos, float* terms) {
+  if (!v.has(3)) return true;
+  double nn_ee_uu[3];
+  if (!variances(v, nn_ee_uu)) return false;
   double Q[9] = {};
-  Q[4] = signed_square(v.next());
-  Q[0] = signed_square(v.next());
-  Q[8] = signed_square(v.next());
+  Q[4] = nn_ee_uu[0];
+  Q[0] = nn_ee_uu[1];
+  Q[8] = nn_ee_uu[2];
   if (v.has(3)) {
     Q[1] = Q[3] = signed_square(v.next());
     Q[2] = Q[6] = signed_square(v.next());
@@ -104,14 +121,19 @@ void local_covariance(Numbers& v, const double* pos, float* terms) {
   double P[9];
   LUMO_covecef(pos, Q, P);
   store_terms(P, terms);
+  return true;
 }
 
-// Three deviations as the first three terms and, when present, three covariance terms as the last three.
-void direct_covariance(Numbers& v, float* terms) {
-  if (!v.has(3)) return;
-  for (int i = 0; i < 3; ++i) terms[i] = static_cast<float>(signed_square(v.next()));
-  if (!v.has(3)) return;
+// Three deviations as the first three terms and, when present, three covariance terms as the last three; false
+// for a negative deviation.
+bool direct_covariance(Numbers& v, float* terms) {
+  if (!v.has(3)) return true;
+  double variance[3];
+  if (!variances(v, variance)) return false;
+  for (int i = 0; i < 3; ++i) terms[i] = static_cast<float>(variance[i]);
+  if (!v.has(3)) return true;
   for (int i = 3; i < 6; ++i) terms[i] = static_cast<float>(signed_square(v.next()));
+  return true;
 }
 
 void status_and_satellites(Numbers& v, LUMO_SOL_S* sol) {
@@ -141,7 +163,7 @@ int decode_llh(Numbers& v, const LUMO_SOLOPT_S& opt, LUMO_SOL_S* sol) {
   pos[2] = v.next();
   LUMO_pos2ecef(pos, sol->pos_vel);
   status_and_satellites(v, sol);
-  local_covariance(v, pos, sol->pos_cov);
+  if (!local_covariance(v, pos, sol->pos_cov)) return kDecodedNothing;
   age_and_ratio(v, sol);
   if (v.has(3)) {
     double enu[3];
@@ -150,7 +172,7 @@ int decode_llh(Numbers& v, const LUMO_SOLOPT_S& opt, LUMO_SOL_S* sol) {
     enu[2] = v.next();
     LUMO_enu2ecef(pos, enu, sol->pos_vel + 3);
   }
-  local_covariance(v, pos, sol->vel_cov);
+  if (!local_covariance(v, pos, sol->vel_cov)) return kDecodedNothing;
   sol->type = 0;
   return kDecodedSolution;
 }
@@ -162,15 +184,14 @@ int decode_cartesian(Numbers& v, Frame frame, LUMO_SOL_S* sol) {
   if (!v.has(3)) return kDecodedNothing;
   for (int i = 0; i < 3; ++i) sol->pos_vel[i] = v.next();
   status_and_satellites(v, sol);
-  direct_covariance(v, sol->pos_cov);
+  if (!direct_covariance(v, sol->pos_cov)) return kDecodedNothing;
   age_and_ratio(v, sol);
   sol->type = frame == Frame::kBaseline ? 1 : 0;
   if (frame == Frame::kBaseline) return kDecodedSolution;
   if (v.has(3)) {
     for (int i = 3; i < 6; ++i) sol->pos_vel[i] = v.next();
   }
-  direct_covariance(v, sol->vel_cov);
-  return kDecodedSolution;
+  return direct_covariance(v, sol->vel_cov) ? kDecodedSolution : kDecodedNothing;
 }
 
 int decode_position_list(Numbers& v, LUMO_SOL_S* sol) {
@@ -216,6 +237,18 @@ bool valid_calendar(const double* ep) {
          ep[4] < 60 && ep[5] >= 0 && ep[5] < 61;
 }
 
+}  // namespace
+
+bool epoch_time(const double* ep, LUMO_TIME_S* time) {
+  if (!valid_calendar(ep)) return false;
+  const LUMO_TIME_S t = LUMO_epoch2time(ep);
+  if (t.time == 0) return false;  // a year outside the time scale
+  *time = t;
+  return true;
+}
+
+namespace {
+
 // The text after a calendar time: past the second ':', the digits and points of the seconds and a separator.
 const char* after_calendar(const char* line, int sep_length) {
   const char* p = std::strchr(line, ':');
@@ -233,10 +266,9 @@ LUMO_TIME_S to_gps_time(LUMO_TIME_S t, int time_system) {
 }
 
 bool calendar_time(double* ep, double shift, int time_system, LUMO_TIME_S* time) {
-  if (!valid_calendar(ep)) return false;
   if (ep[0] < kTwoDigitYears) ep[0] += ep[0] < kCenturyPivot ? 2000.0 : 1900.0;
-  const LUMO_TIME_S t = LUMO_epoch2time(ep);
-  if (t.time == 0) return false;  // a year outside the time scale
+  LUMO_TIME_S t;
+  if (!epoch_time(ep, &t)) return false;
   *time = to_gps_time(LUMO_timeadd(t, shift), time_system);
   return true;
 }
@@ -364,7 +396,12 @@ int decode_status_position(const char* line, LUMO_SOL_S* sol) {
   *sol = LUMO_SOL_S{};
   sol->time = LUMO_gpst2time(static_cast<int>(v[0]), v[1]);
   for (int i = 0; i < 3; ++i) sol->pos_vel[i] = v[3 + i];
-  for (int i = 0; i < 3 && kPosValuesMin + i < n; ++i) sol->pos_cov[i] = static_cast<float>(signed_square(v[6 + i]));
+  // A negative value is no deviation and leaves its variance 0 (unknown), but not the line: the relative
+  // engine's status lines hold the fixed position in these places, often negative.
+  for (int i = 0; kPosValuesMin + i < n; ++i) {
+    double variance;
+    if (variance_of(v[kPosValuesMin + i], &variance)) sol->pos_cov[i] = static_cast<float>(variance);
+  }
   sol->status = status;
   return kDecodedSolution;
 }

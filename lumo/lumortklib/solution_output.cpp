@@ -163,12 +163,19 @@ void baseline_columns(BoundedText& out, const LUMO_SOL_S& sol, const double* rb,
   triple_columns(out, enu, sol, sd, cov, s);
 }
 
+// A reference position a baseline can be taken from: a zero one is the mark of none, and one that is not finite is
+// none either.
+bool usable_base(const double* rb) {
+  const double norm = LUMO_norm(rb, 3);  // 0 for none
+  return norm > 0.0 && std::isfinite(norm);
+}
+
 int solution_text(char* buff, const LUMO_SOL_S& sol, const double* rb, const LUMO_SOLOPT_S& opt) {
   buff[0] = '\0';
   if (suppressed(sol, opt)) return 0;
   if (opt.pos_format == kFormatNmea && !nmea_due(sol, opt.nmea_interval[0])) return 0;
   if (sol.status == LUMO_SOLQ_NONE) return 0;
-  if (opt.pos_format == kFormatBaseline && (!rb || !(LUMO_norm(rb, 3) > 0.0))) return 0;
+  if (opt.pos_format == kFormatBaseline && !usable_base(rb)) return 0;
   if (opt.pos_format == kFormatNmea) {
     const int n = LUMO_outnmea_rmc(buff, &sol);
     return n + LUMO_outnmea_gga(buff + n, &sol);

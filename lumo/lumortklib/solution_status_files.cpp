@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -21,10 +22,11 @@ constexpr int kSatelliteValuesMin = 15;
 constexpr unsigned kValidFlag = 32, kSlipFlag = 8;
 constexpr int kGrowth = 8192;
 
-// The fields of a "$SAT" line after the prefix, in order.
-enum class Kind { kInteger, kNumber, kId };
+// The fields of a "$SAT" line after the prefix, in order. A kFloat value goes into a float of the record (the
+// angles in radians, which are smaller than the degrees read).
+enum class Kind { kInteger, kNumber, kFloat, kId };
 constexpr Kind kSatelliteFields[] = {Kind::kInteger, Kind::kNumber,  Kind::kId,      Kind::kInteger,
-                                     Kind::kNumber,  Kind::kNumber,  Kind::kNumber,  Kind::kNumber,
+                                     Kind::kFloat,   Kind::kFloat,   Kind::kFloat,   Kind::kFloat,
                                      Kind::kInteger, Kind::kNumber,  Kind::kInteger, Kind::kInteger,
                                      Kind::kInteger, Kind::kInteger, Kind::kInteger, Kind::kInteger};
 constexpr int kSatelliteFieldCount = sizeof kSatelliteFields / sizeof kSatelliteFields[0];
@@ -39,8 +41,8 @@ struct SatelliteFields {
 
 bool is_space(char c) { return c == ',' || std::isspace(static_cast<unsigned char>(c)); }
 
-// The fields read in order up to the first that does not fit; false for a value that is not finite or an id
-// longer than its limit.
+// The fields read in order up to the first that does not fit; false for a value that is not finite, one beyond
+// the range of the float that holds it, or an id longer than its limit.
 bool read_fields(const char* p, SatelliteFields* f) {
   const char* const end = p + std::strlen(p);
   for (; f->count < kSatelliteFieldCount; ++f->count) {
@@ -57,7 +59,7 @@ bool read_fields(const char* p, SatelliteFields* f) {
       double& value = f->values[f->count];
       bool spoiled = false;
       if (scan_number(p, token_end, &value, spoiled) != token_end) return true;
-      if (spoiled) return false;
+      if (spoiled || (kind == Kind::kFloat && std::fabs(value) > FLT_MAX)) return false;
       if (kind == Kind::kInteger && (value != std::trunc(value) || value <= INT_MIN || value >= INT_MAX)) return true;
     }
     p = token_end;

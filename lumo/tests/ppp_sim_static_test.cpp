@@ -308,7 +308,8 @@ constexpr int kSeenSat = 14;  // a GPS satellite seen in every epoch
 // max_outage, its estimated ionosphere at the first time update after the outage exceeds the ionosphere gap
 // (120 epochs, or the number after "-GAP_RESION=": none keeps 120, a negative one drops the state at once, a
 // huge one never; an option at the very end of an unterminated field is read within it). Runs longer than the
-// data set start it again from its first epoch (the filter sees the time go back).
+// data set walk back through it and on again (the filter sees the time go back an epoch at a time; a jump back
+// to the first epoch, hours, would start it anew).
 TEST(PppEdgeCases, StatesResetAfterLongerGaps) {
   constexpr size_t kSeenEpochs = 5;
   constexpr int kMaxOutage = 5;
@@ -347,7 +348,8 @@ TEST(PppEdgeCases, StatesResetAfterLongerGaps) {
         c.iono_option == LUMO_IONOOPT_EST ? ionosphere_index(opt, kSeenSat) : phase_bias_index(opt, kSeenSat);
     PppRun run(opt);
     for (size_t e = 0; e < kSeenEpochs + c.missing; ++e) {
-      std::vector<LUMO_OBS_DATA_S> obs = run.records(e % run.count());
+      const size_t turn = 2 * (run.count() - 1), walked = e % turn;
+      std::vector<LUMO_OBS_DATA_S> obs = run.records(walked < run.count() ? walked : turn - walked);
       if (e >= kSeenEpochs) {
         obs.erase(std::remove_if(obs.begin(), obs.end(), [](const LUMO_OBS_DATA_S& o) { return o.sat == kSeenSat; }),
                   obs.end());

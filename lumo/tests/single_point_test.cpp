@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -227,6 +228,24 @@ TEST_F(SinglePoint, SatelliteStatusOfAFit) {
   for (const LUMO_OBS_DATA_S& o : visible) EXPECT_EQ(ssat[o.sat - 1].valid, 1);
   EXPECT_EQ(ssat[stale - 1].snr[0], 0);
   EXPECT_EQ(ssat[stale - 1].az_el[1], 0.0);
+}
+
+// Code and Doppler error factors of 1e22 make position and velocity variances beyond the range of the solution's
+// floats: they are written as the largest float, never as infinite.
+TEST_F(SinglePoint, CovariancesBeyondFloatAreHeldAtTheLargestFloat) {
+  LUMO_PRCOPT_S opt = sim_static::options(LUMO_SYS_GPS);
+  opt.err_factors[0] = opt.err_factors[4] = 1e22;
+  const Result r = solve(gps(), opt);
+  ASSERT_EQ(r.status, 1) << r.msg;
+  EXPECT_LT(distance_to_truth(r.sol), 0.01);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_TRUE(std::isfinite(r.sol.pos_cov[i])) << i;
+    EXPECT_TRUE(std::isfinite(r.sol.vel_cov[i])) << i;
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(r.sol.pos_cov[i], FLT_MAX) << i;
+    EXPECT_EQ(r.sol.vel_cov[i], FLT_MAX) << i;
+  }
 }
 
 }  // namespace

@@ -63,6 +63,16 @@ TEST(SolutionDecode, LinesOfEveryKind) {
        0, 0, 0, {}, 0},
       {"an age of 1e39, beyond a float", "2244 36000.000 -3957199.1 3310199.5 3737711.9 1 12 0.1 0.1 0.1 0 0 0 1e39",
        1, 0, 0, 0, 0, {}, 0},
+      // A standard deviation is a root, never negative (a covariance term may be).
+      {"a deviation of -1", "2023/01/08 10:00:00.000" + llh + " 1 12 0.1 -1 0.1", 0, 0, 0, 0, 0, {}, 0},
+      {"an ECEF deviation of -1", "2244 36000.000 -3957199.1 3310199.5 3737711.9 1 12 -1 0.1 0.1", 1, 0, 0, 0, 0, {},
+       0},
+      {"a velocity deviation of -1",
+       "2244 36000.000 -3957199.1 3310199.5 3737711.9 1 12 0.1 0.1 0.1 0 0 0 1.5 5.3 0.1 0.1 0.1 0.01 -1 0.01", 1,
+       0, 0, 0, 0, {}, 0},
+      {"a baseline deviation of -1", "2023/01/08 10:00:00.000 100.0 -50.0 2.5 2 9 0.1 0.1 -1", 2, 0, 0, 0, 0, {}, 0},
+      {"negative covariance terms", "2023/01/08 10:00:00.000" + llh + " 1 12 0.1 0.1 0.1 -0.01 -0.01 -0.01", 0, 0, 0,
+       0, 1, gps(2023, 1, 8, 10, 0, 0), 1},
       {"more than 64 numbers", many, 1, 0, 0, 0, 1, gps(2023, 1, 8, 10, 0, 0), 1},
       {"baseline", "2023/01/08 10:00:00.000 100.0 -50.0 2.5 2 9", 2, 0, 0, 0, 1, gps(2023, 1, 8, 10, 0, 0), 2},
       {"position list format", "2023 01 08 12:00:00.000 -3957199.1 3310199.5 3737711.9", 5, 0, 0, 0, 1,
@@ -115,8 +125,10 @@ TEST(SolutionDecode, ColumnsIntoTheirFields) {
   EXPECT_EQ(s.sat_count, 12);
   EXPECT_FLOAT_EQ(s.age, 1.5f);
   EXPECT_FLOAT_EQ(s.ratio, 5.3f);
-  ASSERT_EQ(b.feed("$POS,2244,36001.000,6,1.0,2.0,3.0,0.1,-0.2,0.3\n", nullptr), 1);
-  const float pos_sd[3] = {0.01f, -0.04f, 0.09f};
+  // A negative value is no deviation: its variance stays unknown (the relative engine's lines hold the fixed
+  // position there).
+  ASSERT_EQ(b.feed("$POS,2244,36001.000,6,1.0,2.0,3.0,0.1,-1,0.3\n", nullptr), 1);
+  const float pos_sd[3] = {0.01f, 0.0f, 0.09f};
   for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(b[1].pos_cov[i], pos_sd[i]);
   EXPECT_EQ(b[1].pos_vel[3], 0.0);
 }
@@ -418,6 +430,14 @@ TEST(StatusFileLines, SatelliteLinesOfEveryShape) {
       {"an unknown satellite", "$SAT,2244,36000.000,X05,1,90.0,30.0,0.1,0.0,1,45.0,0,0,1,0,0,0", 0},
       {"nan", "$SAT,2244,36000.000,G05,1,nan,30.0,0.1,0.0,1,45.0,0,0,1,0,0,0", 0},
       {"inf SNR", "$SAT,2244,36000.000,G05,1,90.0,30.0,0.1,0.0,1,inf,0,0,1,0,0,0", 0},
+      // Finite numbers beyond the float fields of the record.
+      {"azimuth 1e200", "$SAT,2244,36000.000,G05,1,1e200,44.5,-0.0004,0.0000,0,55.5,0,0,0,0,0,0", 0},
+      {"elevation 1e39", "$SAT,2244,36000.000,G05,1,90.0,1e39,0.1,0.0,1,45.0,0,0,1,0,0,0", 0},
+      {"elevation of 40 digits", "$SAT,2244,36000.000,G05,1,90.0,1000000000000000000000000000000000000000,0.1,0.0,1,"
+                                 "45.0,0,0,1,0,0,0", 0},
+      {"code residual 1e39", "$SAT,2244,36000.000,G05,1,90.0,30.0,1e39,0.0,1,45.0,0,0,1,0,0,0", 0},
+      {"phase residual -1e200", "$SAT,2244,36000.000,G05,1,90.0,30.0,0.1,-1e200,1,45.0,0,0,1,0,0,0", 0},
+      {"residual 3e38, within a float", "$SAT,2244,36000.000,G05,1,90.0,30.0,3e38,0.0,1,45.0,0,0,1,0,0,0", 1},
       {"a position line", "$POS,2244,36000.000,5,1.0,2.0,3.0,0.0,0.0,0.0", 0},
   };
   for (const Case& c : cases) {

@@ -180,11 +180,14 @@ TEST(SolutionInput, MalformedTextIsDroppedAndTheStreamRecovers) {
   }
 }
 
-// A sentence holding a number that is not finite, or one beyond its field in the solution, decodes to nothing
-// (neither a solution nor a date), as every other line of solution text: the date before it still holds.
-TEST(SolutionInput, NumbersThatAreNotFiniteSpoilTheirSentence) {
+// A sentence holding a number that is not finite, one beyond its field in the solution, or a date or time the
+// calendar refuses, decodes to nothing (neither a solution nor a date), as every other line of solution text:
+// the date before it still holds for every GGA that follows.
+TEST(SolutionInput, RefusedSentencesChangeNothing) {
   const std::string rmc = nmea_line("GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,080123,0.0,E,A");
-  const std::string gga = nmea_line("GNGGA,120001.00,3000.0,N,09500.0,E,4,12,1.0,38.469,M,-38.469,M,1.5,0000");
+  const std::string ggas[] = {
+      nmea_line("GNGGA,120001.00,3000.0,N,09500.0,E,4,12,1.0,38.469,M,-38.469,M,1.5,0000"),
+      nmea_line("GNGGA,120002.00,3000.0,N,09500.0,E,4,12,1.0,38.469,M,-38.469,M,1.5,0000")};
   struct Case {
     const char* name;
     const char* body;
@@ -198,6 +201,16 @@ TEST(SolutionInput, NumbersThatAreNotFiniteSpoilTheirSentence) {
       {"GGA age 1e39, beyond a float", "GNGGA,120001.00,3000.0,N,09500.0,E,4,12,1.0,38.469,M,-38.469,M,1e39,0000"},
       {"RMC date inf", "GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,inf,0.0,E,A"},
       {"ZDA year 1e999", "GNZDA,120000.00,08,01,1e999,00,00"},
+      {"RMC without a date", "GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,,0.0,E,A"},
+      {"RMC date -1", "GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,-1,0.0,E,A"},
+      {"RMC date 999999", "GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,999999,0.0,E,A"},
+      {"RMC date 1e12", "GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,1e12,0.0,E,A"},
+      {"RMC on the 32nd of January", "GNRMC,120000.00,V,3000.0,N,09500.0,E,0.0,0.0,320123,0.0,E,A"},
+      {"RMC time 1e19", "GNRMC,1e19,A,3000.0,N,09500.0,E,0.0,0.0,080123,0.0,E,A"},
+      {"ZDA month 0", "GNZDA,120000.00,08,00,2023,00,00"},
+      {"ZDA without a year", "GNZDA,120000.00,08,01,,00,00"},
+      {"GGA time 1e19", "GNGGA,1e19,3000.0,N,09500.0,E,4,12,1.0,38.469,M,-38.469,M,1.5,0000"},
+      {"GGA at 25 o'clock", "GNGGA,250000.00,3000.0,N,09500.0,E,4,12,1.0,38.469,M,-38.469,M,1.5,0000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,11 +218,13 @@ TEST(SolutionInput, NumbersThatAreNotFiniteSpoilTheirSentence) {
     b.feed(rmc);
     EXPECT_TRUE(b.feed(nmea_line(c.body)).empty());
     EXPECT_EQ(b->count, 0);
-    EXPECT_EQ(b.feed(gga), std::vector<int>{1});
-    if (b->count != 1) continue;
-    const LUMO_SOL_S& sol = *LUMO_getsol(b.get(), 0);
-    EXPECT_EQ(LUMO_timediff(sol.time, utc_as_gps(2023, 1, 8, 12, 0, 1)), 0.0);
-    for (double v : sol.pos_vel) EXPECT_TRUE(std::isfinite(v));
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(b.feed(ggas[i]), std::vector<int>{1});
+      if (b->count != i + 1) break;
+      const LUMO_SOL_S& sol = *LUMO_getsol(b.get(), i);
+      EXPECT_EQ(LUMO_timediff(sol.time, utc_as_gps(2023, 1, 8, 12, 0, 1 + i)), 0.0);
+      for (double v : sol.pos_vel) EXPECT_TRUE(std::isfinite(v));
+    }
   }
 }
 

@@ -107,8 +107,14 @@ TEST(SolutionLine, BaselineFromTheReferencePosition) {
   EXPECT_EQ(line_of(sol, options(2), rb),
             kTime + "       100.0000       -50.0000         2.5000   1  12   0.0200   0.0300   0.0500   0.0100  -0.0200"
                     "   0.0100   1.50    5.3\r\n");
-  const double zero[3] = {};
-  EXPECT_EQ(line_of(sol, options(2), zero), "");
+  // No usable reference position, no line.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double unavailable[][3] = {
+      {0.0, 0.0, 0.0}, {-kInf, -kInf, -kInf}, {rb[0], kInf, rb[2]}, {rb[0], rb[1], NAN}};
+  for (const auto& base : unavailable) {
+    SCOPED_TRACE(base[0]);
+    EXPECT_EQ(line_of(sol, options(2), base), "");
+  }
   EXPECT_EQ(line_of(sol, options(2), nullptr), "");
 }
 

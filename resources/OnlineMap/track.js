@@ -27,7 +27,7 @@ var Track = (function () {
     var context = canvas.getContext('2d');
     var xs = new Float64Array(INITIAL_CAPACITY), ys = new Float64Array(INITIAL_CAPACITY), count = 0;
     var lastLon = NaN, lastLat = NaN, grid = false, redrawPending = false, labels = [];
-    var timing = {addMs: 0, redrawMs: 0, redraws: 0};
+    var timing = {addMs: 0, redrawMs: 0, redraws: 0, draws: 0};
 
     function grow() {
       var nx = new Float64Array(xs.length * 2), ny = new Float64Array(ys.length * 2);
@@ -143,6 +143,7 @@ var Track = (function () {
       endMarks();
       timing.redrawMs = performance.now() - start;
       ++timing.redraws;
+      ++timing.draws;
     }
     function scheduleRedraw() {
       if (redrawPending) return;
@@ -160,6 +161,7 @@ var Track = (function () {
           beginMarks();
           mark(Math.round((xs[count - 1] - v.left) / v.res), Math.round((v.top - ys[count - 1]) / v.res));
           endMarks();
+          ++timing.draws;
         }
         timing.addMs = performance.now() - start;
       },
@@ -167,10 +169,11 @@ var Track = (function () {
       setGrid: function (on) { grid = on; scheduleRedraw(); },
       scheduleRedraw: scheduleRedraw,
       redrawNow: redraw,
-      // What the program's tests and benchmark read back.
+      // What the program's tests and benchmark read back: `draws` counts every drawing on the canvas (a new
+      // position's own mark, a redraw of the view), `redraws` the latter.
       state: function () {
         return {count: count, lon: lastLon, lat: lastLat, grid: grid, labels: labels, addMs: timing.addMs,
-                redrawMs: timing.redrawMs, redraws: timing.redraws};
+                redrawMs: timing.redrawMs, redraws: timing.redraws, draws: timing.draws};
       }
     };
   }
@@ -207,5 +210,20 @@ var Track = (function () {
 
   function mercator(lon, lat) { return [mercatorX(lon), mercatorY(lat)]; }
 
-  return {create: create, plainView: plainView, mercator: mercator};
+  // centre(lon, lat) at most once per frame, on the newest position, however many markers arrive in between (a
+  // track held back while the page loaded comes in one script).
+  function oncePerFrame(centre) {
+    var pending = null;
+    function centreOnPending() {
+      var position = pending;
+      pending = null;
+      centre(position[0], position[1]);
+    }
+    return function (lon, lat) {
+      if (pending === null) requestAnimationFrame(centreOnPending);
+      pending = [lon, lat];
+    };
+  }
+
+  return {create: create, plainView: plainView, mercator: mercator, oncePerFrame: oncePerFrame};
 })();

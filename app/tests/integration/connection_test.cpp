@@ -356,6 +356,22 @@ TEST_F(ConnectionTest, AModuleThatGoesAwayIsReportedAndDisconnected) {
   EXPECT_FALSE(action("actionModuleInfomation")->isVisible());
 }
 
+// Once the window closes (as a termination request closes it) the program ends: a module that goes away then is
+// logged, and no box holds the closing program until someone answers it.
+TEST_F(ConnectionTest, AModuleThatGoesAwayWhileTheWindowClosesIsOnlyLogged) {
+  PseudoTerminal module;
+  openWindow(onePort(module.path));
+  connectWith(kModel);
+  ASSERT_TRUE(action("actionConnect")->isChecked());
+
+  MessageRecord log;
+  ASSERT_TRUE(window->close());
+  module.closeModule();
+  ASSERT_TRUE(waitUntil([&] { return log.has(QStringLiteral("The serial port %1 is disconnected: ").arg(module.path)); },
+                        kSlowMs));
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
 // The module floods short lines and hangs up while the GUI thread is busy: whatever was read before the
 // hang-up reaches the raw log, though the window takes it in several steps, and what the console had to leave
 // out is counted in the program log only.

@@ -2,6 +2,7 @@
 // tile server and no map service, so they draw their grid; with the test's own tile server they show tiles.
 #include <gtest/gtest.h>
 
+#include <QQuickWidget>
 #include <QSettings>
 
 #include "dv_global.h"
@@ -26,16 +27,12 @@ class OnlineMapPage : public ::testing::Test {
     ASSERT_TRUE(folder.entered());
     QSettings(dv_global::instance()->configPath(), QSettings::IniFormat)
         .setValue(QStringLiteral("TianDiMapKey"), QLatin1String(kKey));
-    QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&requests);
     map = std::make_unique<MapWebViewWindow>();
     map->resize(kViewWidth, kViewHeight);
     map->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(map.get()));
   }
-  void TearDown() override {
-    map.reset();
-    QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr);
-  }
+  void TearDown() override { map.reset(); }
   QWebEngineView* view() const { return driver.view(); }
   bool load(int type) {
     map->loadMap(type);
@@ -175,15 +172,12 @@ TEST_F(OnlineMapPage, WithALocalTileServerTheTilesShowAndNoNoticeDoes) {
 
 // The program's own way to the engine: without a driver of the test's, a map window on a display has no web view
 // until it is first shown; then it opens the web module beside the program, shows its page in the engine's view,
-// and the track sent while it was hidden is on the page.
+// and the track sent while it was hidden is on the page. The page is drawn in software and painted as every other
+// widget of the window: a web view drawn with OpenGL would make each repaint of the window, of any widget in it,
+// a composition of the whole window in OpenGL.
 TEST(OnlineMapModule, AMapWindowMakesItsPageThroughTheWebModuleWhenFirstShownWithTheTrackSentBefore) {
   WorkingFolder folder;
   ASSERT_TRUE(folder.entered());
-  RequestList requests;
-  QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&requests);
-  struct InterceptorReset {
-    ~InterceptorReset() { QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr); }
-  } reset;
   MapWebViewWindow map;
   for (int i = 0; i < kTrackPoints; ++i) {
     map.addMarker(kStartLatitude + i * kStepDegrees, kStartLongitude + i * kStepDegrees);
@@ -191,6 +185,9 @@ TEST(OnlineMapModule, AMapWindowMakesItsPageThroughTheWebModuleWhenFirstShownWit
   EXPECT_EQ(map.findChild<QWebEngineView*>(), nullptr);
   map.resize(kViewWidth, kViewHeight);
   map.show();
+  // The module's driver has started the engine, as in the program. The page asks for tiles only once its
+  // scripts run, after this.
+  RequestList requests;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
   auto* view = map.findChild<QWebEngineView*>();
   ASSERT_NE(view, nullptr);
@@ -198,6 +195,9 @@ TEST(OnlineMapModule, AMapWindowMakesItsPageThroughTheWebModuleWhenFirstShownWit
   EXPECT_TRUE(pageReaches(view, QLatin1String(kPageReady)));
   EXPECT_TRUE(waitUntil([&] { return trackState(view).count == kTrackPoints; }, kPageMs))
       << trackState(view).count;
+  auto* surface = view->findChild<QQuickWidget*>();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->quickWindow()->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The real main window connected to the simulated receiver playing a moving RTK track, with the online map
 // shown: the refresh sends a marker for each newest fix that moved beyond the threshold, the page holds them,
-// and a new connection empties the page without a marker at (0°, 0°).
+// and a new connection empties the page without a marker at (0°, 0°). At one epoch a second the page draws
+// only when the track moves.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 #include <cmath>
 
 #include "connection_fixture.h"
+#include "one_hertz_track.h"
 #include "sim_receiver.h"
 #include "web_map_support.h"
 
@@ -15,6 +17,7 @@ namespace {
 
 const QString kModel = QStringLiteral("HX8T(AA)");
 constexpr int kPlayMs = 120000;
+constexpr int kMapWidth = 600, kMapHeight = 310;
 
 struct Marker {
   double longitude, latitude;
@@ -38,10 +41,17 @@ QList<Marker> markersSinceClear(const QStringList& scripts) {
 
 class OnlineMapTrack : public ConnectionTest {
  protected:
-  void TearDown() override {
-    ConnectionTest::TearDown();
-    QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr);
+  // The window listing `port`, with its map view shown at a small size and the street map page ready for markers.
+  bool openWindowWithMap(const QString& port) {
+    openWindow(onePort(port));
+    action("actionOnlineMap")->trigger();
+    auto* map = window->findChild<MapWebViewWindow*>();
+    if (map == nullptr || !map->isVisible()) return false;
+    map->parentWidget()->setGeometry(0, 0, kMapWidth, kMapHeight);
+    map->loadMap(MapWebViewWindow::kOpenStreetMap);
+    return offlinePageReady(driver.view());
   }
+
   RequestList requests;
   KeptDriver driver;
 };
@@ -55,16 +65,9 @@ TEST_F(OnlineMapTrack, TheRefreshDrawsEachMoveOfTheLiveTrackAndANewConnectionEmp
   const QByteArray lastTime = played.mid(lastButOne, 9);  // hhmmss.ss
   const QTime last(lastTime.left(2).toInt(), lastTime.mid(2, 2).toInt(), lastTime.mid(4, 2).toInt(),
                    qRound(lastTime.mid(6).toDouble() * 1000));
-  QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&requests);
   SimReceiver receiver(recording, {"--fast"});
   ASSERT_FALSE(receiver.portName.isEmpty());
-  openWindow(onePort(receiver.portName));
-  action("actionOnlineMap")->trigger();
-  auto* map = window->findChild<MapWebViewWindow*>();
-  ASSERT_TRUE(map && map->isVisible());
-  map->parentWidget()->setGeometry(0, 0, 600, 310);
-  map->loadMap(MapWebViewWindow::kOpenStreetMap);
-  ASSERT_TRUE(pageReaches(driver.view(), QStringLiteral("typeof addmarker === 'function' && track.state().grid")));
+  ASSERT_TRUE(openWindowWithMap(receiver.portName));
 
   connectWith(kModel);
   ASSERT_TRUE(waitUntil([&] { return window->latestEpoch().utc_time >= last; }, kPlayMs))
@@ -105,6 +108,45 @@ TEST_F(OnlineMapTrack, TheRefreshDrawsEachMoveOfTheLiveTrackAndANewConnectionEmp
     EXPECT_EQ(script, QStringLiteral("remove_overlay()")) << after.join(' ').toStdString();
   }
   EXPECT_TRUE(waitUntil([&] { return trackState(driver.view()).count == 0; }, kPageMs));
+}
+
+// A receiver that stands still for some epochs, then drives, one epoch a second. Standing, nothing reaches the
+// page after the first marker and the page draws nothing of its own accord; driving, each marker draws its own
+// mark and, as the view follows it, at most one redraw. Every count is bounded by what arrived, not by time.
+TEST_F(OnlineMapTrack, AtOneEpochASecondThePageDrawsOnlyWhenTheTrackMoves) {
+  constexpr int kStanding = 6, kDriving = 4;
+  // The last epoch is complete only when another begins, which never comes: its marker is never sent.
+  constexpr int kMarkers = 1 + kDriving - 1;
+  // Drawings a marker may cost: its own mark and the redraw of the view centred on it.
+  constexpr int kDrawsPerMarker = 2;
+  const QString recording = writeFile(QStringLiteral("one-hertz.nmea"), {});
+  ASSERT_TRUE(writeOneHertzTrack(recording, kStanding, kDriving));
+  SimReceiver receiver(recording);
+  ASSERT_FALSE(receiver.portName.isEmpty());
+  ASSERT_TRUE(openWindowWithMap(receiver.portName));
+  // The markers the page holds and its drawings so far, read together.
+  struct Drawn {
+    int markers = 0;
+    int draws = 0;
+  };
+  const auto drawn = [&] {
+    const QVariantMap state = evaluate(driver.view(), QStringLiteral("track.state()")).toMap();
+    return Drawn{state.value("count").toInt(), state.value("draws").toInt()};
+  };
+
+  connectWith(kModel);
+  Drawn first;
+  ASSERT_TRUE(waitUntil([&] { return (first = drawn()).markers == 1; }, kPlayMs));
+  // From the first marker on: what it may still draw (the view centred on it), then each later marker's draws.
+  const auto drawsAllowed = [&](const Drawn& now) { return first.draws + 1 + (now.markers - 1) * kDrawsPerMarker; };
+  // The second marker is the first move: the standing epochs before it drew nothing.
+  Drawn moved;
+  ASSERT_TRUE(waitUntil([&] { return (moved = drawn()).markers >= 2; }, kPlayMs));
+  EXPECT_LE(moved.draws, drawsAllowed(moved));
+  Drawn last;
+  ASSERT_TRUE(waitUntil([&] { return (last = drawn()).markers == kMarkers; }, kPlayMs)) << last.markers;
+  EXPECT_LE(last.draws, drawsAllowed(last));
+  EXPECT_EQ(markersSinceClear(driver.scripts()).size(), kMarkers);
 }
 
 }  // namespace

@@ -29,8 +29,18 @@ struct PageRequest {
   QUrl page;  // of the page that asked
 };
 
+// Lists the requests of every page of the engine's default profile while it exists. Making it starts the engine
+// as the program's map driver does, its pages drawn in software.
 class RequestList : public QWebEngineUrlRequestInterceptor {
  public:
+  RequestList() {
+    drawWebPagesInSoftware();
+    QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(this);
+  }
+  ~RequestList() override { QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(nullptr); }
+  RequestList(const RequestList&) = delete;
+  RequestList& operator=(const RequestList&) = delete;
+
   // Local schemes pass; tile requests go to `tileServer` when one is set; everything else is refused.
   void interceptRequest(QWebEngineUrlRequestInfo& info) override {
     const QUrl url = info.requestUrl();
@@ -149,6 +159,12 @@ inline bool pageReaches(QWebEngineView* view, const QString& condition, int time
     QTest::qWait(50);
   }
   return false;
+}
+
+// Waits until the page can take markers and, having found no map tiles (nothing leaves the machine), draws its
+// grid.
+inline bool offlinePageReady(QWebEngineView* view) {
+  return pageReaches(view, QStringLiteral("typeof addmarker === 'function' && track.state().grid"));
 }
 
 // What the page's track holds.

@@ -273,6 +273,54 @@ TEST_F(CloudLoginTest, AHeadPastItsBoundEndsTheLoginAtOnce) {
   EXPECT_TRUE(form()->connectSwitch->isEnabled());
 }
 
+// A service that shuts TLS down both ways sends its close_notify and keeps the connection until the client's
+// comes: the close_notify ends the answer at once, whole when its body runs to the close, cut short otherwise.
+TEST_F(CloudLoginTest, ACloseNotifyEndsTheAnswerAtOnce) {
+  const Account account;
+  CasterScript casterScript;
+  FakeCaster caster(casterScript);
+  const auto endingTls = [](const QByteArray& body, bool withLength, int missingBytes) {
+    ntrip_test::ServiceAnswer answer{200, body};
+    answer.noLength = !withLength;
+    answer.missingBytes = missingBytes;
+    answer.closeNotify = true;
+    return answer;
+  };
+  const QByteArray good = authAnswer(sealedJson(casterJson(caster.listeningPort(), account)));
+  const struct {
+    const char* name;
+    CloudScript script;
+    QStringList lines;
+    bool loggedIn;
+  } cases[] = {
+      {"bodies to the close",
+       {endingTls(kBootstrapAnswer, false, 0), endingTls(good, false, 0)},
+       {"BS1 success.", "BS2 success."},
+       true},
+      {"head cut",
+       {endingTls(kBootstrapAnswer, true, kBootstrapAnswer.size() + 10), {}},
+       {"https error: 2", "BS1 error 0 !"},
+       false},
+      {"body of a length cut", {endingTls(kBootstrapAnswer, true, 5), {}}, {"https error: 2", "BS1 error 0 !"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeCloudService service(c.script);
+    makeClient(service.address());
+    // Far beyond this test's wait: only the close_notify can end an answer within it.
+    client->setCloudDeadline(10 * kLoginStepMs);
+    logIn(account);
+    const int casterRequests = caster.requests().size();
+    ASSERT_TRUE(waitForSteps(
+        [&] { return c.loggedIn ? caster.requests().size() > casterRequests : !form()->connectSwitch->isChecked(); },
+        [&] { return loginSteps(service, caster); }, kLoginStepMs))
+        << pane().toStdString();
+    QTest::qWait(100);
+    expectInOrder(c.lines);
+    client.reset();
+  }
+}
+
 TEST_F(CloudLoginTest, MissingFieldsAndAMissingServiceAddressSendNothing) {
   FakeCloudService service({{200, kBootstrapAnswer}, {}});
   makeClient(QString());

@@ -1,8 +1,8 @@
 // A loopback stand-in for the cloud correction service: HTTPS on 127.0.0.1 at a port of the system's choice,
 // served from a thread of its own, with a certificate made for the test run. It answers the bootstrap request
 // and the device authorisation by its script (an answer's "%ADDRESS%" becomes its own https address), records
-// every request's path and body, and can stall, send an endless body, a head past the client's bound or an answer
-// that trickles in byte by byte.
+// every request's path and body, and can stall, send an endless body, a head past the client's bound, an answer
+// that trickles in byte by byte, or end its TLS alone and wait for the client's end before closing.
 #pragma once
 
 #include <QByteArray>
@@ -17,6 +17,9 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTemporaryDir>
+
+#include <poll.h>
+#include <unistd.h>
 
 #include "http_answer_reader.h"
 #include "loopback_server.h"
@@ -67,10 +70,13 @@ inline const TestCertificates& testCertificates() {
 struct ServiceAnswer {
   int status = 200;
   QByteArray body;
-  bool stall = false;      // no answer at all, the connection kept open
-  bool endless = false;    // a 200 whose body never ends
-  bool trickle = false;    // a 200 whose body comes one byte at a time and never ends
-  bool hugeHead = false;   // a 200 whose head passes the client's bound without ending, then silence
+  bool stall = false;        // no answer at all, the connection kept open
+  bool endless = false;      // a 200 whose body never ends
+  bool trickle = false;      // a 200 whose body comes one byte at a time and never ends
+  bool hugeHead = false;     // a 200 whose head passes the client's bound without ending, then silence
+  bool noLength = false;     // a body without its length: it runs to the end of the connection
+  int missingBytes = 0;      // the answer's last bytes, which never come
+  bool closeNotify = false;  // ends with TLS close_notify alone, keeping the connection until the client ends it
 };
 
 struct CloudScript {
@@ -144,10 +150,27 @@ class FakeCloudService {
     }
     QByteArray body = answer.body;
     body.replace("%ADDRESS%", address().toLatin1());
-    writeAll(tls, "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: application/json\r\n" +
-                      "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: application/json\r\n";
+    if (!answer.noLength) bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    bytes += "Connection: close\r\n\r\n" + body;
+    bytes.chop(answer.missingBytes);
+    writeAll(tls, bytes);
+    if (answer.closeNotify) return endTlsAlone(tls);
     tls.disconnectFromHost();
     if (tls.state() != QAbstractSocket::UnconnectedState) tls.waitForDisconnected(kRequestWaitMs);
+  }
+
+  // Sends close_notify and keeps the connection open until the client answers with its own close_notify or
+  // closes the connection: a copy of the connection's descriptor holds it while the TLS socket, having sent
+  // close_notify, lets go of its own. The client has nothing else to send then.
+  void endTlsAlone(QSslSocket& tls) {
+    const int connection = ::dup(static_cast<int>(tls.socketDescriptor()));
+    tls.disconnectFromHost();
+    if (tls.state() != QAbstractSocket::UnconnectedState) tls.waitForDisconnected(kRequestWaitMs);
+    pollfd client{connection, POLLIN, 0};
+    while (!server.isStopping() && ::poll(&client, 1, kPollMs) == 0) {
+    }
+    ::close(connection);
   }
 
   bool readRequest(QSslSocket& tls, ServiceRequest* request) {

@@ -22,18 +22,6 @@ const QString kRootNotice = QStringLiteral("[warning] The online map is not avai
 // Restoring a layout names the console's view in the log.
 const QString kLayoutRestored = QStringLiteral("[debug] Console");
 
-// On the X server, and without the web engine's sandbox switches that the test's own environment may hold: they
-// would hide the case. The X libraries keep allocations until exit, and the keyboard library's string copy reads
-// past its buffer, which a sanitizer build must not count.
-std::vector<QByteArray> displayEnvironment(const QString& display) {
-  QByteArray addressOptions = qgetenv("ASAN_OPTIONS");
-  addressOptions += QByteArray(addressOptions.isEmpty() ? "" : ":") + "intercept_strndup=0";
-  return copyEnvironment({"QT_QPA_PLATFORM", "DISPLAY", "QT_FONT_DPI", "QT_SCALE_FACTOR", "QTWEBENGINE_DISABLE_SANDBOX",
-                          "QTWEBENGINE_CHROMIUM_FLAGS", "LSAN_OPTIONS", "ASAN_OPTIONS"},
-                         {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.toLatin1(),
-                          "LSAN_OPTIONS=suppressions=" DRAVO_TEST_DATA_DIR "/x11.supp", "ASAN_OPTIONS=" + addressOptions});
-}
-
 // How many lines of the program's logs in `folder` end with `text`.
 int logLines(const QDir& folder, const QString& text) {
   int lines = 0;
@@ -77,7 +65,7 @@ TEST(ProgramOnDisplay, AsRootTheMapSaysWhyItShowsNoPageAndEveryOtherViewGoesOn) 
 
   // The first start on this screen shows Layout 1, the map with it, and records the layout once shown.
   {
-    RunningCopy first(copy, startFolder.path(), displayEnvironment(display.name()));
+    RunningCopy first(copy, startFolder.path(), displayCopyEnvironment(display.name()));
     EXPECT_TRUE(pollUntil([&] { return logLines(logs, kRootNotice) == 1; }, kStartTimeout));
     EXPECT_TRUE(pollUntil([&] { return QSettings(config, QSettings::IniFormat).value(firstStartKey).toBool(); },
                           kStartTimeout));
@@ -89,7 +77,7 @@ TEST(ProgramOnDisplay, AsRootTheMapSaysWhyItShowsNoPageAndEveryOtherViewGoesOn) 
   // Layout 1 from the menus.
   QSettings(config, QSettings::IniFormat).remove("Geometry/MDI");
   for (const QString& log : programLogs(logs)) ASSERT_TRUE(QFile::remove(logs.filePath(log)));
-  RunningCopy second(copy, startFolder.path(), displayEnvironment(display.name()));
+  RunningCopy second(copy, startFolder.path(), displayCopyEnvironment(display.name()));
   DisplayUser user(display.name());
   ASSERT_TRUE(user.connected());
   xcb_window_t window = 0;

@@ -56,6 +56,19 @@ inline std::vector<QByteArray> offscreenCopyEnvironment() {
   return copyEnvironment({"LSAN_OPTIONS"}, {"LSAN_OPTIONS=suppressions=" DRAVO_TEST_DATA_DIR "/offscreen.supp"});
 }
 
+// On the X server `display`, and without the web engine's sandbox switches that the test's own environment may
+// hold: they would hide the case. The X libraries keep allocations until exit, and the keyboard library's string
+// copy reads past its buffer, which a sanitizer build must not count. The entries of `added` join them.
+inline std::vector<QByteArray> displayCopyEnvironment(const QString& display, QByteArrayList added = {}) {
+  QByteArray addressOptions = qgetenv("ASAN_OPTIONS");
+  addressOptions += QByteArray(addressOptions.isEmpty() ? "" : ":") + "intercept_strndup=0";
+  added << "QT_QPA_PLATFORM=xcb" << "DISPLAY=" + display.toLatin1()
+        << "LSAN_OPTIONS=suppressions=" DRAVO_TEST_DATA_DIR "/x11.supp" << "ASAN_OPTIONS=" + addressOptions;
+  return copyEnvironment({"QT_QPA_PLATFORM", "DISPLAY", "QT_FONT_DPI", "QT_SCALE_FACTOR", "QTWEBENGINE_DISABLE_SANDBOX",
+                          "QTWEBENGINE_CHROMIUM_FLAGS", "LSAN_OPTIONS", "ASAN_OPTIONS"},
+                         added);
+}
+
 // A started copy, which the test ends as it likes. It runs in a process group of its own with everything it
 // starts, and its output goes to a file, not to the test's: a copy or a child of it still running when the
 // test stops (or dies) is killed then and holds nothing of the test runner's. The output is shown when the

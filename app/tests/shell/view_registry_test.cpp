@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaEnum>
 #include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "q_viewcenter.h"
+#include "screens.h"
 
 namespace {
 
@@ -191,6 +195,42 @@ TEST_F(ViewRegistry, TheProgramsSkyAndSignalViews) {
     EXPECT_STREQ(view->metaObject()->className(), v.className);
     EXPECT_EQ(view->windowTitle(), v.title);
     EXPECT_EQ(subWindow->windowTitle(), v.title);
+  }
+}
+
+// "Preferences" is a dialog in a frame: however it is done, or its frame closed, the frame closes with it, and
+// the menu brings both back.
+TEST_F(ViewRegistry, ADialogThatIsDoneTakesItsFrameAlong) {
+  area->resize(1000, 500);
+  area->show();
+  Q_ViewCenter programViews(area.get(), nullptr);
+  QMdiSubWindow* frame = programViews.get(View::DRAVO_PREFERENCES, true);
+  auto* dialog = qobject_cast<QDialog*>(frame->widget());
+  ASSERT_NE(dialog, nullptr);
+  const struct {
+    const char* name;
+    std::function<void()> close;
+  } ways[] = {
+      {"Escape", [&] { QTest::keyClick(dialog, Qt::Key_Escape); }},
+      {"OK", [&] { dialog->accept(); }},
+      {"Cancel", [&] { dialog->reject(); }},
+      {"the dialog's close", [&] { dialog->close(); }},
+      {"the frame's close button", [&] { frame->close(); }},
+  };
+  for (const auto& way : ways) {
+    // As Setting > Preferences opens it.
+    frame->show();
+    dialog->show();
+    ASSERT_TRUE(dialog->isVisible()) << way.name;
+    const bool pictured = &way == &ways[0];  // the user's case: Escape
+    if (pictured) {
+      EXPECT_TRUE(saveScreen(area.get(), QStringLiteral("preferences_open")));
+    }
+    way.close();
+    EXPECT_TRUE(programViews.isHide(View::DRAVO_PREFERENCES)) << way.name;
+    if (pictured) {
+      EXPECT_TRUE(saveScreen(area.get(), QStringLiteral("preferences_after_escape")));
+    }
   }
 }
 
