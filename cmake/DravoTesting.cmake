@@ -7,6 +7,11 @@ find_package(GTest REQUIRED)
 find_program(DRAVO_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(DRAVO_PYTHON python3 REQUIRED)
 
+# The tests' time scale (testing/wait_bound.h): the bound from which every wait helper of the tests, and of the
+# benchmarks that share them, takes its default.
+add_library(dravo_test_support INTERFACE)
+target_include_directories(dravo_test_support INTERFACE ${PROJECT_SOURCE_DIR}/testing)
+
 # Listing a sanitized Qt test program takes seconds of its own on a busy machine: give it room.
 set(DRAVO_TEST_DISCOVERY_SECONDS 120)
 
@@ -63,7 +68,7 @@ endfunction()
 function(dravo_add_gtest target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PER_CASE;PROPERTIES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} dravo_test_support GTest::gtest GTest::gmock)
   if(NOT ARG_SOURCES MATCHES "main(\\.cpp|>)")
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
@@ -119,6 +124,6 @@ function(dravo_add_benchmark target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} dravo_test_support benchmark::benchmark benchmark::benchmark_main)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()

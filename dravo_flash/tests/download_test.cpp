@@ -8,13 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "wait_bound.h"
+
 namespace {
 
 using namespace flash_test;
 
 constexpr std::size_t kImageSize = 10241;       // two whole 5120-byte blocks and one byte
 constexpr std::size_t kLoaderPackageSize = 10276;  // a 36-byte header, then ten whole XMODEM blocks
-constexpr int kHangupMs = 10000;                 // bound on the module noticing a closed port
+constexpr int kHangupMs = dravo_test::kWaitMs;   // bound on the module noticing a closed port
 const std::string kInfo = R"(info size=10241 crc=0x[0-9A-F]{8} )";
 
 struct download_case {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "child_process.h"
+#include "wait_bound.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,8 +19,7 @@ namespace flash_test {
 
 class flash_device {
  public:
-  static constexpr int kStartMs = 20000;
-  static constexpr int kStopMs = 10000;
+  static constexpr int kStartMs = dravo_test::kWaitMs;
 
   // `options`: the simulator's own (--flash, --fault ...).
   explicit flash_device(const std::vector<std::string>& options) {

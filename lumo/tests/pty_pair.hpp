@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "wait_bound.h"
+
 class PtyPair {
  public:
   using Bytes = std::vector<uint8_t>;
@@ -85,8 +87,8 @@ class PtyPair {
     return out;
   }
 
-  // Long enough for anything on a busy machine; tests wait on events and end as soon as they happen.
-  static constexpr int kPatienceMs = 10000;
+  // Tests wait on events and end as soon as they happen.
+  static constexpr int kPatienceMs = dravo_test::kWaitMs;
 
  private:
   bool wait(short events, std::chrono::steady_clock::time_point deadline) {

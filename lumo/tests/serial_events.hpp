@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "wait_bound.h"
+
 class SerialEvents {
  public:
   using Bytes = std::vector<uint8_t>;
@@ -45,17 +47,17 @@ class SerialEvents {
 
   // Waits until `done()` holds, at most `ms`; re-checked at every callback.
   template <typename Done>
-  bool wait_until(Done done, int ms = 10000) {
+  bool wait_until(Done done, int ms = dravo_test::kWaitMs) {
     std::unique_lock<std::mutex> lock(lock_);
     return changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return done(*this); });
   }
-  bool wait_received(size_t size, int ms = 10000) {
+  bool wait_received(size_t size, int ms = dravo_test::kWaitMs) {
     return wait_until([size](SerialEvents& e) { return e.received_.size() >= size; }, ms);
   }
-  bool wait_errors(size_t count, int ms = 10000) {
+  bool wait_errors(size_t count, int ms = dravo_test::kWaitMs) {
     return wait_until([count](SerialEvents& e) { return e.error_codes_.size() >= count; }, ms);
   }
-  bool wait_read_ready(int calls, int ms = 10000) {
+  bool wait_read_ready(int calls, int ms = dravo_test::kWaitMs) {
     return wait_until([calls](SerialEvents& e) { return e.read_ready_calls_ >= calls; }, ms);
   }
 

@@ -8,9 +8,11 @@
 #include <functional>
 #include <sys/resource.h>
 
+#include "wait_bound.h"
+
 namespace caster_test {
 
-constexpr int kPeerWaitMs = 5000;
+constexpr int kPeerWaitMs = dravo_test::kWaitMs;
 
 inline quint16 freePort() {
   QTcpServer probe;
@@ -44,6 +46,18 @@ inline bool writeAll(QTcpSocket& socket, const QByteArray& bytes) {
 inline bool waitForClose(QTcpSocket& socket, QByteArray& received, int timeoutMs = kPeerWaitMs) {
   return readUntil(socket, received, [&] { return socket.state() == QAbstractSocket::UnconnectedState; },
                    timeoutMs);
+}
+
+// Gathers what the process writes on standard error into `log` until it holds `phrase`, or the time is over.
+inline bool waitForLogOf(QProcess& process, QByteArray& log, const QByteArray& phrase) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  for (;;) {
+    log += process.readAllStandardError();
+    if (log.contains(phrase)) return true;
+    if (elapsed.hasExpired(kPeerWaitMs)) return false;
+    process.waitForReadyRead(50);
+  }
 }
 
 // How a test starts the caster.
@@ -104,15 +118,7 @@ class CasterProgram {
     logText += process.readAllStandardError();
     return logText;
   }
-  bool waitForLog(const QByteArray& phrase) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!log().contains(phrase)) {
-      if (elapsed.hasExpired(kPeerWaitMs)) return false;
-      process.waitForReadyRead(50);
-    }
-    return true;
-  }
+  bool waitForLog(const QByteArray& phrase) { return waitForLogOf(process, logText, phrase); }
 
   // A connection that has sent `request` and holds the answer's first line in `reply` (or the whole answer
   // when the caster closes first).

@@ -147,34 +147,43 @@ TEST(CasterProgram, DropsAClientThatStopsReadingAndKeepsTheOthers) {
   ASSERT_TRUE(caster.open(reader, mountRequest("M", "admin:804719"), readerBytes));
   readerBytes.remove(0, readerBytes.indexOf('\n') + 1);
 
-  // Far more than the kernel's buffers hold for the client that never reads.
-  constexpr int kTotal = 48 * 1024 * 1024;
+  // The verdict does not depend on the machine's load. The source keeps at most kWindow ahead of what the
+  // reading client has received, however the machine schedules the three processes, so the caster never holds
+  // more than that for the reader: a quarter of what it allows. The client that stopped reading falls behind by
+  // every byte sent once the kernel's buffers for it are full, so the stream goes on until the caster drops it,
+  // and one more window after that to show that the reader is kept. It is bounded by kMostSent, far more than
+  // the kernel buffers for one connection, for a caster that never drops; and no step waits longer than
+  // kPeerWaitMs for the reader to receive.
   constexpr int kChunk = 64 * 1024;
-  // The source keeps at most this far ahead of what the reading client has received, however the machine
-  // schedules the three processes: the reader never falls as far behind as the caster allows, while the
-  // client that stopped reading falls behind without bound.
   constexpr qint64 kWindow = caster::kMaxClientBacklog / 4;
-  constexpr int kTransferLimitMs = 60000;
+  constexpr qint64 kMostSent = 48 * 1024 * 1024;
   const QByteArray chunk = pattern(kChunk, 3);
+  const QByteArray stuckDropped = "Client too slow " + addressOf(stuck);
   qint64 sent = 0;
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (readerBytes.size() < kTotal && reader.state() == QAbstractSocket::ConnectedState &&
-         !elapsed.hasExpired(kTransferLimitMs)) {
-    if (sent < kTotal && sent + kChunk - readerBytes.size() <= kWindow) {
+  qint64 sentAtDrop = -1;
+  QElapsedTimer sinceReceived;
+  sinceReceived.start();
+  while (reader.state() == QAbstractSocket::ConnectedState && !sinceReceived.hasExpired(kPeerWaitMs)) {
+    if (sentAtDrop < 0 && caster.log().contains(stuckDropped)) sentAtDrop = sent;
+    const bool allSent = sentAtDrop >= 0 ? sent >= sentAtDrop + kWindow : sent >= kMostSent;
+    if (allSent && readerBytes.size() == sent) break;
+    if (!allSent && sent + kChunk - readerBytes.size() <= kWindow) {
       source.write(chunk);
       sent += kChunk;
     }
     source.waitForBytesWritten(0);
     reader.waitForReadyRead(10);
-    readerBytes += reader.readAll();
+    const QByteArray more = reader.readAll();
+    if (more.isEmpty()) continue;
+    readerBytes += more;
+    sinceReceived.restart();
   }
+  ASSERT_GE(sentAtDrop, 0) << "not dropped after " << sent << " bytes";
   // Every byte, in order: the stream is the one chunk again and again.
-  ASSERT_EQ(readerBytes.size(), kTotal);
-  for (int at = 0; at < kTotal; at += kChunk) {
+  ASSERT_EQ(readerBytes.size(), sent);
+  for (int at = 0; at < sent; at += kChunk) {
     ASSERT_EQ(std::memcmp(readerBytes.constData() + at, chunk.constData(), kChunk), 0) << "at " << at;
   }
-  EXPECT_TRUE(caster.waitForLog("Client too slow " + addressOf(stuck)));
   EXPECT_TRUE(caster.waitForLog("Client disconnect " + addressOf(stuck)));
   EXPECT_FALSE(caster.log().contains("Client disconnect " + addressOf(reader)));
 }
@@ -321,15 +330,20 @@ TEST(CasterProgram, ClosesARequestThatNeverCompletes) {
   ASSERT_TRUE(slow.waitForConnected(kPeerWaitMs));
   slow.write("GET /M HTTP/1.0\r\n");
   QByteArray received;
-  EXPECT_TRUE(waitForClose(slow, received, 15000));
+  EXPECT_TRUE(waitForClose(slow, received, caster::kRequestTimeoutMs + kPeerWaitMs));
   EXPECT_TRUE(received.isEmpty());
   EXPECT_TRUE(caster.waitForLog("Request timed out"));
 }
 
 TEST(CasterProgram, EndsWithTheProcessThatStartedIt) {
+  // The shell ends when the test closes its input, which waits until the caster listens: by then the caster has
+  // tied its end to its parent's, however slowly the machine started it.
   QProcess shell;
-  shell.start("/bin/sh", {"-c", "\"$0\" -host 127.0.0.1 -port \"$1\" -u a -p b & echo $!; sleep 0.5",
+  shell.start("/bin/sh", {"-c", "\"$0\" -host 127.0.0.1 -port \"$1\" -u a -p b & echo $!; read -r line",
                           NTRIP_CASTER_PROGRAM, QString::number(caster_test::freePort())});
+  QByteArray log;
+  ASSERT_TRUE(caster_test::waitForLogOf(shell, log, "Caster listening")) << log.constData();
+  shell.closeWriteChannel();
   ASSERT_TRUE(shell.waitForFinished(kPeerWaitMs));
   const pid_t child = shell.readAllStandardOutput().trimmed().toInt();
   ASSERT_GT(child, 0);

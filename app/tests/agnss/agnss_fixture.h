@@ -152,7 +152,7 @@ class LyingFtpServer {
 
 // The [AGNSS] keys of both families in the program's settings pointed at one server.
 inline void pointAt(const QString& host, int port, const QString& password = QString::fromLatin1(kFtpPassword),
-                    int timeoutMs = 10000, qint64 maxFileBytes = kDefaultFtpMaxFileBytes) {
+                    int timeoutMs = kDefaultFtpTimeoutMs, qint64 maxFileBytes = kDefaultFtpMaxFileBytes) {
   QSettings settings(dv_global::instance()->configPath(), QSettings::IniFormat);
   for (const char* family : {"Epo", "Hd"}) {
     const QString prefix = QStringLiteral("AGNSS/") + QLatin1String(family);

@@ -79,6 +79,10 @@ TEST_F(FtpFetchTest, EveryFailureFailsTheFetchAndNamesOnlyTheErrorAndThePath) {
   ASSERT_NE(server.port, 0);
   StalledServer stalled;
   constexpr qint64 kLimit = 256 * 1024;
+  // Only the server that never answers meets the stall limit; every other fetch has the program's own limit and
+  // must end by its own failure, however long a loaded machine takes for it.
+  constexpr int kStallMs = 500;
+  const char* const kStalled = "OperationCanceledError";
   LyingFtpServer shortTransfer(100000, 50000), endless(-1, 16 * kLimit), tooLarge(400 * 1024 * 1024, kLimit);
   const struct {
     const char* legend;
@@ -88,16 +92,17 @@ TEST_F(FtpFetchTest, EveryFailureFailsTheFetchAndNamesOnlyTheErrorAndThePath) {
     int timeoutMs;
     const char* logged;  // in the message of the failure
   } cases[] = {
-      {"missing remote file", "127.0.0.1", server.port, kFtpPassword, 10000, "ContentNotFoundError"},
-      {"login refused", "127.0.0.1", server.port, "wrong password", 10000, "AuthenticationRequiredError"},
-      {"no host set", "", 21, kFtpPassword, 10000, "Cannot get ./EPO_GR_3_1.DAT"},
-      {"unknown host", "no-such-host.invalid", 21, kFtpPassword, 10000, "Cannot get ./EPO_GR_3_1.DAT"},
-      {"server that never answers", "127.0.0.1", stalled.port(), kFtpPassword, 500, "OperationCanceledError"},
-      {"half the announced file, then complete", "127.0.0.1", shortTransfer.port(), kFtpPassword, 10000,
-       "Cannot get ./EPO_GR_3_1.DAT: 50000 bytes arrived of the 100000 announced"},
-      {"no size and no end", "127.0.0.1", endless.port(), kFtpPassword, 10000,
+      {"missing remote file", "127.0.0.1", server.port, kFtpPassword, kDefaultFtpTimeoutMs, "ContentNotFoundError"},
+      {"login refused", "127.0.0.1", server.port, "wrong password", kDefaultFtpTimeoutMs,
+       "AuthenticationRequiredError"},
+      {"no host set", "", 21, kFtpPassword, kDefaultFtpTimeoutMs, "Cannot get ./EPO_GR_3_1.DAT"},
+      {"unknown host", "no-such-host.invalid", 21, kFtpPassword, kDefaultFtpTimeoutMs, "Cannot get ./EPO_GR_3_1.DAT"},
+      {"server that never answers", "127.0.0.1", stalled.port(), kFtpPassword, kStallMs, kStalled},
+      {"half the announced file, then complete", "127.0.0.1", shortTransfer.port(), kFtpPassword,
+       kDefaultFtpTimeoutMs, "Cannot get ./EPO_GR_3_1.DAT: 50000 bytes arrived of the 100000 announced"},
+      {"no size and no end", "127.0.0.1", endless.port(), kFtpPassword, kDefaultFtpTimeoutMs,
        "Cannot get ./EPO_GR_3_1.DAT: the file is larger than the limit of 262144 bytes"},
-      {"a size beyond the limit", "127.0.0.1", tooLarge.port(), kFtpPassword, 10000,
+      {"a size beyond the limit", "127.0.0.1", tooLarge.port(), kFtpPassword, kDefaultFtpTimeoutMs,
        "Cannot get ./EPO_GR_3_1.DAT: the file is larger than the limit of 262144 bytes"},
   };
   for (const auto& row : cases) {
@@ -106,11 +111,10 @@ TEST_F(FtpFetchTest, EveryFailureFailsTheFetchAndNamesOnlyTheErrorAndThePath) {
     capture.messages.clear();
     pointAt(row.host, row.port, row.password, row.timeoutMs, kLimit);
     AGNSS_EPH_AG33XX page(nullptr, false);
-    QElapsedTimer took;
-    took.start();
     EXPECT_TRUE(page.fetchEphemeris());
-    EXPECT_LT(took.elapsed(), 8000);
-    EXPECT_TRUE(capture.messages.join('\n').contains(row.logged)) << capture.messages.join('\n').toStdString();
+    const QString said = capture.messages.join('\n');
+    EXPECT_TRUE(said.contains(row.logged)) << said.toStdString();
+    if (row.timeoutMs != kStallMs) EXPECT_FALSE(said.contains(kStalled)) << said.toStdString();
     for (const QString& message : capture.messages) {
       EXPECT_FALSE(message.contains(QLatin1String(kFtpPassword))) << message.toStdString();
     }

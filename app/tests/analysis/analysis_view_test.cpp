@@ -5,6 +5,7 @@
 #include "rtcm_analysis_view.h"
 #include "screens.h"
 #include "sim_static.hpp"
+#include "wait_bound.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,7 +194,6 @@ TEST_F(AnalysisView, TheFormIsLockedWhileARunLasts) {
 // Asks one thread of this process, by a signal sent to it alone, whether it has a signal stack of its own.
 namespace signal_stack {
 
-constexpr int kAnswerWaitMs = 5000;
 std::atomic<int> answer{-1};
 
 void answerOnThisThread(int) {
@@ -217,7 +217,7 @@ int ofThread(pid_t thread) {
   ::sigaction(SIGURG, &ask, &previous);
   answer = -1;
   ::syscall(SYS_tgkill, ::getpid(), thread, SIGURG);
-  const bool answered = QTest::qWaitFor([] { return answer != -1; }, kAnswerWaitMs);
+  const bool answered = QTest::qWaitFor([] { return answer != -1; }, dravo_test::kWaitMs);
   ::sigaction(SIGURG, &previous, nullptr);
   return answered ? answer.load() : -1;
 }
@@ -230,7 +230,8 @@ TEST_F(AnalysisView, ItsWorkerThreadHasASignalStackForTheCrashHandler) {
   // A run that ends at once: the worker thread has set itself up and waits for the next run.
   child<QLineEdit>(view.get(), "reportEdit")->setText(dir.filePath("missing"));
   QTest::mouseClick(child<QPushButton>(view.get(), "runButton"), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return child<QPushButton>(view.get(), "runButton")->isEnabled(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return child<QPushButton>(view.get(), "runButton")->isEnabled(); },
+                              dravo_test::kWaitMs));
   std::set<pid_t> started;
   for (const pid_t thread : signal_stack::threadsOfThisProcess()) {
     if (before.count(thread) == 0) started.insert(thread);

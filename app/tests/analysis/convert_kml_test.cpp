@@ -19,10 +19,10 @@
 #include <QTimer>
 
 #include "screens.h"
+#include "wait_bound.h"
 
 namespace {
 
-constexpr int kKmlViewerWaitMs = 10000;
 
 struct KmlWarning {
   QString title;
@@ -110,7 +110,7 @@ class ConvertKml : public ::testing::Test {
   QList<QStringList> viewerStarts(int expected) const {
     QElapsedTimer waited;
     waited.start();
-    while (recordedStarts().size() < expected && waited.elapsed() < kKmlViewerWaitMs) QTest::qWait(20);
+    while (recordedStarts().size() < expected && waited.elapsed() < dravo_test::kWaitMs) QTest::qWait(20);
     return recordedStarts();
   }
 

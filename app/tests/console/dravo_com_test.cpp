@@ -11,6 +11,7 @@
 #include "qmsg_status_view_ui.h"
 #include "table_view_model.h"
 #include "uart_msg_view.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -77,14 +78,14 @@ TEST_F(ConsoleWindow, PacketRowsReachTheTableAtTheNextFlush) {
   window.insertRows(given);
   window.insertRows({});
   EXPECT_EQ(model->rowCount(), 0);  // not before the flush
-  EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 3; }, 2 * DRAVO_COM::kRowFlushMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 3; }, dravo_test::kWaitMs));
   EXPECT_EQ(given.first().Index, 0);  // the caller's rows stay as they were
 
   // Rows that came just before a clear still arrive after it.
   window.insertRows(rows(2, QStringLiteral("RMC")));
   window.clearAll();
   EXPECT_EQ(model->rowCount(), 0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 2; }, 2 * DRAVO_COM::kRowFlushMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 2; }, dravo_test::kWaitMs));
   EXPECT_EQ(cell(model, 0, Table_View_Model::Index), "0");
 }
 
@@ -114,7 +115,7 @@ TEST_F(ConsoleWindow, AFloodHandsTheTableOnlyTheNewestRowsItCanHold) {
     window.insertRows(part);
   }
   QAbstractItemModel* model = table(window);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() > 0; }, 2 * DRAVO_COM::kRowFlushMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() > 0; }, dravo_test::kWaitMs));
   EXPECT_EQ(model->rowCount(), kTableRows);
   EXPECT_EQ(cell(model, 0, Table_View_Model::Remark), QString::number(kFlood - kTableRows));
   EXPECT_EQ(cell(model, kTableRows - 1, Table_View_Model::Remark), QString::number(kFlood - 1));
@@ -139,7 +140,7 @@ TEST_F(ConsoleWindow, EveryRowOfAFloodReachesTheTableOrGoesBack) {
     }
   };
   const auto flushedTo = [&](int count) {
-    return QTest::qWaitFor([&] { return model->rowCount() == count; }, 4 * DRAVO_COM::kRowFlushMs);
+    return QTest::qWaitFor([&] { return model->rowCount() == count; }, dravo_test::kWaitMs);
   };
   constexpr int kTableRows = 30000;
   flood({7, kTableRows - 1, 4000, 13});

@@ -15,6 +15,7 @@
 #include "screens.h"
 #include "table_view_model.h"
 #include "table_view_ui.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(PacketFieldTree, APickedRowShowsItsTreeAndTheNextPickReplacesIt) {
   qobject_cast<QSplitter*>(page->fieldTree()->parentWidget())->setSizes({1000, 250});
   window.insertRows(packetRows());
   base_table_view* table = page->table();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return table->model()->rowCount() == 2; }, 2 * DRAVO_COM::kRowFlushMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return table->model()->rowCount() == 2; }, dravo_test::kWaitMs));
   QTreeView* tree = page->fieldTree();
   EXPECT_EQ(tree->model()->rowCount(), 0);
 

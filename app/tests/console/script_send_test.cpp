@@ -17,6 +17,7 @@
 #include "script_row_model.h"
 #include "script_send_ui.h"
 #include "send_row.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST_F(ScriptSender, AFirstStartShowsTenRowsAndARunOfNothingEndsAtOnce) {
   EXPECT_EQ(spin(sender, "timesBox")->value(), 0);
   QSignalSpy written(&sender, &Script_Send_UI::writeChanged);
   button(sender, "runButton")->click();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !button(sender, "runButton")->isChecked(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !button(sender, "runButton")->isChecked(); }, dravo_test::kWaitMs));
   EXPECT_EQ(button(sender, "runButton")->text(), "Run");
   EXPECT_EQ(written.count(), 0);
 }
@@ -184,7 +185,7 @@ TEST_F(ScriptSender, ARunSendsTheEnabledRowsInOrderKeepingEveryDelayAndPassPause
   clock.start();
   button(sender, "runButton")->click();
   EXPECT_FALSE(list(sender)->isEnabled());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !sender.running(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !sender.running(); }, dravo_test::kWaitMs));
   EXPECT_EQ(sent, QList<QByteArray>({"A", "B", "A", "B", "A", "B"}));
   ASSERT_EQ(stamps.size(), 6);
   for (int pass = 0; pass < kPasses; ++pass) {
@@ -213,7 +214,7 @@ TEST_F(ScriptSender, StopLetsThePassUnderWayFinish) {
     if (bytes == "A") button(sender, "runButton")->click();  // stop while A's delay runs
   });
   button(sender, "runButton")->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sender.remainTimes() == 4; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sender.remainTimes() == 4; }, dravo_test::kWaitMs));
   QTest::qWait(50);
   EXPECT_EQ(sent, QList<QByteArray>({"A", "B"}));
   EXPECT_FALSE(sender.running());
@@ -366,7 +367,7 @@ TEST_F(ScriptSender, ANegativeDelayFromAFileDoesNotStopTheRun) {
   sender.importScript(path);
   QSignalSpy written(&sender, &Script_Send_UI::writeChanged);
   button(sender, "runButton")->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !sender.running(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !sender.running(); }, dravo_test::kWaitMs));
   EXPECT_EQ(written.count(), 2);
 }
 

@@ -21,6 +21,7 @@
 #include "screens.h"
 #include "script_send_ui.h"
 #include "uart_filter_msg_ui.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ using console_test::chunk;
 
 const QByteArray kGgaLine = "$GPGGA,093012.00,3959.1234,N,11623.5678,E,1,12,0.8,50.1,M,-8.2,M,,*5C\r\n";
 const QByteArray kRmc = "$GNRMC,093012.00,A,3959.1234,N,11623.5678,E,0.0,,170524,,,A*6B\r\n";
-// The scroll to the end follows in a later turn of the event loop.
-constexpr int kScrollWaitMs = 5000;
 
 class RawView : public console_test::ConsoleTest {
  protected:
@@ -195,7 +194,9 @@ TEST_F(RawView, APageBehindAnotherShowsWhatAPageInFrontShows) {
   behind.setCurrentIndex(0);
   EXPECT_EQ(laidOut->document()->toPlainText(), "end\n" + tail + kRmc.left(kRmc.size() - 2) + "\n");
   const QScrollBar* bar = hiddenDisplay->verticalScrollBar();
-  EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }, kScrollWaitMs));
+  // The scroll to the end follows in a later turn of the event loop.
+  EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > 0 && bar->value() == bar->maximum(); },
+                              dravo_test::kWaitMs));
   saveScreen(&behind, "console_page_in_front_after_a_flood_behind");
   // Once in front it takes each chunk as it comes.
   for (Uart_MSG_View* page : {shown, hidden}) page->appendDatas({chunk(kRmc)});

@@ -505,7 +505,10 @@ TEST_F(EpochStore, SenderDeliversLiveThenCatchesUpWhenTheParserIsIdle) {
   for (int n = 4; n <= 6; ++n) emit sender.push(fullEpoch(n));
   dv_global::instance()->setParserBusy(true);
   emit sender.changeGet(true);
-  pause(3 * QNMEAAPI::kTickMs);
+  // Once the store has taken the new epochs it has also taken the switch sent before them: whatever it read back
+  // until then is already posted here, and goes before the count starts, however late the ticks come.
+  ASSERT_TRUE(waitFor([&] { return sender.epochsTaken() == 6; }));
+  QCoreApplication::processEvents();
   lists.clear();
   pause(2 * QNMEAAPI::kTickMs);
   EXPECT_TRUE(lists.empty());  // nothing at all while the parser is busy

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "stream_pattern.h"
+#include "wait_bound.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ class PseudoTerminal {
   bool send(const QByteArray& data) const { return send(data.constData(), static_cast<std::size_t>(data.size())); }
 
   // What the module receives until `size` bytes came or nothing came for quietMs.
-  QByteArray receive(int size, int quietMs = 500) const {
+  QByteArray receive(int size, int quietMs = dravo_test::kWaitMs) const {
     QByteArray received;
     char chunk[4096];
     pollfd wait{module, POLLIN, 0};
@@ -78,14 +79,14 @@ class PseudoTerminal {
 };
 
 // Opening a connection's database (with its catalogue) can take tens of seconds under a sanitizer on a busy
-// machine; tests waiting for it give it this long.
-constexpr int kStoreOpenMs = 60000;
+// machine; tests waiting for it give it the tests' whole bound.
+constexpr int kStoreOpenMs = dravo_test::kWaitMs;
 
 // Runs the event loop until the condition holds or the time is up. Events are served as they come, as in the
 // program; the condition, which may be costly (a console's whole text, a picture of a page), is checked every
 // few milliseconds rather than after every event.
 template <typename Condition>
-bool waitUntil(Condition condition, int timeoutMs = 5000) {
+bool waitUntil(Condition condition, int timeoutMs = dravo_test::kWaitMs) {
   constexpr int kCheckMs = 5;
   QElapsedTimer clock;
   clock.start();
@@ -123,7 +124,7 @@ inline std::uint64_t bytesReadByThreads(const QString& name) {
 
 // Waits for the condition without serving events, as a thread busy with something else would.
 template <typename Condition>
-bool waitBusy(Condition condition, int timeoutMs = 5000) {
+bool waitBusy(Condition condition, int timeoutMs = dravo_test::kWaitMs) {
   constexpr unsigned long kPollMs = 1;
   QElapsedTimer clock;
   clock.start();

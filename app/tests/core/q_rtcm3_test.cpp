@@ -24,6 +24,7 @@
 #include "rtcm_decoder_fixture.hpp"
 #include "sim_static.hpp"
 #include "sim_static_rtcm.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ class Rtcm3FrontEnd : public ::testing::Test {
                        dv_global::RTCM3 | dv_global::RBX);
       total += n;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(dravo_test::kWaitMs);
     while (counter.fed != total && std::chrono::steady_clock::now() < deadline) {
       QCoreApplication::processEvents();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -24,6 +24,7 @@
 #include "program_front_ends.h"
 #include "qparsercenter_worker.h"
 #include "rbx_frames.hpp"
+#include "wait_bound.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr int kMarkerKey = -1;     // entries written by a clear_cache call on t
 constexpr char kResetByte = '#';   // logged by a front end's reset
 
 bool waitFor(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(dravo_test::kWaitMs);
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     QCoreApplication::processEvents();
@@ -85,7 +86,7 @@ class Gate {
   }
   bool waitEntered() {
     std::unique_lock<std::mutex> lock(mutex);
-    return changed.wait_for(lock, std::chrono::seconds(10), [this] { return entered; });
+    return changed.wait_for(lock, std::chrono::milliseconds(dravo_test::kWaitMs), [this] { return entered; });
   }
   void release() {
     std::lock_guard<std::mutex> lock(mutex);

@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <functional>
 
-constexpr int kWaitForMs = 10000;
+#include "wait_bound.h"
+
+constexpr int kWaitForMs = dravo_test::kWaitMs;
 
 inline bool waitFor(const std::function<bool()>& done, int boundMs = kWaitForMs) {
   constexpr int kWakeMs = 50;  // bounds each wait for an event, so that the deadline is seen

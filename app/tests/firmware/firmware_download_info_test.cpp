@@ -10,6 +10,7 @@
 
 #include "firmware_download_info.h"
 #include "screens.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -186,7 +187,8 @@ TEST_F(StatusViewTest, AssistanceModeHidesTheLabelsAndTheTimeRunsOnlyWhileStarte
   EXPECT_FALSE(button()->isHidden());
   button()->click();
   const QRegularExpression elapsed(QStringLiteral("^Download Time:[1-9]\\d* s$"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return elapsed.match(label("label_downloadtime")->text()).hasMatch(); }, 3500));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return elapsed.match(label("label_downloadtime")->text()).hasMatch(); },
+                              dravo_test::kWaitMs));
   button()->click();
   const QString frozen = label("label_downloadtime")->text();
   QTest::qWait(QFirmwareDownloadInfo::kTimerIntervalMs + 200);

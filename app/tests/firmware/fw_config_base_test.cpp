@@ -11,6 +11,7 @@
 #include "checkable_header_view.h"
 #include "fw_config_base.h"
 #include "settings_folder.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(CheckableHeaderTest, SettingTheStateItHasAlreadyPaintsNothing) {
   QTest::qWait(50);
   EXPECT_EQ(paints, 0);
   header->setFirstCheckState(true);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, dravo_test::kWaitMs));
   EXPECT_TRUE(header->getFirstCheckState());
 }
 

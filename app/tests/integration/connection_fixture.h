@@ -34,11 +34,12 @@
 #include "serial_lines.h"
 #include "startup.h"
 #include "test_loggers.h"
+#include "wait_bound.h"
 
 namespace dv::test {
 
-// The bound of a wait on what the window does, which a loaded machine still meets.
-inline constexpr int kSlowMs = 10000;
+// The bound of a wait on what the window does.
+inline constexpr int kSlowMs = dravo_test::kWaitMs;
 // The module the tests connect as.
 inline const QString kModel = QStringLiteral("HX8T(AA)");
 

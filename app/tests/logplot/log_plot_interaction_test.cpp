@@ -15,11 +15,11 @@
 #include <QToolTip>
 
 #include "log_plot_fixture.h"
+#include "wait_bound.h"
 
 namespace logplot_test {
 namespace {
 
-constexpr int kPopupWaitMs = 10000;
 constexpr int kPollMs = 10;
 const QString kUnchanged = QStringLiteral("unchanged");
 
@@ -67,7 +67,7 @@ void answerNextPopup(std::function<void(QMenu*)> answer) {
   waited->start();
   QObject::connect(poll, &QTimer::timeout, [poll, waited, answer] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr && waited->elapsed() < kPopupWaitMs) return;
+    if (menu == nullptr && waited->elapsed() < dravo_test::kWaitMs) return;
     poll->stop();
     poll->deleteLater();
     delete waited;

@@ -110,20 +110,21 @@ TEST_F(OnlineMapTrack, TheRefreshDrawsEachMoveOfTheLiveTrackAndANewConnectionEmp
   EXPECT_TRUE(waitUntil([&] { return trackState(driver.view()).count == 0; }, kPageMs));
 }
 
-// A receiver that stands still for some epochs, then drives, one epoch a second. Standing, nothing reaches the
-// page after the first marker and the page draws nothing of its own accord; driving, each marker draws its own
-// mark and, as the view follows it, at most one redraw. Every count is bounded by what arrived, not by time.
+// A receiver that stands still for some epochs, then drives, one epoch a second at the most. Standing, nothing
+// reaches the page after the first marker and the page draws nothing of its own accord; driving, each marker draws
+// its own mark and, as the view follows it, at most one redraw. Every count is bounded by what arrived, not by
+// time. The test plays the receiver and sends each move only once the page holds the one before: on a loaded
+// machine a late refresh would otherwise hand over two moves as one marker, whatever the page does.
 TEST_F(OnlineMapTrack, AtOneEpochASecondThePageDrawsOnlyWhenTheTrackMoves) {
   constexpr int kStanding = 6, kDriving = 4;
-  // The last epoch is complete only when another begins, which never comes: its marker is never sent.
+  constexpr int kEpochMs = 1000;
+  // An epoch is complete only when another begins: the last one's marker is never sent.
   constexpr int kMarkers = 1 + kDriving - 1;
   // Drawings a marker may cost: its own mark and the redraw of the view centred on it.
   constexpr int kDrawsPerMarker = 2;
-  const QString recording = writeFile(QStringLiteral("one-hertz.nmea"), {});
-  ASSERT_TRUE(writeOneHertzTrack(recording, kStanding, kDriving));
-  SimReceiver receiver(recording);
-  ASSERT_FALSE(receiver.portName.isEmpty());
-  ASSERT_TRUE(openWindowWithMap(receiver.portName));
+  const QList<QByteArray> epochs = oneHertzTrack(kStanding, kDriving);
+  PseudoTerminal module;
+  ASSERT_TRUE(openWindowWithMap(module.path));
   // The markers the page holds and its drawings so far, read together.
   struct Drawn {
     int markers = 0;
@@ -135,17 +136,25 @@ TEST_F(OnlineMapTrack, AtOneEpochASecondThePageDrawsOnlyWhenTheTrackMoves) {
   };
 
   connectWith(kModel);
+  const auto play = [&](int epoch) {
+    QTest::qWait(kEpochMs);
+    return module.send(epochs.at(epoch));
+  };
+  // The standing epochs, the last of them ended by the first move.
+  for (int epoch = 0; epoch <= kStanding; ++epoch) ASSERT_TRUE(play(epoch));
   Drawn first;
   ASSERT_TRUE(waitUntil([&] { return (first = drawn()).markers == 1; }, kPlayMs));
   // From the first marker on: what it may still draw (the view centred on it), then each later marker's draws.
   const auto drawsAllowed = [&](const Drawn& now) { return first.draws + 1 + (now.markers - 1) * kDrawsPerMarker; };
-  // The second marker is the first move: the standing epochs before it drew nothing.
-  Drawn moved;
-  ASSERT_TRUE(waitUntil([&] { return (moved = drawn()).markers >= 2; }, kPlayMs));
-  EXPECT_LE(moved.draws, drawsAllowed(moved));
-  Drawn last;
-  ASSERT_TRUE(waitUntil([&] { return (last = drawn()).markers == kMarkers; }, kPlayMs)) << last.markers;
-  EXPECT_LE(last.draws, drawsAllowed(last));
+  // Each further epoch ends a move, which becomes the next marker. The second marker is the first move: the
+  // standing epochs before it drew nothing.
+  for (int epoch = kStanding + 1; epoch < epochs.size(); ++epoch) {
+    ASSERT_TRUE(play(epoch));
+    const int markers = epoch - kStanding + 1;
+    Drawn now;
+    ASSERT_TRUE(waitUntil([&] { return (now = drawn()).markers == markers; }, kPlayMs)) << now.markers;
+    EXPECT_LE(now.draws, drawsAllowed(now)) << now.markers;
+  }
   EXPECT_EQ(markersSinceClear(driver.scripts()).size(), kMarkers);
 }
 

@@ -2,8 +2,10 @@
 // epochs, then driving east, each epoch one step (about 10 m, beyond the map's marker threshold) from the last.
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <cstdio>
 #include <string>
@@ -24,9 +26,9 @@ inline std::string nmeaDegrees(double degrees, int degreeDigits) {
   return text;
 }
 
-inline bool writeOneHertzTrack(const QString& path, int standingEpochs, int drivingEpochs) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+// The sentences of each epoch, a second apart.
+inline QList<QByteArray> oneHertzTrack(int standingEpochs, int drivingEpochs) {
+  QList<QByteArray> epochs;
   const QDateTime start(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
   const std::string latitude = nmeaDegrees(kTrackLatitude, 2) + ",N,";
   for (int epoch = 0; epoch < standingEpochs + drivingEpochs; ++epoch) {
@@ -35,9 +37,16 @@ inline bool writeOneHertzTrack(const QString& path, int standingEpochs, int driv
     const int moved = epoch < standingEpochs ? 0 : epoch - standingEpochs + 1;
     const std::string position = latitude + nmeaDegrees(kTrackStartLongitude + moved * kDrivingStepDegrees, 3) + ",E,";
     const std::string date = at.toString(QStringLiteral("ddMMyy")).toStdString();
-    file.write(nmea_line("GPRMC," + time + "A," + position + "19.4,90.0," + date + ",,,A").c_str());
-    file.write(nmea_line("GPGGA," + time + position + "1,12,0.7,50.0,M,0.0,M,,").c_str());
+    epochs << QByteArray::fromStdString(nmea_line("GPRMC," + time + "A," + position + "19.4,90.0," + date + ",,,A") +
+                                        nmea_line("GPGGA," + time + position + "1,12,0.7,50.0,M,0.0,M,,"));
   }
+  return epochs;
+}
+
+inline bool writeOneHertzTrack(const QString& path, int standingEpochs, int drivingEpochs) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  for (const QByteArray& epoch : oneHertzTrack(standingEpochs, drivingEpochs)) file.write(epoch);
   return file.error() == QFile::NoError;
 }
 

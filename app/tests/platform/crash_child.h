@@ -14,11 +14,12 @@
 
 #include "crash_dump_handler.h"
 #include "private_data.h"
+#include "wait_bound.h"
 
 namespace dv::test {
 
-// Long enough for a loaded machine; a child still running then hangs.
-constexpr auto kCrashEndBound = std::chrono::seconds(10);
+// A child still running then hangs.
+constexpr auto kCrashEndBound = std::chrono::milliseconds(dravo_test::kWaitMs);
 
 // Runs `crash` in a child process with the crash handler installed on `dumpFolder` and no core file; the
 // child's wait status, or -1 when it had not ended by the bound (it is killed then).

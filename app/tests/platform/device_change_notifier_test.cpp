@@ -8,9 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "wait_bound.h"
+
 namespace {
 
-constexpr int kWaitMs = 5000;
+using dravo_test::kWaitMs;
 constexpr int kBurstFiles = 5;
 
 void touch(const QString& path) { QFile(path).open(QIODevice::WriteOnly); }

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <csignal>
 
+#include "wait_bound.h"
+
 namespace {
 
 TEST(TerminationSignals, ArriveAsQtSignalsInsteadOfEndingTheProcess) {
@@ -13,7 +15,7 @@ TEST(TerminationSignals, ArriveAsQtSignalsInsteadOfEndingTheProcess) {
   QSignalSpy received(&termination, &dv::TerminationSignals::received);
   ASSERT_EQ(::raise(SIGTERM), 0);
   ASSERT_EQ(::raise(SIGINT), 0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }, dravo_test::kWaitMs));
   EXPECT_EQ(received.at(0).at(0).toInt(), SIGTERM);
   EXPECT_EQ(received.at(1).at(0).toInt(), SIGINT);
 }

@@ -158,8 +158,7 @@ TEST_F(LayoutTest, AnUnsupportedScreenHidesEveryViewOnceAtTheFirstStart) {
   open();
   window->findChild<QAction*>("actionDavovo")->trigger();
   ASSERT_EQ(visibleTitles(), QStringList{"Console"});
-  QTest::qWait(200);
-  EXPECT_TRUE(visibleTitles().isEmpty());
+  EXPECT_TRUE(dv::test::waitUntil([&] { return visibleTitles().isEmpty(); }));
   EXPECT_TRUE(this->config().value("Geometry/non-goal").toBool());
   EXPECT_EQ(window->findChild<QMenu*>("menuDefault_Layout")->menuAction()->isVisible(), isSupportedScale(config));
 

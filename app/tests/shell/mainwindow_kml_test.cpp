@@ -14,10 +14,10 @@
 #include <QTest>
 
 #include "convert_kml.h"
+#include "wait_bound.h"
 
 namespace {
 
-constexpr int kKmlViewerStartMs = 10000;
 
 TEST(MainWindowKml, ToolsMenuConvertsDroppedLogsAndOpensThemInTheViewer) {
   QTemporaryDir folder;
@@ -60,7 +60,7 @@ TEST(MainWindowKml, ToolsMenuConvertsDroppedLogsAndOpensThemInTheViewer) {
     QElapsedTimer waited;
     waited.start();
     QStringList arguments;
-    while (arguments.size() < expected.size() && waited.elapsed() < kKmlViewerStartMs) {
+    while (arguments.size() < expected.size() && waited.elapsed() < dravo_test::kWaitMs) {
       QTest::qWait(20);
       QFile file(recorded);
       if (file.open(QIODevice::ReadOnly)) arguments = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);

@@ -29,6 +29,7 @@
 #include "icon_on_first_use.h"
 #include "screens.h"
 #include "startup.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -408,7 +409,7 @@ TEST_F(MainWindowTest, ARestartMeasurementBeginsOnTheParserThreadFromAFreshEpoch
   std::promise<std::pair<QDateTime, quint64>> seen;
   centre->clear_cache([&] { seen.set_value({nmea->nmeaRecord()->ttff_send_time, nmea->nmeaRecord()->total_epochs}); });
   std::future<std::pair<QDateTime, quint64>> result = seen.get_future();
-  ASSERT_EQ(result.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  ASSERT_EQ(result.wait_for(std::chrono::milliseconds(dravo_test::kWaitMs)), std::future_status::ready);
   const auto [sent, epochs] = result.get();
   EXPECT_EQ(epochs, 0u);
   EXPECT_EQ(sent.timeSpec(), Qt::UTC);

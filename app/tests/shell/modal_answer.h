@@ -13,10 +13,12 @@
 #include <QTimer>
 #include <functional>
 
+#include "wait_bound.h"
+
 class ModalAnswer {
  public:
   static constexpr int kPollMs = 10;
-  static constexpr int kOpenLimitMs = 15000;
+  static constexpr int kOpenLimitMs = dravo_test::kWaitMs;
 
   explicit ModalAnswer(std::function<void(QWidget*)> answer, const char* kind = nullptr)
       : answer(std::move(answer)), kind(kind) {

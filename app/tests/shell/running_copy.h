@@ -19,10 +19,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "wait_bound.h"
+
 namespace dv::test {
 
-constexpr auto kStartTimeout = std::chrono::seconds(60);  // a sanitized start on a busy machine
-constexpr auto kExitTimeout = std::chrono::seconds(20);
+// A sanitized start or close (with its leak check) on a busy machine.
+constexpr auto kStartTimeout = std::chrono::milliseconds(dravo_test::kWaitMs);
+constexpr auto kExitTimeout = std::chrono::milliseconds(dravo_test::kWaitMs);
 constexpr unsigned long kPollMs = 20;
 
 // A copy of the program in a folder of its own, with the libraries it loads from beside itself.
@@ -140,7 +143,7 @@ inline QStringList programLogs(const QDir& folder) {
 }
 
 template <typename Condition>
-bool pollUntil(Condition condition, std::chrono::seconds timeout) {
+bool pollUntil(Condition condition, std::chrono::milliseconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;

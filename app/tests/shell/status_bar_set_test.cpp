@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include "wait_bound.h"
+
 namespace {
 
 class StatusBar : public ::testing::Test {
@@ -81,7 +83,7 @@ TEST_F(StatusBar, ProgressShowsInEitherFormat) {
 TEST_F(StatusBar, ClockTicksEverySecondMonthFirst) {
   EXPECT_TRUE(widgets->clockLabel()->text().isEmpty());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !widgets->clockLabel()->text().isEmpty(); },
-                              2 * statusBarSet::kClockMs));
+                              dravo_test::kWaitMs));
   const QString shown = widgets->clockLabel()->text();
   EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d   $").match(shown).hasMatch()) << shown.toStdString();
   const QDateTime read = QDateTime::fromString(shown.trimmed(), "MM/dd/yyyy hh:mm:ss");

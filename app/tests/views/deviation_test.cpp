@@ -18,6 +18,7 @@
 #include "deviation_map.h"
 #include "map_scale.h"
 #include "screens.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -106,9 +107,8 @@ class DeviationTest : public ::testing::Test {
   }
   QLabel* legendLabel() { return form.findChild<QLabel*>("label_1"); }
   // The legend is shown by the one-second refresh.
-  static constexpr int kLegendWaitMs = 5 * Deviation_Form::kRefreshMs;
   bool legendShows(const QString& text) {
-    return QTest::qWaitFor([&] { return legendLabel()->text() == text; }, kLegendWaitMs);
+    return QTest::qWaitFor([&] { return legendLabel()->text() == text; }, dravo_test::kWaitMs);
   }
   // Types the user's point on the setup tab and returns to the track, which hands it to the map.
   void chooseReference(int mode, const QString& latitude, const QString& longitude, const QString& altitude) {

@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
+#include "wait_bound.h"
+
 namespace {
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
-constexpr int kReplotTimeoutMs = 5000;
 
 void showPlot(QCustomPlot& plot) {
   plot.resize(kWidth, kHeight);
@@ -43,7 +44,7 @@ TEST(QueuedReplot, ADroppedPlotDrawsAtItsFirstShowAndTakesQueuedReplotsAfter) {
   }
   QSignalSpy keptReplots(&kept, &QCustomPlot::afterReplot);
   const int before = replots.count();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return replots.count() > before && !keptReplots.isEmpty(); }, kReplotTimeoutMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return replots.count() > before && !keptReplots.isEmpty(); }, dravo_test::kWaitMs));
   EXPECT_EQ(dropped.grab().toImage(), kept.grab().toImage());
 }
 
