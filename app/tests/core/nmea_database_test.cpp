@@ -22,7 +22,6 @@
 #include "database/qnmeaapisender.h"
 #include "dv_global.h"
 #include "private_data.h"
-#include "pseudo_terminal.h"
 #include "stored_epoch_checks.h"
 #include "wait_for.h"
 
@@ -543,10 +542,9 @@ TEST_F(EpochStore, OpenedAgainWithReadingBackOnTheStoreReadsTheNewFileLive) {
   emit sender.changeGet(true);  // the catch-up of epochs 1 to 3 is due, held back by the busy parser
   emit sender.open(path);
   for (int n = 4; n <= 6; ++n) emit sender.push(fullEpoch(n));
-  // Step by step as a busy machine lets the store open (twice), write and read; a step may take as long as
-  // opening the store.
+  // Step by step as a busy machine lets the store open (twice), write and read.
   const auto progress = [&] { return std::make_tuple(sender.isOpen(), sender.epochsTaken(), lists); };
-  EXPECT_TRUE(waitForSteps([&] { return live.size() == 3; }, progress, kStoreOpenMs)) << live.size();
+  EXPECT_TRUE(waitForSteps([&] { return live.size() == 3; }, progress)) << live.size();
   EXPECT_EQ(live, (std::vector<quint64>{4, 5, 6}));
   dv_global::instance()->setParserBusy(false);
   const int seen = lists;

@@ -162,7 +162,8 @@ TEST_F(DispatchTest, EveryFrameOfTheCapturesBecomesOneRow) {
     EXPECT_EQ(shown[capture], expected) << capture;
   }
   // The damaged frame is the only difference.
-  EXPECT_EQ(shown["/pyrtcm/pygpsdata-MIXED-RTCM3.log"].size() - shown["/pyrtcm/pygpsdata-MIXED-RTCM3BADCRC.log"].size(), 1);
+  EXPECT_EQ(shown["/pyrtcm/pygpsdata-MIXED-RTCM3.log"].size() - shown["/pyrtcm/pygpsdata-MIXED-RTCM3BADCRC.log"].size(),
+            1);
 }
 
 TEST_F(DispatchTest, ModuleRepliesShowInTheStatusBarAndTheirRows) {

@@ -64,8 +64,7 @@ TEST_F(LatestSolutionViewsTest, TheRefreshShowsTheCapturesNewestSolution) {
   const nmea_s& last = epochs.last();
   ASSERT_TRUE(last.latitude.valid);
   // The refresh that shows the newest epoch's time fills the other fields and the dashboard with it too.
-  ASSERT_TRUE(waitUntil([&] { return field(data, "timeUTCLineEdit") == last.utc_time.toString("hh:mm:ss.zzz"); },
-                        kWaitForMs));
+  ASSERT_TRUE(waitUntil([&] { return field(data, "timeUTCLineEdit") == last.utc_time.toString("hh:mm:ss.zzz"); }));
   EXPECT_EQ(field(data, "latitudeLineEdit"), fixed(last.latitude, 8));
   EXPECT_EQ(field(data, "longitudeLineEdit"), fixed(last.longitude, 8));
   EXPECT_EQ(field(data, "altitudeMSLLineEdit"), fixed(last.altitude, 2));
@@ -89,8 +88,8 @@ TEST_F(LatestSolutionViewsTest, TheRefreshShowsTheCapturesNewestSolution) {
     ++fixes;
   }
   ASSERT_GT(fixes, 0);
-  ASSERT_TRUE(waitUntil([&] { return deviation->findChild<QLabel*>("label_1")->text() == deviationLegend(counts, fixes); },
-                        kWaitForMs));
+  const auto* legend = deviation->findChild<QLabel*>("label_1");
+  ASSERT_TRUE(waitUntil([&] { return legend->text() == deviationLegend(counts, fixes); }));
   EXPECT_EQ(deviation->map()->fixCount(), fixes);
 
   // The dashboard: speed, height above the ellipsoid and course of the newest epoch.
@@ -131,7 +130,7 @@ TEST_F(LatestSolutionViewsTest, ClearingAllDataStartsTheViewsAgain) {
        nmea_sentence("PRVLVERNO,SUB,S<i>7</i>") + "\r\n");
   auto* firmware = info->findChild<QLabel*>("label_FWInfo");
   auto* sub = info->findChild<QLabel*>("label_SUBV");
-  ASSERT_TRUE(waitUntil([&] { return sub->text() == "S<i>7</i>"; }, kWaitForMs)) << sub->text().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return sub->text() == "S<i>7</i>"; })) << sub->text().toStdString();
   EXPECT_EQ(firmware->text(), "HX4T <b>1.0.3</b> 2026-11-20 10:20:30");
   EXPECT_EQ(firmware->textFormat(), Qt::PlainText);
   EXPECT_TRUE(saveScreen(info, QStringLiteral("module-information-reply")));
@@ -145,7 +144,7 @@ TEST_F(LatestSolutionViewsTest, ClearingAllDataStartsTheViewsAgain) {
   EXPECT_EQ(firmware->text(), "");
   EXPECT_EQ(dashboard->valueTexts(), (QStringList{"0.0", "0.0", "0", "0.0°"}));
   // The replay is still current: the next refresh writes the texts the window holds again.
-  EXPECT_TRUE(waitUntil([&] { return firmware->text() == "HX4T <b>1.0.3</b> 2026-11-20 10:20:30"; }, kWaitForMs));
+  EXPECT_TRUE(waitUntil([&] { return firmware->text() == "HX4T <b>1.0.3</b> 2026-11-20 10:20:30"; }));
 }
 
 // The dual-antenna model's second dashboard turns its card by the module's heading sentence; while connected the
@@ -167,11 +166,11 @@ TEST_F(LatestSolutionViewsTest, TheSecondDashboardShowsTheDualAntennaModelsHeadi
   // version, time, quality, reserved, length, pitch, roll, heading, their accuracies, satellites used
   ASSERT_TRUE(module.send(
       QByteArray::fromStdString(nmea_sentence("PRVLTAR,1,1,4,0,1.2,0.5,0.3,123.4,0.1,0.1,0.2,12") + "\r\n")));
-  ASSERT_TRUE(waitUntil([&] { return second->valueTexts().last() == "123.4°"; }, kWaitForMs))
+  ASSERT_TRUE(waitUntil([&] { return second->valueTexts().last() == "123.4°"; }))
       << second->valueTexts().last().toStdString();
   EXPECT_EQ(second->angles().headingAngle, -123);
   EXPECT_TRUE(saveScreen(second, QStringLiteral("dashboard-second-antenna")));
-  EXPECT_TRUE(waitUntil([&] { return second->valueTexts().last() == "0.0°"; }, kWaitForMs));
+  EXPECT_TRUE(waitUntil([&] { return second->valueTexts().last() == "0.0°"; }));
   EXPECT_EQ(second->angles().headingAngle, 0);
 }
 

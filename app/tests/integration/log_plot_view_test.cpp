@@ -74,7 +74,7 @@ TEST_F(LogPlotViewTest, ALiveReplayKeepsTheLast100EpochsOfTheShownView) {
   }
   EXPECT_EQ(epochKeys(readBack.epochs), epochKeys(epochsOf(capture.repeated(kRounds))));
   const int read = readBack.epochs.size();
-  ASSERT_TRUE(waitUntil([&] { return first->epochsComputed() == read; }, kReadBackStepMs)) << first->epochsComputed();
+  ASSERT_TRUE(waitUntil([&] { return first->epochsComputed() == read; })) << first->epochsComputed();
   ASSERT_GT(read, 100);
   EXPECT_EQ(second->epochsComputed(), 0);  // hidden: it gets nothing
   first->timeToRePlotShow();
@@ -166,7 +166,7 @@ TEST_F(LogPlotViewTest, ARestartStartsTheFirstLogPlotAgain) {
   first->sourceActive = false;
   emit window->sigRealTimeTrend();
   EXPECT_EQ(runningTimers(first), 0);
-  ASSERT_TRUE(waitUntil([&] { return runningTimers(first) == 2; }, kWaitForMs));
+  ASSERT_TRUE(waitUntil([&] { return runningTimers(first) == 2; }));
   EXPECT_TRUE(first->sourceActive);
   EXPECT_EQ(runningTimers(plot("GNSS Log 2")), 0);
 }

@@ -73,7 +73,7 @@ class ReplayTest : public ConnectionTest {
     const int chunkSize = bar->speedBox()->currentData().toInt();
     for (int ticks = 0; ticks <= size / chunkSize + 2; ++ticks) {
       if (!bar->isPlaying()) return false;
-      if (!waitUntil([&] { return window->parserHasRoom(); }, kReadBackStepMs)) return false;
+      if (!waitUntil([&] { return window->parserHasRoom(); })) return false;
       bar->onTick();
       if (!chunks.isEmpty() && chunks.last().isEmpty()) return true;
     }

@@ -60,8 +60,7 @@ TEST_F(ReplayTest, TheConsoleShowsEachChunkWholeAndEveryEpochReachesTheStore) {
     if (!chunk.isEmpty()) sent << chunk.size();
   }
   // Laid out chunk by chunk, as slowly as a busy machine makes it.
-  ASSERT_TRUE(waitForSteps([&] { return shownChunks().size() >= sent.size(); }, [&] { return shownChunks().size(); },
-                           kReadBackStepMs));
+  ASSERT_TRUE(waitForSteps([&] { return shownChunks().size() >= sent.size(); }, [&] { return shownChunks().size(); }));
   QList<int> shown;
   for (const ShownChunk& chunk : shownChunks()) {
     EXPECT_EQ(chunk.io, "File");
@@ -132,10 +131,10 @@ TEST_F(ReplayTest, ReleasingTheSliderClearsTheViewsAndTheAnalysisModeAndBackRest
   startReplay(kNmeaCapture, true, 2);
   EXPECT_TRUE(console()->isVisible());
   bar->onTick();
-  ASSERT_TRUE(waitUntil([&] { return !shownChunks().isEmpty(); }, kWaitForMs));
+  ASSERT_TRUE(waitUntil([&] { return !shownChunks().isEmpty(); }));
   bar->onSliderPressed();
   bar->onSliderReleased();
-  EXPECT_TRUE(waitUntil([&] { return shownChunks().isEmpty(); }, kWaitForMs));
+  EXPECT_TRUE(waitUntil([&] { return shownChunks().isEmpty(); }));
 }
 
 }  // namespace

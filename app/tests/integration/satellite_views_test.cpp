@@ -54,7 +54,7 @@ TEST_F(SatelliteViewsTest, TheRefreshShowsTheReplayedCapturesSatellites) {
   };
   ASSERT_TRUE(waitUntil([&] {
     return view_test::plottedOf(*sky) == plot && view_test::barsOf(*signal) == bars && levelsShown();
-  }, kWaitForMs)) << view_test::barsOf(*signal);
+  })) << view_test::barsOf(*signal);
   EXPECT_EQ(view_test::countsOf(*sky), counts);
   view_test::expectChartsShow(*signal, charts);
   QTest::qWait(MainWindow::kRefreshMs);  // one more refresh

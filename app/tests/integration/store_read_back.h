@@ -11,16 +11,12 @@
 
 #include "database/qnmeaapisender.h"
 #include "nmea_s.h"
-#include "pseudo_terminal.h"
 #include "q_nmea.h"
 #include "qt_printers.h"
 #include "wait_for.h"
 
 namespace dv::test {
 
-// The bound of each step of a read-back: the store's first open, a tick's writing, a catch-up drawn in one go.
-// Each can take as long as opening the store does under a sanitizer on a busy machine.
-inline constexpr int kReadBackStepMs = kStoreOpenMs;
 // Ticks of the store, once it reads live, in which an epoch too many would come.
 inline constexpr int kSettleTicks = 2;
 
@@ -60,14 +56,14 @@ class StoreReadBack {
   // many would come, so that the count that follows is whole.
   bool waitForEpochs(int count) {
     const auto progress = [this] { return std::make_tuple(store->isOpen(), store->epochsTaken(), epochs.size()); };
-    return waitForSteps([&] { return epochs.size() >= count; }, progress, kReadBackStepMs) && settle();
+    return waitForSteps([&] { return epochs.size() >= count; }, progress) && settle();
   }
 
   // Waits until the store has had kSettleTicks more ticks: once it reads live, every tick hands the window a list,
   // an empty one too.
   bool settle() {
     const int seen = lists;
-    return waitFor([&] { return lists >= seen + kSettleTicks; }, kReadBackStepMs);
+    return waitFor([&] { return lists >= seen + kSettleTicks; });
   }
 
   QList<nmea_s> epochs;   // every epoch read back, oldest first
