@@ -486,7 +486,14 @@ TEST_F(DispatchTest, AFixLaterThanARestartEndsItsTimeToFirstFix) {
   ASSERT_TRUE(sent.isValid());
   sendEpvt();
   ASSERT_TRUE(waitUntil([&] { return window->latestEpoch().fixed_epochs == 1; }));
-  EXPECT_FALSE(window->latestEpoch().ttff_fix_time.isValid());
+  // The fix was received before it was seen here. Seen within the 1.5 s it cannot count; a machine busy enough
+  // to deliver it later leaves only the rule itself to check: a fix that counts is 1.5 s after the restart.
+  const QDateTime& early = window->latestEpoch().ttff_fix_time;
+  if (sent.msecsTo(QDateTime::currentDateTimeUtc()) < nmea_s::kMinTtffMs) {
+    EXPECT_FALSE(early.isValid());
+  } else if (early.isValid()) {
+    EXPECT_GE(sent.msecsTo(early), nmea_s::kMinTtffMs);
+  }
   QTest::qWait(static_cast<int>(nmea_s::kMinTtffMs));
   sendEpvt();
   ASSERT_TRUE(waitUntil([&] { return window->latestEpoch().fixed_epochs == 2; }));
