@@ -22,7 +22,7 @@ namespace {
 constexpr std::uint64_t kMicrosPerMilli = 1000;
 constexpr std::size_t kMeasurePiece = 16383;
 constexpr std::size_t kReadSize = 1024;
-// A piece's answer and the CRC verdict are read this many bytes at most; an answer is kept no longer.
+// Bytes read at a time where nothing is awaited, and where an image of one piece is answered and judged.
 constexpr int kAnswerReadSize = 10;
 constexpr double kPercent = 100.0;
 constexpr float kBytesPerKib = 1024.0f;
@@ -190,9 +190,12 @@ int send_pieces(int port, const char* firmware, std::uint32_t size, std::size_t 
       result = -1;
       break;
     }
-    answers.before_piece(port);
+    if (answers.before_piece(port) != 0) {
+      result = -1;
+      break;
+    }
     serial_write(port, piece.data(), static_cast<int>(wanted));
-    result = answers.await_answer(port, piece_ms);
+    result = answers.await_answer(port, piece_ms, sent + wanted == size);
     sent += static_cast<std::uint32_t>(wanted);
     if (result == 0) piece_progress(sent, size);
   }
@@ -291,45 +294,66 @@ void drop_waiting(int port) {
   }
 }
 
-void piece_answers::before_piece(int port) {
-  std::uint8_t late[kAnswerReadSize];
-  for (int got; (got = serial_read_waiting(port, late, sizeof late)) > 0;) {
-    // Kept only as the rest of an answer already begun (bytes before the first piece's are no answer).
-    if (answer_.empty()) continue;
-    const std::size_t room = kAnswerReadSize - std::min<std::size_t>(answer_.size(), kAnswerReadSize);
-    answer_.insert(answer_.end(), late, late + std::min<std::size_t>(room, static_cast<std::size_t>(got)));
+int piece_answers::before_piece(int port) {
+  std::uint8_t early[kAnswerReadSize];
+  if (serial_read_waiting(port, early, sizeof early) <= 0) return 0;
+  // Before the first piece no answer has begun (what came is the rest of an erase's answer, say).
+  if (shape_.empty()) {
+    drop_waiting(port);
+    return 0;
   }
-  if (answer_.size() > shape_.size()) shape_ = answer_;
-  answer_.clear();
+  // The last answer went on beyond the shape: where it ends, and what answers the next piece, is unknown.
+  return ack_failure(1, early[0], 0);
 }
 
-int piece_answers::await_answer(int port, int timeout_ms) {
-  std::uint8_t reply[kAnswerReadSize] = {};
-  const int got = serial_read(port, reply, sizeof reply, timeout_ms + serial_sending_ms(port));
-  if (got <= 0 || reply[0] != kAck) return ack_failure(got, reply[0], timeout_ms);
-  answer_.assign(reply, reply + got);
+int piece_answers::await_answer(int port, int timeout_ms, bool last) {
+  const std::size_t first_read = !shape_.empty() ? shape_.size() : last ? kAnswerReadSize : kLongestAnswer;
+  std::vector<std::uint8_t> answer(first_read);
+  const int got = serial_read(port, answer.data(), static_cast<int>(first_read), timeout_ms + serial_sending_ms(port));
+  if (got <= 0 || answer[0] != kAck) return ack_failure(got, answer[0], timeout_ms);
+  answer.resize(static_cast<std::size_t>(got));
+  if (!shape_.empty()) return read_to_shape(port, answer);
+  if (!last) return learn_shape(port, answer);
+  after_answer_.assign(answer.begin() + 1, answer.end());
   return 0;
 }
 
-int piece_answers::await_verdict(int port, int timeout_ms) {
-  const std::uint64_t deadline = nv_clock::now_ms() + static_cast<std::uint64_t>(timeout_ms + serial_sending_ms(port));
-  std::vector<std::uint8_t> bytes(answer_.begin() + std::min<std::size_t>(answer_.size(), 1), answer_.end());
-  // The bytes after the last answer's first: the rest of that answer as the earlier ones had it, then the
-  // verdict. A byte that differs from the rest expected may be a verdict after a shorter answer, or an answer
-  // that changed with the verdict still to come: either way the module did not say the image is good.
-  std::size_t at = 1;
-  for (;;) {
-    for (const std::uint8_t byte : bytes) {
-      if (byte != (at < shape_.size() ? shape_[at] : kAck)) return ack_failure(1, byte, timeout_ms);
-      if (!shape_.empty() && ++at > shape_.size()) return 0;
-    }
-    if (shape_.empty() && !bytes.empty()) return 0;
-    const std::uint64_t now = nv_clock::now_ms();
-    std::uint8_t reply[kAnswerReadSize] = {};
-    const int got = serial_read(port, reply, sizeof reply, now < deadline ? static_cast<int>(deadline - now) : 0);
-    if (got <= 0) return ack_failure(got, 0, timeout_ms);
-    bytes.assign(reply, reply + got);
+int piece_answers::learn_shape(int port, std::vector<std::uint8_t>& answer) {
+  std::uint8_t part[kLongestAnswer + 1];
+  for (int got; answer.size() <= kLongestAnswer &&
+                (got = serial_read(port, part, static_cast<int>(kLongestAnswer + 1 - answer.size()), kAnswerSettleMs)) > 0;) {
+    answer.insert(answer.end(), part, part + got);
   }
+  // A module that does not fall quiet says something else than an answer.
+  if (answer.size() > kLongestAnswer) return ack_failure(1, answer[kLongestAnswer], 0);
+  shape_ = answer;
+  return 0;
+}
+
+int piece_answers::read_to_shape(int port, std::vector<std::uint8_t>& answer) const {
+  std::uint8_t part[kLongestAnswer];
+  while (answer.size() < shape_.size()) {
+    const int got = serial_read(port, part, static_cast<int>(shape_.size() - answer.size()), kAnswerSettleMs);
+    // A rest later than the first answer's could be anything.
+    if (got <= 0) return ack_failure(0, 0, kAnswerSettleMs);
+    answer.insert(answer.end(), part, part + got);
+  }
+  const auto differs = std::mismatch(answer.begin(), answer.end(), shape_.begin()).first;
+  return differs == answer.end() ? 0 : ack_failure(1, *differs, 0);
+}
+
+int piece_answers::await_verdict(int port, int timeout_ms) {
+  if (!shape_.empty()) return await_ack(port, timeout_ms);
+  std::vector<std::uint8_t> verdict = after_answer_;
+  if (verdict.empty()) {
+    verdict.resize(kAnswerReadSize);
+    const int got = serial_read(port, verdict.data(), kAnswerReadSize, timeout_ms + serial_sending_ms(port));
+    if (got <= 0) return ack_failure(got, 0, timeout_ms);
+    verdict.resize(static_cast<std::size_t>(got));
+  }
+  // A byte after the verdict cannot be told from a verdict after a longer answer.
+  const auto bad = std::find_if(verdict.begin(), verdict.end(), [](std::uint8_t byte) { return byte != kAck; });
+  return bad == verdict.end() ? 0 : ack_failure(1, *bad, timeout_ms);
 }
 
 void reset_nmea_collector() {

@@ -61,25 +61,35 @@ int await_ack(int port, int timeout_ms);
 void drop_waiting(int port);
 
 // The module's answers to the image's pieces, and the CRC verdict after the last. An answer is 0xCC, maybe
-// followed by bytes of the module's own (CC CC, CC 0D 0A ...); its read is taken whole and its first byte
-// decides. Bytes that come before the next piece is written are the late rest of that answer (the module has
-// nothing new to answer yet) and are dropped. The last piece's answer and the verdict may come in one read: the
-// answers to the earlier pieces (their length and bytes) tell the rest of the last answer from the verdict.
+// followed by bytes of the module's own (CC CC, CC 0D 0A ...), which may come in parts (an adapter hands on what
+// it has in packets of its own). A module answers a piece only once it has it whole, so a byte of one answer
+// must never be taken for the next answer or for the verdict: the first answer is read until the line has been
+// quiet for kAnswerSettleMs, and what came is the shape of this module's answers; every later answer is read up
+// to that shape before the next piece is written. An answer that is not of that shape (another byte, more bytes,
+// or its rest not within kAnswerSettleMs) ends the transfer: nothing tells where it ends. The verdict is the
+// byte after the last answer. An image of one piece leaves no shape to learn: the first byte of its answer's
+// read is the answer, and every byte after it in that read, or in the next one when there is none, is taken for
+// the verdict and must be 0xCC.
+constexpr int kAnswerSettleMs = 500;
+constexpr std::size_t kLongestAnswer = 256;
+
 class piece_answers {
  public:
-  // Just before a piece is written.
-  void before_piece(int port);
-  // The answer to the piece just written, within `timeout_ms`: 0, or -1 after its line.
-  int await_answer(int port, int timeout_ms);
+  // Just before a piece is written: 0, or -1 after its line when bytes have come that no answer can hold.
+  int before_piece(int port);
+  // The answer to the piece just written, its first byte within `timeout_ms`; `last` when no piece follows.
+  // 0, or -1 after its line.
+  int await_answer(int port, int timeout_ms, bool last);
   // After the last piece's answer: the verdict within `timeout_ms`, 0 when the module found the image good,
-  // else -1 after its line. After the rest of the last answer, the verdict's first byte decides. With no
-  // earlier piece the rest of that answer is unknown and every byte after its first may be the verdict: all of
-  // them, up to the end of the read that brings the first, must be 0xCC.
+  // else -1 after its line.
   int await_verdict(int port, int timeout_ms);
 
  private:
-  std::vector<std::uint8_t> answer_;  // the answer to the piece written last, as far as it has come
-  std::vector<std::uint8_t> shape_;   // the longest answer to an earlier piece; empty before the second piece
+  int learn_shape(int port, std::vector<std::uint8_t>& answer);
+  int read_to_shape(int port, std::vector<std::uint8_t>& answer) const;
+
+  std::vector<std::uint8_t> shape_;          // the first answer, whole; empty until it has settled
+  std::vector<std::uint8_t> after_answer_;   // an image of one piece: what followed its answer's first byte
 };
 
 // Collects an NMEA sentence byte by byte into `sentence` (kSentenceCapacity bytes, NUL-terminated), keeping

@@ -62,12 +62,19 @@ class fake_serial final : public serial_backend {
       write_room = queue_size;
       return wait_result::ready;
     }
+    take_arrivals();
     if (!incoming.empty()) return wait_result::ready;
-    if (hung_up) return wait_result::hung_up;
+    if (hung_up && arrivals.empty()) return wait_result::hung_up;
+    if (!arrivals.empty() && arrivals.begin()->first <= clock_.now + us) {
+      clock_.now = std::max(clock_.now, arrivals.begin()->first);
+      take_arrivals();
+      return wait_result::ready;
+    }
     clock_.now += us;
     return wait_result::timed_out;
   }
   long read_bytes(int, std::uint8_t* buffer, std::size_t size) override {
+    take_arrivals();
     std::size_t count = 0;
     while (count < size && !incoming.empty()) {
       buffer[count++] = incoming.front();
@@ -83,6 +90,10 @@ class fake_serial final : public serial_backend {
   }
 
   void receive(const std::uint8_t* data, std::size_t size) { incoming.insert(incoming.end(), data, data + size); }
+  // Bytes that arrive `after_us` from now on the fake clock.
+  void receive_later(std::uint64_t after_us, const std::vector<std::uint8_t>& data) {
+    arrivals.emplace(clock_.now + after_us, data);
+  }
 
   // What the serial layer asked for.
   std::string opened_path;
@@ -98,13 +109,21 @@ class fake_serial final : public serial_backend {
   bool set_fails = false;
   bool keep_written = true;
   std::deque<std::uint8_t> incoming;
-  bool hung_up = false;  // once the incoming bytes are read
+  std::multimap<std::uint64_t, std::vector<std::uint8_t>> arrivals;  // by the time they arrive
+  bool hung_up = false;  // once the incoming and arriving bytes are read
   // A driver queue of `queue_size` bytes that a write fills: the writer waits `queue_drain_us` for room again.
   std::size_t queue_size = SIZE_MAX;
   std::size_t write_room = SIZE_MAX;
   std::uint64_t queue_drain_us = 0;
 
  private:
+  void take_arrivals() {
+    while (!arrivals.empty() && arrivals.begin()->first <= clock_.now) {
+      incoming.insert(incoming.end(), arrivals.begin()->second.begin(), arrivals.begin()->second.end());
+      arrivals.erase(arrivals.begin());
+    }
+  }
+
   fake_clock& clock_;
 };
 

@@ -20,16 +20,18 @@ chunk or piece of the image with those bytes instead of CC alone (CC CC, CC 0D 0
   pieces and the CRC check, each answered by CC.
 
 Events: command, tsync baud=B, confirm, options size=N crc=0x.. words=0x..,0x.., hello, erase code,
-erase nvm, chunk K LEN, flashed N; the boot-frame events of the HD8xx0 module (info C size=N crc=0x..
+erase nvm, chunk K LEN, flashed N, verdict XX; the boot-frame events of the HD8xx0 module (info C size=N crc=0x..
 bytes=16|32); mcu sync, get, getid, read 0xADDRESS N, unprotect, erase PAGES, write 0xADDRESS N; rom sync,
-rate B, preamble, bootloader N same|differs, info size=N crc=0x.., erase, piece K LEN.
+rate B, preamble, bootloader N same|differs, info size=N crc=0x.., erase, piece K LEN, verdict XX.
 
 Fault steps: command (other: other sentences only; error: the refusal sentence), tsync (doubled: 73 73 40 98
 83), confirm, hello, code, nvm, chunk, crc; the boot-frame steps; mcusync, get (version: another bootloader
 version), getid, read, unprotect, erase, write, address, data (nack: 1F alone); romsync (semicolon: ':T;' A6),
 check, rate, ready, preamble, bootloader, binhello, info, init, erase, piece, crc. "wrong" changes an answer's
 first byte (a CRC verdict 33 for CC), "short" leaves its last byte out; ack-verdict@chunk and ack-verdict@piece
-send the CRC verdict in the same write as the last chunk's or piece's answer.
+send the CRC verdict in the same write as the last chunk's or piece's answer; rest:MS (chunk, piece) sends a
+chunk's answer's first byte, and its rest MS milliseconds later while the module reads on (after the last
+chunk the verdict follows the rest), rest-verdict:MS the same with the verdict in the rest's write.
 """
 
 import struct
@@ -41,7 +43,8 @@ from flash_sim_script import FIRST_HOST_WORD, NOISE, SECOND_HOST_WORD, UNSET, Bo
 STEPS = {"command", "tsync", "confirm", "hello", "code", "nvm", "chunk", "crc", "mcusync", "get", "getid", "read",
          "unprotect", "write", "data", "romsync", "check", "rate", "ready", "preamble", "bootloader", "binhello",
          "init", "piece"}
-ACTIONS = {"other", "error", "version", "semicolon", "nack"}
+ACTIONS = {"other", "error", "version", "semicolon", "nack", "rest-verdict"}
+UNSAID = {"silence", "drop", "vanish", "garbage"}  # faults that keep an answer from the flasher
 
 CC = b"\xCC"
 COMMAND = b"$PSTMFWUPGRADE*5B\r\n"
@@ -270,11 +273,37 @@ class Module(BootFrameLoader, ScriptedModule):
             self.line.error("image CRC differs from the one announced")
             verdict = b"\x55"
         last = self.line.fault_for(step)
-        if last and last.action == "ack-verdict":
-            self.answer(step, answer + self.spoilt(self.line.fault_for("crc"), verdict), last)
+        action = last.action if last else None
+        if action in ("rest", "rest-verdict"):
+            self.line.send(answer[:1])
+            self.line.after(last.value / 1000, lambda: self.rest_of_last_answer(answer[1:], verdict,
+                                                                                 action == "rest-verdict"))
+        elif action == "ack-verdict":
+            self.give_verdict(verdict, answer)
+        else:
+            self.ack(step, answer, fault=last)
+            self.line.flush_events()
+            time.sleep(CHECK_DELAY)
+            self.give_verdict(verdict)
+
+    def rest_of_last_answer(self, rest, verdict, with_verdict):
+        """The late rest of the last piece's answer; the verdict with it or after it."""
+        if with_verdict:
+            self.give_verdict(verdict, rest)
             return
-        self.ack(step, answer, fault=last)
-        self.ack("crc", verdict, CHECK_DELAY)
+        self.line.put(rest)
+        self.line.after(CHECK_DELAY, lambda: self.give_verdict(verdict))
+
+    def give_verdict(self, verdict, before=b""):
+        """The CRC verdict, in one write after `before` (what is left of the last piece's answer)."""
+        fault = self.line.fault_for("crc")
+        data = self.spoilt(fault, verdict)
+        if data and (fault is None or fault.action not in UNSAID):
+            self.line.event(f"verdict {data[0]:02X}")
+        if before:
+            self.line.send(before + data)
+        else:
+            self.line.deliver(fault, data, NOISE)
 
     # The companion controller's system bootloader.
 

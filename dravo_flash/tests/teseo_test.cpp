@@ -148,44 +148,85 @@ TEST(TeseoBytes, ImageCrcCoversTheSizeFirst) {
 
 using bytes = std::vector<std::uint8_t>;
 
+// Bytes that reach the flasher some time after a piece was written, or as soon as its answer has been taken.
+constexpr int kOnceAnswered = -1;
+struct arrival {
+  int after_ms;
+  bytes data;
+};
+
 struct piece_answer_case {
   const char* legend;
-  bytes stale;                              // waiting before the first piece is written
-  std::vector<std::pair<bytes, bytes>> earlier;  // each earlier piece: what its answer's read takes, what comes after
-  bytes last;                               // what the last piece's answer's read takes
-  bytes later;                              // what comes after that
-  const char* line;                         // the verdict's line; none when it is good
+  bytes stale;                                // waiting before the first piece is written
+  std::vector<std::vector<arrival>> pieces;   // what comes after each piece is written; after the last, the verdict
+  const char* line;                           // the line of the failure; none when the verdict is good
   friend void PrintTo(const piece_answer_case& row, std::ostream* out) { *out << row.legend; }
 };
 
 constexpr std::uint8_t kCC = 0xCC;
 constexpr std::uint8_t kBad = 0x33;
-const bytes kLineEnd = {0x0D, 0x0A};
 const char* const kNot33 = "ACK not expected [33]";
-constexpr int kVerdictMs = 1000;
+const char* const kNotCC = "ACK not expected [cc]";
+constexpr int kAnswerMs = 1000;
+const bytes kElevenCC(11, kCC);
+
+bytes with(bytes head, const bytes& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
 
 const piece_answer_case kPieceAnswers[] = {
-    {"CC answers, the verdict after", {}, {{{kCC}, {}}}, {kCC}, {kCC}, nullptr},
-    {"CC answers, a bad verdict in the last read", {}, {{{kCC}, {}}}, {kCC, kBad}, {}, kNot33},
-    {"CC CC answers, a bad verdict after", {}, {{{kCC, kCC}, {}}}, {kCC, kCC}, {kBad}, kNot33},
-    {"CC CC answers, a good verdict in the last read", {}, {{{kCC, kCC}, {}}}, {kCC, kCC, kCC}, {}, nullptr},
-    {"CC 0D 0A answers, a good verdict in the last read", {}, {{{kCC, 0x0D, 0x0A}, {}}}, {kCC, 0x0D, 0x0A, kCC}, {},
+    {"CC answers, the verdict after", {}, {{{0, {kCC}}}, {{0, {kCC}}, {50, {kCC}}}}, nullptr},
+    {"CC answers, a bad verdict in the last answer's read", {}, {{{0, {kCC}}}, {{0, {kCC, kBad}}}}, kNot33},
+    {"CC CC answers, a bad verdict after", {}, {{{0, {kCC, kCC}}}, {{0, {kCC, kCC}}, {50, {kBad}}}}, kNot33},
+    {"CC CC answers, a good verdict in the last answer's read", {}, {{{0, {kCC, kCC}}}, {{0, {kCC, kCC, kCC}}}},
      nullptr},
-    {"CC 0D 0A answers, a bad verdict after", {}, {{{kCC, 0x0D, 0x0A}, {}}}, {kCC, 0x0D, 0x0A}, {kBad}, kNot33},
-    {"the answers' ends came late, the last one's too, then a good verdict", {}, {{{kCC}, kLineEnd}, {{kCC}, kLineEnd}},
-     {kCC}, {0x0D, 0x0A, kCC}, nullptr},
-    {"the answers' ends came late, the last one's too, then a bad verdict", {}, {{{kCC}, kLineEnd}}, {kCC},
-     {0x0D, 0x0A, kBad}, kNot33},
-    {"bytes before the first piece are no part of its answer", {kCC, kCC}, {{{kCC}, {}}}, {kCC}, {kCC}, nullptr},
-    {"CC CC answers, the last one's second CC is no verdict", {}, {{{kCC, kCC}, {}}}, {kCC}, {kCC},
-     "ACK time out 1000 ms"},
-    {"a last answer shorter than the earlier ones", {}, {{{kCC, 0x0D, 0x0A}, {}}}, {kCC, kCC}, {},
-     "ACK not expected [cc]"},
-    {"one piece: its answer and a good verdict in one read", {}, {}, {kCC, kCC}, {}, nullptr},
-    {"one piece: the verdict after", {}, {}, {kCC}, {kBad}, kNot33},
-    {"one piece: a bad verdict after two bytes", {}, {}, {kCC, kCC, kBad}, {}, kNot33},
-    {"one piece: CC 0D 0A", {}, {}, {kCC, 0x0D, 0x0A}, {kCC}, "ACK not expected [0d]"},
+    {"CC 0D 0A answers, a bad verdict after", {}, {{{0, {kCC, 0x0D, 0x0A}}}, {{0, {kCC, 0x0D, 0x0A}}, {50, {kBad}}}},
+     kNot33},
+    {"the first answer's rest 300 ms late, then whole answers and a bad verdict", {},
+     {{{0, {kCC}}, {300, {kCC}}}, {{0, {kCC, kCC}}}, {{0, {kCC, kCC}}, {50, {kBad}}}}, kNot33},
+    {"every answer's rest 300 ms late, the good verdict with the last rest", {},
+     {{{0, {kCC}}, {300, {kCC}}}, {{0, {kCC}}, {300, {kCC}}}, {{0, {kCC}}, {300, {kCC, kCC}}}}, nullptr},
+    {"every answer's rest 300 ms late, a bad verdict with the last rest", {},
+     {{{0, {kCC}}, {300, {kCC, kCC}}}, {{0, {kCC}}, {300, {kCC, kCC}}}, {{0, {kCC}}, {300, {kCC, kCC, kBad}}}}, kNot33},
+    {"the last answer's rest late, a bad verdict after it", {},
+     {{{0, {kCC, 0x0D, 0x0A}}}, {{0, {kCC}}, {20, {0x0D}}, {40, {0x0A}}, {90, {kBad}}}}, kNot33},
+    {"answers of eleven bytes, a bad verdict in the last answer's read", {},
+     {{{0, kElevenCC}}, {{0, kElevenCC}}, {{0, with(kElevenCC, {kBad})}}}, kNot33},
+    {"bytes before the first piece are no part of its answer", {kCC, kCC}, {{{0, {kCC}}}, {{0, {kCC}}, {50, {kCC}}}},
+     nullptr},
+    {"the first answer's rest after it settled, before the next piece", {},
+     {{{0, {kCC}}, {kOnceAnswered, {kCC}}}, {{0, {kCC}}}}, kNotCC},
+    {"a later answer longer than the first", {}, {{{0, {kCC}}}, {{0, {kCC}}, {kOnceAnswered, {kCC}}}, {{0, {kCC}}}},
+     kNotCC},
+    {"a later answer shorter than the first", {}, {{{0, {kCC, kCC}}}, {{0, {kCC}}}, {{0, {kCC, kCC}}}},
+     "ACK time out 500 ms"},
+    {"a later answer of other bytes", {}, {{{0, {kCC, 0x0D, 0x0A}}}, {{0, {kCC, 0x0D, 0x0B}}}},
+     "ACK not expected [0b]"},
+    {"a first answer that does not fall quiet", {}, {{{0, bytes(teseo::kLongestAnswer + 1, kCC)}}, {{0, {kCC}}}}, kNotCC},
+    {"one piece: its answer and a good verdict in one read", {}, {{{0, {kCC, kCC}}}}, nullptr},
+    {"one piece: the verdict after", {}, {{{0, {kCC}}, {50, {kBad}}}}, kNot33},
+    {"one piece: a bad verdict after two bytes", {}, {{{0, {kCC, kCC, kBad}}}}, kNot33},
+    {"one piece: CC 0D 0A", {}, {{{0, {kCC, 0x0D, 0x0A}}}}, "ACK not expected [0d]"},
 };
+
+// The pieces answered as the row says, then the verdict: 0 or -1.
+int answer_pieces(flash_test::fake_line& line, const piece_answer_case& row) {
+  const int port = flash_test::fake_serial::kPort;
+  line.serial.receive(row.stale.data(), row.stale.size());
+  teseo::piece_answers answers;
+  for (std::size_t piece = 0; piece < row.pieces.size(); ++piece) {
+    if (answers.before_piece(port) != 0) return -1;
+    for (const arrival& part : row.pieces[piece]) {
+      if (part.after_ms != kOnceAnswered) line.serial.receive_later(static_cast<std::uint64_t>(part.after_ms) * 1000, part.data);
+    }
+    if (answers.await_answer(port, kAnswerMs, piece + 1 == row.pieces.size()) != 0) return -1;
+    for (const arrival& part : row.pieces[piece]) {
+      if (part.after_ms == kOnceAnswered) line.serial.receive(part.data.data(), part.data.size());
+    }
+  }
+  return answers.await_verdict(port, kAnswerMs);
+}
 
 class PieceAnswers : public ::testing::TestWithParam<piece_answer_case> {};
 
@@ -194,21 +235,8 @@ TEST_P(PieceAnswers, OnlyAGoodVerdictPasses) {
   fake_line line;
   const int port = serial_open("ttyUSB0", 115200);
   ASSERT_EQ(port, flash_test::fake_serial::kPort);
-  const auto arrive = [&](const bytes& data) { line.serial.receive(data.data(), data.size()); };
-  teseo::piece_answers answers;
-  arrive(row.stale);
-  for (const auto& [read, after] : row.earlier) {
-    answers.before_piece(port);
-    arrive(read);
-    ASSERT_EQ(answers.await_answer(port, kVerdictMs), 0);
-    arrive(after);
-  }
-  answers.before_piece(port);
-  arrive(row.last);
-  ASSERT_EQ(answers.await_answer(port, kVerdictMs), 0);
-  arrive(row.later);
   testing::internal::CaptureStdout();
-  const int result = answers.await_verdict(port, kVerdictMs);
+  const int result = answer_pieces(line, row);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(result, row.line == nullptr ? 0 : -1) << out;
   if (row.line != nullptr) {
@@ -218,6 +246,30 @@ TEST_P(PieceAnswers, OnlyAGoodVerdictPasses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Verdicts, PieceAnswers, ::testing::ValuesIn(kPieceAnswers));
+
+// A module that answers each piece with CC alone waits no longer for its answers than they take to come, but for
+// the settling of the first.
+TEST(PieceAnswers, APlainModuleCostsOnlyTheFirstAnswersSettling) {
+  constexpr int kPieces = 5;
+  constexpr std::uint64_t kTurnaroundUs = 10000;
+  fake_line line;
+  const int port = serial_open("ttyUSB0", 115200);
+  teseo::piece_answers answers;
+  std::vector<std::uint64_t> waited_us;
+  for (int piece = 0; piece < kPieces; ++piece) {
+    ASSERT_EQ(answers.before_piece(port), 0);
+    const std::uint64_t written = line.clock.now;
+    line.serial.receive_later(kTurnaroundUs, {kCC});
+    ASSERT_EQ(answers.await_answer(port, kAnswerMs, piece + 1 == kPieces), 0);
+    waited_us.push_back(line.clock.now - written);
+  }
+  line.serial.receive_later(kTurnaroundUs, {kCC});
+  EXPECT_EQ(answers.await_verdict(port, kAnswerMs), 0);
+  constexpr std::uint64_t kGapUs = 1000;  // the silence that ends the first answer's read
+  EXPECT_LE(waited_us.front(), kTurnaroundUs + kGapUs + teseo::kAnswerSettleMs * 1000u);
+  for (std::size_t piece = 1; piece < waited_us.size(); ++piece) EXPECT_EQ(waited_us[piece], kTurnaroundUs) << piece;
+  serial_close(port);
+}
 
 TEST(ControllerBootloader, XorChecksum) {
   const std::uint8_t address[] = {0x08, 0x00, 0x01, 0x00};
