@@ -1,11 +1,13 @@
 // Solution text byte by byte into a ring of solutions: the NMEA decoders, status lines, reference-position
 // comments, position lines in every format and time form, and the line assembly with its limits. The first
 // byte picks the format, time system, time form, degree form and separator (0xFF: no options). Every solution decoded is written
-// back as a line and as NMEA sentences, which must stay within their documented bounds.
+// back as a line and as NMEA sentences, which must stay within their documented bounds and hold no number that is
+// not finite.
 #include "lumo_rtk.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -37,6 +39,7 @@ void write_back(const LUMO_SOL_S* sol, const double* ref_pos, const LUMO_SOLOPT_
     LUMO_SOLOPT_S opt = read_options;
     opt.pos_format = format;
     if (LUMO_outsols(text.data(), sol, ref_pos, &opt) >= LUMO_SOLTEXT_MAX) std::abort();
+    if (std::strstr(text.data(), "nan") || std::strstr(text.data(), "inf")) std::abort();
   }
 }
 

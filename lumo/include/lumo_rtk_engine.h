@@ -200,18 +200,22 @@ LUMO_EXPORT int LUMO_ppp_ar(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
 #define LUMO_STAT_LINES (8 + LUMO_MAXSAT)
 #define LUMO_STATTEXT_SIZE (LUMO_STAT_LINES * LUMO_STATLINE_MAX)
 /* The PPP status lines of the epoch into buffer (LUMO_STATTEXT_SIZE bytes), terminated; returns their length,
- * 0 when the solution status is 0 or the state does not match the options. */
+ * 0 when the solution status is 0, the solution has no position to write (as for the NMEA writers), a number the
+ * lines would print is not finite, or the state does not match the options. */
 LUMO_EXPORT int LUMO_pppoutstat(const LUMO_RTK_S* rtk, char* buffer);
 /* Opens the process-wide status file: the template expanded by LUMO_reppath at the current GPS time (time
  * keywords give a new file at every change of the day of the GPS week), truncated, close-on-exec. Level 1
- * writes the state lines of every epoch with a solution, 2 and above the "$SAT" lines too. An open file is
+ * writes the state lines of every epoch with a solution, 2 and above the "$SAT" lines too; an epoch that
+ * LUMO_rtkoutstat writes as without a solution gets no line. An open file is
  * closed first. 1 on success, 0 for level <= 0 or a file that cannot be opened. One engine at a time may write
  * status. */
 LUMO_EXPORT int LUMO_rtkopenstat(const char* path_template, int level);
 /* Closes the status file (harmless when none is open). */
 LUMO_EXPORT void LUMO_rtkclosestat(void);
 /* The state lines of the epoch into buffer (LUMO_STATTEXT_SIZE bytes), terminated, the PPP lines in the PPP
- * modes; returns their length, 0 when the solution status is 0 or the state does not match the options. */
+ * modes; returns their length, 0 when the epoch is written as without a solution (status 0, no position to
+ * write, or a number the lines would print that is not finite: never part of its lines) or the state does not
+ * match the options. */
 LUMO_EXPORT int LUMO_rtkoutstat(const LUMO_RTK_S* rtk, char* buffer);
 LUMO_STATIC_ASSERT(sizeof(((LUMO_RTK_S*)0)->err_buf) == LUMO_ERRBUF_SIZE, "4096-character error buffer");
 

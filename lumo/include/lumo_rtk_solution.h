@@ -15,8 +15,13 @@
  * GLONASS "GL", Galileo "GA", BeiDou "GB", QZSS "GQ", NavIC "GI". Satellite numbers are the PRNs, SBAS minus 87,
  * GLONASS plus 64 and QZSS minus 192.
  *
+ * No writer prints a number that is not finite. GGA and RMC write a solution without a position to write (a
+ * position or time that is not finite, or a position so far out that no finite latitude, longitude and height
+ * follow), or with another number they would print that is not finite (an age, a speed), as one without status;
+ * GSA writes it without a fix.
+ *
  * The RMC writers remember the last course of a solution moving at 1 m/s or more, each writer its own, for the
- * life of the process: write RMC sentences from one thread at a time. */
+ * life of the process (only from a sentence they write): write RMC sentences from one thread at a time. */
 #ifndef LUMO_RTK_SOLUTION_H
 #define LUMO_RTK_SOLUTION_H
 
@@ -109,8 +114,10 @@ LUMO_EXPORT LUMO_SOL_S* LUMO_getsol(LUMO_SOLBUF_S* solbuf, int index);
  * set); "$POS" status lines; "ref pos" and "slave pos" comments, which set ref_pos; position lines in the
  * format, time system and separator of opt (NULL: LUMO_solopt_default), their time as calendar text or as
  * week and seconds. A line holding a number that is not finite ("nan", "inf" or one beyond the range of double),
- * values that overflow the solution record's fields (a variance, a float), a negative standard deviation, or a
- * date or time outside the calendar, decodes to nothing and leaves the stream's date as it was; in a "$POS"
+ * values that overflow the solution record's fields (a variance, a float), a negative standard deviation, an ECEF
+ * position from which no finite latitude, longitude and height follow, or a date or time outside the calendar (a
+ * day beyond its month's length, leap years counted), decodes to nothing and leaves the stream's date as it was;
+ * a reference position of that kind is not taken either. In a "$POS"
  * line a negative value where a deviation goes leaves that variance 0 (the relative engine's status lines hold
  * the fixed position there). A decoded
  * solution whose time passes LUMO_screent (ts, te, tint) and whose status equals qflag (0: any) is added.
@@ -156,8 +163,9 @@ LUMO_EXPORT int LUMO_inputsol(uint8_t data, LUMO_TIME_S ts, LUMO_TIME_S te, doub
 
 /* One solution as a line in the format of opt: 0 latitude/longitude/height, 1 ECEF, 2 east/north/up baseline
  * from rb (ECEF m), 3 NMEA RMC and GGA (by the first NMEA interval). Nothing (0) for a solution without status,
- * a baseline without reference position (NULL, zero or not finite), formats 4 and 5, or a largest position deviation beyond max_sol_std
- * when that is above 0. */
+ * one without a position to write (as for the NMEA writers) or with any other number the line would print that
+ * is not finite, a baseline without reference position (NULL, zero or without a finite latitude, longitude and
+ * height), formats 4 and 5, or a largest position deviation beyond max_sol_std when that is above 0. */
 LUMO_EXPORT int LUMO_outsols(char* buff, const LUMO_SOL_S* sol, const double* rb, const LUMO_SOLOPT_S* opt);
 LUMO_EXPORT void LUMO_outsol(FILE* fp, const LUMO_SOL_S* sol, const double* rb, const LUMO_SOLOPT_S* opt);
 /* The header naming the columns of formats 0, 1 and 2 (with the legend line when out_head is set); nothing

@@ -1,6 +1,8 @@
 // Text formatted piece by piece into a caller's buffer of known size, never past it.
 #pragma once
 
+#include "printable.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -23,10 +25,13 @@ class BoundedText {
     if (n > 0) length_ = length_ + n < capacity_ ? length_ + n : capacity_ - 1;
   }
   int length() const { return length_; }
+  // Whether every number written as a column was finite.
+  bool finite() const { return printed_.finite(); }
 
   // Columns as "%s%*.*f" (zero_pad: "%s%0*.*f") and "%s%*d" of separator and value would write them, formatted
   // without the format parser: solution lines hold many of them.
   void column(const char* sep, double value, int width, int decimals, bool zero_pad = false) {
+    printed_(value);
     char digits[kNumberMax];
     const std::to_chars_result r =
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
@@ -68,6 +73,7 @@ class BoundedText {
   char* out_;
   int capacity_;
   int length_ = 0;
+  PrintedNumbers printed_;
 };
 
 // Text of a writer to a file stream with one block write, when there is any.

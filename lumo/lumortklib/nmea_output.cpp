@@ -1,6 +1,11 @@
 // Solutions and satellite status as NMEA 0183 GGA, RMC, GSA and GSV sentences, each bounded by
-// LUMO_NMEA_MAXLEN (see lumo_rtk_solution.h for the worst case of every writer).
+// LUMO_NMEA_MAXLEN (see lumo_rtk_solution.h for the worst case of every writer). A solution without a position to
+// write, or with a number the sentence would print that is not finite, is written as one without a solution; a
+// satellite direction that is not finite is none (unavailable.hpp).
 #include "lumo_rtk.h"
+#include "printable.hpp"
+#include "solution_text.hpp"
+#include "unavailable.hpp"
 
 #include "rtkcore/geometry.hpp"
 
@@ -11,6 +16,8 @@
 #include <cstring>
 
 namespace {
+
+using lumo::engine::PrintedNumbers;
 
 constexpr double kRadToDeg = 180.0 / rtkcore::kPi;
 constexpr double kSecondCarry = 0.995;     // fractions from here on would print as 60.00
@@ -93,10 +100,10 @@ DegreesMinutes degrees_minutes(double rad) {
 }
 
 // "ddmm.mmmmmmm,N,dddmm.mmmmmmm,E" of a geodetic position.
-void position_fields(Sentence& s, const double* pos) {
+void position_fields(Sentence& s, const double* pos, PrintedNumbers& n) {
   const DegreesMinutes lat = degrees_minutes(pos[0]), lon = degrees_minutes(pos[1]);
-  s.add("%02.0f%010.7f,%s,%03.0f%010.7f,%s", lat.degrees, lat.minutes, pos[0] >= 0.0 ? "N" : "S", lon.degrees,
-        lon.minutes, pos[1] >= 0.0 ? "E" : "W");
+  s.add("%02.0f%010.7f,%s,%03.0f%010.7f,%s", n(lat.degrees), n(lat.minutes), pos[0] >= 0.0 ? "N" : "S",
+        n(lon.degrees), n(lon.minutes), pos[1] >= 0.0 ? "E" : "W");
 }
 
 int quality_index(int status) {
@@ -123,51 +130,64 @@ int system_of(int sat) {
 }
 
 double azimuth_degrees(const LUMO_SSAT_S& s) {
-  const double az = s.az_el[0] * kRadToDeg;
+  const double az = lumo::engine::finite_or_zero(s.az_el[0]) * kRadToDeg;
   return az < 0.0 ? az + 360.0 : az;
 }
 
-// A sentence of fields that are all empty.
+double elevation_degrees(const LUMO_SSAT_S& s) { return lumo::engine::finite_or_zero(s.az_el[1]) * kRadToDeg; }
+
+// The sentences of the standard writers without a solution: fields that are all empty.
+constexpr const char* kEmptyGga = "GGA,,,,,,,,,,,,,,";
+constexpr const char* kEmptyRmc = "RMC,,,,,,,,,,,,,";
+
 int empty_sentence(char* buff, const char* fields) {
   Sentence s;
   s.add("$%s%s", kTalkerAll, fields);
   return s.close(buff);
 }
 
+// GGA of a solution with a position to write; 0 (nothing written) without one, or when a number it would print
+// is not finite.
 int write_gga(char* buff, const LUMO_SOL_S& sol) {
   double ep[6], pos[3];
+  if (!lumo::engine::writable_position(sol, pos)) return 0;
   utc_epoch(sol, ep);
-  LUMO_ecef2pos(sol.pos_vel, pos);
   const double geoid = LUMO_geoidh(pos);
+  PrintedNumbers n;
   Sentence s;
-  s.add("$%sGGA,%02.0f%02.0f%05.2f,", kTalkerAll, ep[3], ep[4], ep[5]);
-  position_fields(s, pos);
-  s.add(",%d,%02d,%.1f,%.3f,M,%.3f,M,%.1f,%04d", quality_index(sol.status), sol.sat_count, kHdop, pos[2] - geoid,
-        geoid, sol.age, kStationId);
-  return s.close(buff);
+  s.add("$%sGGA,%02.0f%02.0f%05.2f,", kTalkerAll, n(ep[3]), n(ep[4]), n(ep[5]));
+  position_fields(s, pos, n);
+  s.add(",%d,%02d,%.1f,%.3f,M,%.3f,M,%.1f,%04d", quality_index(sol.status), sol.sat_count, kHdop,
+        n(pos[2] - geoid), n(geoid), n(sol.age), kStationId);
+  return n.finite() ? s.close(buff) : 0;
 }
 
+// RMC of a solution with a position to write, as write_gga; the course is remembered only from a sentence
+// written.
 int write_rmc(char* buff, const LUMO_SOL_S& sol, std::atomic<double>& last_course) {
   double ep[6], pos[3], enu[3];
+  if (!lumo::engine::writable_position(sol, pos)) return 0;
   utc_epoch(sol, ep);
-  LUMO_ecef2pos(sol.pos_vel, pos);
   LUMO_ecef2enu(pos, sol.pos_vel + 3, enu);
   const double speed = LUMO_norm(enu, 3);
+  const bool moving = speed >= kCourseSpeed;
   double course = last_course.load(std::memory_order_relaxed);
-  if (speed >= kCourseSpeed) {
+  if (moving) {
     course = std::atan2(enu[0], enu[1]) * kRadToDeg;
     if (course < 0.0) course += 360.0;
-    last_course.store(course, std::memory_order_relaxed);
   }
   const char* mode = "A";
   if (sol.status == LUMO_SOLQ_SBAS || sol.status == LUMO_SOLQ_DGPS) mode = "D";
   if (sol.status == LUMO_SOLQ_FIX || sol.status == LUMO_SOLQ_FLOAT) mode = "R";
   if (sol.status == LUMO_SOLQ_PPP) mode = "P";
+  PrintedNumbers n;
   Sentence s;
-  s.add("$%sRMC,%02.0f%02.0f%05.2f,A,", kTalkerAll, ep[3], ep[4], ep[5]);
-  position_fields(s, pos);
-  s.add(",%4.2f,%4.2f,%02.0f%02.0f%02d,%.1f,%s,%s,%s", speed / kKnot, course, ep[2], ep[1],
+  s.add("$%sRMC,%02.0f%02.0f%05.2f,A,", kTalkerAll, n(ep[3]), n(ep[4]), n(ep[5]));
+  position_fields(s, pos, n);
+  s.add(",%4.2f,%4.2f,%02.0f%02.0f%02d,%.1f,%s,%s,%s", n(speed / kKnot), n(course), n(ep[2]), n(ep[1]),
         static_cast<int>(ep[0]) % kYearDigits, 0.0, "E", mode, "V");
+  if (!n.finite()) return 0;
+  if (moving) last_course.store(course, std::memory_order_relaxed);
   return s.close(buff);
 }
 
@@ -176,37 +196,57 @@ std::atomic<double> g_rmc_ex_course{0.0};
 
 }  // namespace
 
+namespace lumo::engine {
+
+int nmea_solution(char* buff, const LUMO_SOL_S& sol) {
+  char gga[LUMO_NMEA_MAXLEN];
+  const int gga_length = write_gga(gga, sol);
+  const int rmc_length = gga_length > 0 ? write_rmc(buff, sol, g_rmc_course) : 0;
+  if (rmc_length == 0) {
+    buff[0] = '\0';
+    return 0;
+  }
+  std::memcpy(buff + rmc_length, gga, static_cast<size_t>(gga_length) + 1);
+  return rmc_length + gga_length;
+}
+
+}  // namespace lumo::engine
+
 extern "C" {
 
 LUMO_EXPORT int LUMO_outnmea_gga(char* buff, const LUMO_SOL_S* sol) {
   if (!buff || !sol) return 0;
-  return sol->status == LUMO_SOLQ_NONE ? empty_sentence(buff, "GGA,,,,,,,,,,,,,,") : write_gga(buff, *sol);
+  if (const int written = write_gga(buff, *sol)) return written;
+  return empty_sentence(buff, kEmptyGga);
 }
 
 LUMO_EXPORT int LUMO_outnmea_gga_ex(char* buff, const LUMO_SOL_S* sol) {
   if (!buff || !sol) return 0;
-  if (sol->status != LUMO_SOLQ_NONE) return write_gga(buff, *sol);
+  if (const int written = write_gga(buff, *sol)) return written;
   double ep[6];
   utc_epoch(*sol, ep);
+  PrintedNumbers n;
   Sentence s;
-  s.add("$%sGGA,%02.0f%02.0f%05.2f,,,,,0,0,,,M,,M,,", kTalkerAll, ep[3], ep[4], ep[5]);
-  return s.close(buff);
+  s.add("$%sGGA,%02.0f%02.0f%05.2f,,,,,0,0,,,M,,M,,", kTalkerAll, n(ep[3]), n(ep[4]), n(ep[5]));
+  return n.finite() ? s.close(buff) : empty_sentence(buff, kEmptyGga);
 }
 
 LUMO_EXPORT int LUMO_outnmea_rmc(char* buff, const LUMO_SOL_S* sol) {
   if (!buff || !sol) return 0;
-  return sol->status == LUMO_SOLQ_NONE ? empty_sentence(buff, "RMC,,,,,,,,,,,,,") : write_rmc(buff, *sol, g_rmc_course);
+  if (const int written = write_rmc(buff, *sol, g_rmc_course)) return written;
+  return empty_sentence(buff, kEmptyRmc);
 }
 
 LUMO_EXPORT int LUMO_outnmea_rmc_ex(char* buff, const LUMO_SOL_S* sol) {
   if (!buff || !sol) return 0;
-  if (sol->status != LUMO_SOLQ_NONE) return write_rmc(buff, *sol, g_rmc_ex_course);
+  if (const int written = write_rmc(buff, *sol, g_rmc_ex_course)) return written;
   double ep[6];
   utc_epoch(*sol, ep);
+  PrintedNumbers n;
   Sentence s;
-  s.add("$%sRMC,%02.0f%02.0f%05.2f,V,,,,,,,%02.0f%02.0f%02d,,,N,V", kTalkerAll, ep[3], ep[4], ep[5], ep[2], ep[1],
-        static_cast<int>(ep[0]) % kYearDigits);
-  return s.close(buff);
+  s.add("$%sRMC,%02.0f%02.0f%05.2f,V,,,,,,,%02.0f%02.0f%02d,,,N,V", kTalkerAll, n(ep[3]), n(ep[4]), n(ep[5]),
+        n(ep[2]), n(ep[1]), static_cast<int>(ep[0]) % kYearDigits);
+  return n.finite() ? s.close(buff) : empty_sentence(buff, kEmptyRmc);
 }
 
 LUMO_EXPORT int LUMO_outnmea_gsa(char* buff, const LUMO_SOL_S* sol, const LUMO_SSAT_S* ssat) {
@@ -224,6 +264,8 @@ LUMO_EXPORT int LUMO_outnmea_gsa(char* buff, const LUMO_SOL_S* sol, const LUMO_S
   }
   double dop[4];
   LUMO_dops(count, azel, 0.0, dop);
+  double pos[3];
+  const bool positioned = lumo::engine::writable_position(*sol, pos);
   int bits = 0;
   for (int b = systems; b; b &= b - 1) ++bits;
   char* p = buff;
@@ -235,8 +277,7 @@ LUMO_EXPORT int LUMO_outnmea_gsa(char* buff, const LUMO_SOL_S* sol, const LUMO_S
     }
     if (n == 0) continue;
     Sentence s;
-    s.add("$%sGSA,A,%d", bits > 1 ? kTalkerAll : group.talker,
-          sol->status != LUMO_SOLQ_NONE ? kFixType3D : kFixTypeNone);
+    s.add("$%sGSA,A,%d", bits > 1 ? kTalkerAll : group.talker, positioned ? kFixType3D : kFixTypeNone);
     for (int k = 0; k < kGsaSlots; ++k) {
       if (k < n) {
         s.add(",%02d", nmea_number(listed[k]));
@@ -262,7 +303,7 @@ LUMO_EXPORT int LUMO_outnmea_gsv(char* buff, const LUMO_SOL_S* sol, const LUMO_S
     int listed[kGsvSatellites];
     int n = 0;
     for (int sat = 1; sat <= LUMO_MAXSAT && n < kGsvSatellites; ++sat) {
-      if ((system_of(sat) & group.systems) && ssat[sat - 1].az_el[1] > 0.0) listed[n++] = sat;
+      if ((system_of(sat) & group.systems) && elevation_degrees(ssat[sat - 1]) > 0.0) listed[n++] = sat;
     }
     const int sentences = (n + kGsvPerSentence - 1) / kGsvPerSentence;
     for (int k = 0; k < sentences; ++k) {
@@ -274,7 +315,7 @@ LUMO_EXPORT int LUMO_outnmea_gsv(char* buff, const LUMO_SOL_S* sol, const LUMO_S
           continue;
         }
         const LUMO_SSAT_S& st = ssat[listed[slot] - 1];
-        s.add(",%02d,%02.0f,%03.0f,%02.0f", nmea_number(listed[slot]), st.az_el[1] * kRadToDeg, azimuth_degrees(st),
+        s.add(",%02d,%02.0f,%03.0f,%02.0f", nmea_number(listed[slot]), elevation_degrees(st), azimuth_degrees(st),
               st.snr[0] * kOutputSnrUnit);
       }
       s.add(",0");
@@ -313,7 +354,7 @@ LUMO_EXPORT int LUMO_outnmea_gsv_ex(char* buff, const LUMO_SOL_S*, const LUMO_SS
           }
           const int sat = obs[next++].sat;
           const LUMO_SSAT_S& st = ssat[sat - 1];
-          const double el = st.az_el[1] * kRadToDeg, az = azimuth_degrees(st), snr = st.snr[0] * kOutputSnrUnit;
+          const double el = elevation_degrees(st), az = azimuth_degrees(st), snr = st.snr[0] * kOutputSnrUnit;
           if (el == 0.0 || az == 0.0) {
             s.add(",%02d,,,%02.0f", nmea_number(sat), snr);
           } else {

@@ -1,5 +1,6 @@
 // The solution buffer: a growing array or a ring of solutions, fed line by line from solution text.
 #include "engine_handover.hpp"
+#include "printable.hpp"
 #include "solution_text.hpp"
 
 #include <algorithm>
@@ -29,12 +30,15 @@ bool is_nmea(const char* line) {
 }
 
 // Whether every value of a decoded solution fits its field: finite numbers can still overflow one (a deviation
-// of 1e200 squares to an infinite variance, whose rotation gives NaN terms; a float ends at 3.4e38).
+// of 1e200 squares to an infinite variance, whose rotation gives NaN terms; a float ends at 3.4e38). An ECEF
+// position (type 0) must give a finite geodetic position as well: one of 1e200 m does not, and is no position.
 bool fits_record(const LUMO_SOL_S& sol) {
   auto finite = [](double v) { return std::isfinite(v); };
+  double pos[3];
   return std::all_of(std::begin(sol.pos_vel), std::end(sol.pos_vel), finite) &&
          std::all_of(std::begin(sol.pos_cov), std::end(sol.pos_cov), finite) &&
-         std::all_of(std::begin(sol.vel_cov), std::end(sol.vel_cov), finite) && finite(sol.age) && finite(sol.ratio);
+         std::all_of(std::begin(sol.vel_cov), std::end(sol.vel_cov), finite) && finite(sol.age) &&
+         finite(sol.ratio) && (sol.type != 0 || lumo::engine::geodetic_position(sol.pos_vel, pos));
 }
 
 }  // namespace

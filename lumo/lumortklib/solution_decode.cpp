@@ -3,6 +3,7 @@
 // their time as calendar text or as GPS week and seconds. A line holding a number that is not finite decodes to
 // nothing (scan_number).
 #include "engine_handover.hpp"
+#include "printable.hpp"
 #include "solution_text.hpp"
 
 #include "rtkcore/text.hpp"
@@ -228,13 +229,27 @@ int scan(const char* text, const char* pattern, double* values, const char** sto
 }
 
 constexpr int kCalendarNumbers = 6;
+constexpr int kMonths = 12;
+constexpr int kDaysOfMonth[kMonths] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr int kFebruary = 2;
+
+// Whether a year of the Gregorian calendar has a 29th of February.
+bool leap_year(double year) {
+  const double y = std::trunc(year);
+  return std::fmod(y, 4.0) == 0.0 && (std::fmod(y, 100.0) != 0.0 || std::fmod(y, 400.0) == 0.0);
+}
+
+// The days of a month (1 to 12) of a year.
+int days_of_month(double year, int month) {
+  return kDaysOfMonth[month - 1] + (month == kFebruary && leap_year(year) ? 1 : 0);
+}
 
 bool valid_calendar(const double* ep) {
   for (int i = 0; i < kCalendarNumbers; ++i) {
     if (!std::isfinite(ep[i])) return false;
   }
-  return ep[1] >= 1 && ep[1] <= 12 && ep[2] >= 1 && ep[2] <= 31 && ep[3] >= 0 && ep[3] < 24 && ep[4] >= 0 &&
-         ep[4] < 60 && ep[5] >= 0 && ep[5] < 61;
+  return ep[1] >= 1 && ep[1] <= kMonths && ep[2] >= 1 && ep[2] <= days_of_month(ep[0], static_cast<int>(ep[1])) &&
+         ep[3] >= 0 && ep[3] < 24 && ep[4] >= 0 && ep[4] < 60 && ep[5] >= 0 && ep[5] < 61;
 }
 
 }  // namespace
@@ -336,7 +351,8 @@ int decode_position(const char* line, const LUMO_SOLOPT_S& opt, LUMO_SOL_S* sol)
   }
 }
 
-// "ref pos" and "slave pos" comments: the reference position after the first ':'.
+// "ref pos" and "slave pos" comments: the reference position after the first ':', taken when it gives a finite
+// geodetic position.
 void decode_reference(const char* line, const LUMO_SOLOPT_S& opt, double* ref_pos) {
   if (!std::strstr(line, "ref pos") && !std::strstr(line, "slave pos")) return;
   const char* colon = std::strchr(line, ':');
@@ -344,12 +360,10 @@ void decode_reference(const char* line, const LUMO_SOLOPT_S& opt, double* ref_po
   const Separator sep(opt);
   Numbers v;
   if (!v.split(colon + 1, sep.text, sep.length) || v.count() < 3) return;
+  double ecef[3], pos[3];
   if (opt.pos_format == kFormatEcef) {
-    for (int i = 0; i < 3; ++i) ref_pos[i] = v[i];
-    return;
-  }
-  double pos[3];
-  if (!opt.deg_format) {
+    for (int i = 0; i < 3; ++i) ecef[i] = v[i];
+  } else if (!opt.deg_format) {
     pos[0] = v[0] * rtkcore::kDeg;
     pos[1] = v[1] * rtkcore::kDeg;
     pos[2] = v[2];
@@ -360,7 +374,9 @@ void decode_reference(const char* line, const LUMO_SOLOPT_S& opt, double* ref_po
     pos[1] = LUMO_dms2deg(lon) * rtkcore::kDeg;
     pos[2] = v[6];
   }
-  LUMO_pos2ecef(pos, ref_pos);
+  if (opt.pos_format != kFormatEcef) LUMO_pos2ecef(pos, ecef);
+  if (!geodetic_position(ecef, pos)) return;
+  for (int i = 0; i < 3; ++i) ref_pos[i] = ecef[i];
 }
 
 bool is_status_line(const char* line) {

@@ -1,5 +1,7 @@
 // Solutions as lines of text in the column formats (latitude/longitude/height, ECEF, east/north/up baseline,
-// NMEA), the header that names the columns, and the NMEA satellite sentences of the solution output.
+// NMEA), the header that names the columns, and the NMEA satellite sentences of the solution output. A solution
+// without a position to write, or with a number its line would print that is not finite, writes no line
+// (printable.hpp), as one without a solution.
 #include "bounded_text.hpp"
 #include "solution_text.hpp"
 #include "status_lines.hpp"
@@ -109,9 +111,8 @@ void velocity_columns(BoundedText& out, const double* velocity, const double* va
   for (int i = 0; i < 3; ++i) out.column(s, signed_root(covariances[i]), 8, 5);
 }
 
-void position_columns(BoundedText& out, const LUMO_SOL_S& sol, const LUMO_SOLOPT_S& opt, const char* s) {
-  double pos[3];
-  LUMO_ecef2pos(sol.pos_vel, pos);
+void position_columns(BoundedText& out, const LUMO_SOL_S& sol, const double* pos, const LUMO_SOLOPT_S& opt,
+                      const char* s) {
   const LocalCovariance q = local_covariance(pos, sol.pos_cov);
   if (opt.deg_format) {
     for (const double angle : {pos[0], pos[1]}) {
@@ -153,9 +154,9 @@ void ecef_columns(BoundedText& out, const LUMO_SOL_S& sol, const LUMO_SOLOPT_S& 
   velocity_columns(out, sol.pos_vel + 3, vsd, vcov, s);
 }
 
-void baseline_columns(BoundedText& out, const LUMO_SOL_S& sol, const double* rb, const char* s) {
-  double pos[3], baseline[3], enu[3];
-  LUMO_ecef2pos(rb, pos);
+// The baseline from rb, whose geodetic position is pos.
+void baseline_columns(BoundedText& out, const LUMO_SOL_S& sol, const double* rb, const double* pos, const char* s) {
+  double baseline[3], enu[3];
   for (int i = 0; i < 3; ++i) baseline[i] = sol.pos_vel[i] - rb[i];
   LUMO_ecef2enu(pos, baseline, enu);
   const LocalCovariance q = local_covariance(pos, sol.pos_cov);
@@ -163,34 +164,33 @@ void baseline_columns(BoundedText& out, const LUMO_SOL_S& sol, const double* rb,
   triple_columns(out, enu, sol, sd, cov, s);
 }
 
-// A reference position a baseline can be taken from: a zero one is the mark of none, and one that is not finite is
-// none either.
-bool usable_base(const double* rb) {
-  const double norm = LUMO_norm(rb, 3);  // 0 for none
-  return norm > 0.0 && std::isfinite(norm);
+// A reference position a baseline can be taken from, its geodetic position into base_pos: a zero one is the mark
+// of none, and one without a geodetic position is none either.
+bool usable_base(const double* rb, double* base_pos) {
+  return rb && LUMO_norm(rb, 3) > 0.0 && geodetic_position(rb, base_pos);
 }
 
 int solution_text(char* buff, const LUMO_SOL_S& sol, const double* rb, const LUMO_SOLOPT_S& opt) {
   buff[0] = '\0';
   if (suppressed(sol, opt)) return 0;
   if (opt.pos_format == kFormatNmea && !nmea_due(sol, opt.nmea_interval[0])) return 0;
-  if (sol.status == LUMO_SOLQ_NONE) return 0;
-  if (opt.pos_format == kFormatBaseline && !usable_base(rb)) return 0;
-  if (opt.pos_format == kFormatNmea) {
-    const int n = LUMO_outnmea_rmc(buff, &sol);
-    return n + LUMO_outnmea_gga(buff + n, &sol);
-  }
+  double pos[3], base_pos[3];
+  if (!writable_position(sol, pos)) return 0;
+  if (opt.pos_format == kFormatBaseline && !usable_base(rb, base_pos)) return 0;
+  if (opt.pos_format == kFormatNmea) return nmea_solution(buff, sol);
   if (opt.pos_format < kFormatLatLonHeight || opt.pos_format > kFormatBaseline) return 0;
   const Separator sep(opt);
   BoundedText out(buff, LUMO_SOLTEXT_MAX);
   time_text(out, sol.time, opt, sep);
   switch (opt.pos_format) {
-    case kFormatLatLonHeight: position_columns(out, sol, opt, sep.text); break;
+    case kFormatLatLonHeight: position_columns(out, sol, pos, opt, sep.text); break;
     case kFormatEcef: ecef_columns(out, sol, opt, sep.text); break;
-    default: baseline_columns(out, sol, rb, sep.text); break;
+    default: baseline_columns(out, sol, rb, base_pos, sep.text); break;
   }
   out.add("\r\n");
-  return out.length();
+  if (out.finite()) return out.length();
+  buff[0] = '\0';
+  return 0;
 }
 
 // Thirteen column titles after the time title: two values of the given width and a third of its own, then

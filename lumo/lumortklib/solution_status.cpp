@@ -90,14 +90,16 @@ void state_lines(const LUMO_RTK_S* rtk, StatusSink& sink) {
   const int st = sol.status, na = rtk->real_state_count;
   const Layout l = relative_layout(opt);
   const WeekTime t = solution_week_time(rtk);
-  auto fixed = [&](int i) { return i < na ? rtk->xa[i] : 0.0; };
+  PrintedNumbers& n = sink.numbers();
+  auto fixed = [&](int i) { return n(i < na ? rtk->xa[i] : 0.0); };
+  auto state = [&](int i) { return n(rtk->x[i]); };
 
   if (est) {
-    sink.line("$POS,%d,%.3f,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f\n", t.week, t.tow, st, rtk->x[0], rtk->x[1], rtk->x[2],
+    sink.line("$POS,%d,%.3f,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f\n", t.week, t.tow, st, state(0), state(1), state(2),
               fixed(0), fixed(1), fixed(2));
   } else {
-    sink.line("$POS,%d,%.3f,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f\n", t.week, t.tow, st, sol.pos_vel[0], sol.pos_vel[1],
-              sol.pos_vel[2], 0.0, 0.0, 0.0);
+    sink.line("$POS,%d,%.3f,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f\n", t.week, t.tow, st, n(sol.pos_vel[0]),
+              n(sol.pos_vel[1]), n(sol.pos_vel[2]), 0.0, 0.0, 0.0);
   }
   double pos[3], vel[3] = {}, acc[3] = {}, vela[3] = {}, acca[3] = {};
   rtkcore::ecef2pos(sol.pos_vel, pos);
@@ -110,9 +112,10 @@ void state_lines(const LUMO_RTK_S* rtk, StatusSink& sink) {
     rtkcore::ecef2enu(pos, sol.pos_vel + 3, vel);
   }
   sink.line("$VELACC,%d,%.3f,%d,%.4f,%.4f,%.4f,%.5f,%.5f,%.5f,%.4f,%.4f,%.4f,%.5f,%.5f,%.5f\n", t.week, t.tow, st,
-            vel[0], vel[1], vel[2], acc[0], acc[1], acc[2], vela[0], vela[1], vela[2], acca[0], acca[1], acca[2]);
-  sink.line("$CLK,%d,%.3f,%d,%d,%.3f,%.3f,%.3f,%.3f\n", t.week, t.tow, st, 1, sol.clock_bias[0] * kNanoseconds,
-            sol.clock_bias[1] * kNanoseconds, sol.clock_bias[2] * kNanoseconds, sol.clock_bias[3] * kNanoseconds);
+            n(vel[0]), n(vel[1]), n(vel[2]), n(acc[0]), n(acc[1]), n(acc[2]), n(vela[0]), n(vela[1]), n(vela[2]),
+            n(acca[0]), n(acca[1]), n(acca[2]));
+  auto clock = [&](int i) { return n(sol.clock_bias[i] * kNanoseconds); };
+  sink.line("$CLK,%d,%.3f,%d,%d,%.3f,%.3f,%.3f,%.3f\n", t.week, t.tow, st, 1, clock(0), clock(1), clock(2), clock(3));
   if (!est) return;
   if (opt.iono_option == LUMO_IONOOPT_EST) {
     for (int s = 1; s <= LUMO_MAXSAT; ++s) {
@@ -122,37 +125,53 @@ void state_lines(const LUMO_RTK_S* rtk, StatusSink& sink) {
       LUMO_satno2id(s, id);
       const int i = l.iono(s);
       sink.line("$ION,%d,%.3f,%d,%s,%.1f,%.1f,%.4f,%.4f\n", t.week, t.tow, st, id, degrees(ss.az_el[0]),
-                degrees(ss.az_el[1]), rtk->x[i], fixed(i));
+                degrees(ss.az_el[1]), state(i), fixed(i));
     }
   }
   if (opt.trop_option == LUMO_TROPOPT_EST || opt.trop_option == LUMO_TROPOPT_ESTG) {
     for (int r = 0; r < 2; ++r) {
       const int i = l.trop(r);
-      sink.line("$TROP,%d,%.3f,%d,%d,%.4f,%.4f\n", t.week, t.tow, st, r + 1, rtk->x[i], fixed(i));
+      sink.line("$TROP,%d,%.3f,%d,%d,%.4f,%.4f\n", t.week, t.tow, st, r + 1, state(i), fixed(i));
     }
   }
   if (opt.glo_ar_mode == kGloArHardwareBias) {
     for (int f = 0; f < std::min(l.nf, kHardwareBiases); ++f) {
       const int i = l.hardware_bias(f);
-      sink.line("$HWBIAS,%d,%.3f,%d,%d,%.4f,%.4f\n", t.week, t.tow, st, f + 1, rtk->x[i], fixed(i));
+      sink.line("$HWBIAS,%d,%.3f,%d,%d,%.4f,%.4f\n", t.week, t.tow, st, f + 1, state(i), fixed(i));
     }
   }
 }
 
 bool is_ppp(const LUMO_PRCOPT_S& opt) { return opt.mode >= LUMO_PMODE_PPP_KINEMA; }
 
-// The state lines of the epoch, nothing when there is no solution; false when the states do not match the
-// options (changed after LUMO_rtkinit) and nothing was written.
-bool epoch_lines(const LUMO_RTK_S* rtk, StatusSink& sink) {
-  if (rtk->sol.status == LUMO_SOLQ_NONE || !rtk->x) return false;
-  if (is_ppp(rtk->opt)) {
-    if (ppp_state_counts(rtk->opt).nx != rtk->state_count) return false;
-    ppp_status_lines(rtk, sink);
-  } else {
-    if (relative_layout(rtk->opt).nx != rtk->state_count) return false;
-    state_lines(rtk, sink);
-  }
-  return true;
+// Lines that keep no text: an epoch's state lines pass through it first, so that an epoch with a number not
+// finite in them is written as one without a solution, not in part.
+class ProbeSink : public StatusSink {
+ protected:
+  void put(const char*, int) override {}
+};
+
+enum class EpochLines { kWritten, kNoSolution, kStatesMismatch };
+
+// The state lines `lines` of the epoch into sink, for states laid out in nx entries. Nothing for an epoch without
+// a solution to write: no status, no position to write (printable.hpp), or a number of its lines not finite;
+// nothing either for states that do not match the options (changed after LUMO_rtkinit).
+EpochLines checked_lines(const LUMO_RTK_S* rtk, void (*lines)(const LUMO_RTK_S*, StatusSink&), int nx,
+                         StatusSink& sink) {
+  double pos[3];
+  if (!writable_position(rtk->sol, pos)) return EpochLines::kNoSolution;
+  if (!rtk->x || nx != rtk->state_count) return EpochLines::kStatesMismatch;
+  ProbeSink probe;
+  lines(rtk, probe);
+  if (!probe.numbers().finite()) return EpochLines::kNoSolution;
+  lines(rtk, sink);
+  return EpochLines::kWritten;
+}
+
+// The state lines of the epoch's mode.
+EpochLines epoch_lines(const LUMO_RTK_S* rtk, StatusSink& sink) {
+  if (is_ppp(rtk->opt)) return checked_lines(rtk, ppp_status_lines, ppp_state_counts(rtk->opt).nx, sink);
+  return checked_lines(rtk, state_lines, relative_layout(rtk->opt).nx, sink);
 }
 
 // The satellite lines of the valid satellites.
@@ -217,7 +236,7 @@ void write_status(LUMO_RTK_S* rtk) {
   swap_daily();
   if (!status_file.file) return;
   FileSink sink(status_file.file);
-  epoch_lines(rtk, sink);
+  if (epoch_lines(rtk, sink) == EpochLines::kNoSolution) return;
   if (status_file.level >= 2) satellite_lines(rtk, sink);
 }
 
@@ -258,13 +277,8 @@ LUMO_EXPORT int LUMO_rtkoutstat(const LUMO_RTK_S* rtk, char* buffer) {
 
 LUMO_EXPORT int LUMO_pppoutstat(const LUMO_RTK_S* rtk, char* buffer) {
   if (!rtk || !buffer) return 0;
-  buffer[0] = '\0';
-  if (rtk->sol.status == LUMO_SOLQ_NONE || !rtk->x ||
-      lumo::engine::ppp_state_counts(rtk->opt).nx != rtk->state_count) {
-    return 0;
-  }
   lumo::engine::BufferSink sink(buffer);
-  lumo::engine::ppp_status_lines(rtk, sink);
+  lumo::engine::checked_lines(rtk, lumo::engine::ppp_status_lines, lumo::engine::ppp_state_counts(rtk->opt).nx, sink);
   return sink.written();
 }
 

@@ -22,7 +22,8 @@ inline const char* scan_number(const char* p, const char* end, double* value, bo
 }
 
 // A calendar epoch {year, month, day, hour, minute, second} of solution text as time; false when a field lies
-// outside its calendar range or the year outside the time scale: such a line (or sentence) changes nothing.
+// outside its calendar range (a day beyond its month's length, leap years counted) or the year outside the time
+// scale: such a line (or sentence) changes nothing.
 bool epoch_time(const double* ep, LUMO_TIME_S* time);
 
 // Results of the line decoders.
@@ -95,6 +96,10 @@ inline const LUMO_SOLOPT_S& options_or_default(const LUMO_SOLOPT_S* opt) { retur
 // The header lines of solution text: a line beginning with "%" or "+" sets the time system, the column format
 // with its separator, or the position-list format in opt.
 void read_header_line(const char* line, LUMO_SOLOPT_S* opt);
+
+// The NMEA solution line: an RMC then a GGA sentence into buff (LUMO_SOLTEXT_MAX bytes); nothing (0) when either
+// would be written as without a solution.
+int nmea_solution(char* buff, const LUMO_SOL_S& sol);
 
 }  // namespace lumo::engine
 

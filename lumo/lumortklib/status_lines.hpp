@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lumo_rtk.h"
+#include "printable.hpp"
 #include "unavailable.hpp"
 
 #include "rtkcore/geometry.hpp"
@@ -15,12 +16,15 @@ class StatusSink {
   // Formats one line and hands it over.
   void line(const char* format, ...) __attribute__((format(printf, 2, 3)));
   int written() const { return written_; }
+  // The numbers of the lines, each passed through this as it is formatted.
+  PrintedNumbers& numbers() { return numbers_; }
 
  protected:
   virtual void put(const char* text, int length) = 0;
 
  private:
   int written_ = 0;
+  PrintedNumbers numbers_;
 };
 
 // The lines of the PPP states.

@@ -171,11 +171,11 @@ TEST(NmeaOutput, HemispheresAndPoles) {
 }
 
 TEST(NmeaOutput, AbsurdValuesStayWithinOneSentence) {
-  LUMO_SOL_S sol = solution(30, 95, 1e300, LUMO_SOLQ_SINGLE);
+  LUMO_SOL_S sol = solution(30, 95, 1e150, LUMO_SOLQ_SINGLE);
   sol.age = 3e38f;
-  set_velocity(sol, 1e300, 0.0);
+  set_velocity(sol, 1e150, 0.0);
   for (const std::string& text : {gga(sol), rmc(sol)}) {
-    EXPECT_LT(text.size(), static_cast<size_t>(LUMO_NMEA_MAXLEN));
+    EXPECT_EQ(text.size(), static_cast<size_t>(LUMO_NMEA_MAXLEN - 1));
     LUMO_NMEA_Base_T base;
     EXPECT_TRUE(extracted(text, &base)) << "cut before its checksum, still a sentence";
   }
@@ -189,6 +189,11 @@ TEST(NmeaOutput, RmcTextsAndTheRememberedCourse) {
   LUMO_SOL_S southwest = solution(-30.5, -95.25, 0, LUMO_SOLQ_DGPS);
   set_velocity(southwest, -3.0, -3.0);
   EXPECT_EQ(rmc(moving), nmea_line("GNRMC,095942.00,A,3000.0000000,N,09500.0000000,E,3.89,90.00,080123,0.0,E,A,V"));
+  EXPECT_EQ(rmc(slow), nmea_line("GNRMC,095942.00,A,3000.0000000,N,09500.0000000,E,0.97,90.00,080123,0.0,E,R,V"));
+  // A speed beyond any double writes no solution, and its course is not remembered.
+  LUMO_SOL_S runaway = solution(30, 95, 0, LUMO_SOLQ_SINGLE);
+  set_velocity(runaway, 1e200, 1e200);
+  EXPECT_EQ(rmc(runaway), nmea_line("GNRMC,,,,,,,,,,,,,"));
   EXPECT_EQ(rmc(slow), nmea_line("GNRMC,095942.00,A,3000.0000000,N,09500.0000000,E,0.97,90.00,080123,0.0,E,R,V"));
   EXPECT_EQ(rmc(southwest), nmea_line("GNRMC,095942.00,A,3030.0000000,S,09515.0000000,W,8.25,225.00,080123,0.0,E,D,V"));
   EXPECT_EQ(rmc(solution(30, 95, 0, LUMO_SOLQ_NONE)), nmea_line("GNRMC,,,,,,,,,,,,,"));
@@ -329,6 +334,18 @@ TEST(NmeaOutput, GsvFromObservationsPerSignalSlot) {
                                 nmea_line("GPGSV,1,1,01,03,45,100,44,,,,,,,,,,,,,16") +
                                 nmea_line("GAGSV,1,1,01,11,50,060,42,,,,,,,,,,,,,1"));
   EXPECT_EQ(gsv_ex(set, Observations()), "");
+}
+
+// A direction that is not finite is none: not above the horizon for GSV (an azimuth of none is 0), and empty
+// direction fields in GSV from observations.
+TEST(NmeaOutput, GsvDirectionsThatAreNotFiniteAreNone) {
+  SatelliteSet set;
+  set.add(LUMO_SYS_GPS, 1, 30, NAN, 40).add(LUMO_SYS_GPS, 2, INFINITY, 90, 41).add(LUMO_SYS_GPS, 3, NAN, 90, 42)
+      .add(LUMO_SYS_GPS, 4, 20, 10, 43);
+  EXPECT_EQ(gsv(set), nmea_line("GPGSV,1,1,02,01,30,000,40,04,20,010,43,,,,,,,,,0"));
+  Observations o;
+  o.add(LUMO_SYS_GPS, 1, {{"1C", 40}}).add(LUMO_SYS_GPS, 2, {{"1C", 41}}).add(LUMO_SYS_GPS, 3, {{"1C", 42}});
+  EXPECT_EQ(gsv_ex(set, o), nmea_line("GPGSV,1,1,03,01,,,40,02,,,41,03,,,42,,,,,1"));
 }
 
 TEST(NmeaOutput, GsvFromObservationsOfAFullEpochStaysWithinItsBound) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -49,6 +50,9 @@ TEST(SolutionDecode, LinesOfEveryKind) {
       {"seconds of week 604800", "2244 604800.000" + llh + " 2 9", 0, 0, 0, 0, 0, {}, 0},
       {"month 13", "2023/13/08 10:00:00.000" + llh + " 1 12", 0, 0, 0, 0, 0, {}, 0},
       {"day 32", "2023/01/32 10:00:00.000" + llh + " 1 12", 0, 0, 0, 0, 0, {}, 0},
+      {"29 February 2023", "2023/02/29 10:00:00.000" + llh + " 1 12", 0, 0, 0, 0, 0, {}, 0},
+      {"29 February 2024", "2024/02/29 10:00:00.000" + llh + " 1 12", 0, 0, 0, 0, 1, gps(2024, 2, 29, 10, 0, 0), 1},
+      {"31 April in a position list", "2023 04 31 12:00:00.000 -3957199.1 3310199.5 3737711.9", 5, 0, 0, 0, 0, {}, 0},
       {"three numbers: status 0", "2023/01/08 10:00:00.000" + llh, 0, 0, 0, 0, 1, gps(2023, 1, 8, 10, 0, 0), 0},
       {"three numbers with a quality filter", "2023/01/08 10:00:00.000" + llh, 0, 0, 0, LUMO_SOLQ_FIX, 0, {}, 0},
       {"status 9 reads as 0", "2023/01/08 10:00:00.000" + llh + " 9 12", 0, 0, 0, 0, 1, {}, 0},
@@ -88,6 +92,13 @@ TEST(SolutionDecode, LinesOfEveryKind) {
       {"$POS with nan", "$POS,2244,36000.000,5,-3957199.1,3310199.5,3737711.9,nan", 0, 0, 0, 0, 0, {}, 0},
       {"$POS with a deviation of 1e200", "$POS,2244,36000.000,5,-3957199.1,3310199.5,3737711.9,0.1,1e200,0.1", 0, 0, 0,
        0, 0, {}, 0},
+      // Positions from which no finite latitude, longitude and height follow; one far out whose height is finite.
+      {"$POS at 1e200", "$POS,2244,36000.000,1,1e200,1e200,1e200,0.1,0.1,0.1", 0, 0, 0, 0, 0, {}, 0},
+      {"$POS at DBL_MAX", "$POS,2244,36000.000,1,-1.7976931348623157e308,3310199.5,3737711.9", 0, 0, 0, 0, 0, {}, 0},
+      {"ECEF 1e154 each", "2244 36000.000 1e154 1e154 1e154 1 12", 1, 0, 0, 0, 0, {}, 0},
+      {"ECEF 1e150 each", "2244 36000.000 1e150 1e150 1e150 1 12", 1, 0, 0, 0, 1, LUMO_gpst2time(2244, 36000.0), 1},
+      {"a height of 1e300", "2023/01/08 10:00:00.000 35.5 139.75 1e300 1 12", 0, 0, 0, 0, 0, {}, 0},
+      {"a position list at -1e200", "2023 01 08 12:00:00.000 -1e200 3310199.5 3737711.9", 5, 0, 0, 0, 0, {}, 0},
       {"$VELACC", "$VELACC,2244,36000.000,5,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0", 0, 0, 0, 0, 0, {}, 0},
       {"$SAT", "$SAT,2244,36000.000,G05,1,90.0,30.0,0.1,0.0,1,45.0,0,0,1,0,0,0", 0, 0, 0, 0, 0, {}, 0},
   };
@@ -155,6 +166,8 @@ TEST(SolutionDecode, ReferencePositionComments) {
       {"d/m/s with six numbers", "% ref pos   : 35 30 0 139 45 0", 0, 1, false},
       {"no colon", "% ref pos 35.5 139.75 40.0", 2, 0, false},
       {"nan", "% ref pos : 35.5 nan 40.0", 2, 0, false},
+      {"ECEF 1e200", "% ref pos : 1e200 1e200 1e200", 1, 0, false},
+      {"a height of 1e300", "% ref pos : 35.5 139.75 1e300", 2, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -294,6 +307,25 @@ TEST(SolutionFiles, NmeaSentenceWithANanAltitudeIsSkipped) {
   EXPECT_NEAR(pos[2], 0.0, 1e-6);
 }
 
+// A status line at 1e200 m is no solution: read with a sound one and written back in every format, nothing
+// written holds a number that is not finite.
+TEST(SolutionFiles, APositionWithoutAFiniteHeightIsNotRead) {
+  Files f;
+  f.add("run.stat", "$POS,2244,36000.000,1,1e200,1e200,1e200,0.1,0.1,0.1\n"
+                    "$POS,2244,36001.000,1,-3957199.1,3310199.5,3737711.9,0.1,0.1,0.1\n");
+  SolutionBuffer b;
+  ASSERT_EQ(LUMO_readsol(f.paths.data(), 1, b.get()), 1);
+  ASSERT_EQ(b->count, 1);
+  EXPECT_EQ(LUMO_timediff(b[0].time, LUMO_gpst2time(2244, 36001.0)), 0.0);
+  const double rb[3] = {-3957000.0, 3310000.0, 3737000.0};
+  for (int format = 0; format <= 3; ++format) {
+    const std::string line = line_of(b[0], options(format), rb);
+    EXPECT_FALSE(line.empty()) << format;
+    EXPECT_EQ(line.find("inf"), std::string::npos) << line;
+    EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+  }
+}
+
 // Without a header, or with a title that ends its line, the defaults hold: blanks between the columns.
 TEST(SolutionFiles, NoHeaderReadsWithTheDefaults) {
   for (const char* header : {"", "%  UTC latitude(deg)\r\n"}) {
@@ -352,8 +384,10 @@ void expect_status_file(const std::string& path_without_extension, const std::ve
     EXPECT_EQ(r.frequency, e.frequency);
     EXPECT_NEAR(r.azimuth, e.ssat.az_el[0], 0.05 * reference::kDeg + 1e-6);
     EXPECT_NEAR(r.elevation, e.ssat.az_el[1], 0.05 * reference::kDeg + 1e-6);
-    EXPECT_NEAR(r.code_residual, e.ssat.res_code[f], 0.00005 + 1e-6);
-    EXPECT_NEAR(r.phase_residual, e.ssat.res_phase[f], 0.00005 + 1e-6);
+    // Four decimals, then a float: a residual of kilometres keeps only its float's digits.
+    auto residual_tolerance = [](double value) { return 0.00005 + 1e-6 + std::fabs(value) * FLT_EPSILON; };
+    EXPECT_NEAR(r.code_residual, e.ssat.res_code[f], residual_tolerance(e.ssat.res_code[f]));
+    EXPECT_NEAR(r.phase_residual, e.ssat.res_phase[f], residual_tolerance(e.ssat.res_phase[f]));
     EXPECT_EQ(r.flags, e.ssat.valid_freq[f] * 32 + (e.ssat.slip[f] & 3) * 8 + e.ssat.fix[f]);
     EXPECT_NEAR(r.snr, e.ssat.snr[f], 50.0);
     EXPECT_EQ(r.lock_count, static_cast<uint16_t>(e.ssat.lock[f]));
@@ -380,7 +414,8 @@ class StatusFiles : public relative_test::DerivedSky {
     for (const Epoch& epoch : epochs) {
       e.pos(records(epoch), nav);
       if (e->sol.status == LUMO_SOLQ_NONE) continue;
-      positions_.push_back({e->x[0], e->x[1], e->x[2], static_cast<double>(e->sol.status)});
+      const double* p = e->opt.mode == LUMO_PMODE_SINGLE ? e->sol.pos_vel : e->x;  // as "$POS" gives it
+      positions_.push_back({p[0], p[1], p[2], static_cast<double>(e->sol.status)});
       for (int sat = 1; sat <= LUMO_MAXSAT; ++sat) {
         if (!e->ssat[sat - 1].valid) continue;
         for (int f = 1; f <= frequencies; ++f) sats_.push_back({e->sol.time, sat, f, e->ssat[sat - 1]});
@@ -413,6 +448,38 @@ TEST_F(StatusFiles, PppStaticReadsBack) {
   const std::vector<relative_test::Records> epochs(data.epochs().begin(), data.epochs().begin() + 6);
   run(e, epochs, data.nav(), folder / "ppp", 1);
   expect_status_file(folder / "ppp", sats_, positions_);
+}
+
+// Every mode, with dynamics and without: every "$POS" and "$SAT" line the engine writes reads back.
+TEST_F(StatusFiles, EveryModeReadsBack) {
+  constexpr size_t kEpochs = 10;
+  const TempFolder folder;
+  const sim_static::Epochs modelled(sim_static::kKlobucharSaastamoinen);
+  for (int mode = LUMO_PMODE_SINGLE; mode <= LUMO_PMODE_PPP_FIXED; ++mode) {
+    for (int dynamics : {0, 1}) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + ", dynamics " + std::to_string(dynamics));
+      sats_.clear();
+      positions_.clear();
+      const std::string path = folder / ("mode" + std::to_string(mode) + "-" + std::to_string(dynamics));
+      const bool ppp = mode >= LUMO_PMODE_PPP_KINEMA;
+      LUMO_PRCOPT_S opt = ppp ? sim_static::options(LUMO_SYS_GPS, LUMO_IONOOPT_IFLC, LUMO_TROPOPT_EST)
+                              : options(mode, relative_test::kGnss, short_base());
+      opt.mode = mode;
+      opt.dynamics = dynamics;
+      if (ppp) opt.freq_count = 2;
+      for (int i = 0; i < 3; ++i) opt.rover_pos[i] = truth_[i];  // the fixed modes' position
+      relative_test::Engine e(opt);
+      if (ppp) {
+        const std::vector<relative_test::Records> epochs(modelled.epochs().begin(), modelled.epochs().begin() + kEpochs);
+        run(e, epochs, modelled.nav(), path, 1);
+      } else {
+        const std::vector<relative_test::Pair> epochs(short_baseline().begin(), short_baseline().begin() + kEpochs);
+        run(e, epochs, nav(), path, mode == LUMO_PMODE_SINGLE ? 1 : opt.freq_count);
+      }
+      EXPECT_FALSE(positions_.empty());
+      expect_status_file(path, sats_, positions_);
+    }
+  }
 }
 
 TEST(StatusFileLines, SatelliteLinesOfEveryShape) {

@@ -180,8 +180,9 @@ TEST(SolutionInput, MalformedTextIsDroppedAndTheStreamRecovers) {
   }
 }
 
-// A sentence holding a number that is not finite, one beyond its field in the solution, or a date or time the
-// calendar refuses, decodes to nothing (neither a solution nor a date), as every other line of solution text:
+// A sentence holding a number that is not finite, one beyond its field in the solution, a date or time the
+// calendar refuses (a day beyond its month's length among them), or a position without a finite latitude,
+// longitude and height, decodes to nothing (neither a solution nor a date), as every other line of solution text:
 // the date before it still holds for every GGA that follows.
 TEST(SolutionInput, RefusedSentencesChangeNothing) {
   const std::string rmc = nmea_line("GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,080123,0.0,E,A");
@@ -211,6 +212,17 @@ TEST(SolutionInput, RefusedSentencesChangeNothing) {
       {"ZDA without a year", "GNZDA,120000.00,08,01,,00,00"},
       {"GGA time 1e19", "GNGGA,1e19,3000.0,N,09500.0,E,4,12,1.0,38.469,M,-38.469,M,1.5,0000"},
       {"GGA at 25 o'clock", "GNGGA,250000.00,3000.0,N,09500.0,E,4,12,1.0,38.469,M,-38.469,M,1.5,0000"},
+      // Days beyond their month's length, leap years counted.
+      {"RMC on 29 February 2023", "GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,290223,0.0,E,A"},
+      {"RMC on 30 February 2024", "GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,300224,0.0,E,A"},
+      {"RMC on 30 February 2023", "GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,300223,0.0,E,A"},
+      {"RMC on 31 April 2024", "GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,310424,0.0,E,A"},
+      {"RMC on 31 June 2023", "GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,310623,0.0,E,A"},
+      {"ZDA of 29 02 2023", "GNZDA,120000.00,29,02,2023,00,00"},
+      {"ZDA of 31 04 2024", "GNZDA,120000.00,31,04,2024,00,00"},
+      {"ZDA of 31 11 2023", "GNZDA,120000.00,31,11,2023,00,00"},
+      // No finite latitude, longitude and height follow from the position.
+      {"GGA altitude 1e300", "GNGGA,120001.00,3000.0,N,09500.0,E,4,12,1.0,1e300,M,-38.469,M,1.5,0000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,6 +237,35 @@ TEST(SolutionInput, RefusedSentencesChangeNothing) {
       EXPECT_EQ(LUMO_timediff(sol.time, utc_as_gps(2023, 1, 8, 12, 0, 1 + i)), 0.0);
       for (double v : sol.pos_vel) EXPECT_TRUE(std::isfinite(v));
     }
+  }
+}
+
+// The last day of a month, leap years counted (2000 by the rule of 400 years), dates the GGA after it.
+TEST(SolutionInput, LastDaysOfTheMonthsDateTheStream) {
+  struct Case {
+    const char* body;
+    int day, month, year;
+  };
+  const Case cases[] = {
+      {"GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,290224,0.0,E,A", 29, 2, 2024},
+      {"GNZDA,120000.00,29,02,2024,00,00", 29, 2, 2024},
+      {"GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,290200,0.0,E,A", 29, 2, 2000},
+      {"GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,280223,0.0,E,A", 28, 2, 2023},
+      {"GNZDA,120000.00,30,04,2024,00,00", 30, 4, 2024},
+      {"GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,310123,0.0,E,A", 31, 1, 2023},
+      {"GNZDA,120000.00,31,12,2023,00,00", 31, 12, 2023},
+  };
+  const std::string gga = nmea_line("GNGGA,120001.00,3000.0,N,09500.0,E,4,12,1.0,38.469,M,-38.469,M,1.5,0000");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    Buffer b;
+    EXPECT_TRUE(b.feed(nmea_line(c.body)).empty());
+    ASSERT_EQ(b.feed(gga), std::vector<int>{1});
+    double ep[6];
+    LUMO_time2epoch(LUMO_gpst2utc(LUMO_getsol(b.get(), 0)->time), ep);
+    const std::vector<double> utc(ep, ep + 6);
+    EXPECT_EQ(utc, (std::vector<double>{static_cast<double>(c.year), static_cast<double>(c.month),
+                                        static_cast<double>(c.day), 12, 0, 1}));
   }
 }
 

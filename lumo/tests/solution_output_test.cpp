@@ -261,10 +261,12 @@ TEST(SolutionLine, EdgeCases) {
 }
 
 // A separator of 63 characters and absurd values stay within the documented worst case, and the file variant
-// writes what the buffer variant gives.
+// writes what the buffer variant gives. The position lies near the farthest whose height is finite, and the
+// velocity of half the largest double keeps its local components finite.
 TEST(SolutionLine, WorstCaseFitsAndFileVariantsWriteTheSame) {
   LUMO_SOL_S sol = ecef_solution();
-  for (double& v : sol.pos_vel) v = -std::numeric_limits<double>::max();
+  for (int i = 0; i < 3; ++i) sol.pos_vel[i] = -7e153;
+  for (int i = 3; i < 6; ++i) sol.pos_vel[i] = -std::numeric_limits<double>::max() / 2;
   for (float& c : sol.pos_cov) c = -std::numeric_limits<float>::max();
   for (float& c : sol.vel_cov) c = -std::numeric_limits<float>::max();
   sol.age = sol.ratio = -std::numeric_limits<float>::max();
@@ -278,6 +280,7 @@ TEST(SolutionLine, WorstCaseFitsAndFileVariantsWriteTheSame) {
       std::string sep(63, ',');
       std::snprintf(opt.separator, sizeof opt.separator, "%s", sep.c_str());
       const std::string line = line_of(sol, opt);
+      ASSERT_GT(line.size(), 2u);
       EXPECT_LT(line.size(), static_cast<size_t>(LUMO_SOLTEXT_MAX));
       EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
       EXPECT_LT(header_of(opt).size(), static_cast<size_t>(LUMO_SOLHEAD_MAX));
