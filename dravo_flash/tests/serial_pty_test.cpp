@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "wait_bound.h"
+
 namespace {
 
 class PseudoTerminal : public ::testing::Test {
@@ -34,11 +36,11 @@ class PseudoTerminal : public ::testing::Test {
     return cfgetospeed(&settings);
   }
 
-  // What the module receives within a short wait.
+  // What the module receives until `size` bytes came or nothing came for the tests' time scale.
   std::vector<std::uint8_t> module_receives(std::size_t size) const {
     std::vector<std::uint8_t> got;
     pollfd wait{master, POLLIN, 0};
-    while (got.size() < size && ::poll(&wait, 1, 2000) > 0) {
+    while (got.size() < size && ::poll(&wait, 1, dravo_test::kWaitMs) > 0) {
       std::uint8_t chunk[64];
       const ssize_t count = ::read(master, chunk, sizeof chunk);
       if (count <= 0) break;
@@ -71,7 +73,8 @@ TEST_F(PseudoTerminal, ControlBytesPassUnchangedBothWays) {
 
   ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   std::vector<std::uint8_t> got(bytes.size());
-  EXPECT_EQ(serial_read_until(port, got.data(), static_cast<int>(got.size()), 2000), static_cast<int>(bytes.size()));
+  EXPECT_EQ(serial_read_until(port, got.data(), static_cast<int>(got.size()), dravo_test::kWaitMs),
+            static_cast<int>(bytes.size()));
   EXPECT_EQ(got, bytes);
 }
 

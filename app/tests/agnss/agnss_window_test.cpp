@@ -145,7 +145,7 @@ TEST_F(AgnssWindowTest, AStoppedOrMissingHelperShowsItsErrorsAndReopensThePortOn
       startButton()->click();  // stop
       ASSERT_TRUE(waitFor([&] { return uart.isOpen(); })) << whyClosed();
     }
-    QTest::qWait(200);
+    QTest::qWait(200);  // nothing follows the errors
     QStringList shown = shownLines();
     const QStringList last = shown.mid(shown.size() - row.errorLines.size());
     for (int index = 0; index < row.errorLines.size(); ++index) {

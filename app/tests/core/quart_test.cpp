@@ -262,7 +262,7 @@ TEST_F(QUartTest, WriteTimedOutCountsOnlyBytesTheModuleCanHaveReceived) {
   const qint64 sent = uart.write(data.constData(), kSize, 200);
   EXPECT_GT(sent, 0);
   EXPECT_LT(sent, kSize);
-  const QByteArray received = pty.receive(kSize, 200);
+  const QByteArray received = pty.receive(static_cast<int>(sent));
   EXPECT_GE(received.size(), sent);
   EXPECT_EQ(received, data.left(received.size()));
 }

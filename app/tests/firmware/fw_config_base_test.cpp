@@ -94,8 +94,10 @@ TEST_F(CheckableHeaderTest, SettingTheStateItHasAlreadyPaintsNothing) {
       return false;
     }
   } counter(paints);
-  QTest::qWait(50);
   header->viewport()->installEventFilter(&counter);
+  // The header as shown first, drawn before the count starts.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, dravo_test::kWaitMs));
+  paints = 0;
   header->setFirstCheckState(false);
   QTest::qWait(50);
   EXPECT_EQ(paints, 0);

@@ -22,7 +22,6 @@ using namespace dv::test;
 const QString kCloudRecording = QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log");
 const QByteArray kSdkKey = QByteArrayLiteral("Tm4Kq@Wv8xLr2Hcn");
 const QByteArray kSdkIv = QByteArrayLiteral("HwnRbgTcxEyKmaDf");
-constexpr int kCloudQuietMs = 500;  // the model's queries go out together
 constexpr int kCloudStreamBytes = 4000;
 
 TEST_F(ConnectionTest, CloudCasterStreamReachesTheModuleAndTheModulesGgaGoesUpSealed) {
@@ -48,8 +47,8 @@ TEST_F(ConnectionTest, CloudCasterStreamReachesTheModuleAndTheModulesGgaGoesUpSe
 
   openWindow(onePort(receiver.portName));
   connectWith(kModel);
-  ASSERT_TRUE(waitFor([&] { return !fileContent(captured).isEmpty(); }));
-  const QByteArray ownQueries = settledCapture(captured, kCloudQuietMs);
+  ASSERT_TRUE(connectQueriesCaptured(captured));
+  const QByteArray ownQueries = connectQueries();
 
   action("actionNTRIP_Client")->trigger();
   auto* client = window->findChild<NTRIP_Client*>();

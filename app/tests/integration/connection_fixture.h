@@ -118,25 +118,20 @@ class ConnectionTest : public ::testing::Test {
 
   QAction* action(const char* name) const { return window->findChild<QAction*>(name); }
 
-  // What the window wrote of its own to the module's capture file once it has been quiet for `quietMs` (the
-  // model's queries go out together).
-  QByteArray settledCapture(const QString& captured, int quietMs) const {
-    QByteArray settled;
-    while (settled != fileContent(captured)) {
-      settled = fileContent(captured);
-      QTest::qWait(quietMs);
-    }
-    return settled;
+  // The queries the window sends on connecting as the chosen model, in their order.
+  QByteArray connectQueries() const {
+    const auto* dialog = window->findChild<device_info*>();
+    QByteArray queries;
+    for (const QString& query : dialog->asciiQueries().value(chosenModel)) queries += query.toUtf8();
+    for (const QString& query : dialog->hexQueries().value(chosenModel)) queries += modeInfoHexBytes(query);
+    return queries;
   }
 
   // Waits until the module's capture starts with the queries the window sent on connecting as the chosen model.
   // The simulator writes what it gets at its own pace: they must be in before a command's bytes can be told apart
   // from what was there.
   bool connectQueriesCaptured(const QString& captured) const {
-    const auto* dialog = window->findChild<device_info*>();
-    QByteArray queries;
-    for (const QString& query : dialog->asciiQueries().value(chosenModel)) queries += query.toUtf8();
-    for (const QString& query : dialog->hexQueries().value(chosenModel)) queries += modeInfoHexBytes(query);
+    const QByteArray queries = connectQueries();
     return waitUntil([&] { return fileContent(captured).startsWith(queries); }, kSlowMs);
   }
 

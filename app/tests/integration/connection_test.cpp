@@ -187,7 +187,7 @@ TEST_F(ConnectionTest, ConsoleSendsReachTheModuleButTheLineCommandStaysLocal) {
   emit console()->writeChanged("$PRVLDRAVO,RTS*22\r\n");  // no value: nothing at all
   EXPECT_EQ(lines->calls, (std::vector<FakeLines::Call>{{TIOCM_DTR, true}, {TIOCM_RTS, false}}));
   emit console()->writeChanged("$PSTMHOT*49\r\n");
-  EXPECT_EQ(moduleReceives(module.module, 14, 2 * kQueryDelayMs), QByteArray("$PSTMHOT*49\r\n"));
+  EXPECT_EQ(moduleReceives(module.module, 14, kSlowMs), QByteArray("$PSTMHOT*49\r\n"));
 
   // The status bar's buttons set the lines too, but only on an open port.
   lines->calls.clear();

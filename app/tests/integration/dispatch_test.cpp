@@ -350,12 +350,12 @@ TEST_F(DispatchTest, AnAntennaWithoutSatellitesShowsThoseOfTheNewestEarlierEpoch
 
 TEST_F(DispatchTest, TheRefreshReadsTheProtocolSwitchesOnlyWhileASourceIsCurrent) {
   setting("Parse_NMEA", false);
-  QTest::qWait(2 * MainWindow::kRefreshMs);
+  window->refresh();
   play(sentence("GPTXT,01"));
   ASSERT_TRUE(rowsDelivered(1));  // no source: the switch read at the start still holds
 
   dv_global::instance()->setCurrentIO(dv_global::File);
-  QTest::qWait(2 * MainWindow::kRefreshMs);
+  window->refresh();
   play(sentence("GPTXT,02"));
   play(stationFrame());
   ASSERT_TRUE(rowsDelivered(2));
@@ -452,7 +452,7 @@ TEST_F(DispatchTest, EncodedEpochsReachTheEpochThroughTheDecoder) {
   const rtcm3_test::PinnedClock clock(rtcm3_test::utc(2023, 1, 8, 12));
   play(sim_static_rtcm::gpsStream().bytes());
   ASSERT_TRUE(waitUntil([&] { return window->latestEpoch().total_epochs >= sim_static_rtcm::kEpochs; }, kSlowMs));
-  QTest::qWait(kSettleMs);
+  QTest::qWait(kSettleMs);  // an epoch too many would show by now
   const nmea_s& epoch = window->latestEpoch();
   EXPECT_EQ(epoch.total_epochs, static_cast<quint64>(sim_static_rtcm::kEpochs));
   EXPECT_EQ(epoch.nmea_source, nmea_s::source_rtcm);

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <atomic>
+
 #include "connection_fixture.h"
 #include "firmware_download.h"
 #include "firmware_download_info.h"
@@ -30,13 +32,22 @@ inline const QString kFlashedModel = QStringLiteral("HXEVB(00)");
 // The model's version query in the test's catalogue; a module in its boot loader ignores it.
 inline const QByteArray kVersionQuery = "$PRVLVERNO*2C\r\n";
 inline constexpr int kImageSize = 10241;
-inline constexpr int kLinesSetMs = 800;  // the window sets the lines half a second after the open
 
 inline QByteArray imageBytes(int size) {
   QByteArray bytes(size, Qt::Uninitialized);
   for (int index = 0; index < size; ++index) bytes[index] = static_cast<char>((index * 131 + index / 256) & 0xff);
   return bytes;
 }
+
+// The device's own lines, counting the changes asked of them.
+class CountedLines : public TerminalLines {
+ public:
+  int set(int fd, int lines, bool on) override {
+    ++sets;
+    return TerminalLines::set(fd, lines, on);
+  }
+  std::atomic<int> sets{0};
+};
 
 class FirmwareUpdateTest : public ConnectionTest {
  protected:
@@ -58,14 +69,17 @@ class FirmwareUpdateTest : public ConnectionTest {
 
   // Connected as `model` to the simulator on `port`, once the window has set the port's lines.
   void connectAs(const std::string& port, const QString& model) {
-    openWindow(onePort(QString::fromStdString(port)));
+    auto* lines = new CountedLines;  // owned by the window's port
+    openWindow(onePort(QString::fromStdString(port)), std::unique_ptr<dv::SerialLines>(lines));
     uart = window->findChild<QUart*>();
     QObject::connect(uart, &QUart::readyWrite, window.get(), [this](const QByteArray& data) {
       if (data == kVersionQuery) ++versionQueries;
     });
     connectWith(model);
     ASSERT_TRUE(uart->isOpen());
-    QTest::qWait(kLinesSetMs);
+    // A while after the open the window sets both lines, and then asks the module its version.
+    const int byTheOpen = lines->sets;
+    ASSERT_TRUE(waitFor([&] { return lines->sets >= byTheOpen + 2; }));
   }
 
   // The firmware view with the connected model's page.

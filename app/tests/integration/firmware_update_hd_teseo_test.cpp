@@ -31,10 +31,12 @@ class HdTeseoUpdateTest : public FirmwareUpdateTest {
     ASSERT_FALSE(device->port().empty()) << device->diagnostics();
   }
 
-  // Connected as `model`, the firmware view showing `Page`.
+  // Connected as `model`, the firmware view showing `Page`, once the module has complained of the window's
+  // queries, which are no part of a download: every run begins after them.
   template <class Page>
   void showPage(const QString& model) {
     ASSERT_NO_FATAL_FAILURE(connectAs(device->port(), model));
+    ASSERT_TRUE(waitFor([&] { return !device->events_starting("error ").empty(); })) << device->diagnostics();
     ASSERT_NO_FATAL_FAILURE(showTheFirmwareView());
     ASSERT_NE(firmware->findChild<Page*>(), nullptr);
   }

@@ -162,7 +162,6 @@ TEST_F(LatestSolutionViewsTest, TheSecondDashboardShowsTheDualAntennaModelsHeadi
   }
   ASSERT_NE(second, nullptr);
   ASSERT_TRUE(second->isVisible());
-  QTest::qWait(2 * MainWindow::kRefreshMs);  // the first refresh of a connection switches the parsers on
   // version, time, quality, reserved, length, pitch, roll, heading, their accuracies, satellites used
   ASSERT_TRUE(module.send(
       QByteArray::fromStdString(nmea_sentence("PRVLTAR,1,1,4,0,1.2,0.5,0.3,123.4,0.1,0.1,0.2,12") + "\r\n")));

@@ -16,7 +16,6 @@ namespace {
 using namespace dv::test;
 
 const QString kRecording = QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log");
-constexpr int kQuietMs = 500;  // the model's queries go out together
 constexpr int kStreamBytes = 6000;
 constexpr int kDropAfterBytes = 2000;
 
@@ -27,8 +26,8 @@ TEST_F(ConnectionTest, CasterStreamReachesTheModuleAndTheModulesGgaGoesUp) {
   openWindow(onePort(receiver.portName));
   connectWith(kModel);
   // What the window writes of its own (the model's queries) comes first and alone.
-  ASSERT_TRUE(waitFor([&] { return !fileContent(captured).isEmpty(); }));
-  const QByteArray ownQueries = settledCapture(captured, kQuietMs);
+  ASSERT_TRUE(connectQueriesCaptured(captured));
+  const QByteArray ownQueries = connectQueries();
 
   ntrip_test::CasterScript script;
   script.stream =

@@ -108,7 +108,7 @@ TEST_F(OnlineMapPage, WithoutTilesTheStreetMapShowsTheTrackOnAGridAndLoadsNoRemo
   const TrackState state = trackState(view());
   EXPECT_NEAR(state.longitude, kStartLongitude + (kTrackPoints - 1) * kStepDegrees, 1e-9);
   EXPECT_NEAR(state.latitude, kStartLatitude + (kTrackPoints - 1) * kStepDegrees, 1e-9);
-  QTest::qWait(200);  // the centring follows on the next frame
+  ASSERT_TRUE(framesDrawn(view()));  // the centring follows on the next frame
   EXPECT_TRUE(labelsClear());
   // Tiles that failed are not drawn.
   EXPECT_TRUE(evaluate(view(), QStringLiteral("var failed = document.querySelectorAll('img.olImageLoadError'); "

@@ -72,10 +72,18 @@ TEST_F(OnlineMapTrack, TheRefreshDrawsEachMoveOfTheLiveTrackAndANewConnectionEmp
   connectWith(kModel);
   ASSERT_TRUE(waitUntil([&] { return window->latestEpoch().utc_time >= last; }, kPlayMs))
       << lastTime.constData() << " " << window->latestEpoch().utc_time.toString().toStdString();
-  QTest::qWait(2 * MainWindow::kRefreshMs);  // the refresh hands over the newest fix
-
-  const QList<Marker> markers = markersSinceClear(driver.scripts());
-  ASSERT_FALSE(markers.isEmpty());
+  // The newest fix is the last marker, unless it stood within the threshold of it. Only the refresh hands it
+  // over, which a busy machine may run several periods late.
+  const nmea_s& newest = window->latestEpoch();
+  const auto withinThreshold = [&](const Marker& marker) {
+    return std::fabs(marker.latitude - newest.latitude.value) < MapWebViewWindow::kMarkerThresholdDegrees &&
+           std::fabs(marker.longitude - newest.longitude.value) < MapWebViewWindow::kMarkerThresholdDegrees;
+  };
+  QList<Marker> markers;
+  ASSERT_TRUE(waitUntil([&] {
+    markers = markersSinceClear(driver.scripts());
+    return !markers.isEmpty() && withinThreshold(markers.last());
+  })) << markers.size() << " markers, newest fix " << newest.latitude.value << " " << newest.longitude.value;
   for (int i = 0; i < markers.size(); ++i) {
     EXPECT_FALSE(markers[i].longitude == 0 && markers[i].latitude == 0);
     if (i == 0) continue;
@@ -83,10 +91,6 @@ TEST_F(OnlineMapTrack, TheRefreshDrawsEachMoveOfTheLiveTrackAndANewConnectionEmp
                        std::fabs(markers[i].longitude - markers[i - 1].longitude) >= MapWebViewWindow::kMarkerThresholdDegrees;
     EXPECT_TRUE(moved) << i;
   }
-  // The newest fix is the last marker, unless it stood within the threshold of it.
-  const nmea_s& newest = window->latestEpoch();
-  EXPECT_LT(std::fabs(markers.last().latitude - newest.latitude.value), MapWebViewWindow::kMarkerThresholdDegrees);
-  EXPECT_LT(std::fabs(markers.last().longitude - newest.longitude.value), MapWebViewWindow::kMarkerThresholdDegrees);
   ASSERT_TRUE(waitUntil([&] { return trackState(driver.view()).count == markers.size(); }, kPageMs))
       << trackState(driver.view()).count << " of " << markers.size();
   const TrackState page = trackState(driver.view());
@@ -102,7 +106,7 @@ TEST_F(OnlineMapTrack, TheRefreshDrawsEachMoveOfTheLiveTrackAndANewConnectionEmp
   connectWith(kModel);
   ASSERT_TRUE(waitUntil([&] { return driver.scripts().size() > scriptsBefore; }));
   EXPECT_EQ(driver.scripts().at(scriptsBefore), QStringLiteral("remove_overlay()"));
-  QTest::qWait(3 * MainWindow::kRefreshMs);
+  QTest::qWait(3 * MainWindow::kRefreshMs);  // a marker the refresh sent would be here by now
   const QStringList after = driver.scripts().mid(scriptsBefore);
   for (const QString& script : after) {
     EXPECT_EQ(script, QStringLiteral("remove_overlay()")) << after.join(' ').toStdString();

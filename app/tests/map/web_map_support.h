@@ -161,6 +161,14 @@ inline bool pageReaches(QWebEngineView* view, const QString& condition, int time
   return false;
 }
 
+// Waits until the page has drawn the frames asked for so far, and what each of them asked of the next (the
+// redraw of a centring, say).
+inline bool framesDrawn(QWebEngineView* view) {
+  evaluate(view, QStringLiteral("window.framesDrawn = false; requestAnimationFrame(function () { "
+                                "requestAnimationFrame(function () { window.framesDrawn = true; }); });"));
+  return pageReaches(view, QStringLiteral("window.framesDrawn === true"));
+}
+
 // Waits until the page can take markers and, having found no map tiles (nothing leaves the machine), draws its
 // grid.
 inline bool offlinePageReady(QWebEngineView* view) {

@@ -91,15 +91,20 @@ class CloudLoginTest : public ntrip_test::ClientFolderTest {
     form()->lineEdit_LisenceKey->setText(account.licence);
     pressSwitch();
   }
-  // The lines appear in this order.
+  // The lines appear in this order, the last of them perhaps a while after the switch was reset.
   void expectInOrder(const QStringList& lines) {
-    const QString text = pane();
-    int from = 0;
-    for (const QString& line : lines) {
-      const int at = text.indexOf(line, from);
-      EXPECT_GE(at, 0) << line.toStdString() << "\nin\n" << text.toStdString();
-      if (at >= 0) from = at + line.size();
-    }
+    const auto firstMissing = [&](const QString& text) {
+      int from = 0;
+      for (const QString& line : lines) {
+        const int at = text.indexOf(line, from);
+        if (at < 0) return line;
+        from = at + line.size();
+      }
+      return QString();
+    };
+    QString text, missing;
+    waitFor([&] { return (missing = firstMissing(text = pane())).isNull(); });
+    EXPECT_TRUE(missing.isNull()) << missing.toStdString() << "\nin\n" << text.toStdString();
   }
 
   // How far a login has come: the service's requests over TLS, the caster's, the lines shown.
@@ -246,8 +251,6 @@ TEST_F(CloudLoginTest, EveryFailureEndsWithItsLinesAndTheSwitchReset) {
                              [&] { return loginSteps(service, caster); },
                              c.deadlineMs + kWaitForMs))
         << pane().toStdString();
-    // Whatever comes late comes within this wait.
-    QTest::qWait(100);
     expectInOrder(c.lines);
     if (!c.boxText.isEmpty()) {
       EXPECT_EQ(boxText, QStringLiteral("Warning/") + c.boxText);
@@ -268,7 +271,6 @@ TEST_F(CloudLoginTest, AHeadPastItsBoundEndsTheLoginAtOnce) {
   client->setCloudDeadline(kLongDeadlineMs);
   logIn();
   ASSERT_TRUE(waitFor([&] { return !form()->connectSwitch->isChecked(); }, kLoginStepMs)) << pane().toStdString();
-  QTest::qWait(100);
   expectInOrder({QStringLiteral("https error: 5"), QStringLiteral("BS1 error 0 !")});
   EXPECT_TRUE(form()->connectSwitch->isEnabled());
 }
@@ -315,7 +317,6 @@ TEST_F(CloudLoginTest, ACloseNotifyEndsTheAnswerAtOnce) {
         [&] { return c.loggedIn ? caster.requests().size() > casterRequests : !form()->connectSwitch->isChecked(); },
         [&] { return loginSteps(service, caster); }, kLoginStepMs))
         << pane().toStdString();
-    QTest::qWait(100);
     expectInOrder(c.lines);
     client.reset();
   }

@@ -263,12 +263,11 @@ TEST_F(LayoutTest, TheRecordingScreenHidesTheViewsAndBringsBackExactlyTheVisible
     return overlay->isVisible() && label->geometry().center().x() / 4 == overlay->rect().center().x() / 4 &&
            label->geometry().center().y() / 4 == overlay->rect().center().y() / 4;
   };
-  QTest::qWait(50);
-  EXPECT_TRUE(centred());
+  EXPECT_TRUE(dv::test::waitUntil(centred));
   saveScreen(window.get(), "recording_screen");
+  const QSize before = label->parentWidget()->size();
   window->resize(1200, 800);
-  QTest::qWait(50);
-  EXPECT_TRUE(centred());
+  EXPECT_TRUE(dv::test::waitUntil([&] { return label->parentWidget()->size() != before && centred(); }));
   logging->setChecked(false);
   EXPECT_EQ(visibleTitles(), (QStringList{"Console", "Sky View"}));
   EXPECT_FALSE(label->parentWidget()->isVisible());

@@ -382,8 +382,7 @@ TEST_F(DeviationTest, AShownMapKeepsItsMetresPerPixelOnResize) {
   map()->xAxis->setRange(0, 40);
   const int width = map()->width();
   form.resize(form.width() + width, form.height());
-  QTest::qWait(50);
-  ASSERT_EQ(map()->width(), 2 * width);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return map()->width() == 2 * width; }, dravo_test::kWaitMs)) << map()->width();
   EXPECT_NEAR(map()->xAxis->range().lower, -20, 1e-9);
   EXPECT_NEAR(map()->xAxis->range().upper, 60, 1e-9);
 }
