@@ -114,7 +114,9 @@ TEST_F(FtpFetchTest, EveryFailureFailsTheFetchAndNamesOnlyTheErrorAndThePath) {
     EXPECT_TRUE(page.fetchEphemeris());
     const QString said = capture.messages.join('\n');
     EXPECT_TRUE(said.contains(row.logged)) << said.toStdString();
-    if (row.timeoutMs != kStallMs) EXPECT_FALSE(said.contains(kStalled)) << said.toStdString();
+    if (row.timeoutMs != kStallMs) {
+      EXPECT_FALSE(said.contains(kStalled)) << said.toStdString();
+    }
     for (const QString& message : capture.messages) {
       EXPECT_FALSE(message.contains(QLatin1String(kFtpPassword))) << message.toStdString();
     }

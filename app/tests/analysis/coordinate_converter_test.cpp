@@ -13,6 +13,7 @@
 #include <map>
 
 #include "screens.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ TEST_F(CoordinateConverterTest, PicturesOfBothTabs) {
   EXPECT_FALSE(dialog.testAttribute(Qt::WA_QuitOnClose));
   convert("radioButton_LLHD", {{"lineEdit_DLat", "31.2304"}, {"lineEdit_DLon", "121.4737"}, {"lineEdit_DHgt", "10.5"}});
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, dravo_test::kWaitMs));
   EXPECT_TRUE(saveScreen(&dialog, QStringLiteral("coordinate_converter")));
   auto* tabs = dialog.findChild<QTabWidget*>("tabWidget");
   tabs->setCurrentIndex(1);

@@ -12,6 +12,7 @@
 #include "dravo_com.h"
 #include "dv_spliter.h"
 #include "screens.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ TEST_F(ConsoleTabs, MoveToOtherViewOpensTheCurrentPageInANewPaneThatOffersItAgai
   EXPECT_EQ(tabTexts(second), QStringList({"Message Statistics", "Protocol Package"}));
   window.resize(1200, 500);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, dravo_test::kWaitMs));
   EXPECT_TRUE(saveScreen(&window, QStringLiteral("console-two-panes")));
 }
 
@@ -171,7 +172,7 @@ class PaneSplitter : public console_test::ConsoleTest {
     splitter.addWidget(new Pane);
     splitter.resize(kLength, 200);
     splitter.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splitter));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splitter, dravo_test::kWaitMs));
     splitter.setHandlePosition(-1);
   }
   int paneSize() const { return splitter.sizes().last(); }

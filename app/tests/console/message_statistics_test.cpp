@@ -10,6 +10,7 @@
 #include "message_detail_pane.h"
 #include "nmea_sentence.hpp"
 #include "qmsg_status_view_ui.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(StatisticsView, CopyAllPutsTheHeaderAndOneLinePerRowAndAPickedRowShowsIts
 
   view.resize(900, 300);
   view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, dravo_test::kWaitMs));
   QTreeView* tree = view.statisticsTree();
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(view.model()->index(0, 1)).center());
   EXPECT_EQ(view.detailPane()->detailText()->toPlainText(),

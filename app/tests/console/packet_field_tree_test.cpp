@@ -77,7 +77,7 @@ TEST_F(PacketFieldTree, APickedRowShowsItsTreeAndTheNextPickReplacesIt) {
   tabs->setCurrentWidget(page);
   window.resize(1400, 1300);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, dravo_test::kWaitMs));
   page->splitter()->setSizes({500, 900});
   qobject_cast<QSplitter*>(page->fieldTree()->parentWidget())->setSizes({1000, 250});
   window.insertRows(packetRows());

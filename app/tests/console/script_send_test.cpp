@@ -249,7 +249,7 @@ TEST_F(ScriptSender, ExportedScriptsImportToTheSameRowsAndTheLoadedFileIsRemembe
   EXPECT_EQ(texts(restarted), texts(loaded));
   restarted.resize(900, 300);
   restarted.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&restarted));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&restarted, dravo_test::kWaitMs));
   EXPECT_TRUE(saveScreen(&restarted, QStringLiteral("script-sender-loaded")));
 }
 
@@ -326,7 +326,7 @@ TEST_F(ScriptSender, AHundredThousandRowsLoadWithWidgetsOnlyForTheRowsInView) {
   const QByteArray lastText = lastSentence + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0');
   EXPECT_EQ(item(sender, kRows - 1).SendData, lastText);
   sender.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sender));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sender, dravo_test::kWaitMs));
   const auto widgets = [&] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return sender.findChildren<Script_Send_Item*>().size();

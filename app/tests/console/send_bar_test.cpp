@@ -12,6 +12,7 @@
 #include "dravo_com.h"
 #include "screens.h"
 #include "send_row.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(SendBar, AnNmeaSentenceGetsItsChecksumAsItsStarIsTyped) {
   EXPECT_EQ(input->currentText(), "$ABC,12*6F");
   window->resize(900, 300);
   window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), dravo_test::kWaitMs));
   EXPECT_TRUE(saveScreen(bar, QStringLiteral("send-bar-nmea-checksum")));
 
   QSignalSpy written(window.get(), &DRAVO_COM::writeChanged);

@@ -14,6 +14,7 @@
 #include "screens.h"
 #include "search_bar.h"
 #include "table_view_model.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST_F(PacketTable, ARowClickedShowsItsDetailText) {
   page.show();
   page.splitter()->setSizes({500, 400});
   QTableView* table = page.table();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, dravo_test::kWaitMs));
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 1)).center());
   EXPECT_EQ(page.detailText()->toPlainText(),
             "Index: 1\n\nTime: 2025-03-07 09:05:03.007 \n\nProtocol: RTCM3\n\nSize: 8\n\n"
@@ -128,7 +129,7 @@ TEST_F(PacketTable, FieldTreeValuesAreQuotedInTheirColour) {
   view.setModel(&tree);
   view.resize(300, 120);
   view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, dravo_test::kWaitMs));
   const QImage picture = view.viewport()->grab().toImage();
   const auto coloured = [&](const QRect& area) {
     for (int y = area.top(); y <= area.bottom(); ++y) {

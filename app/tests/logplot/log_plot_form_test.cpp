@@ -17,6 +17,7 @@
 
 #include "deferred_scroll_area.h"
 #include "log_plot_fixture.h"
+#include "wait_bound.h"
 
 namespace logplot_test {
 namespace {
@@ -434,7 +435,7 @@ TEST_F(LogPlotTest, APanelFilledBeforeItsFirstShowLooksAsOneFilledFromTheStart) 
     fed->setAnalysisMode(false);
     fed->resize(1308, 680);
     fed->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fed));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fed, dravo_test::kWaitMs));
     fed->setEpochList(epochs.toList(), 0);
     fed->setSidePanelVisible(true);
   }

@@ -9,6 +9,7 @@
 #include "screens.h"
 #include "web_map_support.h"
 #include "working_folder.h"
+#include "wait_bound.h"
 
 namespace dv::test {
 namespace {
@@ -30,7 +31,7 @@ class OnlineMapPage : public ::testing::Test {
     map = std::make_unique<MapWebViewWindow>();
     map->resize(kViewWidth, kViewHeight);
     map->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(map.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(map.get(), dravo_test::kWaitMs));
   }
   void TearDown() override { map.reset(); }
   QWebEngineView* view() const { return driver.view(); }
@@ -188,7 +189,7 @@ TEST(OnlineMapModule, AMapWindowMakesItsPageThroughTheWebModuleWhenFirstShownWit
   // The module's driver has started the engine, as in the program. The page asks for tiles only once its
   // scripts run, after this.
   RequestList requests;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&map, dravo_test::kWaitMs));
   auto* view = map.findChild<QWebEngineView*>();
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->isVisible());

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "loopback_server.h"
+#include "wait_bound.h"
 
 namespace ntrip_test {
 
@@ -79,14 +80,17 @@ class FakeCaster {
 
  private:
   static constexpr int kPollMs = LoopbackServer::kPollMs;
-  static constexpr int kHeaderWaitMs = 3000;
-
+  // A client on a busy machine may take long to send its request; one that hangs up has sent all it will.
   QByteArray readHeader(QTcpSocket* client) {
     QByteArray header;
     QElapsedTimer waited;
     waited.start();
-    while (!server.isStopping() && !header.contains("\r\n\r\n") && waited.elapsed() < kHeaderWaitMs) {
-      if (client->waitForReadyRead(kPollMs)) header += client->readAll();
+    while (!server.isStopping() && !header.contains("\r\n\r\n") && waited.elapsed() < dravo_test::kWaitMs) {
+      if (client->waitForReadyRead(kPollMs)) {
+        header += client->readAll();
+      } else if (client->state() != QAbstractSocket::ConnectedState) {
+        break;
+      }
     }
     return header;
   }

@@ -9,6 +9,7 @@
 
 #include "mileage.h"
 #include "screens.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class DataViewTest : public ::testing::Test {
   void SetUp() override {
     view.resize(385, 563);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, dravo_test::kWaitMs));
   }
   QString text(const char* field) const { return view.findChild<QLineEdit*>(field)->text(); }
   // A fix as the store hands it back: RMC 'A', GGA quality 1, a 3D fix.

@@ -96,7 +96,7 @@ class DeviationTest : public ::testing::Test {
   void SetUp() override {
     form.resize(499, 415);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, dravo_test::kWaitMs));
   }
   Deviation_Map* map() { return form.map(); }
   QAction* clearAction() {
@@ -282,7 +282,7 @@ TEST_F(DeviationTest, ARefreshPaintsOnlyTheNewFixes) {
   Deviation_Form whole;
   whole.resize(form.size());
   whole.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&whole));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&whole, dravo_test::kWaitMs));
   for (int i = 0; i < kAll; ++i) whole.addEpoch(fix(i));
   whole.map()->replot();
   map()->replot();

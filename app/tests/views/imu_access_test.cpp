@@ -10,6 +10,7 @@
 #include "modal_answer.h"
 #include "screens.h"
 #include "settings_folder.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(ImuLoginDialog, ACodeUnlocksSilentlyAWrongOneWarns) {
   EXPECT_EQ(field->echoMode(), QLineEdit::Password);
   QSignalSpy accepted(&dialog, &IMULoginDialog::validationIMU);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, dravo_test::kWaitMs));
   EXPECT_TRUE(saveScreen(&dialog, QStringLiteral("imu-access-dialog")));
 
   field->setText(QStringLiteral("TG42WN"));

@@ -17,6 +17,7 @@
 #include <qcustomplot.h>
 
 #include "screens.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class ImuPlot : public ::testing::Test {
   void SetUp() override {
     view.resize(1200, 615);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, dravo_test::kWaitMs));
     view.resetRangeControls();
     view.clearPlots();
   }
@@ -273,7 +274,7 @@ TEST(ImuPlotFirstShow, ChartsFedWhileHiddenShowAsThoseFedWhileShown) {
   OutPutPlot shown;
   for (OutPutPlot* view : {&hidden, &shown}) view->resize(1200, 615);
   shown.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown, dravo_test::kWaitMs));
   for (OutPutPlot* view : {&hidden, &shown}) {
     view->resetRangeControls();
     view->clearPlots();
@@ -283,7 +284,7 @@ TEST(ImuPlotFirstShow, ChartsFedWhileHiddenShowAsThoseFedWhileShown) {
     view->timeToRePlotAng();
   }
   hidden.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden, dravo_test::kWaitMs));
   QCoreApplication::processEvents();
   for (const char* name : {"widget_Acc", "widget_Ang"}) {
     EXPECT_EQ(hidden.findChild<QCustomPlot*>(name)->grab().toImage(), shown.findChild<QCustomPlot*>(name)->grab().toImage())

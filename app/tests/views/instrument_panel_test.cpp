@@ -8,6 +8,7 @@
 
 #include "instrument_angles.h"
 #include "screens.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -69,10 +70,10 @@ TEST(InstrumentPanel, DataGivenWhileHiddenIsDrawnAtTheFirstShow) {
   InstrumentPanelDialog onScreen, hidden;
   for (InstrumentPanelDialog* panel : {&onScreen, &hidden}) panel->resize(1000, 235);
   onScreen.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&onScreen));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&onScreen, dravo_test::kWaitMs));
   for (InstrumentPanelDialog* panel : {&onScreen, &hidden}) panel->setData(100, 12345.6, 45);
   hidden.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden, dravo_test::kWaitMs));
   EXPECT_EQ(hidden.grab().toImage(), onScreen.grab().toImage());
 }
 
@@ -81,7 +82,7 @@ class InstrumentPanelTest : public ::testing::Test {
   void SetUp() override {
     panel.resize(1000, 235);
     panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, dravo_test::kWaitMs));
   }
   InstrumentPanelDialog panel;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "screens.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ TEST(ModuleInfo, ShowsTheModulesTextsAsCharacters) {
   AdvancedInfo info;
   info.resize(680, 270);
   info.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&info, dravo_test::kWaitMs));
   EXPECT_EQ(info.windowTitle(), "Module Infomation");
   auto* firmware = info.findChild<QLabel*>("label_FWInfo");
   auto* sub = info.findChild<QLabel*>("label_SUBV");

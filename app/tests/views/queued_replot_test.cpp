@@ -16,7 +16,7 @@ constexpr int kHeight = 300;
 void showPlot(QCustomPlot& plot) {
   plot.resize(kWidth, kHeight);
   plot.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot, dravo_test::kWaitMs));
 }
 
 TEST(QueuedReplot, ADroppedPlotDrawsAtItsFirstShowAndTakesQueuedReplotsAfter) {

@@ -9,6 +9,7 @@
 #include "gnss_systems.h"
 #include "screens.h"
 #include "view_tables.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ class SignalFormTest : public ::testing::Test {
   void SetUp() override {
     form.resize(kWidth, kHeight);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, dravo_test::kWaitMs));
   }
   QLabel* label(const char* name) { return form.findChild<QLabel*>(QString::fromLatin1(name)); }
   void show(const signal_bar_s& data, int scale) {

@@ -14,6 +14,7 @@
 #include "signal_rules.h"
 #include "view_readings.h"
 #include "view_tables.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class SignalViewTest : public ::testing::Test {
   static void showWindow(SignalLevelMainWindowClass& window) {
     window.resize(kWidth, kHeight);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, dravo_test::kWaitMs));
   }
   // "number band code" of each shown bar, left to right. Band and code follow a bar when it is painted.
   QStringList bars() {

@@ -14,6 +14,7 @@
 #include "sky_map.h"
 #include "view_readings.h"
 #include "view_tables.h"
+#include "wait_bound.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ class SkyViewTest : public ::testing::Test {
   void SetUp() override {
     view.resize(kWidth, kHeight);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, dravo_test::kWaitMs));
     map = view.findChild<SkyMap*>();
     ASSERT_NE(map, nullptr);
   }
@@ -166,7 +167,7 @@ TEST_F(SkyViewTest, SatellitesGivenWhileHiddenAreDrawnAtTheFirstShow) {
   hidden.resize(kWidth, kHeight);
   for (SkyViewWidget* fed : {&view, &hidden}) fed->updateSatellites(sats);
   hidden.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden, dravo_test::kWaitMs));
   view_test::settle();
   EXPECT_EQ(hidden.grab().toImage(), view.grab().toImage());
 }
