@@ -2,7 +2,8 @@
 // static receiver (sim_static_base.hpp; its GPS records, few enough for many runs a second), changed record by
 // record (satellite numbers, slots, any double value including NaN and infinity, loss-of-lock indicators, times,
 // receivers, records dropped or repeated), solved in the relative or PPP mode and with the options the first
-// bytes choose, and every epoch's status text made. Aborts when a state or variance is not a number.
+// bytes choose, and every epoch's status text made. Aborts when a state or variance is not a number, or a
+// variance is negative.
 //
 // Bytes: mode (1 + b % 8), option bits, then per epoch a change count and that many changes of 11 bytes:
 // record (rover for even, base for odd values), field, 8 value bytes, one more byte.
@@ -122,7 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (static_cast<size_t>(LUMO_rtkoutstat(rtk.get(), text.data())) != std::strlen(text.data())) std::abort();
     const int nx = rtk->state_count;
     for (int i = 0; i < nx; ++i) {
-      if (!std::isfinite(rtk->x[i]) || !std::isfinite(rtk->P[i + static_cast<size_t>(i) * nx])) std::abort();
+      const double var = rtk->P[i + static_cast<size_t>(i) * nx];
+      if (!std::isfinite(rtk->x[i]) || !std::isfinite(var) || var < 0.0) std::abort();
     }
   }
   LUMO_rtkfree(rtk.get());

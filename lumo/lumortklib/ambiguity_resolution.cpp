@@ -167,7 +167,7 @@ void hold_ambiguities(LUMO_RTK_S* rtk, const std::vector<double>& x_fixed) {
   }
   std::vector<double> xc(k), Pc(static_cast<size_t>(k) * k);
   active.gather(x, rtk->P, nx, xc.data(), Pc.data());
-  if (const int info = LUMO_filter(xc.data(), Pc.data(), H.data(), v.data(), R.data(), k, nv)) {
+  if (const int info = kalman_update(xc.data(), Pc.data(), H.data(), v.data(), R.data(), k, nv)) {
     error_message(rtk, "LUMO_filter error (info=%d)\n", info);
     return;
   }

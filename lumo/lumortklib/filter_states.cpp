@@ -66,13 +66,19 @@ void restart_filters(LUMO_RTK_S* rtk) {
 }
 
 bool clear_lost_states(LUMO_RTK_S* rtk) {
-  bool position = false;
-  for (int i = 0; i < rtk->state_count; ++i) {
-    if (std::isfinite(rtk->x[i]) && std::isfinite(rtk->P[i + static_cast<Index>(i) * rtk->state_count])) continue;
+  const int nx = rtk->state_count;
+  const int motion_states = std::min(rtk->opt.dynamics ? kDynamicStates : kPositionStates, nx);
+  bool motion = false;
+  for (int i = 0; i < nx; ++i) {
+    const double var = rtk->P[i + static_cast<Index>(i) * nx];
+    if (std::isfinite(rtk->x[i]) && std::isfinite(var) && var >= 0.0) continue;
     init_state(rtk, 0.0, 0.0, i);
-    position = position || i < kPositionStates;
+    motion = motion || i < motion_states;
   }
-  return position;
+  if (!motion) return false;
+  // The motion states start again together, from the next single solution: a part of them carries nothing.
+  for (int i = 0; i < motion_states; ++i) init_state(rtk, 0.0, 0.0, i);
+  return true;
 }
 
 void ActiveStates::select(const double* x, const double* P, int nx) {

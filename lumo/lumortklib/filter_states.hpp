@@ -42,9 +42,24 @@ void init_state(LUMO_RTK_S* rtk, double value, double var, int i);
 // single solution wrote of each satellite stay; so do the slip and rejection counts, which tell what happened.
 void restart_filters(LUMO_RTK_S* rtk);
 
-// Clears every state whose value or variance is not a number: the filter has lost it, and it starts again like
-// a new one. true when a position state was lost.
+// The motion states from the single solution: position with var_position on each axis, and with dynamics
+// velocity and acceleration as at a first epoch.
+void start_motion(LUMO_RTK_S* rtk, double var_position);
+
+// The motion states of a filter with dynamics over a step of dt (s, either sign): carried by the motion model,
+// with the acceleration's process noise, while the predicted position is no less certain than one started from
+// the single solution (mean variance var_position); otherwise started again from this epoch's single solution
+// when it succeeded (single), else cleared, to start from the next one.
+void update_motion(LUMO_RTK_S* rtk, double dt, double var_position, bool single);
+
+// Clears every state whose value or variance is not a number, or whose variance is negative: the filter has lost
+// it, and it starts again like a new one; a lost motion state (position, velocity, acceleration) clears all of
+// them. true when the motion was lost.
 bool clear_lost_states(LUMO_RTK_S* rtk);
+
+// The filters' measurement update: LUMO_filter's, with the covariance in Joseph's form, which keeps it symmetric
+// and its variances positive when the states are far less certain than the measurements.
+int kalman_update(double* x, double* P, const double* H, const double* v, const double* R, int n, int m);
 
 // The states a measurement update can change, in index order, and where each state sits among them.
 class ActiveStates {

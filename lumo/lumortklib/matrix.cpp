@@ -1,5 +1,6 @@
 // lumo's matrices and estimation: the core's routines with the library's allocation policy, under which a
 // failed allocation prints its message and ends the process with -9 (callers never test for NULL).
+#include "filter_states.hpp"
 #include "lumo_rtk_geometry.h"
 #include "rtkcore/matrix.hpp"
 
@@ -60,3 +61,11 @@ int LUMO_smoother(const double* xf, const double* Qf, const double* xb, const do
 }
 
 }  // extern "C"
+
+namespace lumo::engine {
+
+int kalman_update(double* x, double* P, const double* H, const double* v, const double* R, int n, int m) {
+  return rtkcore::filter(Heap::work, x, P, H, v, R, n, m, rtkcore::CovarianceUpdate::kJoseph);
+}
+
+}  // namespace lumo::engine

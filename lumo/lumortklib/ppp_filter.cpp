@@ -339,7 +339,7 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
     ep.active.gather(rtk->x, rtk->P, rtk->state_count, xa.data(), Pa.data());
     std::vector<double> R(static_cast<size_t>(nv) * nv, 0.0);
     for (int i = 0; i < nv; ++i) R[static_cast<size_t>(i) * nv + i] = ep.R[static_cast<size_t>(i)];
-    if (LUMO_filter(xa.data(), Pa.data(), ep.H.data(), ep.v.data(), R.data(), k, nv)) break;
+    if (kalman_update(xa.data(), Pa.data(), ep.H.data(), ep.v.data(), R.data(), k, nv)) break;
     for (int a = 0; a < k; ++a) xp[ep.active.at(a)] = xa[static_cast<size_t>(a)];
     accepted = residuals(ep, xp.data(), iteration + 1) != 0;
   }

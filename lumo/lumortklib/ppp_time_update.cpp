@@ -19,7 +19,7 @@ namespace {
 
 using Index = std::ptrdiff_t;
 
-constexpr double kPppVarPosition = 60.0 * 60.0, kPppVarVelocity = 10.0 * 10.0, kPppVarAcceleration = 10.0 * 10.0;
+constexpr double kPppVarPosition = 60.0 * 60.0;
 constexpr double kVarClock = 60.0 * 60.0, kVarCodeBias = 30.0 * 30.0, kVarBias = 60.0 * 60.0;
 constexpr double kVarIono = 60.0 * 60.0, kPppVarGradient = 0.01 * 0.01, kPppVarFixedPosition = 1e-8;
 constexpr double kSmallInitial = 1e-6;       // acceleration, gradients and code bias start here
@@ -44,11 +44,7 @@ void update_position(LUMO_RTK_S* rtk, bool single) {
   }
   if (rtk->x[0] == 0.0 && rtk->x[1] == 0.0 && rtk->x[2] == 0.0) {
     if (!single) return;  // never from a failed single solution
-    for (int i = 0; i < 3; ++i) init_state(rtk, rtk->sol.pos_vel[i], kPppVarPosition, i);
-    if (opt.dynamics) {
-      for (int i = 3; i < 6; ++i) init_state(rtk, rtk->sol.pos_vel[i], kPppVarVelocity, i);
-      for (int i = 6; i < 9; ++i) init_state(rtk, kSmallInitial, kPppVarAcceleration, i);
-    }
+    start_motion(rtk, kPppVarPosition);
   }
   if (opt.mode == LUMO_PMODE_PPP_STATIC) {
     for (int i = 0; i < 3; ++i) var(rtk, i) += square(opt.process_noise[5]) * std::fabs(dt);
@@ -58,30 +54,7 @@ void update_position(LUMO_RTK_S* rtk, bool single) {
     for (int i = 0; i < 3; ++i) init_state(rtk, rtk->sol.pos_vel[i], kPppVarPosition, i);
     return;
   }
-  // x = F x and P = F P F^T over the active states, F moving position by velocity and acceleration.
-  ActiveStates active;
-  active.select(rtk->x, rtk->P, rtk->state_count);
-  for (int i = 0; i < kDynamicStates; ++i) {
-    if (active.position_of(i) < 0) return;  // the transition needs every motion state
-  }
-  const Index nx = rtk->state_count;
-  const double half = dt * dt / 2.0;
-  auto transition = [&](double* v, Index stride) {  // v[i * stride] for the nine motion states
-    for (int i = 0; i < 6; ++i) {
-      v[i * stride] += dt * v[(i + 3) * stride] + (i < 3 ? half * v[(i + 6) * stride] : 0.0);
-    }
-  };
-  transition(rtk->x, 1);
-  for (int k = 0; k < active.count(); ++k) transition(rtk->P + active.at(k) * nx, 1);    // F P
-  for (int k = 0; k < active.count(); ++k) transition(rtk->P + active.at(k), nx);        // (F P) F^T
-  double pos[3], q[9] = {}, qe[9];
-  rtkcore::ecef2pos(rtk->x, pos);
-  q[0] = q[4] = square(opt.process_noise[3]) * std::fabs(dt);
-  q[8] = square(opt.process_noise[4]) * std::fabs(dt);
-  rtkcore::covecef(pos, q, qe);
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) rtk->P[6 + i + (6 + j) * nx] += qe[i + j * 3];
-  }
+  update_motion(rtk, dt, kPppVarPosition, single);
 }
 
 void update_clocks(LUMO_RTK_S* rtk, const PppLayout& l) {

@@ -81,7 +81,8 @@ bool measurement_update(RelativeEpoch& ep, Update& u, DoubleDifferences& dd) {
     u.Pc.resize(static_cast<size_t>(k) * k);
     u.active.gather(u.xp.data(), rtk->P, nx, u.xc.data(), u.Pc.data());
     if (k > 0) {
-      if (const int info = LUMO_filter(u.xc.data(), u.Pc.data(), u.H.data(), dd.v.data(), dd.R.data(), k, dd.count())) {
+      const int info = kalman_update(u.xc.data(), u.Pc.data(), u.H.data(), dd.v.data(), dd.R.data(), k, dd.count());
+      if (info) {
         error_message(rtk, "LUMO_filter error (info=%d)\n", info);
         return false;
       }

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <vector>
 
 namespace lumo::engine {
 
@@ -16,9 +15,6 @@ void update_phase_biases(RelativeEpoch& ep, double tt);
 namespace {
 
 constexpr double kVarPosition = 30.0 * 30.0;  // m^2 of a position taken from the single solution
-constexpr double kVarVelocity = 10.0 * 10.0;
-constexpr double kVarAcceleration = 10.0 * 10.0;
-constexpr double kInitAcceleration = 1e-6;    // m/s^2: non-zero, so the state counts as initialised
 constexpr double kVarFixedPosition = 1e-8;
 constexpr int kIonoGap = 120;                 // outage epochs after which an ionosphere state restarts
 constexpr double kInitIono = 1e-6;
@@ -35,49 +31,6 @@ using Index = std::ptrdiff_t;
 
 using rtkcore::square;
 
-// Position, velocity and acceleration from the single solution, as at the first epoch.
-void init_motion(LUMO_RTK_S* rtk) {
-  for (int i = 0; i < 3; ++i) init_state(rtk, rtk->sol.pos_vel[i], kVarPosition, i);
-  if (!rtk->opt.dynamics) return;
-  for (int i = 0; i < 3; ++i) init_state(rtk, rtk->sol.pos_vel[3 + i], kVarVelocity, 3 + i);
-  for (int i = 0; i < 3; ++i) init_state(rtk, kInitAcceleration, kVarAcceleration, 6 + i);
-}
-
-// x = F x and P = F P F^T over the active states, F moving the first nine of them (position, velocity,
-// acceleration) on by tt; every other active state is carried unchanged.
-void propagate_motion(LUMO_RTK_S* rtk, double tt) {
-  const int nx = rtk->state_count;
-  double* x = rtk->x;
-  double* P = rtk->P;
-  std::vector<int> active;
-  for (int i = 0; i < nx; ++i) {
-    if (x[i] != 0.0 && P[i + static_cast<Index>(i) * nx] > 0.0) active.push_back(i);
-  }
-  if (static_cast<int>(active.size()) < kDynamicStates) return;
-  // F is the identity but F[i][i + 3] = tt (i < 6) and F[i][i + 6] = tt^2 / 2 (i < 3), over active positions.
-  const double half = tt * tt / 2.0;
-  auto apply = [&](auto&& get, auto&& set) {  // rows 0-8 of F times a vector given by get(k)
-    double out[kDynamicStates];
-    for (int i = 0; i < kDynamicStates; ++i) {
-      out[i] = get(i);
-      if (i < 6) out[i] += tt * get(i + 3);
-      if (i < 3) out[i] += half * get(i + 6);
-    }
-    for (int i = 0; i < kDynamicStates; ++i) set(i, out[i]);
-  };
-  apply([&](int k) { return x[active[k]]; }, [&](int k, double value) { x[active[k]] = value; });
-  const Index n = static_cast<Index>(active.size());
-  for (Index c = 0; c < n; ++c) {  // P F^T... first F P: every column's first nine rows
-    double* column = P + static_cast<Index>(active[c]) * nx;
-    apply([&](int k) { return column[active[k]]; }, [&](int k, double value) { column[active[k]] = value; });
-  }
-  for (Index r = 0; r < n; ++r) {  // then (F P) F^T: every row's first nine columns
-    const Index row = active[r];
-    apply([&](int k) { return P[row + static_cast<Index>(active[k]) * nx]; },
-          [&](int k, double value) { P[row + static_cast<Index>(active[k]) * nx] = value; });
-  }
-}
-
 void update_position(RelativeEpoch& ep, double tt) {
   LUMO_RTK_S* rtk = ep.rtk;
   const LUMO_PRCOPT_S& opt = ep.opt;
@@ -88,32 +41,14 @@ void update_position(RelativeEpoch& ep, double tt) {
   // The position starts, and starts again, only from a single solution of this epoch, never from a failed one.
   if (rtkcore::norm(rtk->x, 3) <= 0.0) {
     if (!ep.single) return;
-    init_motion(rtk);
+    start_motion(rtk, kVarPosition);
   }
   if (opt.mode == LUMO_PMODE_STATIC) return;
   if (!opt.dynamics) {
     for (int i = 0; i < 3; ++i) init_state(rtk, rtk->sol.pos_vel[i], kVarPosition, i);
     return;
   }
-  const Index nx = rtk->state_count;
-  const double* P = rtk->P;
-  const double var = (P[0] + P[1 + nx] + P[2 + 2 * nx]) / 3.0;
-  if (var > kVarPosition && ep.single) {
-    init_motion(rtk);
-    return;
-  }
-  propagate_motion(rtk, tt);
-  // Process noise of the acceleration, east/north/up converted to ECEF at the position.
-  double pos[3];
-  rtkcore::ecef2pos(rtk->x, pos);
-  const double q[9] = {square(opt.process_noise[3]) * std::fabs(tt), 0.0, 0.0,
-                       0.0, square(opt.process_noise[3]) * std::fabs(tt), 0.0,
-                       0.0, 0.0, square(opt.process_noise[4]) * std::fabs(tt)};
-  double qv[9];
-  rtkcore::covecef(pos, q, qv);
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) rtk->P[(6 + i) + (6 + j) * nx] += qv[i + j * 3];
-  }
+  update_motion(rtk, tt, kVarPosition, ep.single);
 }
 
 void update_ionosphere(RelativeEpoch& ep, double tt) {

@@ -21,8 +21,13 @@ constexpr double kMovingBaseSync = 1.05;  // s between rover and base solutions 
 // broadcast ephemeris serves. Over a longer one the sky their states were estimated on has gone, and motion and
 // process noise carried over years (a far-off epoch time) leave states and covariances without meaning.
 constexpr double kLongestStep = rtkcore::kWindowGps;
-// The longest pseudorange that is a measurement (m): a satellite's signal travels far less than a second.
-constexpr double kLongestPseudorange = rtkcore::kLightSpeed * 1.0;
+// The longest a satellite's signal travels to a receiver (s): far less than this.
+constexpr double kLongestTravel = 1.0;
+// The highest carrier frequency of the signals the engine knows (Hz): NavIC's S band.
+constexpr double kHighestCarrier = 2492.028e6;
+// The longest pseudorange (m) and carrier phase (cycles, of the shortest wavelength) that are measurements.
+constexpr double kLongestPseudorange = rtkcore::kLightSpeed * kLongestTravel;
+constexpr double kLongestPhase = kHighestCarrier * kLongestTravel;
 
 // The default processing options, made at compile time.
 constexpr LUMO_PRCOPT_S default_options() {
@@ -65,13 +70,29 @@ constexpr LUMO_PRCOPT_S default_options() {
 
 bool is_ppp(int mode) { return mode >= LUMO_PMODE_PPP_KINEMA; }
 
+// Whether the options carry the position over an epoch without a single solution: dynamics move it by the
+// motion model, except in the static and fixed modes, where they move nothing and an epoch whose single
+// solution failed (its records inconsistent with its time, say) would reach the filter unchecked.
+bool carried_without_single(const LUMO_PRCOPT_S& opt) {
+  switch (opt.mode) {
+    case LUMO_PMODE_STATIC:
+    case LUMO_PMODE_FIXED:
+    case LUMO_PMODE_PPP_STATIC:
+    case LUMO_PMODE_PPP_FIXED:
+      return false;
+    default:
+      return opt.dynamics != 0;
+  }
+}
+
 // A time an observation can have: set, after 1970 and with its fraction in [0, 1). Any other one (unset, not
 // finite, absurd) would turn the steps between epochs, and with them the filters, into garbage.
 bool usable_time(const LUMO_TIME_S& t) { return t.time > 0 && t.sec >= 0.0 && t.sec < 1.0; }
 
-// A pseudorange that is a measurement, or 0 (not observed): one that is not finite or longer than any signal
-// travels (DBL_MAX, say) would place the satellite at a transmission time that never was.
-double usable_pseudorange(double p) { return std::fabs(p) <= kLongestPseudorange ? p : 0.0; }
+// A pseudorange or carrier phase that is a measurement, or 0 (not observed): one that is not finite or longer
+// than any signal travels (DBL_MAX, say) would place the satellite at a transmission time that never was, or
+// start and drive a phase bias that no later phase fits.
+double measured(double range, double longest) { return std::fabs(range) <= longest ? range : 0.0; }
 
 // A record the engine can take: its time is usable, and when it carries pseudoranges one of them at least is a
 // measurement (a record whose every pseudorange is garbage is itself garbage).
@@ -79,15 +100,15 @@ bool usable_record(const LUMO_OBS_DATA_S& o) {
   if (!usable_time(o.time)) return false;
   bool carried = false;
   for (double p : o.P) {
-    if (usable_pseudorange(p) != 0.0) return true;
+    if (measured(p, kLongestPseudorange) != 0.0) return true;
     carried = carried || p != 0.0;
   }
   return !carried;
 }
 
 // The epoch's records as the engine takes them: the leading rover records (receiver 1) and the base records
-// (receiver 2) that follow, at most LUMO_MAXOBS of each that are usable; a phase or Doppler that is not finite,
-// and a pseudorange that is no measurement, count as not observed.
+// (receiver 2) that follow, at most LUMO_MAXOBS of each that are usable; a Doppler that is not finite, and a
+// phase or pseudorange that is no measurement, count as not observed.
 struct EpochRecords {
   LUMO_OBS_DATA_S data[2 * LUMO_MAXOBS];
   int nu = 0, nr = 0;
@@ -102,8 +123,8 @@ struct EpochRecords {
     for (int i = 0; i < nu + nr; ++i) {
       LUMO_OBS_DATA_S& o = data[i];
       for (int f = 0; f < LUMO_NSLOT; ++f) {
-        o.L[f] = lumo::engine::finite_or_zero(o.L[f]);
-        o.P[f] = usable_pseudorange(o.P[f]);
+        o.L[f] = measured(o.L[f], kLongestPhase);
+        o.P[f] = measured(o.P[f], kLongestPseudorange);
         o.D[f] = static_cast<float>(lumo::engine::finite_or_zero(o.D[f]));
       }
     }
@@ -197,7 +218,7 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
   const bool single = LUMO_pntpos(obs, nu, nav, &opt, &rtk->sol, nullptr, rtk->ssat, msg) != 0;
   if (!single) {
     error_message(rtk, "point pos error (%s)\n", msg);
-    if (!opt.dynamics) {
+    if (!carried_without_single(opt)) {
       write_status(rtk);
       return 0;
     }

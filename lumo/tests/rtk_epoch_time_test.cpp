@@ -2,16 +2,19 @@
 // are all garbage, between good ones: in every mode, with and without dynamics, the engine refuses it as it does
 // an epoch without records, and solves each later epoch. An epoch far off whose ephemerides reach it starts the
 // filters anew, and the on-time epoch after it again: each later epoch is solved, and a mode that fixes fixes
-// again as soon as it did from the first epoch.
+// again as soon as it did from the first epoch. Epochs dated a minute to two hours away, which the filters may
+// carry, leave no variance negative and the run back on the clean one.
 #include "relative_support.hpp"
-#include "sim_rtk.hpp"
+#include "sim_rtk_runs.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -21,6 +24,7 @@
 namespace {
 
 using relative_test::Engine;
+using sim_rtk::SimRtk;
 
 constexpr int kGoodBefore = 3, kGoodAfter = 8;
 constexpr double kSameSolution = 1e-9;  // m
@@ -50,38 +54,6 @@ const BadEpoch kBadEpochs[] = {
      }},
 };
 
-// The options of both suites: both systems, the true base and rover positions, the PPP models this data needs.
-LUMO_PRCOPT_S sim_rtk_options(int mode, bool dynamics) {
-  const sim_rtk::Positions truth = sim_rtk::positions();
-  LUMO_PRCOPT_S opt = LUMO_prcopt_default;
-  opt.mode = mode;
-  opt.dynamics = dynamics;
-  opt.nav_systems = LUMO_SYS_GPS | LUMO_SYS_GAL;
-  if (mode >= LUMO_PMODE_PPP_KINEMA) {
-    opt.iono_option = LUMO_IONOOPT_IFLC;
-    opt.trop_option = LUMO_TROPOPT_EST;
-  }
-  for (int i = 0; i < 3; ++i) {
-    opt.base_pos[i] = truth.base[i];
-    opt.rover_pos[i] = truth.rover[i];
-  }
-  // The simulator's Galileo ephemerides state no accuracy prediction.
-  for (int prn = 1; prn <= LUMO_MAXPRNGAL; ++prn) opt.sat_exclusion[LUMO_satno(LUMO_SYS_GAL, prn) - 1] = 2;
-  return opt;
-}
-
-// The data set, read once a suite, with Galileo's F/NAV selection for each test.
-class SimRtk : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { data_ = std::make_unique<sim_rtk::Data>(sim_rtk::kNoAtmosphere); }
-  static void TearDownTestSuite() { data_.reset(); }
-
-  static std::unique_ptr<sim_rtk::Data> data_;
-  const sim_static::GalileoSelection fnav_{sim_static::GalileoSelection::kFnavOnly};
-};
-
-std::unique_ptr<sim_rtk::Data> SimRtk::data_;
-
 using Case = std::tuple<BadEpoch, int, bool>;  // the bad epoch, the mode, dynamics
 
 class RtkEpochTime : public SimRtk, public ::testing::WithParamInterface<Case> {};
@@ -89,7 +61,7 @@ class RtkEpochTime : public SimRtk, public ::testing::WithParamInterface<Case> {
 // Compared with an engine given no records at all in the bad epoch's place.
 TEST_P(RtkEpochTime, RefusedLikeAnEmptyEpochAndLaterEpochsSolved) {
   const auto& [bad, mode, dynamics] = GetParam();
-  const LUMO_PRCOPT_S opt = sim_rtk_options(mode, dynamics);
+  const LUMO_PRCOPT_S opt = sim_rtk::options(mode, dynamics);
   Engine rtk(opt), empty(opt);
   for (int k = 0; k < kGoodBefore + 1 + kGoodAfter; ++k) {
     sim_rtk::Records records = data_->epochs()[k];
@@ -164,7 +136,7 @@ class RtkEpochRestart : public SimRtk, public ::testing::WithParamInterface<FarC
 TEST_P(RtkEpochRestart, FiltersStartAnewAndFixAsSoonAsAtTheFirstEpoch) {
   constexpr int kEpochs = 70, kFar = 15;
   const auto& [far, mode, dynamics] = GetParam();
-  LUMO_PRCOPT_S opt = sim_rtk_options(mode, dynamics);
+  LUMO_PRCOPT_S opt = sim_rtk::options(mode, dynamics);
   opt.ar_mode = 3;  // fix and hold
   const MovedNavigation moved(data_->nav(), far.weeks);
   Engine rtk(opt);
@@ -197,5 +169,94 @@ TEST_P(RtkEpochRestart, FiltersStartAnewAndFixAsSoonAsAtTheFirstEpoch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RtkEpochRestart, in_every_mode(kFarEpochs), name<FarCase>);
+
+// One epoch, or two in a row, dated a step away from the run (both receivers), then the run goes on on time: at
+// an early place (before the ambiguities are held) and a late one, in every mode, with fix and hold. Each step is
+// carried or restarts the filters; either way no variance of the state becomes negative or infinite, every
+// later epoch is solved, a mode that fixes fixes again as soon as it did from the first epoch, and after a while
+// the solution is the clean run's.
+const double kSteps[] = {-60.0, 60.0, -600.0, 600.0, -3600.0, 3600.0, -7000.0, 7000.0, 7200.0};
+constexpr int kStepPlaces[] = {5, 40};
+constexpr int kDatedOff[] = {1, 2};
+constexpr int kOnTimeAfter = 10;         // epochs run on time after the dated ones
+constexpr double kCleanSolution = 0.01;  // m from the clean run's solution at the last of them
+
+// The first thing wrong with the state's variances: one not finite, negative, or 0 on an initialised state.
+std::string variance_fault(const LUMO_RTK_S* rtk) {
+  const int nx = rtk->state_count;
+  for (int i = 0; i < nx; ++i) {
+    const double x = rtk->x[i], var = rtk->P[i + static_cast<ptrdiff_t>(i) * nx];
+    if (!std::isfinite(x) || !std::isfinite(var) || var < 0.0 || (x != 0.0 && var == 0.0)) {
+      return "state " + std::to_string(i) + " x " + std::to_string(x) + " variance " + std::to_string(var);
+    }
+  }
+  return "";
+}
+
+using Mode = std::tuple<int, bool>;  // the mode, dynamics
+
+class RtkEpochStep : public SimRtk, public ::testing::WithParamInterface<Mode> {};
+
+TEST_P(RtkEpochStep, CarriedOrRestartedAndBackToTheCleanRun) {
+  const auto& [mode, dynamics] = GetParam();
+  LUMO_PRCOPT_S opt = sim_rtk::options(mode, dynamics);
+  opt.ar_mode = 3;  // fix and hold
+  const bool fixing = mode >= LUMO_PMODE_KINEMA && mode <= LUMO_PMODE_FIXED;
+  const int last = kStepPlaces[std::size(kStepPlaces) - 1] + kDatedOff[std::size(kDatedOff) - 1] + kOnTimeAfter;
+  // The clean run, once: its solutions, its first fix and the engine before each place.
+  Engine clean(opt);
+  std::vector<std::array<double, 3>> solution;
+  std::vector<std::unique_ptr<Engine>> before;
+  int first_fix = -1;
+  for (int k = 0; k < last; ++k) {
+    for (int place : kStepPlaces) {
+      if (k == place) before.push_back(std::make_unique<Engine>(clean));
+    }
+    clean.pos(data_->epochs()[k], data_->nav());
+    solution.push_back({clean->sol.pos_vel[0], clean->sol.pos_vel[1], clean->sol.pos_vel[2]});
+    if (first_fix < 0 && clean->sol.status == LUMO_SOLQ_FIX) first_fix = k;
+  }
+  if (fixing) {
+    ASSERT_GE(first_fix, 0) << "the clean run fixes";
+  }
+  for (size_t p = 0; p < std::size(kStepPlaces); ++p) {
+    for (int count : kDatedOff) {
+      for (double step : kSteps) {
+        const int place = kStepPlaces[p], back = place + count, end = back + kOnTimeAfter;
+        Engine rtk(*before[p]);
+        std::string fault;
+        for (int k = place; k < end && fault.empty(); ++k) {
+          sim_rtk::Records records = data_->epochs()[k];
+          if (k < back) {
+            for (LUMO_OBS_DATA_S& o : records) o.time = LUMO_timeadd(o.time, step);
+          }
+          rtk.pos(records, data_->nav());
+          const std::string at = "epoch " + std::to_string(k) + ": ";
+          fault = variance_fault(rtk.get());
+          if (!fault.empty()) fault = at + fault;
+          if (k < back || !fault.empty()) continue;
+          if (rtk->sol.status == LUMO_SOLQ_NONE) fault = at + "no solution";
+          if (fixing && k - back >= first_fix && rtk->sol.status != LUMO_SOLQ_FIX) fault = at + "not fixed";
+          if (k == end - 1 && relative_test::distance(rtk->sol.pos_vel, solution[k]) > kCleanSolution) {
+            fault = at + std::to_string(relative_test::distance(rtk->sol.pos_vel, solution[k])) +
+                    " m from the clean run";
+          }
+          if (!fault.empty()) fault += "\n" + rtk.messages().substr(0, 300);
+        }
+        EXPECT_EQ(fault, "") << count << " epoch(s) " << step << " s away at epoch " << place;
+      }
+    }
+  }
+}
+
+std::string mode_name(const ::testing::TestParamInfo<Mode>& info) {
+  const auto& [mode, dynamics] = info.param;
+  return "mode" + std::to_string(mode) + (dynamics ? "_dynamics" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtkEpochStep,
+                         ::testing::Combine(::testing::Range(LUMO_PMODE_SINGLE, LUMO_PMODE_PPP_FIXED + 1),
+                                            ::testing::Bool()),
+                         mode_name);
 
 }  // namespace

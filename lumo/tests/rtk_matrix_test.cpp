@@ -1,9 +1,12 @@
 // Matrices and estimation: products in every transposition, inversion and its singular cases, least
-// squares, the Kalman update over active states, the smoother, the solver and the chi-square table.
+// squares, the Kalman update over active states (and the filters' update in Joseph's form), the smoother, the
+// solver and the chi-square table.
+#include "../lumortklib/filter_states.hpp"
 #include "lumo_rtk_geometry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -158,6 +161,29 @@ TEST(RtkMatrix, FilterUpdatesOnlyTheActiveStates) {
   EXPECT_EQ(LUMO_filter(x, P, H, v, R, 2, 1), -1);
   EXPECT_EQ(x[0], 1.0);
   EXPECT_EQ(P[0], 1.0);
+}
+
+// The filters' update forms the covariance as (I - K H^T) P (I - K H^T)^T + K R K^T: the classic form's result
+// where that is exact, and a variance that the classic form rounds away where the state is far less certain
+// than its measurement (1e6 m against 1 mm: P R / (P + R) is R to 1e-18, the classic form leaves 0).
+TEST(RtkMatrix, FilterUpdateInJosephsForm) {
+  double x[3] = {1.0, 5.0, 2.0}, xc[3] = {1.0, 5.0, 2.0};
+  double P[9] = {4, 0.3, 0, 0.3, 9, 0.2, 0, 0.2, 1};
+  double Pc[9];
+  std::copy(P, P + 9, Pc);
+  const double H[3] = {1, 1, 1}, v[1] = {0.5}, R[1] = {1.0};
+  ASSERT_EQ(lumo::engine::kalman_update(x, P, H, v, R, 3, 1), 0);
+  ASSERT_EQ(LUMO_filter(xc, Pc, H, v, R, 3, 1), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(x[i], xc[i]) << i;
+  for (int i = 0; i < 9; ++i) EXPECT_NEAR(P[i], Pc[i], 1e-15) << i;
+
+  double far[1] = {5.0}, far_classic[1] = {5.0}, var[1] = {1e12}, var_classic[1] = {1e12};
+  const double h[1] = {1.0}, innovation[1] = {1.0}, mm[1] = {1e-6};
+  ASSERT_EQ(lumo::engine::kalman_update(far, var, h, innovation, mm, 1, 1), 0);
+  ASSERT_EQ(LUMO_filter(far_classic, var_classic, h, innovation, mm, 1, 1), 0);
+  EXPECT_EQ(far[0], far_classic[0]);
+  EXPECT_EQ(var_classic[0], 0.0);
+  EXPECT_NEAR(var[0], 1e-6, 1e-15);
 }
 
 TEST(RtkMatrix, SmootherAndSolver) {

@@ -374,7 +374,7 @@ namespace {
 // The scratch of filter when k of its n states are active.
 WorkSize filter_work(int n, int k, int m) {
   const int64_t km = static_cast<int64_t>(k) * m;
-  return {2 * static_cast<int64_t>(k) + 3 * square(k) + 3 * km + square(m) + invert_work(m),
+  return {2 * static_cast<int64_t>(k) + 3 * square(k) + 5 * km + square(m) + invert_work(m),
           static_cast<int64_t>(n) + 2 * static_cast<int64_t>(m) + k + 2 + 2 * km};
 }
 
@@ -411,10 +411,40 @@ struct NonZeros {
   }
 };
 
+// out (k x m) = A (k x k) H (k x m), over the non-zero entries of H.
+void times_design(const double* A, const double* H, const NonZeros& h, Index k, Index m, double* out) {
+  for (Index c = 0; c < m; ++c) {
+    double* o = out + c * k;
+    for (Index i = 0; i < k; ++i) o[i] = 0.0;
+    for (int t = h.col_start[c]; t < h.col_start[c + 1]; ++t) {
+      const Index r = h.col_rows[t];
+      const double hr = H[r + c * k];
+      const double* a = A + r * k;
+      for (Index i = 0; i < k; ++i) o[i] += a[i] * hr;
+    }
+  }
+}
+
+// Joseph's form (I - K H^T) P (I - K H^T)^T + K R K^T into Pp, evaluated as AP + (K R - AP H) K^T with
+// AP = P - K F^T (F = P H), so that it costs products of k x k by k x m rather than of k x k by k x k; then made
+// exactly symmetric. G and W are k x m scratch.
+void joseph_update(const double* P, const double* F, const double* K, const double* H, const NonZeros& h,
+                   const double* R, Index k, Index m, double* Pp, double* G, double* W) {
+  std::memcpy(Pp, P, sizeof(double) * k * k);
+  matmul("NT", static_cast<int>(k), static_cast<int>(k), static_cast<int>(m), -1.0, K, F, 1.0, Pp);  // AP
+  times_design(Pp, H, h, k, m, G);  // G = AP H
+  matmul("NN", static_cast<int>(k), static_cast<int>(m), static_cast<int>(m), 1.0, K, R, 0.0, W);  // K R
+  for (Index i = 0; i < k * m; ++i) W[i] -= G[i];
+  matmul("NT", static_cast<int>(k), static_cast<int>(k), static_cast<int>(m), 1.0, W, K, 1.0, Pp);
+  for (Index j = 0; j < k; ++j) {
+    for (Index i = j + 1; i < k; ++i) Pp[i + j * k] = Pp[j + i * k] = (Pp[i + j * k] + Pp[j + i * k]) / 2.0;
+  }
+}
+
 }  // namespace
 
 int filter(double* x, double* P, const double* H, const double* v, const double* R, int n, int m, double* work,
-           int* iwork) {
+           int* iwork, CovarianceUpdate form) {
   if (n <= 0 || m <= 0) return -1;
   int* active = iwork;
   int k = 0;
@@ -424,7 +454,8 @@ int filter(double* x, double* P, const double* H, const double* v, const double*
   const Index kk = static_cast<Index>(k) * k, km = static_cast<Index>(k) * m;
   Scratch s{work};
   double *x_ = s.take(k), *xp = s.take(k), *P_ = s.take(kk), *Pp = s.take(kk), *I = s.take(kk);
-  double *H_ = s.take(km), *F = s.take(km), *K = s.take(km), *Q = s.take(square(m));
+  double *H_ = s.take(km), *F = s.take(km), *K = s.take(km), *G = s.take(km), *W = s.take(km);
+  double* Q = s.take(square(m));
   for (Index i = 0; i < k; ++i) {
     x_[i] = x[active[i]];
     for (Index j = 0; j < k; ++j) P_[i + j * k] = P[active[i] + static_cast<Index>(active[j]) * n];
@@ -432,16 +463,7 @@ int filter(double* x, double* P, const double* H, const double* v, const double*
   }
   int* index = active + n;
   const NonZeros h(H_, k, m, index + m);
-  for (Index c = 0; c < m; ++c) {  // F = P H
-    double* f = F + c * k;
-    for (Index i = 0; i < k; ++i) f[i] = 0.0;
-    for (int t = h.col_start[c]; t < h.col_start[c + 1]; ++t) {
-      const Index r = h.col_rows[t];
-      const double hr = H_[r + c * k];
-      const double* p = P_ + r * k;
-      for (Index i = 0; i < k; ++i) f[i] += p[i] * hr;
-    }
-  }
+  times_design(P_, H_, h, k, m, F);  // F = P H
   std::memcpy(Q, R, sizeof(double) * square(m));
   for (Index b = 0; b < m; ++b) {  // Q = H^T P H + R
     const double* f = F + b * k;
@@ -455,14 +477,20 @@ int filter(double* x, double* P, const double* H, const double* v, const double*
   matmul("NN", k, m, m, 1.0, F, Q, 0.0, K);     // K = P H Q^-1
   std::memcpy(xp, x_, sizeof(double) * k);
   matmul("NN", k, 1, m, 1.0, K, v, 1.0, xp);    // x = x + K v
-  for (Index j = 0; j < k; ++j) {  // I - K H^T
-    for (Index i = 0; i < k; ++i) {
-      double sum = 0.0;
-      for (int t = h.row_start[j]; t < h.row_start[j + 1]; ++t) sum += K[i + h.row_cols[t] * k] * H_[j + h.row_cols[t] * k];
-      I[i + j * k] = (i == j ? 1.0 : 0.0) - sum;
+  if (form == CovarianceUpdate::kJoseph) {
+    joseph_update(P_, F, K, H_, h, R, k, m, Pp, G, W);
+  } else {
+    for (Index j = 0; j < k; ++j) {  // I - K H^T
+      for (Index i = 0; i < k; ++i) {
+        double sum = 0.0;
+        for (int t = h.row_start[j]; t < h.row_start[j + 1]; ++t) {
+          sum += K[i + h.row_cols[t] * k] * H_[j + h.row_cols[t] * k];
+        }
+        I[i + j * k] = (i == j ? 1.0 : 0.0) - sum;
+      }
     }
+    matmul("NN", k, k, k, 1.0, I, P_, 0.0, Pp);   // P = (I - K H^T) P
   }
-  matmul("NN", k, k, k, 1.0, I, P_, 0.0, Pp);   // P = (I - K H^T) P
   for (Index i = 0; i < k; ++i) {
     x[active[i]] = xp[i];
     for (Index j = 0; j < k; ++j) P[active[i] + static_cast<Index>(active[j]) * n] = Pp[i + j * k];
@@ -517,12 +545,12 @@ int lsq(const WorkAllocator& alloc, const double* A, const double* y, int n, int
 }
 
 int filter(const WorkAllocator& alloc, double* x, double* P, const double* H, const double* v, const double* R, int n,
-           int m) {
+           int m, CovarianceUpdate form) {
   if (!x || !P || !H || !v || !R || n <= 0 || m <= 0) return -1;
   int active = 0;
   for (int i = 0; i < n; ++i) active += x[i] != 0.0 && P[i + static_cast<Index>(i) * n] > 0.0;
   return with_work(alloc, filter_work(n, active, m), n, m,
-                   [&](double* work, int* iwork) { return filter(x, P, H, v, R, n, m, work, iwork); });
+                   [&](double* work, int* iwork) { return filter(x, P, H, v, R, n, m, work, iwork, form); });
 }
 
 int smoother(const WorkAllocator& alloc, const double* xf, const double* Qf, const double* xb, const double* Qb, int n,

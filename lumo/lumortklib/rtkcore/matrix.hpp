@@ -40,11 +40,18 @@ int solve(const char* tr, const double* A, const double* Y, int n, int m, double
 WorkSize lsq_work(int n);
 int lsq(const double* A, const double* y, int n, int m, double* x, double* Q, double* work, int* iwork);
 
+// How the measurement update forms the covariance. The classic (I - K H^T) P subtracts nearly equal terms when
+// the states are far less certain than the measurements (metres of position against millimetres of phase): the
+// rounding of the gain K then shows in the variances at their own size, negative ones among them. Joseph's form
+// (I - K H^T) P (I - K H^T)^T + K R K^T, kept exactly symmetric, is positive semi-definite whatever the
+// rounding of K, which enters it only to second order.
+enum class CovarianceUpdate { kClassic, kJoseph };
+
 // Kalman measurement update over the active states (x[i] != 0 and P(i,i) > 0, in index order): H n x m,
 // v m innovations, R m x m. -1 (x and P untouched) when H^T P H + R is singular or n or m is <= 0.
 WorkSize filter_work(int n, int m);
 int filter(double* x, double* P, const double* H, const double* v, const double* R, int n, int m, double* work,
-           int* iwork);
+           int* iwork, CovarianceUpdate form = CovarianceUpdate::kClassic);
 
 // Qs = (Qf^-1 + Qb^-1)^-1, xs = Qs (Qf^-1 xf + Qb^-1 xb); -1 (xs, Qs untouched) when an inverse fails.
 WorkSize smoother_work(int n);
@@ -109,7 +116,7 @@ int matinv(const WorkAllocator& alloc, double* A, int n);
 int solve(const WorkAllocator& alloc, const char* tr, const double* A, const double* Y, int n, int m, double* X);
 int lsq(const WorkAllocator& alloc, const double* A, const double* y, int n, int m, double* x, double* Q);
 int filter(const WorkAllocator& alloc, double* x, double* P, const double* H, const double* v, const double* R, int n,
-           int m);
+           int m, CovarianceUpdate form = CovarianceUpdate::kClassic);
 int smoother(const WorkAllocator& alloc, const double* xf, const double* Qf, const double* xb, const double* Qb, int n,
              double* xs, double* Qs);
 
