@@ -6,6 +6,7 @@
 
 #include <asm/termbits.h>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
@@ -24,6 +25,35 @@ namespace {
 
 constexpr std::uint64_t kNanosPerMicro = 1000;
 constexpr std::uint64_t kMicrosPerSecond = 1000000;
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};  // the window's Stop, Ctrl-C, a closed terminal
+
+// The terminal held in exclusive use, for the signal handler; -1 when none.
+volatile std::sig_atomic_t exclusive_terminal = -1;
+
+// A pseudo-terminal keeps its exclusive mark after its last close, so a flasher stopped by a signal would leave
+// a port that nobody but root can open again: it gives up exclusive use first. The handler was reset to the
+// default on entry, so the signal, delivered once the handler returns, ends the process as it would have.
+void leave_exclusive_use_and_end(int signal_number) {
+  const int fd = exclusive_terminal;
+  if (fd >= 0) ::ioctl(fd, TIOCNXCL);
+  ::raise(signal_number);
+}
+
+void leave_exclusive_use_on_stop_signals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (const int signal_number : kStopSignals) {
+    struct sigaction current {};
+    // A signal the caller chose to ignore (nohup) stays ignored.
+    if (::sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = leave_exclusive_use_and_end;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
 
 class system_backend final : public serial_backend {
  public:
@@ -40,10 +70,13 @@ class system_backend final : public serial_backend {
       ::close(fd);
       return -1;
     }
+    exclusive_terminal = fd;
+    leave_exclusive_use_on_stop_signals();
     return fd;
   }
 
   void close_terminal(int fd) override {
+    if (exclusive_terminal == fd) exclusive_terminal = -1;
     ::ioctl(fd, TIOCNXCL);
     ::close(fd);
   }

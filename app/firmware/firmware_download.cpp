@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QMetaEnum>
+#include <QTimer>
 
 #include "async_log_pool.h"
 #include "child_program.h"
@@ -86,8 +87,13 @@ QFirmwareDownload::QFirmwareDownload(QWidget* parent)
 QFirmwareDownload::~QFirmwareDownload() {
   // A flasher still running ends with the window, without reaching its handlers.
   process->disconnect(this);
-  process->kill();
-  process->waitForFinished();
+  if (process->state() != QProcess::NotRunning) {
+    process->terminate();
+    if (!process->waitForFinished(kStopGraceMs)) {
+      process->kill();
+      process->waitForFinished();
+    }
+  }
   dropDownloadLog();
   delete ui;
 }
@@ -181,8 +187,16 @@ void QFirmwareDownload::startDownload(bool start) {
   process->start(dv::childProgramPath(dv::kFlasherFolder, kFlasherName), arguments, QIODevice::ReadWrite);
 }
 
+// Asked to end first: the flasher then gives up its exclusive use of the port, which a pseudo-terminal would keep
+// after a hard kill (the port could not be opened again but by root). It still ends by the signal, so the run ends
+// as a crash. One that does not end in time is killed.
 void QFirmwareDownload::killFlashTool() {
-  if (process->state() != QProcess::NotRunning) process->kill();
+  if (process->state() == QProcess::NotRunning) return;
+  process->terminate();
+  const qint64 stopped = process->processId();
+  QTimer::singleShot(kStopGraceMs, process, [process = process, stopped] {
+    if (process->processId() == stopped && process->state() != QProcess::NotRunning) process->kill();
+  });
 }
 
 void QFirmwareDownload::readFlashToolOutput() { showOutput(QProcess::StandardOutput); }

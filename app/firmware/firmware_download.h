@@ -23,6 +23,7 @@ class QFirmwareDownload : public QWidget {
  public:
   static constexpr int kReleaseWaitMs = 100;    // after closing the port, before the flasher starts
   static constexpr int kHandBackWaitMs = 3000;  // after reopening the port, before `finishedChanged`
+  static constexpr int kStopGraceMs = 2000;     // for a stopped flasher to end by itself before it is killed
 
   explicit QFirmwareDownload(QWidget* parent = nullptr);
   ~QFirmwareDownload() override;

@@ -95,8 +95,12 @@ class child_process {
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
     reaped_ = true;
+    ending_signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+
+  // The signal that ended it once reaped; 0 when it ended by itself.
+  int ending_signal() const { return ending_signal_; }
 
   int standard_output() const { return out_; }
   int standard_error() const { return err_; }
@@ -106,6 +110,7 @@ class child_process {
   int out_ = -1;
   int err_ = -1;
   bool reaped_ = false;
+  int ending_signal_ = 0;
 };
 
 struct run_result {

@@ -173,12 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DownloadFile, ImageCutDuringTheTransferFails) {
   flash_session session(route::evaluation_board, {image_bytes(kImageSize), {}}, {"late@block#1:1000"});
-  child_process flasher([&] {
-    std::vector<std::string> command = {FLASH_PROGRAM};
-    const auto arguments = session.arguments(session.device().port());
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return command;
-  }());
+  child_process flasher(session.command(FLASH_PROGRAM));
   // The module takes its time over the first block; meanwhile the file loses its last block.
   ASSERT_TRUE(session.device().wait_for("block 0 5120", kFlashRunLimitMs));
   ASSERT_EQ(::truncate(session.image_path().c_str(), 5120), 0);

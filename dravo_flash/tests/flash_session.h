@@ -4,12 +4,19 @@
 
 #include "flash_checks.h"
 #include "flash_device.h"
+#include "flash_programs.h"
 #include "flash_support.h"
+#include "late_module.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace flash_test {
+
+// Runs of a download whose module answered the second sync word too late (a busy test machine), after which the
+// last run stands.
+constexpr int kRunsForALateModule = 3;
 
 // The ways the flasher talks to a module.
 enum class route { evaluation_board, hx5t_application, hx5t_boot_loader, kt5030_upgrade, kt5030_download };
@@ -25,10 +32,10 @@ class flash_session {
       : way_(way), files_(std::move(files)) {
     image_path_ = folder_.write("image.bin", files_.image);
     loader_path_ = folder_.write("loader.pkg", files_.loader);
-    std::vector<std::string> options = {"--flash", folder_.path("flash.bin"), "--loader", folder_.path("loaded.bin"),
-                                        "--time-limit", kDeviceTimeLimitSeconds};
-    for (const std::string& fault : faults) options.insert(options.end(), {"--fault", fault});
-    device_ = std::make_unique<flash_device>(options);
+    options_ = {"--flash", folder_.path("flash.bin"), "--loader", folder_.path("loaded.bin"), "--time-limit",
+                kDeviceTimeLimitSeconds};
+    for (const std::string& fault : faults) options_.insert(options_.end(), {"--fault", fault});
+    device_ = std::make_unique<flash_device>(options_);
   }
 
   // The flasher's arguments for this way, with `port` for -p.
@@ -48,7 +55,31 @@ class flash_session {
     return {};
   }
 
-  run_result run(const std::string& program) { return run_flash(program, arguments(device_->port())); }
+  // The flasher's command line for this way: `program` and its arguments.
+  std::vector<std::string> command(const std::string& program) const {
+    std::vector<std::string> words = {program};
+    const auto rest = arguments(device_->port());
+    words.insert(words.end(), rest.begin(), rest.end());
+    return words;
+  }
+
+  // Runs the flasher. A first run that failed only because the module answered the second sync word after the
+  // flasher had given up goes again on a fresh module.
+  run_result run(const std::string& program) {
+    for (int attempt = 1;; ++attempt) {
+      run_result result = run_flash(program, arguments(device_->port()));
+      const bool first_run = ++runs_ == 1;
+      if (!first_run || attempt == kRunsForALateModule ||
+          !second_word_answered_late(result, *device_, clock_factor(program))) {
+        return result;
+      }
+      std::fprintf(stderr, "The module answered the second sync word after the flasher had given up (a busy machine): "
+                           "the download runs again on a fresh module.\n");
+      device_->stop();
+      device_ = std::make_unique<flash_device>(options_);
+      runs_ = 0;
+    }
+  }
 
   flash_device& device() { return *device_; }
   const scratch_folder& folder() const { return folder_; }
@@ -66,7 +97,9 @@ class flash_session {
   scratch_folder folder_;
   std::string image_path_;
   std::string loader_path_;
+  std::vector<std::string> options_;  // the simulator's
   std::unique_ptr<flash_device> device_;
+  int runs_ = 0;  // of the flasher on this module
 };
 
 }  // namespace flash_test
