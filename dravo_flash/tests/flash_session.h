@@ -57,10 +57,7 @@ class flash_session {
 
   // The flasher's command line for this way: `program` and its arguments.
   std::vector<std::string> command(const std::string& program) const {
-    std::vector<std::string> words = {program};
-    const auto rest = arguments(device_->port());
-    words.insert(words.end(), rest.begin(), rest.end());
-    return words;
+    return flash_command(program, arguments(device_->port()));
   }
 
   // Runs the flasher. A first run that failed only because the module answered the second sync word after the

@@ -76,11 +76,16 @@ inline std::vector<std::uint8_t> padded(std::vector<std::uint8_t> bytes) {
   return bytes;
 }
 
-inline run_result run_flash(const std::string& program, const std::vector<std::string>& arguments,
-                            int timeout_ms = kFlashRunLimitMs, const std::string& output_file = {}) {
+// `program` followed by its arguments.
+inline std::vector<std::string> flash_command(const std::string& program, const std::vector<std::string>& arguments) {
   std::vector<std::string> command = {program};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  return run_program(command, timeout_ms, output_file);
+  return command;
+}
+
+inline run_result run_flash(const std::string& program, const std::vector<std::string>& arguments,
+                            int timeout_ms = kFlashRunLimitMs, const std::string& output_file = {}) {
+  return run_program(flash_command(program, arguments), timeout_ms, output_file);
 }
 
 // The lines of its standard output that match `pattern`.
