@@ -33,13 +33,16 @@ typedef struct {
  * start and end time (zero time: no limit) and the interval (0: every epoch). Options in opt: "-SYS=GREJCIS"
  * reads only those systems; "-GL1C" (R, E, J, S, C, I likewise) gives that code the highest priority of its
  * band; "-GL1C=0.5" also adds 0.5 to every observation of that code. An empty path reads standard input with
- * receiver number 1. Returns the last file's result: 1 data read, 0 nothing read or the file failed, -1 when
- * memory ran out. What a file held that could not be kept is counted and told through the debug hook. */
+ * receiver number 1. An epoch or ephemeris dated at an impossible date or time (29 February of a common year,
+ * hour 24, a second of 60 or more: RINEX times have no leap second) is read over and not stored; a loss of lock
+ * flagged in such an epoch reaches the satellite's next stored epoch. Returns the last file's result: 1 data
+ * read, 0 nothing read or the file failed, -1 when memory ran out. What a file held that could not be kept is
+ * counted and told through the debug hook. */
 LUMO_EXPORT int LUMO_readrnxt(const char* file, int rcv, LUMO_TIME_S ts, LUMO_TIME_S te, double tint, const char* opt,
                               LUMO_OBS_S* obs, LUMO_NAV_S* nav, LUMO_STA_S* sta);
 
 /* Reads every matching RINEX clock file (file i with index i) into nav's precise clocks and merges epochs of the
- * same time, a later file's value replacing an earlier one's. Returns the number of clock epochs, or 0 when a
+ * same time, a later file's value replacing an earlier one's; a line of an impossible epoch is skipped. Returns the number of clock epochs, or 0 when a
  * file failed to read. */
 LUMO_EXPORT int LUMO_readrnxc(const char* file, LUMO_NAV_S* nav);
 

@@ -63,7 +63,9 @@ LUMO_EXPORT char* LUMO_time_str(LUMO_TIME_S t, int n);
 
 /* Six numbers (year, month, day, hour, minute, second) from n characters of s starting at index i into t
  * (D or d read as the exponent letter E); a year below 100 is 2000+ below 80, else 1900+. Returns 0, or -1 when fewer than six numbers are read or
- * i lies outside the text or i or n is above 255 (t is then untouched). */
+ * i lies outside the text or i or n is above 255 (t is then untouched). The numbers go to LUMO_epoch2time as
+ * read: an impossible date such as 29 February 2023 gives the time it rolls into, and a year outside 1970-2099
+ * or a month outside 1-12 the zero time, both with result 0; the RINEX readers refuse such epochs. */
 LUMO_EXPORT int LUMO_str2time(const char* s, int i, int n, LUMO_TIME_S* t);
 
 /* 1 when t passes the screen, else 0: an interval above 0 keeps GPS times of week within 25 ms of a multiple

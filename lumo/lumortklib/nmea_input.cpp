@@ -1,6 +1,7 @@
 // Solutions and dates from NMEA GGA, RMC and ZDA sentences of a solution stream. A sentence holding a number that
 // is not finite (scan_number), or a date or time the calendar refuses (epoch_time), decodes to nothing, as every
 // other line of solution text: the date it would have set or used stays as it was.
+#include "calendar.hpp"
 #include "solution_text.hpp"
 
 #include "rtkcore/geometry.hpp"
@@ -43,7 +44,7 @@ void split_three(double value, double* first, double* second, double* third) {
 
 // The UTC calendar epoch as GPS time; false when the calendar refuses it.
 bool utc_to_gps(const double* ep, LUMO_TIME_S* time) {
-  if (!lumo::engine::epoch_time(ep, time)) return false;
+  if (!lumo::epoch_time(ep, lumo::LeapSeconds::kInserted, time)) return false;
   *time = LUMO_utc2gpst(*time);
   return true;
 }

@@ -35,7 +35,7 @@ int readrnxclk(LineReader& lines, const char* opt, int index, LUMO_NAV_S* nav) {
     const char* line = lines.text();
     const int size = lines.size();
     LUMO_TIME_S time;
-    if (LUMO_str2time(line, kEpochColumn, kEpochWidth, &time)) {
+    if (epoch_field(line, kEpochColumn, kEpochWidth, &time) != EpochField::kTime) {
       LUMO_trace(2, "rinex clk invalid epoch: %34.34s\n", line);
       continue;
     }

@@ -1,6 +1,8 @@
 #include "rinex_fields.hpp"
 
+#include "calendar.hpp"
 #include "lumo_rtk.h"
+#include "rtkcore/time.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -77,6 +79,12 @@ double field_number(const char* line, int size, int pos, int width) {
     }
   }
   return negative ? -value : value;
+}
+
+EpochField epoch_field(const char* line, int pos, int width, LUMO_TIME_S* time) {
+  double ep[rtkcore::kEpochFields];
+  if (!rtkcore::str2epoch(line, pos, width, ep)) return EpochField::kUnreadable;
+  return epoch_time(ep, LeapSeconds::kNone, time) ? EpochField::kTime : EpochField::kImpossible;
 }
 
 void field_text(const char* line, int size, int pos, int n, char* out, int out_size) {

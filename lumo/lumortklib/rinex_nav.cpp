@@ -63,6 +63,7 @@ struct Record {
   double data[kMaxValues] = {};
   int n = 0;
   bool cut = false;
+  bool impossible_toc = false;  // a date or time the calendar refuses: read over and dropped
 };
 
 struct NavReader {
@@ -123,12 +124,14 @@ struct NavReader {
       if (!started) {
         r = Record{};
         identify(line, size, r);
-        if (LUMO_str2time(line, r.start, kNavValueWidth, &r.toc)) {
-          LUMO_trace(2, "rinex nav toc error: %23.23s\n", line);
+        const EpochField toc = epoch_field(line, r.start, kNavValueWidth, &r.toc);
+        if (toc != EpochField::kTime) LUMO_trace(2, "rinex nav toc error: %23.23s\n", line);
+        if (toc == EpochField::kUnreadable) {
           if (!unreadable && std::strspn(line, " ") < static_cast<size_t>(size)) ++report.dropped_records;
           unreadable = true;
           continue;
         }
+        r.impossible_toc = toc == EpochField::kImpossible;
         if (field_cut(size, r.start, kNavValueWidth)) r.cut = true;
         read_values(line, size, r.start + kNavValueWidth, kFirstLineValues, r);
         started = true;
@@ -138,6 +141,10 @@ struct NavReader {
       const bool short_record = r.system == LUMO_SYS_GLO || r.system == LUMO_SYS_SBS;
       if (r.n < (short_record ? kShortRecordValues : kLongRecordValues)) continue;
       if (!(r.system & systems)) return -2;
+      if (r.impossible_toc) {
+        ++report.impossible_dates;
+        return -2;
+      }
       if (r.cut) {
         ++report.dropped_records;
         return -2;

@@ -59,6 +59,7 @@ struct Epoch {
   int count = 0;  // lines that follow
   int flag = 0;
   LUMO_TIME_S time = {};
+  bool refused = false;  // its date or time is impossible: its records are not stored
   int sats[kMaxEpochSats] = {};  // version 2: the satellites of the epoch line, in line order
 };
 
@@ -115,10 +116,14 @@ struct ObsReader {
     if (!v2 && line[0] != '>') return reject_epoch(line, size);  // only '>' starts a version 3 epoch
     if (e.count <= 0) return e.count < 0 ? reject_epoch(line, size) : 0;
     if (e.flag >= kFlagMoving && e.flag <= kFlagEvent) return e.count;
-    if (v2 ? LUMO_str2time(line, 0, 26, &e.time) : LUMO_str2time(line, 1, 28, &e.time)) {
+    const EpochField time = v2 ? epoch_field(line, 0, 26, &e.time) : epoch_field(line, 1, 28, &e.time);
+    if (time != EpochField::kTime) {
       LUMO_trace(2, v2 ? "rinex obs invalid epoch: epoch=%26.26s\n" : "rinex obs invalid epoch: epoch=%29.29s\n", line);
-      return reject_epoch(line, size);
     }
+    if (time == EpochField::kUnreadable) return reject_epoch(line, size);
+    // An impossible date still announces its lines: they are read over as the epoch's, not taken for epochs.
+    e.refused = time == EpochField::kImpossible;
+    if (e.refused) ++report.impossible_dates;
     if (v2) read_version2_ids(line, size, e);
     return e.count;
   }
@@ -233,8 +238,9 @@ struct ObsReader {
     }
   }
 
-  // Reads one epoch into buf: the number of records, -1 at the end of the file.
-  int readrnxobsrec(LUMO_OBS_DATA_S* buf) {
+  // Reads one epoch into buf: the number of records, -1 at the end of the file. refused: the epoch's date or
+  // time is impossible, so its records only carry their loss-of-lock flags forward.
+  int readrnxobsrec(LUMO_OBS_DATA_S* buf, bool& refused) {
     if (header.types_changed) build_tables();
     Epoch e;
     int n = 0;
@@ -245,6 +251,7 @@ struct ObsReader {
       const int size = lines.size();
       if (!in_epoch) {
         in_epoch = decode_obsepoch(line, size, e) > 0;
+        refused = e.refused;
         continue;
       }
       if (!version2() && line[0] == '>') {
@@ -297,14 +304,15 @@ int readrnxobs(LineReader& lines, Header& header, const ObsWindow& window, const
   uint8_t slips[LUMO_MAXSAT][kSlots] = {};
   ObsReader reader{lines, header, opt, selected_systems(opt), sta, report, {}, {}};
   int stat = 0;
-  for (int n; stat >= 0 && (n = reader.readrnxobsrec(buf)) >= 0;) {
+  bool refused = false;
+  for (int n; stat >= 0 && (n = reader.readrnxobsrec(buf, refused)) >= 0;) {
     for (int i = 0; i < n; ++i) {
       if (header.time_system == kTimeUtc) buf[i].time = LUMO_utc2gpst(buf[i].time);
       for (int s = 0; s < kSlots; ++s) {
         if (buf[i].LLI[s] & kLliSlip) slips[buf[i].sat - 1][s] = 1;
       }
     }
-    if (n > 0 && !LUMO_screent(buf[0].time, window.start, window.end, window.interval)) continue;
+    if (refused || (n > 0 && !LUMO_screent(buf[0].time, window.start, window.end, window.interval))) continue;
     for (int i = 0; i < n && stat >= 0; ++i) {
       uint8_t* slip = slips[buf[i].sat - 1];
       for (int s = 0; s < kSlots; ++s) {

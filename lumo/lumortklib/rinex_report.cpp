@@ -16,6 +16,7 @@ void FileReport::emit(const char* export_name) const {
       {unslotted_values, "%s: %d observation values of types without a signal slot not stored.\n"},
       {beyond_limit, "%s: %d satellite lines beyond 96 per epoch not stored.\n"},
       {dropped_records, "%s: %d navigation records unreadable, of no valid satellite or cut short dropped.\n"},
+      {impossible_dates, "%s: %d epochs and ephemerides of an impossible date or time refused.\n"},
       {overlong_lines, "%s: %d lines longer than 1027 characters cut.\n"},
   };
   for (const Kind& kind : kinds) {

@@ -11,6 +11,7 @@ struct FileReport {
   int unslotted_values = 0;  // observation values of types that got no signal slot
   int beyond_limit = 0;      // satellite lines beyond the 96 an epoch can hold
   int dropped_records = 0;   // navigation records dropped: unreadable, invalid satellite or cut
+  int impossible_dates = 0;  // epochs and navigation records dated at a date or time the calendar refuses
   int overlong_lines = 0;    // lines cut at the line buffer
 
   // Calls the debug hook once per non-zero kind, with the export name and the count.

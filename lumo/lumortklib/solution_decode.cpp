@@ -2,6 +2,7 @@
 // position lines in the latitude/longitude/height, ECEF, east/north/up baseline and position-list formats,
 // their time as calendar text or as GPS week and seconds. A line holding a number that is not finite decodes to
 // nothing (scan_number).
+#include "calendar.hpp"
 #include "engine_handover.hpp"
 #include "printable.hpp"
 #include "solution_text.hpp"
@@ -229,40 +230,6 @@ int scan(const char* text, const char* pattern, double* values, const char** sto
 }
 
 constexpr int kCalendarNumbers = 6;
-constexpr int kMonths = 12;
-constexpr int kDaysOfMonth[kMonths] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr int kFebruary = 2;
-
-// Whether a year of the Gregorian calendar has a 29th of February.
-bool leap_year(double year) {
-  const double y = std::trunc(year);
-  return std::fmod(y, 4.0) == 0.0 && (std::fmod(y, 100.0) != 0.0 || std::fmod(y, 400.0) == 0.0);
-}
-
-// The days of a month (1 to 12) of a year.
-int days_of_month(double year, int month) {
-  return kDaysOfMonth[month - 1] + (month == kFebruary && leap_year(year) ? 1 : 0);
-}
-
-bool valid_calendar(const double* ep) {
-  for (int i = 0; i < kCalendarNumbers; ++i) {
-    if (!std::isfinite(ep[i])) return false;
-  }
-  return ep[1] >= 1 && ep[1] <= kMonths && ep[2] >= 1 && ep[2] <= days_of_month(ep[0], static_cast<int>(ep[1])) &&
-         ep[3] >= 0 && ep[3] < 24 && ep[4] >= 0 && ep[4] < 60 && ep[5] >= 0 && ep[5] < 61;
-}
-
-}  // namespace
-
-bool epoch_time(const double* ep, LUMO_TIME_S* time) {
-  if (!valid_calendar(ep)) return false;
-  const LUMO_TIME_S t = LUMO_epoch2time(ep);
-  if (t.time == 0) return false;  // a year outside the time scale
-  *time = t;
-  return true;
-}
-
-namespace {
 
 // The text after a calendar time: past the second ':', the digits and points of the seconds and a separator.
 const char* after_calendar(const char* line, int sep_length) {
@@ -283,7 +250,7 @@ LUMO_TIME_S to_gps_time(LUMO_TIME_S t, int time_system) {
 bool calendar_time(double* ep, double shift, int time_system, LUMO_TIME_S* time) {
   if (ep[0] < kTwoDigitYears) ep[0] += ep[0] < kCenturyPivot ? 2000.0 : 1900.0;
   LUMO_TIME_S t;
-  if (!epoch_time(ep, &t)) return false;
+  if (!epoch_time(ep, LeapSeconds::kInserted, &t)) return false;
   *time = to_gps_time(LUMO_timeadd(t, shift), time_system);
   return true;
 }

@@ -21,11 +21,6 @@ inline const char* scan_number(const char* p, const char* end, double* value, bo
   return stop;
 }
 
-// A calendar epoch {year, month, day, hour, minute, second} of solution text as time; false when a field lies
-// outside its calendar range (a day beyond its month's length, leap years counted) or the year outside the time
-// scale: such a line (or sentence) changes nothing.
-bool epoch_time(const double* ep, LUMO_TIME_S* time);
-
 // Results of the line decoders.
 inline constexpr int kDecodedNothing = 0;
 inline constexpr int kDecodedSolution = 1;

@@ -40,6 +40,33 @@ TEST(RinexClock, FileListedTwiceYieldsEachEpochOnceWithTheSecondFilesValues) {
   EXPECT_EQ(r->nav.pclk[0].index, 0);
 }
 
+// A clock line of an impossible epoch is skipped as one whose epoch cannot be read: it neither starts an epoch
+// nor lands in the one its date would roll into.
+TEST(RinexClock, LinesOfImpossibleEpochsAreSkipped) {
+  const struct {
+    const char* epoch;  // replaces G16's 21:00 epoch
+    int epochs;
+  } cases[] = {
+      {"1994 07 14 24 00  0.000000", 1},
+      {"1994 07 32 21 00  0.000000", 1},
+      {"1994 06 31 21 00  0.000000", 1},
+      {"1994 07 14 20 59 60.000000", 1},
+      {"1994 07 31 23 59 59.999999", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.epoch);
+    const std::string text =
+        replaced(read_file(data_path("rinex/clock300.clk")), "1994 07 14 21 00  0.000000", c.epoch);
+    ASSERT_FALSE(text.empty());
+    TempDir dir;
+    write_file(dir.file("x.clk"), text);
+    auto r = make_records();
+    ASSERT_EQ(LUMO_readrnxc(dir.file("x.clk").c_str(), &r->nav), c.epochs);
+    EXPECT_DOUBLE_EQ(bias(r->nav, 0, "G16"), -0.223456789012);
+    EXPECT_DOUBLE_EQ(bias(r->nav, 0, "E11"), 0.453456789012e-04);
+  }
+}
+
 TEST(RinexClock, FilesOfTheOtherKindAreRefused) {
   auto r = make_records();
   EXPECT_EQ(LUMO_readrnxc(data_path("rinex/mixed303.23o").c_str(), &r->nav), 0);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace rinex_test;
 
@@ -141,6 +143,74 @@ TEST(RinexNav, RecordEdits) {
     auto r = reread(body);
     EXPECT_EQ(r->nav.n, body.size() > 8 * 81 ? 1 : 0);
     EXPECT_EQ(log.count(kDroppedRecords), 1);
+  }
+}
+
+// The satellites of every record read, broadcast, GLONASS and SBAS in turn.
+std::vector<int> record_sats(const LUMO_NAV_S& nav) {
+  std::vector<int> sats;
+  for (int i = 0; i < nav.n; ++i) sats.push_back(nav.eph[i].sat);
+  for (int i = 0; i < nav.ng; ++i) sats.push_back(nav.geph[i].sat);
+  for (int i = 0; i < nav.ns; ++i) sats.push_back(nav.seph[i].sat);
+  return sats;
+}
+
+// A record whose toc is an impossible date or time is read over its lines (8, or 4 for GLONASS and SBAS) and
+// dropped; the records after it read as before. The possible side of a bound keeps its record at that toc.
+TEST(RinexNav, RecordsOfImpossibleDatesAreDropped) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* toc;
+    const char* changed;
+    const char* sat;     // of the changed record
+    LUMO_TIME_S kept;    // its toc when it is kept (broadcast and SBAS)
+  };
+  const Case cases[] = {
+      {"G01 on 29 February 2023", "rinex/mixed304.rnx", "G01 2023 01 08", "G01 2023 02 29", "G01", {}},
+      {"G01 on 29 February 2024", "rinex/mixed304.rnx", "G01 2023 01 08", "G01 2024 02 29", "G01",
+       at(2024, 2, 29, 10, 0, 0)},
+      {"E01 in month 13", "rinex/mixed304.rnx", "E01 2023 01 08", "E01 2023 13 08", "E01", {}},
+      {"R01 at hour 24", "rinex/mixed304.rnx", "R01 2023 01 08 09", "R01 2023 01 08 24", "R01", {}},
+      {"S20 at second 60", "rinex/mixed304.rnx", "S20 2023 01 08 10 01 04", "S20 2023 01 08 10 01 60", "S20", {}},
+      {"S20 at second 59", "rinex/mixed304.rnx", "S20 2023 01 08 10 01 04", "S20 2023 01 08 10 01 59", "S20",
+       at(2023, 1, 8, 10, 1, 59)},
+      {"version 2: 31 September 1999", "rinex/gps210.10n", " 6 99  9  2", " 6 99  9 31", "G06", {}},
+      {"version 2 GLONASS: 29 February 1998", "rinex/glonass211.11g", " 3 98  2 15", " 3 98  2 29", "R03", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto plain = make_records();
+    int plain_dropped = 0;  // records of ids that name no satellite
+    {
+      ReportLog plain_log;
+      ASSERT_EQ(plain->read(data_path(c.file)), 1);
+      plain_dropped = plain_log.count(kDroppedRecords);
+    }
+    const std::string text = replaced(read_file(data_path(c.file)), c.toc, c.changed);
+    ASSERT_FALSE(text.empty());
+    TempDir dir;
+    write_file(dir.file("x.nav"), text);
+    ReportLog log;
+    auto r = make_records();
+    r->read(dir.file("x.nav"));
+    const bool refused = c.kept.time == 0;
+    std::vector<int> want = record_sats(plain->nav);
+    const int sat = LUMO_satid2no(c.sat);
+    if (refused) want.erase(std::find(want.begin(), want.end(), sat));
+    EXPECT_EQ(record_sats(r->nav), want);
+    EXPECT_EQ(log.count(kImpossibleDates), refused ? 1 : 0);
+    EXPECT_EQ(log.count(kDroppedRecords), plain_dropped);
+    for (int i = 0; !refused && i < r->nav.n; ++i) {
+      if (r->nav.eph[i].sat == sat) {
+        EXPECT_EQ(LUMO_timediff(r->nav.eph[i].toc, c.kept), 0.0);
+      }
+    }
+    for (int i = 0; !refused && i < r->nav.ns; ++i) {
+      if (r->nav.seph[i].sat == sat) {
+        EXPECT_EQ(LUMO_timediff(r->nav.seph[i].t0, c.kept), 0.0);
+      }
+    }
   }
 }
 

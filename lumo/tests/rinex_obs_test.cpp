@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -303,6 +305,94 @@ TEST(RinexObs, TypesWithoutSlotAreReported) {
   auto r = make_records();
   ASSERT_EQ(r->read(dir.file("x.23o")), 1);
   EXPECT_EQ(log.count(kUnslotted), 2);
+}
+
+// An epoch of a date or time the calendar refuses is not stored, and its satellite lines are read over as its
+// own (none is taken for an epoch line); the possible side of every bound is kept, at the time written.
+TEST(RinexObs, EpochsOfImpossibleDatesAreRefused) {
+  struct Case {
+    const char* name;
+    const char* date;  // columns 2-28 of the epoch line
+    bool kept;
+  };
+  const Case cases[] = {
+      {"29 February 2023", "2023 02 29 10 00  0.0000000", false},
+      {"29 February 2024", "2024 02 29 10 00  0.0000000", true},
+      {"29 February 2000", "2000 02 29 10 00  0.0000000", true},
+      {"31 April", "2023 04 31 10 00  0.0000000", false},
+      {"30 April", "2023 04 30 10 00  0.0000000", true},
+      {"day 0", "2023 01 00 10 00  0.0000000", false},
+      {"day 32", "2023 01 32 10 00  0.0000000", false},
+      {"the last instant of a year", "2023 12 31 23 59 59.9999999", true},
+      {"month 0", "2023 00 08 10 00  0.0000000", false},
+      {"month 13", "2023 13 08 10 00  0.0000000", false},
+      {"hour 24", "2023 01 08 24 00  0.0000000", false},
+      {"minute 60", "2023 01 08 10 60  0.0000000", false},
+      {"second 60: GPS time has no leap second", "2023 01 08 10 00 60.0000000", false},
+      {"second 61", "2023 01 08 10 00 61.0000000", false},
+      {"second -0.5", "2023 01 08 10 00 -0.5000000", false},
+      {"day 8.5", "2023 01 8.5 10 00 0.0000000", false},
+      {"year 1900", "1900 01 08 10 00  0.0000000", false},
+      {"year 2100", "2100 01 08 10 00  0.0000000", false},
+      {"year 2099", "2099 12 31 10 00  0.0000000", true},
+  };
+  const std::string before = epoch_line(0, 1) + sat_line("G01", {20000001.0, 100000001.0});
+  const std::string lines = sat_line("G02", {20000002.0, 100000002.0}) + sat_line("G04", {20000004.0, 100000004.0});
+  const std::string after = epoch_line(60, 1) + sat_line("G03", {20000003.0, 100000003.0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(std::strlen(c.date), 27u);
+    TempDir dir;
+    write_file(dir.file("x.23o"), obs_header("3.04", {{"G", "C1C L1C"}}) + before + "> " + c.date + "  0  2\n" +
+                                      lines + after);
+    ReportLog log;
+    auto r = make_records();
+    ASSERT_EQ(r->read(dir.file("x.23o")), 1);
+    ASSERT_EQ(r->obs.n, c.kept ? 4 : 2);
+    EXPECT_EQ(r->obs.data[r->obs.n - 1].sat, LUMO_satid2no("G03"));
+    EXPECT_EQ(LUMO_timediff(r->obs.data[r->obs.n - 1].time, at(2023, 1, 8, 10, 1, 0)), 0.0);
+    EXPECT_EQ(log.count(kImpossibleDates), c.kept ? 0 : 1);
+    EXPECT_EQ(log.count(kBadEpochLines), 0);
+    if (c.kept) {
+      double ep[6];
+      ASSERT_EQ(std::sscanf(c.date, "%lf %lf %lf %lf %lf %lf", &ep[0], &ep[1], &ep[2], &ep[3], &ep[4], &ep[5]), 6);
+      EXPECT_EQ(LUMO_timediff(r->obs.data[1].time, LUMO_epoch2time(ep)), 0.0);
+      EXPECT_EQ(r->obs.data[2].sat, LUMO_satid2no("G04"));
+    }
+  }
+}
+
+// The first epoch of a fixture at an impossible date reads as the fixture with that epoch outside the time
+// window: every other record as before, a loss of lock flagged in it carried to the satellite's next epoch
+// (G06 of the version 3 file), version 2 satellites over two lines and a satellite list over two lines read
+// over.
+TEST(RinexObs, ARefusedEpochReadsAsAnEpochOutsideTheWindow) {
+  const struct {
+    const char* file;
+    const char* epoch;
+    const char* impossible;
+    LUMO_TIME_S next;  // the window starts here
+  } cases[] = {
+      {"rinex/mixed211.11o", " 05  3 24 13 10 36.0000000", " 05  2 29 13 10 36.0000000", at(2005, 3, 24, 13, 10, 40)},
+      {"rinex/many211.11o", " 05  3 24 13 10 36.0000000", " 05  3 24 13 10 60.0000000", at(2005, 3, 24, 13, 10, 40)},
+      {"rinex/mixed303.23o", "> 2006 03 24 13 10 36.0000000", "> 2006 03 24 24 10 36.0000000",
+       at(2006, 3, 24, 13, 10, 40)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string text = replaced(read_file(data_path(c.file)), c.epoch, c.impossible);
+    ASSERT_FALSE(text.empty());
+    TempDir dir;
+    write_file(dir.file("x.obs"), text);
+    auto windowed = make_records();
+    ASSERT_EQ(windowed->read(data_path(c.file), "", c.next), 1);
+    ReportLog log;
+    auto r = make_records();
+    ASSERT_EQ(r->read(dir.file("x.obs")), 1);
+    EXPECT_EQ(log.count(kImpossibleDates), 1);
+    ASSERT_EQ(r->obs.n, windowed->obs.n);
+    for (int i = 0; i < r->obs.n; ++i) EXPECT_TRUE(same_record(r->obs.data[i], windowed->obs.data[i])) << i;
+  }
 }
 
 TEST(RinexObs, ReceiverNumberAbove64ReadsNothing) {

@@ -143,6 +143,13 @@ constexpr const char* kUnslotted = "without a signal slot";
 constexpr const char* kBeyond96 = "beyond 96";
 constexpr const char* kDroppedRecords = "navigation records";
 constexpr const char* kOverlong = "longer than 1027";
+constexpr const char* kImpossibleDates = "impossible date";
+
+// The text with its first occurrence of `from` replaced by `to`; empty when `from` does not occur.
+inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  return at == std::string::npos ? std::string() : text.replace(at, from.size(), to);
+}
 
 // A header line: the text in columns 0-59, then the label.
 inline std::string header_line(const std::string& text, const std::string& label) {

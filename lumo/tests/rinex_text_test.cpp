@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -148,6 +149,48 @@ TEST(RinexText, NumbersReadAsStr2numReadsThem) {
     const int n = static_cast<int>(std::strlen(text));
     ASSERT_TRUE(same(lumo::rinex::field_number(text, n, 0, n), LUMO_str2num(text, 0, n))) << text;
   }
+}
+
+// Seeded generated epochs on each side of every bound: an epoch is read exactly when its six numbers name a
+// time as written, nothing carried into the next unit (the calendar round trip of epoch2time and time2epoch tells),
+// and at that time; every other one is impossible, and columns without six numbers are unreadable.
+TEST(RinexText, EpochsReadOnlyWhereTheCalendarCarriesNothing) {
+  using lumo::rinex::EpochField;
+  constexpr unsigned kSeed = 89;
+  std::printf("epoch field cases from seed %u\n", kSeed);
+  std::mt19937 random(kSeed);
+  auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const double years[] = {1969, 1970, 1971, 1999, 2000, 2023, 2024, 2099, 2100};
+  const double seconds[] = {-0.5, 0.0, 0.5, 59.0, 59.9999999, 60.0, 60.5, 61.0};
+  int read = 0;
+  int impossible = 0;
+  for (int i = 0; i < 20000; ++i) {
+    double ep[6] = {years[between(0, 8)], 1.0 * between(0, 13), 1.0 * between(0, 32),
+                    1.0 * between(-1, 24),  1.0 * between(0, 60), seconds[between(0, 7)]};
+    if (between(0, 1)) ep[5] = std::uniform_real_distribution<double>(0.0, 60.0)(random);
+    if (between(0, 19) == 0) ep[between(0, 4)] += 0.5;
+    char text[160];
+    std::snprintf(text, sizeof(text), "%.17g %.17g %.17g %.17g %.17g %.17g", ep[0], ep[1], ep[2], ep[3], ep[4],
+                  ep[5]);
+    SCOPED_TRACE(text);
+    const LUMO_TIME_S as_written = LUMO_epoch2time(ep);
+    double back[6];
+    LUMO_time2epoch(as_written, back);
+    const bool possible = as_written.time != 0 && std::equal(ep, ep + 6, back);
+    LUMO_TIME_S t{};
+    const EpochField got = lumo::rinex::epoch_field(text, 0, static_cast<int>(std::strlen(text)), &t);
+    ASSERT_EQ(got, possible ? EpochField::kTime : EpochField::kImpossible);
+    if (possible) {
+      ASSERT_EQ(t.time, as_written.time);
+      ASSERT_EQ(t.sec, as_written.sec);
+    }
+    (possible ? read : impossible) += 1;
+  }
+  EXPECT_GT(read, 2000);
+  EXPECT_GT(impossible, 2000);
+  LUMO_TIME_S t{};
+  EXPECT_EQ(lumo::rinex::epoch_field("2023 01 08 10 00", 0, 16, &t), EpochField::kUnreadable);
+  EXPECT_EQ(lumo::rinex::epoch_field("> 2023 01 08 10 00  0.0000000", 1, 15, &t), EpochField::kUnreadable);
 }
 
 }  // namespace

@@ -221,6 +221,12 @@ TEST(SolutionInput, RefusedSentencesChangeNothing) {
       {"ZDA of 29 02 2023", "GNZDA,120000.00,29,02,2023,00,00"},
       {"ZDA of 31 04 2024", "GNZDA,120000.00,31,04,2024,00,00"},
       {"ZDA of 31 11 2023", "GNZDA,120000.00,31,11,2023,00,00"},
+      // Date fields that are no whole numbers.
+      {"ZDA month 2.5", "GNZDA,120000.00,28,2.5,2023,00,00"},
+      {"ZDA year 2024.5", "GNZDA,120000.00,29,02,2024.5,00,00"},
+      {"ZDA day 9.5", "GNZDA,120000.00,9.5,01,2023,00,00"},
+      {"RMC year 24.5", "GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,290224.5,0.0,E,A"},
+      {"RMC year 23.01", "GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,090123.01,0.0,E,A"},
       // No finite latitude, longitude and height follow from the position.
       {"GGA altitude 1e300", "GNGGA,120001.00,3000.0,N,09500.0,E,4,12,1.0,1e300,M,-38.469,M,1.5,0000"},
   };
@@ -254,6 +260,8 @@ TEST(SolutionInput, LastDaysOfTheMonthsDateTheStream) {
       {"GNZDA,120000.00,30,04,2024,00,00", 30, 4, 2024},
       {"GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,310123,0.0,E,A", 31, 1, 2023},
       {"GNZDA,120000.00,31,12,2023,00,00", 31, 12, 2023},
+      {"GNZDA,120000.00,29,02,2024.0,00,00", 29, 2, 2024},  // a whole number written with a point
+      {"GNRMC,120000.00,A,3000.0,N,09500.0,E,0.0,0.0,290224.0,0.0,E,A", 29, 2, 2024},
   };
   const std::string gga = nmea_line("GNGGA,120001.00,3000.0,N,09500.0,E,4,12,1.0,38.469,M,-38.469,M,1.5,0000");
   for (const Case& c : cases) {

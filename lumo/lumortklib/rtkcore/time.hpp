@@ -245,20 +245,26 @@ int time2str(T t, char* s, size_t size, int n) {
   return static_cast<size_t>(written) < size ? written : static_cast<int>(size - 1);
 }
 
-// Six numbers from n characters of s starting at index i; a year below 100 is 2000+ below 80, else 1900+.
-// 0, or -1 (t untouched) for fewer than six numbers, i outside the text, or i or n above kMaxColumns.
-template <typename T>
-int str2time(const char* s, int i, int n, T* t) {
+// The calendar epoch of six numbers from n characters of s starting at index i; a year below 100 is 2000+
+// below 80, else 1900+. False for fewer than six numbers, i outside the text, or i or n above kMaxColumns.
+inline bool str2epoch(const char* s, int i, int n, double* ep) {
   char columns[kMaxColumns + 1];
-  if (i > kMaxColumns || !copy_columns(s, i, n, columns)) return -1;
-  double ep[kEpochFields];
+  if (i > kMaxColumns || !copy_columns(s, i, n, columns)) return false;
   const char* p = columns;
   const char* end = columns + std::strlen(columns);
-  for (double& field : ep) {
-    p = scan_double(p, end, &field);
-    if (!p) return -1;
+  for (int k = 0; k < kEpochFields; ++k) {
+    p = scan_double(p, end, &ep[k]);
+    if (!p) return false;
   }
   if (ep[0] < 100.0) ep[0] += ep[0] < 80.0 ? 2000.0 : 1900.0;
+  return true;
+}
+
+// The time of str2epoch's epoch as epoch2time gives it: 0, or -1 (t untouched) when there is none.
+template <typename T>
+int str2time(const char* s, int i, int n, T* t) {
+  double ep[kEpochFields];
+  if (!str2epoch(s, i, n, ep)) return -1;
   *t = epoch2time<T>(ep);
   return 0;
 }
