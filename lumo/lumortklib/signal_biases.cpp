@@ -27,8 +27,8 @@ constexpr int kBgdE5a = 0, kBgdE5b = 1;     // Galileo, BGD E5a/E1 and E5b/E1
 constexpr int kTgdB1i = 0, kTgdB2i = 1;     // BeiDou D1/D2
 constexpr int kTgdB1cPilot = 2, kTgdB2aPilot = 3, kIscB1cData = 4, kIscB2aData = 5;  // BeiDou CNAV
 
-constexpr double kL1Frequency = 1575.42e6;           // Hz, GPS L1 and Galileo E1
-constexpr double kNavicS = 2492.028e6;      // Hz
+constexpr double kL1Frequency = 1575.42e6;            // Hz, GPS L1 and Galileo E1
+constexpr double kNavicS = 2492.028e6;                // Hz
 constexpr double kGammaGlonass = 1.6530612244897962;  // (1602 / 1246)^2
 
 // Galileo data sources of the code field besides the clock's pair: I/NAV E1-B and E5b-I, F/NAV E5a-I.

@@ -16,8 +16,9 @@ struct GroupDelay {
 };
 
 // The group delay of the signal of observation code `code` of satellite sat, by the satellite's chosen
-// ephemeris. The signal is the code's band, and where a band carries several signals (BeiDou B2I and B2b), its
-// attribute too. 0 for a satellite without ephemeris and for a code that is none of its system's signals.
+// ephemeris. The signal is the code's band, and where a band carries several signals (BeiDou B2I and B2b) or a
+// signal's pilot and data differ (BeiDou B1C, B2a), its attribute too. 0 for a satellite without ephemeris and for
+// a code that is none of its system's signals.
 GroupDelay group_delay(int sat, uint8_t code, const LUMO_NAV_S& nav, const EphemerisChoice& choice);
 
 // The code bias (m, added to the pseudorange) of a GPS or GLONASS C/A or L2C code against P: the navigation
