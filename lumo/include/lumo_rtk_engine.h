@@ -150,7 +150,10 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
 /* Single-point solution of the first LUMO_MAXOBS of n records of one receiver: position, clocks and (when the
  * Doppler allows) velocity into sol, whose position on entry is the first guess. azel (2 n values) and ssat
  * (LUMO_MAXSAT entries) may be NULL. msg (LUMO_SOLMSG_SIZE bytes) gets the reason of a failure, and is empty
- * after a success unless a RAIM exclusion left one. 1 with a valid solution, else 0 with status 0. */
+ * after a success unless a RAIM exclusion left one or signals of the solution lack their group delay in the
+ * ephemeris chosen for their satellite ("no broadcast group delay: C19 1P ...", after "; " when msg holds an
+ * exclusion's text); LUMO_rtkpos passes such a text on to its messages, but in the PPP modes, where the filter
+ * names the signals it lacks delays of itself. 1 with a valid solution, else 0 with status 0. */
 LUMO_EXPORT int LUMO_pntpos(const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, const LUMO_PRCOPT_S* opt,
                             LUMO_SOL_S* sol, double* azel, LUMO_SSAT_S* ssat, char* msg);
 /* Ionospheric delay (m) on the first GPS frequency and its variance (m^2) by option (LUMO_IONOOPT_*): 1 when a

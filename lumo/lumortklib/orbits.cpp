@@ -1,12 +1,10 @@
 // lumo's satellite orbits and clocks over the shared core, the process-wide ephemeris selection and the
 // positions of an epoch's satellites.
-#include "lumo_rtk.h"
+#include "ephemeris_choice.hpp"
 
-#include "rtkcore/ephemeris_selection.hpp"
 #include "rtkcore/geometry.hpp"
 #include "rtkcore/orbit.hpp"
 
-#include <array>
 #include <atomic>
 #include <cstring>
 
@@ -43,33 +41,15 @@ bool position_and_velocity(LUMO_TIME_S time, const Record* record,
   return true;
 }
 
-// The ephemerides chosen for one epoch: per satellite number - 1 an index into each array, or -1.
-struct Selection {
-  std::array<rtkcore::Nearest, LUMO_MAXSAT> eph, geph, seph;
-};
-
-// One pass over each array finds the nearest ephemeris of every satellite of the epoch at once.
-void select_for_epoch(LUMO_TIME_S teph, const bool* wanted, const LUMO_NAV_S& nav, Selection& s) {
-  // Galileo: the selected data source, and no ephemeris whose toe is at or after the time.
-  rtkcore::choose_ephemerides(
-      nav, wanted, LUMO_MAXSAT, [teph](const auto& record) { return LUMO_timediff(teph, record.toe); },
-      [](int sat) { return system_of(sat, nullptr); }, LUMO_getseleph(LUMO_SYS_GAL), true, s.eph.data(),
-      s.geph.data());
-  for (int i = 0; nav.seph && i < nav.ns; ++i) {
-    const LUMO_SEPH_S& e = nav.seph[i];
-    if (e.sat < 1 || e.sat > LUMO_MAXSAT || !wanted[e.sat - 1]) continue;
-    s.seph[e.sat - 1].offer(i, LUMO_timediff(teph, e.t0), kSbasWindow);
-  }
-}
-
-// The broadcast clock of a satellite by its selected ephemeris.
-bool broadcast_clock(LUMO_TIME_S time, int sat, const LUMO_NAV_S& nav, const Selection& s, double* dt) {
-  if (const int i = s.eph[sat - 1].index; i >= 0) {
-    *dt = LUMO_eph2clk(time, &nav.eph[i]);
-  } else if (const int g = s.geph[sat - 1].index; g >= 0) {
-    *dt = LUMO_geph2clk(time, &nav.geph[g]);
-  } else if (const int e = s.seph[sat - 1].index; e >= 0) {
-    *dt = LUMO_seph2clk(time, &nav.seph[e]);
+// The broadcast clock of a satellite by its chosen ephemeris.
+bool broadcast_clock(LUMO_TIME_S time, int sat, const LUMO_NAV_S& nav, const lumo::engine::EphemerisChoice& s,
+                     double* dt) {
+  if (const LUMO_EPH_S* e = s.broadcast(nav, sat)) {
+    *dt = LUMO_eph2clk(time, e);
+  } else if (const LUMO_GEPH_S* g = s.glonass(nav, sat)) {
+    *dt = LUMO_geph2clk(time, g);
+  } else if (const LUMO_SEPH_S* e = s.sbas(nav, sat)) {
+    *dt = LUMO_seph2clk(time, e);
   } else {
     return false;
   }
@@ -77,16 +57,16 @@ bool broadcast_clock(LUMO_TIME_S time, int sat, const LUMO_NAV_S& nav, const Sel
 }
 
 // The broadcast position, velocity and clock of a satellite, and the ephemeris health.
-bool broadcast_position(LUMO_TIME_S time, int sat, const LUMO_NAV_S& nav, const Selection& s, double* rs,
-                        double* dts, double* var, int* svh) {
-  if (const int i = s.eph[sat - 1].index; i >= 0) {
-    return position_and_velocity(time, &nav.eph[i], LUMO_eph2pos, rs, dts, var, svh);
+bool broadcast_position(LUMO_TIME_S time, int sat, const LUMO_NAV_S& nav, const lumo::engine::EphemerisChoice& s,
+                        double* rs, double* dts, double* var, int* svh) {
+  if (const LUMO_EPH_S* e = s.broadcast(nav, sat)) {
+    return position_and_velocity(time, e, LUMO_eph2pos, rs, dts, var, svh);
   }
-  if (const int g = s.geph[sat - 1].index; g >= 0) {
-    return position_and_velocity(time, &nav.geph[g], LUMO_geph2pos, rs, dts, var, svh);
+  if (const LUMO_GEPH_S* g = s.glonass(nav, sat)) {
+    return position_and_velocity(time, g, LUMO_geph2pos, rs, dts, var, svh);
   }
-  if (const int e = s.seph[sat - 1].index; e >= 0) {
-    return position_and_velocity(time, &nav.seph[e], LUMO_seph2pos, rs, dts, var, svh);
+  if (const LUMO_SEPH_S* e = s.sbas(nav, sat)) {
+    return position_and_velocity(time, e, LUMO_seph2pos, rs, dts, var, svh);
   }
   return false;
 }
@@ -151,18 +131,65 @@ LUMO_EXPORT void LUMO_setseleph(int sys, int sel) {
 LUMO_EXPORT void LUMO_satposs(LUMO_TIME_S teph, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav,
                               int ephopt, double* rs, double* dts, double* var, int* svh) {
   if (!obs || !nav || !rs || !dts || !var || !svh || n <= 0) return;
+  lumo::engine::EphemerisChoice choice;
+  lumo::engine::choose_ephemerides(teph, obs, n, *nav, choice);
+  lumo::engine::satellite_states(obs, n, *nav, ephopt, choice, rs, dts, var, svh);
+}
+
+}  // extern "C"
+
+namespace lumo::engine {
+namespace {
+
+// The chosen record of a satellite in an array, or null.
+template <typename Record>
+const Record* chosen(const std::array<rtkcore::Nearest, LUMO_MAXSAT>& choice, const Record* records, int sat) {
+  if (sat < 1 || sat > LUMO_MAXSAT || !records) return nullptr;
+  const int i = choice[sat - 1].index;
+  return i >= 0 ? &records[i] : nullptr;
+}
+
+}  // namespace
+
+const LUMO_EPH_S* EphemerisChoice::broadcast(const LUMO_NAV_S& nav, int sat) const {
+  return chosen(eph, nav.eph, sat);
+}
+
+const LUMO_GEPH_S* EphemerisChoice::glonass(const LUMO_NAV_S& nav, int sat) const {
+  return chosen(geph, nav.geph, sat);
+}
+
+const LUMO_SEPH_S* EphemerisChoice::sbas(const LUMO_NAV_S& nav, int sat) const {
+  return chosen(seph, nav.seph, sat);
+}
+
+// One pass over each array finds the nearest ephemeris of every satellite of the epoch at once.
+void choose_ephemerides(LUMO_TIME_S teph, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S& nav,
+                        EphemerisChoice& choice) {
+  choice = EphemerisChoice{};
+  bool wanted[LUMO_MAXSAT] = {};
+  for (int i = 0; i < n && i < LUMO_SATPOSS_MAX; ++i) {
+    if (obs[i].sat >= 1 && obs[i].sat <= LUMO_MAXSAT) wanted[obs[i].sat - 1] = true;
+  }
+  // Galileo: the selected data source, and no ephemeris whose toe is at or after the time.
+  rtkcore::choose_ephemerides(
+      nav, wanted, LUMO_MAXSAT, [teph](const auto& record) { return LUMO_timediff(teph, record.toe); },
+      [](int sat) { return system_of(sat, nullptr); }, LUMO_getseleph(LUMO_SYS_GAL), true, choice.eph.data(),
+      choice.geph.data());
+  for (int i = 0; nav.seph && i < nav.ns; ++i) {
+    const LUMO_SEPH_S& e = nav.seph[i];
+    if (e.sat < 1 || e.sat > LUMO_MAXSAT || !wanted[e.sat - 1]) continue;
+    choice.seph[e.sat - 1].offer(i, LUMO_timediff(teph, e.t0), kSbasWindow);
+  }
+}
+
+void satellite_states(const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S& nav, int ephopt,
+                      const EphemerisChoice& choice, double* rs, double* dts, double* var, int* svh) {
   const int count = n < LUMO_SATPOSS_MAX ? n : LUMO_SATPOSS_MAX;
   std::memset(rs, 0, sizeof(double) * 6 * count);
   std::memset(dts, 0, sizeof(double) * 2 * count);
   std::memset(var, 0, sizeof(double) * count);
   std::memset(svh, 0, sizeof(int) * count);
-  bool wanted[LUMO_MAXSAT] = {};
-  for (int i = 0; i < count; ++i) {
-    if (obs[i].sat >= 1 && obs[i].sat <= LUMO_MAXSAT) wanted[obs[i].sat - 1] = true;
-  }
-  Selection selection;
-  select_for_epoch(teph, wanted, *nav, selection);
-
   for (int i = 0; i < count; ++i) {
     const int sat = obs[i].sat;
     if (sat < 1 || sat > LUMO_MAXSAT) continue;
@@ -171,11 +198,11 @@ LUMO_EXPORT void LUMO_satposs(LUMO_TIME_S teph, const LUMO_OBS_DATA_S* obs, int 
     if (pr == 0.0) continue;
     LUMO_TIME_S time = LUMO_timeadd(obs[i].time, -pr / rtkcore::kLightSpeed);
     double dt = 0.0;
-    if (!broadcast_clock(time, sat, *nav, selection, &dt)) continue;
+    if (!broadcast_clock(time, sat, nav, choice, &dt)) continue;
     time = LUMO_timeadd(time, -dt);
     // Only broadcast ephemerides give positions: no SBAS corrections are held, other options have no data.
     if (ephopt != LUMO_EPHOPT_BRDC ||
-        !broadcast_position(time, sat, *nav, selection, rs + 6 * i, dts + 2 * i, var + i, svh + i)) {
+        !broadcast_position(time, sat, nav, choice, rs + 6 * i, dts + 2 * i, var + i, svh + i)) {
       std::memset(rs + 6 * i, 0, sizeof(double) * 6);
       dts[2 * i] = dts[2 * i + 1] = var[i] = 0.0;
       svh[i] = -1;
@@ -183,4 +210,4 @@ LUMO_EXPORT void LUMO_satposs(LUMO_TIME_S teph, const LUMO_OBS_DATA_S* obs, int 
   }
 }
 
-}  // extern "C"
+}  // namespace lumo::engine

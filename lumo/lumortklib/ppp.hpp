@@ -4,6 +4,7 @@
 
 #include "filter_states.hpp"
 #include "lumo_rtk.h"
+#include "signal_biases.hpp"
 
 namespace lumo::engine {
 
@@ -24,24 +25,29 @@ struct PppLayout {
 };
 PppLayout ppp_layout(const LUMO_PRCOPT_S& opt);
 
-// The broadcast group delay (m, on the first GPS frequency) of each record's satellite: GPS and QZSS from their
-// first ephemeris, 0 for the other systems. Their broadcast clocks refer to the iono-free code combination.
-void group_delays(const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, double* delay);
+// The broadcast group delays of a record's signal slots.
+struct SlotDelays {
+  GroupDelay slot[LUMO_NFREQ];
+};
+
+// The group delays of each record's slots by the ephemerides chosen at the first record's time, those that give
+// the satellites' orbits and clocks.
+void group_delays(const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, SlotDelays* delays);
 
 // An observation's phases and codes in metres, corrected for the antenna offsets, the wind-up, the
-// satellite's code biases and its group delay, per frequency (0 when unusable), and their iono-free
+// satellite's code biases and its signals' group delays, per frequency (0 when unusable), and their iono-free
 // combinations.
 struct Corrected {
   double L[LUMO_NFREQ], P[LUMO_NFREQ], Lc, Pc;
 };
 Corrected correct_measurements(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S* nav, const double* azel,
                                const LUMO_PRCOPT_S& opt, const double* dantr, const double* dants, double windup,
-                               double group_delay);
+                               const SlotDelays& delays);
 
 // Time update of every state block for the epoch's records (group delays of group_delays); the position starts
 // only from a single solution that succeeded (single).
 void ppp_time_update(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav,
-                     const double* group_delay, bool single);
+                     const SlotDelays* delays, bool single);
 
 // Satellites in the earth's shadow (eclipsing blocks only) get a zero position.
 void exclude_eclipsed(LUMO_TIME_S time, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, double* rs);

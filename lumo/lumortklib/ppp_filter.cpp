@@ -2,6 +2,7 @@
 // the iterated measurement update on undifferenced phases and codes with pre- and post-fit rejection, and the
 // solution. Ambiguities stay float: the fixing step never fixes.
 #include "engine_handover.hpp"
+#include "engine_messages.hpp"
 #include "ppp.hpp"
 #include "relative.hpp"
 #include "single_point.hpp"
@@ -28,6 +29,7 @@ constexpr double kBroadcastIonoShare = 0.5;    // std of the broadcast ionospher
 constexpr double kVarGlonassCode = 0.6 * 0.6;  // inter-frequency code biases
 constexpr double kFactorThirdGps = 10.0, kFactorIonoFree = 3.0;
 constexpr int kTideSolid = 1, kTideAll = 7;    // LUMO_tidedisp modes
+constexpr int kIonoFreeSlots = 2;              // the slots of the iono-free combination
 
 using rtkcore::square;
 
@@ -123,7 +125,7 @@ struct PppEpoch {
   int n;
   const LUMO_NAV_S* nav;
   Satellites sats;
-  double group_delay[kPppMaxObs] = {};
+  SlotDelays delays[kPppMaxObs] = {};
   double tide[3] = {};
   std::vector<double> azel;
   std::vector<char> excluded;
@@ -179,7 +181,7 @@ int residuals(PppEpoch& ep, const double* x, int pass) {
     }
     LUMO_antmodel(&opt.antenna_pcv[0], opt.antenna_delta[0], azel, opt.pos_options[1], dantr);
     if (opt.pos_options[2] && !phase_windup(rtk->sol.time, rs, rr, &s.phase_windup)) continue;
-    const Corrected c = correct_measurements(o, ep.nav, azel, opt, dantr, dants, s.phase_windup, ep.group_delay[i]);
+    const Corrected c = correct_measurements(o, ep.nav, azel, opt, dantr, dants, s.phase_windup, ep.delays[i]);
     const double mapping = LUMO_ionmapf(pos, azel);
     const int clock = l.clock(clock_term(sys));
 
@@ -299,6 +301,22 @@ void update_solution(PppEpoch& ep) {
   }
 }
 
+// Names in the engine's messages the codes of the records the filter kept whose group delay their ephemeris
+// lacks.
+void report_missing_delays(const PppEpoch& ep) {
+  const int codes = ep.rtk->opt.iono_option == LUMO_IONOOPT_IFLC ? kIonoFreeSlots : ep.l.nf;
+  MissingDelays missing;
+  for (int i = 0; i < ep.n; ++i) {
+    for (int f = 0; !ep.excluded[static_cast<size_t>(i)] && f < codes; ++f) {
+      if (ep.delays[i].slot[f].missing && ep.obs[i].P[f] != 0.0) missing.add(ep.obs[i].sat, ep.obs[i].code[f]);
+    }
+  }
+  if (missing.empty()) return;
+  char text[LUMO_ERRMSG_MAX + 1] = "";
+  missing.append_to(text, sizeof text);
+  error_message(ep.rtk, "%s\n", text);
+}
+
 // One PPP epoch of LUMO_pppos; single tells whether the epoch's single solution succeeded.
 void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, bool single) {
   if (!rtk || !obs || !nav || n <= 0 || !rtk->x) return;
@@ -312,8 +330,8 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
   for (LUMO_SSAT_S& s : rtk->ssat) {
     for (int f = 0; f < nfreq; ++f) s.fix[f] = 0;
   }
-  group_delays(obs, n, nav, ep.group_delay);
-  ppp_time_update(rtk, obs, n, nav, ep.group_delay, single);
+  group_delays(obs, n, nav, ep.delays);
+  ppp_time_update(rtk, obs, n, nav, ep.delays, single);
   if (rtk->x[0] == 0.0 && rtk->x[1] == 0.0 && rtk->x[2] == 0.0) return;  // no position to start from
   const LUMO_TIME_S time = obs[0].time;
   ep.sats.compute(time, obs, n, nav, rtk->opt.eph_option);
@@ -347,6 +365,7 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
   ep.active.scatter(xa.data(), Pa.data(), rtk->state_count, rtk->x, rtk->P);
   if (LUMO_ppp_ar(rtk, obs, n, nullptr, nav, ep.azel.data(), rtk->xa, rtk->Pa) == 0) rtk->fix_count = 0;
   update_solution(ep);
+  report_missing_delays(ep);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // of the nominal satellite attitude.
 #include "ppp.hpp"
 #include "relative.hpp"
+#include "unavailable.hpp"
 
 #include "rtkcore/geometry.hpp"
 
@@ -12,10 +13,6 @@
 namespace lumo::engine {
 namespace {
 
-constexpr int kCodeL1C = 1;         // observation code of L1 C/A
-constexpr int kCodeL2C = 14;        // observation code of L2C
-constexpr int kBiasP1C1 = 1;        // the navigation data's code biases: P1-P2, P1-C1, P2-C2
-constexpr int kBiasP2C2 = 2;
 constexpr double kEarthRadius = 6378137.0;    // m, the eclipse test's shadow cylinder
 constexpr double kEarthRate = 7.2921151467e-5;  // rad/s
 constexpr double kTiny = 1e-12;               // rad: orbit noon/midnight in the sun's plane
@@ -69,36 +66,26 @@ PppLayout ppp_layout(const LUMO_PRCOPT_S& opt) {
   return l;
 }
 
-void group_delays(const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, double* delay) {
+void group_delays(const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, SlotDelays* delays) {
+  EphemerisChoice choice;
+  choose_ephemerides(obs[0].time, obs, n, *nav, choice);
   for (int i = 0; i < n; ++i) {
-    delay[i] = 0.0;
-    const int sys = LUMO_satsys(obs[i].sat, nullptr);
-    if (sys != LUMO_SYS_GPS && sys != LUMO_SYS_QZS) continue;
-    for (int e = 0; e < nav->n; ++e) {
-      if (nav->eph[e].sat != obs[i].sat) continue;
-      delay[i] = nav->eph[e].tgd[0] * kLight;
-      break;
-    }
+    for (int f = 0; f < LUMO_NFREQ; ++f) delays[i].slot[f] = group_delay(obs[i].sat, obs[i].code[f], *nav, choice);
   }
 }
 
 Corrected correct_measurements(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S* nav, const double* azel,
                                const LUMO_PRCOPT_S& opt, const double* dantr, const double* dants, double windup,
-                               double group_delay) {
+                               const SlotDelays& delays) {
   Corrected c{};
-  const int sys = LUMO_satsys(obs.sat, nullptr);
   double freq[LUMO_NFREQ];
   for (int f = 0; f < LUMO_NFREQ; ++f) {
     freq[f] = LUMO_sat2freq(obs.sat, obs.code[f], nav);
     if (freq[f] == 0.0 || obs.L[f] == 0.0 || obs.P[f] == 0.0) continue;
     if (LUMO_testsnr(0, f, azel[1], obs.SNR[f] * kSnrUnit, &opt.snr_mask)) continue;
     c.L[f] = obs.L[f] * kLight / freq[f] - dants[f] - dantr[f] - windup * kLight / freq[f];
-    c.P[f] = obs.P[f] - dants[f] - dantr[f] - group_delay * (kPppGpsL1 / freq[f]) * (kPppGpsL1 / freq[f]);
-    c.P[f] = finite_or_zero(c.P[f]);
-    if ((sys == LUMO_SYS_GPS || sys == LUMO_SYS_GLO) && obs.sat >= 1 && obs.sat <= LUMO_MAXSAT) {
-      if (obs.code[f] == kCodeL1C) c.P[f] += nav->cbias[obs.sat - 1][kBiasP1C1];
-      if (obs.code[f] == kCodeL2C) c.P[f] += nav->cbias[obs.sat - 1][kBiasP2C2];
-    }
+    c.P[f] = finite_or_zero(obs.P[f] - dants[f] - dantr[f] - delays.slot[f].metres);
+    if (obs.sat >= 1 && obs.sat <= LUMO_MAXSAT) c.P[f] += code_bias(obs.sat, obs.code[f], *nav);
   }
   if (freq[0] == 0.0 || freq[1] == 0.0) return c;
   const double d = freq[0] * freq[0] - freq[1] * freq[1];

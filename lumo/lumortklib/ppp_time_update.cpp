@@ -167,10 +167,10 @@ void detect_slips(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO
 // The phase bias of a record on frequency f from its corrected phase and code (0 when it has none) and whether
 // the epoch slipped there.
 double measured_bias(const LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S& o, const LUMO_NAV_S* nav, int f,
-                     double group_delay, bool* slip) {
+                     const SlotDelays& delays, bool* slip) {
   const LUMO_SSAT_S& s = rtk->ssat[o.sat - 1];
   const double zero[LUMO_NFREQ] = {};
-  const Corrected c = correct_measurements(o, nav, s.az_el, rtk->opt, zero, zero, 0.0, group_delay);
+  const Corrected c = correct_measurements(o, nav, s.az_el, rtk->opt, zero, zero, 0.0, delays);
   double bias = 0.0;
   if (rtk->opt.iono_option == LUMO_IONOOPT_IFLC) {
     if (c.Lc != 0.0 && c.Pc != 0.0) bias = c.Lc - c.Pc;
@@ -190,7 +190,7 @@ double measured_bias(const LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S& o, const LUMO
 }
 
 void update_biases(LUMO_RTK_S* rtk, const PppLayout& l, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav,
-                   const double* group_delay) {
+                   const SlotDelays* delays) {
   const LUMO_PRCOPT_S& opt = rtk->opt;
   int week = 0;
   const double tow = LUMO_time2gpst(obs[0].time, &week);
@@ -210,7 +210,7 @@ void update_biases(LUMO_RTK_S* rtk, const PppLayout& l, const LUMO_OBS_DATA_S* o
     double offset = 0.0;
     int k = 0;
     for (int i = 0; i < n; ++i) {
-      bias[i] = measured_bias(rtk, obs[i], nav, f, group_delay[i], &slip[i]);
+      bias[i] = measured_bias(rtk, obs[i], nav, f, delays[i], &slip[i]);
       const double state = rtk->x[l.bias(obs[i].sat, f)];
       if (state == 0.0 || slip[i] || bias[i] == 0.0) continue;
       offset += bias[i] - state;
@@ -234,7 +234,7 @@ void update_biases(LUMO_RTK_S* rtk, const PppLayout& l, const LUMO_OBS_DATA_S* o
 }  // namespace
 
 void ppp_time_update(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav,
-                     const double* group_delay, bool single) {
+                     const SlotDelays* delays, bool single) {
   const PppLayout l = ppp_layout(rtk->opt);
   update_position(rtk, single);
   update_clocks(rtk, l);
@@ -243,7 +243,7 @@ void ppp_time_update(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const L
   }
   if (rtk->opt.iono_option == LUMO_IONOOPT_EST) update_ionosphere(rtk, l, obs, n, nav);
   if (l.nd) update_code_bias(rtk, l);
-  update_biases(rtk, l, obs, n, nav, group_delay);
+  update_biases(rtk, l, obs, n, nav, delays);
 }
 
 }  // namespace lumo::engine

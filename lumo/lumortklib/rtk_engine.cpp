@@ -216,6 +216,8 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
     }
   }
   const bool single = LUMO_pntpos(obs, nu, nav, &opt, &rtk->sol, nullptr, rtk->ssat, msg) != 0;
+  // A success may still have something to say; the PPP filter names the signals it lacks delays of itself.
+  if (single && msg[0] && !is_ppp(opt.mode)) error_message(rtk, "%s\n", msg);
   if (!single) {
     error_message(rtk, "point pos error (%s)\n", msg);
     if (!carried_without_single(opt)) {

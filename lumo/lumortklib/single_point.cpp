@@ -2,6 +2,7 @@
 // the chi-square and GDOP tests, with fault exclusion of one satellite and the satellite status of the fit.
 #include "single_point.hpp"
 #include "error_factors.hpp"
+#include "signal_biases.hpp"
 #include "unavailable.hpp"
 
 #include "rtkcore/geometry.hpp"
@@ -284,6 +285,17 @@ void fill_satellite_status(const Epoch& e, const Fit& fit, LUMO_SSAT_S* ssat) {
   }
 }
 
+// Names the signals of the records used whose group delay their ephemeris lacks, after what msg holds.
+void note_missing_delays(const Epoch& e, const Fit& fit, char* msg) {
+  lumo::engine::MissingDelays missing;
+  for (int i = 0; i < e.n; ++i) {
+    for (int slot = 0; fit.used[i] && slot < LUMO_NFREQ; ++slot) {
+      if (e.missing_slots[i] & (1u << slot)) missing.add(e.obs[i].sat, e.obs[i].code[slot]);
+    }
+  }
+  missing.append_to(msg, LUMO_SOLMSG_SIZE);
+}
+
 }  // namespace
 
 extern "C" {
@@ -309,10 +321,13 @@ LUMO_EXPORT int LUMO_pntpos(const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S*
   const bool single = opt->mode == LUMO_PMODE_SINGLE;
   e.iono_option = single ? opt->iono_option : LUMO_IONOOPT_BRDC;
   e.trop_option = single ? opt->trop_option : LUMO_TROPOPT_SAAS;
-  LUMO_satposs(sol->time, obs, e.n, nav, opt->eph_option, e.rs, e.dts, e.var, e.svh);
-  const lumo::engine::FirstEphemerides first(*nav);
+  // One ephemeris per satellite gives its orbit, clock and group delays.
+  lumo::engine::EphemerisChoice choice;
+  lumo::engine::choose_ephemerides(sol->time, obs, e.n, *nav, choice);
+  lumo::engine::satellite_states(obs, e.n, *nav, opt->eph_option, choice, e.rs, e.dts, e.var, e.svh);
   for (int i = 0; i < e.n; ++i) {
-    e.pr[i] = lumo::engine::corrected_pseudorange(obs[i], *nav, first, e.iono_option, &e.pr_var[i]);
+    e.pr[i] = lumo::engine::corrected_pseudorange(obs[i], *nav, choice, e.iono_option, &e.pr_var[i],
+                                                  &e.missing_slots[i]);
   }
 
   int order[LUMO_MAXOBS];
@@ -322,7 +337,10 @@ LUMO_EXPORT int LUMO_pntpos(const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S*
   if (!ok && e.n >= lumo::engine::kRaimMinRecords && opt->pos_options[LUMO_POSOPT_RAIM]) {
     ok = lumo::engine::exclude_fault(e, sol, fit, msg);
   }
-  if (ok) lumo::engine::estimate_velocity(e, fit, sol);
+  if (ok) {
+    lumo::engine::estimate_velocity(e, fit, sol);
+    note_missing_delays(e, fit, msg);
+  }
   if (azel) {
     for (int i = 0; i < n; ++i) {
       azel[2 * i] = i < e.n ? fit.azel[2 * i] : 0.0;

@@ -2,7 +2,7 @@
 // estimate with its validation and fault exclusion, and the Doppler velocity.
 #pragma once
 
-#include "lumo_rtk.h"
+#include "ephemeris_choice.hpp"
 
 namespace lumo::engine {
 
@@ -14,18 +14,12 @@ inline constexpr int kMaxRows = LUMO_MAXOBS + kClockColumns;
 // 2 Galileo, 3 BeiDou, 4 NavIC. The solution's clock_bias entries and the PPP clock states follow it.
 int clock_term(int sys);
 
-// Index of the first ephemeris of each satellite in the navigation data, -1 when it has none.
-struct FirstEphemerides {
-  int eph[LUMO_MAXSAT];
-  int geph[LUMO_MAXSAT];
-  explicit FirstEphemerides(const LUMO_NAV_S& nav);
-};
-
 // The pseudorange of slot 0 (with slot 1 the iono-free combination under LUMO_IONOOPT_IFLC) corrected by the
-// satellite's code biases and group delays, and the variance of those corrections; 0 when the record has no
-// usable pseudorange.
-double corrected_pseudorange(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S& nav, const FirstEphemerides& first,
-                             int iono_option, double* var);
+// satellite's code biases and the group delays of the ephemeris chosen for it, and the variance of those
+// corrections; 0 when the record has no usable pseudorange. missing_slots gets bit s set for each slot s whose
+// group delay the ephemeris lacks.
+double corrected_pseudorange(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S& nav, const EphemerisChoice& choice,
+                             int iono_option, double* var, unsigned* missing_slots);
 
 // The records of one epoch with what stays the same through the iterations: satellite positions, velocities,
 // clocks, drifts, ephemeris variances and health, and the corrected pseudoranges.
@@ -38,6 +32,7 @@ struct Epoch {
   double rs[6 * LUMO_MAXOBS], dts[2 * LUMO_MAXOBS], var[LUMO_MAXOBS];
   int svh[LUMO_MAXOBS];
   double pr[LUMO_MAXOBS], pr_var[LUMO_MAXOBS];
+  unsigned missing_slots[LUMO_MAXOBS];  // bit s: slot s's group delay lacks in the ephemeris
 };
 
 // What an estimate leaves per record (by its index in the epoch).

@@ -8,8 +8,6 @@
 
 #include "lumo_rtk.h"
 
-#include <zlib.h>
-
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -30,17 +28,9 @@ inline constexpr int kEpochCount = 601;  // 10:00:00 to 10:10:00
 
 inline std::string folder() { return std::string(LUMO_TEST_DATA_DIR) + "/sim-rtk"; }
 
-// data/sim-rtk/<name>.gz unpacked into `into`/<file name>; the path of the unpacked file.
+// data/sim-rtk/<name>.gz unpacked into `into`; the path of the unpacked file.
 inline std::string unpack(const std::string& name, const test_files::TempFolder& into) {
-  const std::string target = into / name.substr(name.rfind('/') + 1);
-  gzFile gz = gzopen((folder() + "/" + name + ".gz").c_str(), "rb");
-  EXPECT_NE(gz, nullptr) << name;
-  if (!gz) return target;
-  std::ofstream out(target, std::ios::binary);
-  char buffer[1 << 16];
-  for (int n; (n = gzread(gz, buffer, sizeof buffer)) > 0;) out.write(buffer, n);
-  gzclose(gz);
-  return target;
+  return test_files::unpack_gzip(folder() + "/" + name + ".gz", into);
 }
 
 // The ECEF positions of base and rover that README.md states, in that order.

@@ -73,7 +73,7 @@ class Epochs {
 // carry the F/NAV clock set only.
 class GalileoSelection {
  public:
-  static constexpr int kInavOnly = 0, kFnavOnly = 1;
+  static constexpr int kInavOnly = 0, kFnavOnly = 1, kBoth = 2;
   explicit GalileoSelection(int selection) : saved_(LUMO_getseleph(LUMO_SYS_GAL)) {
     LUMO_setseleph(LUMO_SYS_GAL, selection);
   }

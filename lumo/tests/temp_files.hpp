@@ -73,6 +73,20 @@ inline void write_gzip(const std::string& name, const std::string& content) {
   gzclose(gz);
 }
 
+// The gzip file `gz` unpacked into `into`/<its name without ".gz">; the path of the unpacked file.
+inline std::string unpack_gzip(const std::string& gz, const TempFolder& into) {
+  const std::string name = fs::path(gz).filename().string();
+  const std::string target = into / name.substr(0, name.size() - std::string(".gz").size());
+  gzFile in = gzopen(gz.c_str(), "rb");
+  EXPECT_NE(in, nullptr) << gz;
+  if (!in) return target;
+  std::ofstream out(target, std::ios::binary);
+  char buffer[1 << 16];
+  for (int n; (n = gzread(in, buffer, sizeof buffer)) > 0;) out.write(buffer, n);
+  gzclose(in);
+  return target;
+}
+
 // A ustar archive holding one regular file.
 inline std::string tar_of(const std::string& member, const std::string& content) {
   constexpr size_t kBlock = 512;
