@@ -70,19 +70,26 @@ constexpr LUMO_PRCOPT_S default_options() {
 
 bool is_ppp(int mode) { return mode >= LUMO_PMODE_PPP_KINEMA; }
 
-// Whether the options carry the position over an epoch without a single solution: dynamics move it by the
-// motion model, except in the static and fixed modes, where they move nothing and an epoch whose single
-// solution failed (its records inconsistent with its time, say) would reach the filter unchecked.
-bool carried_without_single(const LUMO_PRCOPT_S& opt) {
+// Whether the options carry the position from epoch to epoch by the motion model: dynamics in a mode whose
+// position moves. In the static and fixed modes dynamics move nothing, and the single mode has no filter.
+bool carries_motion(const LUMO_PRCOPT_S& opt) {
   switch (opt.mode) {
-    case LUMO_PMODE_STATIC:
-    case LUMO_PMODE_FIXED:
-    case LUMO_PMODE_PPP_STATIC:
-    case LUMO_PMODE_PPP_FIXED:
-      return false;
-    default:
+    case LUMO_PMODE_DGPS:
+    case LUMO_PMODE_KINEMA:
+    case LUMO_PMODE_MOVEB:
+    case LUMO_PMODE_PPP_KINEMA:
       return opt.dynamics != 0;
+    default:
+      return false;
   }
+}
+
+// Whether the state arrays are laid out for the options (changed after LUMO_rtkinit, states would be addressed
+// out of their arrays).
+bool states_fit(const LUMO_RTK_S* rtk) {
+  const LUMO_PRCOPT_S& opt = rtk->opt;
+  const int nx = is_ppp(opt.mode) ? lumo::engine::ppp_state_counts(opt).nx : lumo::engine::relative_layout(opt).nx;
+  return rtk->x && rtk->P && nx == rtk->state_count;
 }
 
 // A time an observation can have: set, after 1970 and with its fraction in [0, 1). Any other one (unset, not
@@ -140,11 +147,12 @@ struct EpochRecords {
   }
 };
 
-// One epoch of a filter. States it lost are cleared; when the position was among them the epoch has no filter
-// solution and keeps the single one.
+// One epoch of a filter, the motion started again first when the step asks it. States it lost are cleared; when
+// the position was among them the epoch has no filter solution and keeps the single one.
 template <typename Filter>
-void filter_epoch(LUMO_RTK_S* rtk, Filter filter) {
+void filter_epoch(LUMO_RTK_S* rtk, lumo::engine::MotionStep motion, Filter filter) {
   const LUMO_SOL_S single = rtk->sol;
+  if (motion == lumo::engine::MotionStep::kStartAgain) lumo::engine::clear_motion(rtk);
   filter();
   if (lumo::engine::clear_lost_states(rtk)) rtk->sol = single;
 }
@@ -202,6 +210,16 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
   obs = records.data;
   int nu = records.nu, nr = records.nr;
 
+  // An epoch the engine refuses changes nothing: the solution, and with it the time the next step is measured
+  // from, stay those of the last epoch taken; only the status tells that this one has none.
+  const LUMO_SOL_S taken = rtk->sol;
+  const double taken_step = rtk->epoch_dt;
+  auto refuse = [&] {
+    rtk->sol = taken;
+    rtk->sol.status = LUMO_SOLQ_NONE;
+    rtk->epoch_dt = taken_step;
+    return 0;
+  };
   LUMO_TIME_S previous = rtk->sol.time;
   char msg[LUMO_SOLMSG_SIZE] = "";
   // A step longer than the filters carry (a far-off epoch time, or a long gap) starts them anew from this epoch's
@@ -216,21 +234,22 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
     }
   }
   const bool single = LUMO_pntpos(obs, nu, nav, &opt, &rtk->sol, nullptr, rtk->ssat, msg) != 0;
+  const double step = previous.time != 0 ? LUMO_timediff(rtk->sol.time, previous) : 0.0;
+  // Dynamics carry the position over an epoch without a single solution, when the motion reaches it.
+  const bool motion = carries_motion(opt) && states_fit(rtk) && nu > 0;
+  const MotionStep judged = motion ? judge_step(rtk, step, rtk->epoch_dt, single) : MotionStep::kCarried;
   if (!single) {
     error_message(rtk, "point pos error (%s)\n", msg);
-    if (!carried_without_single(opt)) {
-      write_status(rtk);
-      return 0;
-    }
+    if (!motion || judged == MotionStep::kUnreached) return refuse();
   }
-  if (previous.time != 0) rtk->epoch_dt = LUMO_timediff(rtk->sol.time, previous);
+  if (previous.time != 0) rtk->epoch_dt = step;
   if (opt.mode == LUMO_PMODE_SINGLE) {
     write_status(rtk);
     return 1;
   }
   if (!opt.output_single) rtk->sol.status = LUMO_SOLQ_NONE;
   if (is_ppp(opt.mode)) {
-    filter_epoch(rtk, [&] { ppp_filter(rtk, obs, nu, nav, single); });
+    filter_epoch(rtk, judged, [&] { ppp_filter(rtk, obs, nu, nav, single); });
     write_status(rtk);
     return 1;
   }
@@ -243,15 +262,18 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
     LUMO_SOL_S base{};
     if (!LUMO_pntpos(obs + nu, nr, nav, &opt, &base, nullptr, nullptr, msg)) {
       error_message(rtk, "base station position error (%s)\n", msg);
-      return 0;
+      return refuse();
     }
     rtk->sol.age = solution_float(LUMO_timediff(rtk->sol.time, base.time));
     if (std::fabs(rtk->sol.age) > kMovingBaseSync) {
       error_message(rtk, "time sync error for moving-base (age=%.1f)\n", rtk->sol.age);
-      return 0;
+      return refuse();
     }
-    for (int i = 0; i < 6; ++i) rtk->base_pos_vel[i] = base.pos_vel[i];
-    for (int i = 0; i < 3; ++i) rtk->base_pos_vel[i] += rtk->base_pos_vel[3 + i] * rtk->sol.age;
+    double moved[6];
+    for (int i = 0; i < 6; ++i) moved[i] = base.pos_vel[i];
+    for (int i = 0; i < 3; ++i) moved[i] += moved[3 + i] * rtk->sol.age;
+    if (motion && judged == MotionStep::kCarried) follow_base(rtk, rtk->base_pos_vel, moved, step);
+    for (int i = 0; i < 6; ++i) rtk->base_pos_vel[i] = moved[i];
   } else {
     rtk->sol.age = solution_float(LUMO_timediff(obs[0].time, obs[nu].time));
     if (std::fabs(rtk->sol.age) > opt.max_age) {
@@ -260,9 +282,8 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
       return 1;
     }
   }
-  // States laid out for other options (changed after LUMO_rtkinit) would be addressed out of their arrays.
-  if (rtk->x && nav && relative_layout(opt).nx == rtk->state_count) {
-    filter_epoch(rtk, [&] { relative_filter(rtk, obs, nu, nr, nav, single); });
+  if (nav && states_fit(rtk)) {
+    filter_epoch(rtk, judged, [&] { relative_filter(rtk, obs, nu, nr, nav, single); });
   }
   write_status(rtk);
   return 1;
