@@ -3,6 +3,7 @@
 #include "engine_handover.hpp"
 #include "engine_messages.hpp"
 #include "filter_states.hpp"
+#include "pseudorange_bounds.hpp"
 #include "relative.hpp"
 #include "unavailable.hpp"
 
@@ -25,8 +26,7 @@ constexpr double kLongestStep = rtkcore::kWindowGps;
 constexpr double kLongestTravel = 1.0;
 // The highest carrier frequency of the signals the engine knows (Hz): NavIC's S band.
 constexpr double kHighestCarrier = 2492.028e6;
-// The longest pseudorange (m) and carrier phase (cycles, of the shortest wavelength) that are measurements.
-constexpr double kLongestPseudorange = rtkcore::kLightSpeed * kLongestTravel;
+// The longest carrier phase that is a measurement (cycles, of the shortest wavelength).
 constexpr double kLongestPhase = kHighestCarrier * kLongestTravel;
 
 // The default processing options, made at compile time.
@@ -96,10 +96,16 @@ bool states_fit(const LUMO_RTK_S* rtk) {
 // finite, absurd) would turn the steps between epochs, and with them the filters, into garbage.
 bool usable_time(const LUMO_TIME_S& t) { return t.time > 0 && t.sec >= 0.0 && t.sec < 1.0; }
 
-// A pseudorange or carrier phase that is a measurement, or 0 (not observed): one that is not finite or longer
-// than any signal travels (DBL_MAX, say) would place the satellite at a transmission time that never was, or
-// start and drive a phase bias that no later phase fits.
-double measured(double range, double longest) { return std::fabs(range) <= longest ? range : 0.0; }
+// A carrier phase that is a measurement, or 0 (not observed): one that is not finite or longer than any signal
+// travels would start and drive a phase bias that no later phase fits.
+double measured_phase(double phase) { return std::fabs(phase) <= kLongestPhase ? phase : 0.0; }
+
+// A pseudorange that a satellite of its system can give, or 0 (not observed): one that is not finite, negative,
+// far too short or far too long would place the satellite at a transmission time that never was, and on the base
+// shift every phase bias that the filter starts from code.
+double measured_pseudorange(const LUMO_OBS_DATA_S& o, double range) {
+  return lumo::engine::possible_pseudorange(o.sat, range) ? range : 0.0;
+}
 
 // A record the engine can take: its time is usable, and when it carries pseudoranges one of them at least is a
 // measurement (a record whose every pseudorange is garbage is itself garbage).
@@ -107,7 +113,7 @@ bool usable_record(const LUMO_OBS_DATA_S& o) {
   if (!usable_time(o.time)) return false;
   bool carried = false;
   for (double p : o.P) {
-    if (measured(p, kLongestPseudorange) != 0.0) return true;
+    if (measured_pseudorange(o, p) != 0.0) return true;
     carried = carried || p != 0.0;
   }
   return !carried;
@@ -130,8 +136,8 @@ struct EpochRecords {
     for (int i = 0; i < nu + nr; ++i) {
       LUMO_OBS_DATA_S& o = data[i];
       for (int f = 0; f < LUMO_NSLOT; ++f) {
-        o.L[f] = measured(o.L[f], kLongestPhase);
-        o.P[f] = measured(o.P[f], kLongestPseudorange);
+        o.L[f] = measured_phase(o.L[f]);
+        o.P[f] = measured_pseudorange(o, o.P[f]);
         o.D[f] = static_cast<float>(lumo::engine::finite_or_zero(o.D[f]));
       }
     }
