@@ -1,10 +1,10 @@
 // Pseudoranges on the first frequency that no satellite of the system can give (negative, zero-ish, far too short
-// or far too long), on the rover or on the base of the simulated two-receiver data set, on one or four GPS
-// satellites (the reference among them), for one epoch or twenty: in every relative mode each counts as not
-// observed, and every epoch is solved exactly as with that pseudorange missing. So does a base pseudorange further
-// from its satellite's range at the base's given position than a receiver clock offset allows (not in the
-// moving-base mode, whose base is placed by its own single solution). Values just within those bounds stay
-// observed.
+// or far too long), on the rover (in every mode) or on the base (in the relative modes) of the simulated
+// two-receiver data set, on one or four GPS satellites (the reference among them), for one epoch or twenty: each
+// counts as not observed, and every epoch is solved exactly as with that pseudorange missing. So does a base
+// pseudorange further from its satellite's range at the base's given position than a receiver clock offset allows
+// (not in the moving-base mode, whose base is placed by its own single solution). Values just within those bounds
+// stay observed.
 #include "relative_support.hpp"
 #include "sim_rtk_runs.hpp"
 
@@ -133,10 +133,20 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
          "sats_" + std::to_string(epochs) + "epochs";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RtkBadPseudorange,
-                         ::testing::Combine(::testing::Range(LUMO_PMODE_DGPS, LUMO_PMODE_FIXED + 1),
-                                            ::testing::Values(kRover, kBase), ::testing::Values(1, 4),
-                                            ::testing::Values(1, 20)),
-                         case_name);
+// The rover in every mode, the base in the relative ones.
+std::vector<Case> cases() {
+  std::vector<Case> all;
+  for (int mode = LUMO_PMODE_SINGLE; mode <= LUMO_PMODE_PPP_FIXED; ++mode) {
+    for (Receiver receiver : {kRover, kBase}) {
+      if (receiver == kBase && (mode < LUMO_PMODE_DGPS || mode > LUMO_PMODE_FIXED)) continue;
+      for (int satellites : {1, 4}) {
+        for (int epochs : {1, 20}) all.emplace_back(mode, receiver, satellites, epochs);
+      }
+    }
+  }
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtkBadPseudorange, ::testing::ValuesIn(cases()), case_name);
 
 }  // namespace rtk_bad_pseudorange
