@@ -23,7 +23,7 @@ constexpr double kShortestPace = 0.5;
 constexpr double kLongestPace = 2.0;
 // The largest mean position variance a prediction is carried with (m^2, a 30 km standard deviation): against it
 // double precision keeps too few digits to weigh millimetre phases, and the update would leave the covariance
-// without meaning. A start's velocity and acceleration reach it over some 100 s.
+// without meaning. A start's velocity and acceleration reach it over some 80 s.
 constexpr double kLargestCarried = 1e9;
 
 using Index = std::ptrdiff_t;
