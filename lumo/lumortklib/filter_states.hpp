@@ -71,8 +71,8 @@ enum class MotionStep {
 // single solution succeeded or not (single). A step keeps the stream's pace when it is half to twice the last one
 // (the same way, at most one epoch missed). With a single solution the motion is carried while the position
 // predicted over the step is no less certain than one started from a single solution, or at the stream's pace
-// while the prediction stays within what double precision can weigh against millimetre phases; otherwise it
-// starts again. Without one it is carried only when both hold: at the stream's pace and no less certain than a
+// from a position the last measurements left that certain, while the prediction stays within what double
+// precision can weigh against millimetre phases; otherwise it starts again. Without one it is carried only when both hold: at the stream's pace and no less certain than a
 // single solution.
 MotionStep judge_step(const LUMO_RTK_S* rtk, double dt, double last_dt, bool single);
 

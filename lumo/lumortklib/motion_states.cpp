@@ -117,13 +117,14 @@ MotionStep judge_step(const LUMO_RTK_S* rtk, double dt, double last_dt, bool sin
   if (rtkcore::norm(rtk->x, 3) <= 0.0) return single ? MotionStep::kCarried : MotionStep::kUnreached;
   // An epoch without a single solution, whose records may fit no position at its time (one dated off), is
   // carried into only at the stream's pace and where the prediction stays as certain as a single solution. With
-  // one, a step over which the prediction stays that certain is carried whichever way it goes, a longer one at
-  // the stream's pace while the prediction can still be weighed against the measurements.
-  const bool at_pace = paced(dt, last_dt);
-  const double predicted = predicted_position_variance(rtk, dt);
-  const bool as_single = predicted <= start_variance(rtk->opt);
+  // one, a step over which the prediction stays that certain is carried whichever way it goes; a longer one at
+  // the stream's pace, from a position that measurements left as certain as a single solution (not one carried
+  // on unmeasured, which would drift on), while the prediction can still be weighed against the measurements.
+  const double start = start_variance(rtk->opt), predicted = predicted_position_variance(rtk, dt);
+  const bool at_pace = paced(dt, last_dt), as_single = predicted <= start;
   if (!single) return at_pace && as_single ? MotionStep::kCarried : MotionStep::kUnreached;
-  if (as_single || (at_pace && predicted <= kLargestCarried)) return MotionStep::kCarried;
+  const bool measured = predicted_position_variance(rtk, 0.0) <= start;
+  if (as_single || (at_pace && measured && predicted <= kLargestCarried)) return MotionStep::kCarried;
   return MotionStep::kStartAgain;
 }
 
