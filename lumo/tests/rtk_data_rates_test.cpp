@@ -32,6 +32,8 @@ const Mode kModes[] = {
 
 using Case = std::tuple<Mode, int>;  // the mode, the data interval (s)
 
+class RtkDataRatesRun : public sim_rtk::SimRtk {};
+
 class RtkDataRates : public sim_rtk::SimRtk, public ::testing::WithParamInterface<Case> {
  protected:
   // The mean distance of every epoch's solution from the truth: the rover's position, or in the moving-base mode
@@ -68,6 +70,33 @@ TEST_P(RtkDataRates, DynamicsCarryTheMotionAndDoNoWorse) {
   EXPECT_LE(with, without);
   if (mode.millimetres) {
     EXPECT_LE(with, kMillimetres);
+  }
+}
+
+// Every 60 s, two epochs dated half a second early: the first is refused, the filter fails to update the second,
+// into which the motion was carried. Carried on from there, unmeasured, the motion drifted off by kilometres;
+// it starts again from the next single solution, every later epoch is solved near the clean run, and the last on
+// it.
+TEST_F(RtkDataRatesRun, MotionLeftUnmeasuredStartsAgain) {
+  constexpr int kInterval = 60, kFirstDated = 5, kDated = 2;
+  constexpr double kEarly = -0.5;                // s
+  constexpr double kNearClean = 1.0;              // m from the clean run's PPP float solution at every epoch
+  constexpr double kCleanFloat = 0.1;            // m from it at the last
+  const LUMO_PRCOPT_S opt = sim_rtk::options(LUMO_PMODE_PPP_KINEMA, true);
+  Engine clean(opt), rtk(opt);
+  for (int k = 0; k * kInterval < sim_rtk::kEpochCount; ++k) {
+    sim_rtk::Records records = data_->epochs()[static_cast<size_t>(k * kInterval)];
+    clean.pos(records, data_->nav());
+    if (k >= kFirstDated && k < kFirstDated + kDated) {
+      for (LUMO_OBS_DATA_S& o : records) o.time = LUMO_timeadd(o.time, kEarly);
+    }
+    rtk.pos(records, data_->nav());
+    if (k < kFirstDated + kDated) continue;
+    const std::string at = "epoch " + std::to_string(k) + "\n" + rtk.messages();
+    EXPECT_NE(rtk->sol.status, LUMO_SOLQ_NONE) << at;
+    const relative_test::Position on_time = {clean->sol.pos_vel[0], clean->sol.pos_vel[1], clean->sol.pos_vel[2]};
+    const bool last = (k + 1) * kInterval >= sim_rtk::kEpochCount;
+    EXPECT_LT(relative_test::distance(rtk->sol.pos_vel, on_time), last ? kCleanFloat : kNearClean) << at;
   }
 }
 
