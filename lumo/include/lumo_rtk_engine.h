@@ -130,21 +130,29 @@ LUMO_EXPORT void LUMO_rtkfree(LUMO_RTK_S* rtk);
 /* Processes one epoch: obs holds n records, the rover's (receiver 1) first, then the base's (receiver 2),
  * each sorted by satellite number; records whose time is unset, not after 1970 or has a fraction outside
  * [0, 1) (not finite included) are left out, as are records whose every pseudorange is no measurement and
- * records after the first LUMO_MAXOBS of a receiver; a Doppler that is not finite, a pseudorange that is not
- * finite or longer than one second of light, and a phase that is not finite or longer than one second of the
+ * records after the first LUMO_MAXOBS of a receiver; a Doppler that is not finite, a pseudorange that no
+ * satellite of its system can give to a receiver on the earth or in the air (from the nearest its orbits come
+ * to the farthest they reach, widened by 10 ms of receiver and 1 ms of satellite clock offset; NaN, negative,
+ * zero-ish and far too long ones), a base pseudorange further than 10 ms of receiver clock offset from its
+ * satellite's range at a given base position, and a phase that is not finite or longer than one second of the
  * highest carrier (2492.028 MHz) in cycles count as not observed. An epoch more than two hours (7201 s, the
  * GPS ephemeris window) before or after the previous solution starts the filters anew, as LUMO_rtkinit leaves
- * them (epoch_dt 0), from its single solution; when it has none it is refused like an epoch without records.
- * With dynamics, a step over which the motion model predicts the position less certainly than a single
- * solution starts position, velocity and acceleration anew from the epoch's single solution (without one, from
- * the next). A filter state whose value or variance is no longer a number, or whose variance is negative, is
- * cleared and starts again (position, velocity and acceleration together, from a later successful single
- * solution; the epoch keeps its single solution when it loses them); a covariance or age beyond the range of
- * the solution's floats is written as the largest float of its sign. 1 when the epoch was processed (also when a
- * relative solution failed), 0 when the rover's single solution failed without dynamics or in a static or
- * fixed mode (where dynamics move no position) or, in the moving-base mode, the base's single solution failed
- * or lay more than 1.05 s from the rover's. The relative modes need the options the state was initialised
- * for: with other options in opt the relative filter does not run. */
+ * them (epoch_dt 0), from its single solution; when it has none it is refused. With dynamics, in the modes
+ * whose position moves (DGPS, kinematic, moving base, PPP kinematic), the motion is carried over a step while
+ * the predicted position is no less certain than a single solution, or at the stream's pace (a step half to
+ * twice the last one) while the prediction stays within what millimetre phases can be weighed against; over
+ * any other step it starts anew from the epoch's single solution. An epoch without a single solution is
+ * carried into only when both hold, and is refused otherwise; in the moving-base mode the carried position
+ * follows its base's unpredicted moves. A filter state whose value or variance is no longer a number, or whose
+ * variance is negative, is cleared and starts again (position, velocity and acceleration together, from a
+ * later successful single solution; the epoch keeps its single solution when it loses them); a covariance or
+ * age beyond the range of the solution's floats is written as the largest float of its sign. 1 when the epoch
+ * was processed (also when a relative solution failed); 0 when it was refused: its rover's single solution
+ * failed where nothing carries the position to it, or in the moving-base mode the base's single solution failed
+ * or lay more than 1.05 s from the rover's. A refused epoch changes nothing: sol stays that of the last epoch
+ * taken, with status LUMO_SOLQ_NONE, and the next epoch's step (epoch_dt) is measured from that one. The
+ * relative modes need the options the state was initialised for: with other options in opt the relative filter
+ * does not run. */
 LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav);
 
 /* Single-point solution of the first LUMO_MAXOBS of n records of one receiver: position, clocks and (when the

@@ -8,7 +8,6 @@
 namespace lumo::engine {
 namespace {
 
-constexpr int kPositionStates = 3;
 constexpr int kTropStatesEst = 2;      // zenith wet delay of rover and base
 constexpr int kTropStatesGrad = 6;     // zenith delay and two gradients of each
 constexpr int kGloHardwareBiases = 2;  // one per GLONASS frequency
@@ -77,7 +76,7 @@ bool clear_lost_states(LUMO_RTK_S* rtk) {
   }
   if (!motion) return false;
   // The motion states start again together, from the next single solution: a part of them carries nothing.
-  for (int i = 0; i < motion_states; ++i) init_state(rtk, 0.0, 0.0, i);
+  clear_motion(rtk);
   return true;
 }
 

@@ -12,6 +12,7 @@
 
 namespace lumo::engine {
 
+inline constexpr int kPositionStates = 3;     // position
 inline constexpr int kDynamicStates = 9;      // position, velocity and acceleration
 inline constexpr int kGloArHardwareBias = 2;  // glo_ar_mode that estimates GLONASS hardware biases
 
@@ -42,15 +43,38 @@ void init_state(LUMO_RTK_S* rtk, double value, double var, int i);
 // single solution wrote of each satellite stay; so do the slip and rejection counts, which tell what happened.
 void restart_filters(LUMO_RTK_S* rtk);
 
-// The motion states from the single solution: position with var_position on each axis, and with dynamics
-// velocity and acceleration as at a first epoch.
-void start_motion(LUMO_RTK_S* rtk, double var_position);
+// The motion states from the single solution: position with the variance of a first epoch on each axis (30^2 m^2,
+// PPP 60^2 m^2), and with dynamics velocity and acceleration as at a first epoch.
+void start_motion(LUMO_RTK_S* rtk);
 
-// The motion states of a filter with dynamics over a step of dt (s, either sign): carried by the motion model,
-// with the acceleration's process noise, while the predicted position is no less certain than one started from
-// the single solution (mean variance var_position); otherwise started again from this epoch's single solution
-// when it succeeded (single), else cleared, to start from the next one.
-void update_motion(LUMO_RTK_S* rtk, double dt, double var_position, bool single);
+// Clears the motion states (with dynamics all nine), so that the filter starts them from a single solution.
+void clear_motion(LUMO_RTK_S* rtk);
+
+// Carries the motion states of a filter with dynamics over a step of dt (s, either sign) by the motion model, with
+// the acceleration's process noise; only when all nine are initialised.
+void carry_motion(LUMO_RTK_S* rtk, double dt);
+
+// In the moving-base mode the filter holds the rover's position as seen from a base placed by its own single
+// solution, which jumps by metres when that solution's satellites change. Motion carried over a step of dt (s)
+// moves with the base's jump: the part of its move from before (position and velocity) to base (position) that
+// its velocity does not give.
+void follow_base(LUMO_RTK_S* rtk, const double* before, const double* base, double dt);
+
+// What the motion states of a filter with dynamics do over an epoch's step.
+enum class MotionStep {
+  kCarried,     // carried by the motion model (or, with none yet, started from the epoch's single solution)
+  kStartAgain,  // a step the motion cannot carry (a gap): started again from the epoch's single solution
+  kUnreached,   // neither carried nor startable: the epoch has no single solution
+};
+
+// The judgement of a step of dt (s) after a step of last_dt (0: none since the filters started) for an epoch whose
+// single solution succeeded or not (single). A step keeps the stream's pace when it is half to twice the last one
+// (the same way, at most one epoch missed). With a single solution the motion is carried while the position
+// predicted over the step is no less certain than one started from a single solution, or at the stream's pace
+// from a position the last measurements left that certain, while the prediction stays within what double
+// precision can weigh against millimetre phases; otherwise it starts again. Without one it is carried only when both hold: at the stream's pace and no less certain than a
+// single solution.
+MotionStep judge_step(const LUMO_RTK_S* rtk, double dt, double last_dt, bool single);
 
 // Clears every state whose value or variance is not a number, or whose variance is negative: the filter has lost
 // it, and it starts again like a new one; a lost motion state (position, velocity, acceleration) clears all of

@@ -1,6 +1,8 @@
 // The motion states of both filters with dynamics: position, velocity and acceleration started from the single
-// solution, and carried from epoch to epoch by a constant-acceleration model.
+// solution, carried from epoch to epoch by a constant-acceleration model, and the judgement of each step: carried,
+// started again, or an epoch the motion cannot reach.
 #include "filter_states.hpp"
+#include "relative.hpp"
 
 #include "rtkcore/geometry.hpp"
 
@@ -10,28 +12,81 @@
 namespace lumo::engine {
 namespace {
 
-constexpr double kVarVelocity = 10.0 * 10.0;      // (m/s)^2 of a velocity taken from the single solution
+constexpr double kVarPosition = 30.0 * 30.0;     // m^2 of a relative position taken from the single solution
+constexpr double kPppVarPosition = 60.0 * 60.0;  // m^2, PPP
+constexpr double kVarVelocity = 10.0 * 10.0;     // (m/s)^2 of a velocity taken from the single solution
 constexpr double kVarAcceleration = 10.0 * 10.0;  // (m/s^2)^2
 constexpr double kInitAcceleration = 1e-6;        // m/s^2: non-zero, so the state counts as initialised
+// The steps, in steps of the stream, that keep its pace: from half one (a stream's times vary a little, but an
+// epoch dated about the last one taken is no step of it) to two (one epoch missed; a longer step is a gap).
+constexpr double kShortestPace = 0.5;
+constexpr double kLongestPace = 2.0;
+// The largest mean position variance a prediction is carried with (m^2, a 30 km standard deviation): against it
+// double precision keeps too few digits to weigh millimetre phases, and the update would leave the covariance
+// without meaning. A start's velocity and acceleration reach it over some 80 s.
+constexpr double kLargestCarried = 1e9;
 
 using Index = std::ptrdiff_t;
 
 using rtkcore::square;
 
-double mean_position_variance(const LUMO_RTK_S* rtk) {
+double start_variance(const LUMO_PRCOPT_S& opt) {
+  return opt.mode >= LUMO_PMODE_PPP_KINEMA ? kPppVarPosition : kVarPosition;
+}
+
+// The transition applies only when every motion state is initialised (it needs them all); else nothing moves.
+bool all_motion_active(const LUMO_RTK_S* rtk, ActiveStates& active) {
+  active.select(rtk->x, rtk->P, rtk->state_count);
+  for (int i = 0; i < kDynamicStates; ++i) {
+    if (active.position_of(i) < 0) return false;
+  }
+  return true;
+}
+
+// The mean variance of the three position states once carried over dt: of x + dt v + dt^2/2 a on each axis.
+double predicted_position_variance(const LUMO_RTK_S* rtk, double dt) {
   const Index nx = rtk->state_count;
-  return (rtk->P[0] + rtk->P[1 + nx] + rtk->P[2 + 2 * nx]) / 3.0;
+  auto p = [&](Index i, Index j) { return rtk->P[i + j * nx]; };
+  ActiveStates active;
+  const bool moves = all_motion_active(rtk, active);
+  double sum = 0.0;
+  for (Index i = 0; i < 3; ++i) {
+    sum += p(i, i);
+    if (!moves) continue;
+    sum += 2.0 * dt * p(i, i + 3) + dt * dt * (p(i + 3, i + 3) + p(i, i + 6)) + dt * dt * dt * p(i + 3, i + 6) +
+           dt * dt * dt * dt / 4.0 * p(i + 6, i + 6);
+  }
+  return sum / 3.0;
+}
+
+// Whether dt keeps the pace of a stream whose last step was last_dt. The first step after a start has no last
+// step to judge it by, and sets the pace.
+bool paced(double dt, double last_dt) {
+  if (std::fabs(dt) < kSameEpoch) return false;  // an epoch dated as the last one taken is no step
+  if (last_dt == 0.0) return true;
+  const double steps = dt / last_dt;
+  return steps >= kShortestPace && steps <= kLongestPace;
+}
+
+}  // namespace
+
+void start_motion(LUMO_RTK_S* rtk) {
+  for (int i = 0; i < kPositionStates; ++i) init_state(rtk, rtk->sol.pos_vel[i], start_variance(rtk->opt), i);
+  if (!rtk->opt.dynamics) return;
+  for (int i = 3; i < 6; ++i) init_state(rtk, rtk->sol.pos_vel[i], kVarVelocity, i);
+  for (int i = 6; i < 9; ++i) init_state(rtk, kInitAcceleration, kVarAcceleration, i);
+}
+
+void clear_motion(LUMO_RTK_S* rtk) {
+  const int states = rtk->opt.dynamics ? kDynamicStates : kPositionStates;
+  for (int i = 0; i < states && i < rtk->state_count; ++i) init_state(rtk, 0.0, 0.0, i);
 }
 
 // x = F x and P = F P F^T, F moving position by velocity and acceleration over dt, and the acceleration's process
-// noise, east/north/up converted to ECEF at the position, added; only when every motion state is initialised
-// (the transition needs them all), else nothing moves.
-void predict(LUMO_RTK_S* rtk, double dt) {
+// noise, east/north/up converted to ECEF at the position, added.
+void carry_motion(LUMO_RTK_S* rtk, double dt) {
   ActiveStates active;
-  active.select(rtk->x, rtk->P, rtk->state_count);
-  for (int i = 0; i < kDynamicStates; ++i) {
-    if (active.position_of(i) < 0) return;
-  }
+  if (!all_motion_active(rtk, active)) return;
   const Index nx = rtk->state_count;
   const double half = dt * dt / 2.0;
   auto transition = [&](double* v, Index stride) {  // v[i * stride] for the nine motion states
@@ -53,28 +108,24 @@ void predict(LUMO_RTK_S* rtk, double dt) {
   }
 }
 
-}  // namespace
-
-void start_motion(LUMO_RTK_S* rtk, double var_position) {
-  for (int i = 0; i < 3; ++i) init_state(rtk, rtk->sol.pos_vel[i], var_position, i);
-  if (!rtk->opt.dynamics) return;
-  for (int i = 3; i < 6; ++i) init_state(rtk, rtk->sol.pos_vel[i], kVarVelocity, i);
-  for (int i = 6; i < 9; ++i) init_state(rtk, kInitAcceleration, kVarAcceleration, i);
+void follow_base(LUMO_RTK_S* rtk, const double* before, const double* base, double dt) {
+  if (rtkcore::norm(rtk->x, 3) <= 0.0 || rtkcore::norm(before, 3) <= 0.0) return;
+  for (int i = 0; i < 3; ++i) rtk->x[i] += base[i] - (before[i] + before[3 + i] * dt);
 }
 
-void update_motion(LUMO_RTK_S* rtk, double dt, double var_position, bool single) {
-  // Over a long step (a minute without epochs, an epoch dated far from the others) the motion model predicts the
-  // position less certainly than a single solution gives it: the prediction is worth nothing, and carried into
-  // the measurement update it lets an epoch that belongs elsewhere pull every state. The motion starts again.
-  if (mean_position_variance(rtk) <= var_position) {
-    predict(rtk, dt);
-    if (mean_position_variance(rtk) <= var_position) return;
-  }
-  if (single) {
-    start_motion(rtk, var_position);
-  } else {
-    for (int i = 0; i < kDynamicStates; ++i) init_state(rtk, 0.0, 0.0, i);  // to start from the next single one
-  }
+MotionStep judge_step(const LUMO_RTK_S* rtk, double dt, double last_dt, bool single) {
+  if (rtkcore::norm(rtk->x, 3) <= 0.0) return single ? MotionStep::kCarried : MotionStep::kUnreached;
+  // An epoch without a single solution, whose records may fit no position at its time (one dated off), is
+  // carried into only at the stream's pace and where the prediction stays as certain as a single solution. With
+  // one, a step over which the prediction stays that certain is carried whichever way it goes; a longer one at
+  // the stream's pace, from a position that measurements left as certain as a single solution (not one carried
+  // on unmeasured, which would drift on), while the prediction can still be weighed against the measurements.
+  const double start = start_variance(rtk->opt), predicted = predicted_position_variance(rtk, dt);
+  const bool at_pace = paced(dt, last_dt), as_single = predicted <= start;
+  if (!single) return at_pace && as_single ? MotionStep::kCarried : MotionStep::kUnreached;
+  const bool measured = predicted_position_variance(rtk, 0.0) <= start;
+  if (as_single || (at_pace && measured && predicted <= kLargestCarried)) return MotionStep::kCarried;
+  return MotionStep::kStartAgain;
 }
 
 }  // namespace lumo::engine

@@ -19,7 +19,6 @@ namespace {
 
 using Index = std::ptrdiff_t;
 
-constexpr double kPppVarPosition = 60.0 * 60.0;
 constexpr double kVarClock = 60.0 * 60.0, kVarCodeBias = 30.0 * 30.0, kVarBias = 60.0 * 60.0;
 constexpr double kVarIono = 60.0 * 60.0, kPppVarGradient = 0.01 * 0.01, kPppVarFixedPosition = 1e-8;
 constexpr double kSmallInitial = 1e-6;       // acceleration, gradients and code bias start here
@@ -42,19 +41,21 @@ void update_position(LUMO_RTK_S* rtk, bool single) {
     for (int i = 0; i < 3; ++i) init_state(rtk, opt.rover_pos[i], kPppVarFixedPosition, i);
     return;
   }
-  if (rtk->x[0] == 0.0 && rtk->x[1] == 0.0 && rtk->x[2] == 0.0) {
+  // Motion started at this epoch has no step to be carried over.
+  const bool started = rtk->x[0] == 0.0 && rtk->x[1] == 0.0 && rtk->x[2] == 0.0;
+  if (started) {
     if (!single) return;  // never from a failed single solution
-    start_motion(rtk, kPppVarPosition);
+    start_motion(rtk);
   }
   if (opt.mode == LUMO_PMODE_PPP_STATIC) {
     for (int i = 0; i < 3; ++i) var(rtk, i) += square(opt.process_noise[5]) * std::fabs(dt);
     return;
   }
   if (!opt.dynamics) {
-    for (int i = 0; i < 3; ++i) init_state(rtk, rtk->sol.pos_vel[i], kPppVarPosition, i);
-    return;
+    start_motion(rtk);  // every epoch
+  } else if (!started) {
+    carry_motion(rtk, dt);
   }
-  update_motion(rtk, dt, kPppVarPosition, single);
 }
 
 void update_clocks(LUMO_RTK_S* rtk, const PppLayout& l) {

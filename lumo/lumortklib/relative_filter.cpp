@@ -2,8 +2,11 @@
 // satellites, time update, the iterated measurement update on double differences, validation, ambiguity fixing
 // and hold, the solution and the satellite bookkeeping.
 #include "engine_messages.hpp"
+#include "pseudorange_bounds.hpp"
 #include "relative.hpp"
 #include "unavailable.hpp"
+
+#include "rtkcore/geometry.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -17,6 +20,28 @@ constexpr int kBaselineIterations = 2;     // further updates while the moving-b
 constexpr int kFixAndHold = 3;             // ar_mode
 
 using Index = std::ptrdiff_t;
+
+// The base's pseudoranges that its satellites cannot give at its known position count as not observed: one that
+// passes for a measurement elsewhere would still shift every phase bias the filter starts from code. base holds
+// the nr base records, whose satellite data are those of sats from entry first on. true when one was dropped.
+bool drop_unfitting_base_ranges(const LUMO_RTK_S* rtk, const Satellites& sats, int first, LUMO_OBS_DATA_S* base,
+                                int nr) {
+  bool dropped = false;
+  if (rtkcore::norm(rtk->base_pos_vel, 3) <= 0.0) return dropped;
+  for (int i = 0; i < nr; ++i) {
+    const double* rs = sats.rs.data() + static_cast<Index>(first + i) * 6;
+    if (rtkcore::norm(rs, 3) <= 0.0) continue;  // no satellite position: the record takes no part anyway
+    double e[3];
+    const double range = rtkcore::geodist(rs, rtk->base_pos_vel, e);
+    const double clock = sats.dts[static_cast<size_t>(first + i) * 2];
+    for (double& p : base[i].P) {
+      if (p == 0.0 || fits_range(p, range, clock)) continue;
+      p = 0.0;
+      dropped = true;
+    }
+  }
+  return dropped;
+}
 
 // Satellites observed by both receivers (records sorted by satellite), seen from the base above the mask.
 void select_common(RelativeEpoch& ep) {
@@ -152,8 +177,10 @@ RelativeEpoch::RelativeEpoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu
   res.resize(nu + nr, layout.nf);
 }
 
-int relative_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, int nr, const LUMO_NAV_S* nav,
+int relative_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* given, int nu, int nr, const LUMO_NAV_S* nav,
                     bool single) {
+  std::vector<LUMO_OBS_DATA_S> records(given, given + nu + nr);  // the base's checked against its position
+  const LUMO_OBS_DATA_S* obs = records.data();
   RelativeEpoch ep(rtk, obs, nu, nr, nav, single);
   const LUMO_PRCOPT_S& opt = ep.opt;
   const int nx = rtk->state_count, nf = ep.layout.nf;
@@ -165,6 +192,10 @@ int relative_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int nu, int nr,
     ss.snr[1] = ss.snr[2] = 0;
   }
   ep.sats.compute(obs[0].time, obs, nu + nr, nav, opt.eph_option);
+  // A pseudorange also dates its signal's transmission: without a dropped one the satellites are placed again.
+  if (drop_unfitting_base_ranges(rtk, ep.sats, nu, records.data() + nu, nr)) {
+    ep.sats.compute(obs[0].time, obs, nu + nr, nav, opt.eph_option);
+  }
   if (!zero_differences(ep, 1, obs + nu, nr, ep.sats, rtk->base_pos_vel, ep.res, nu)) {
     error_message(rtk, "initial base station position error\n");
     return 0;

@@ -14,7 +14,6 @@ void update_phase_biases(RelativeEpoch& ep, double tt);
 
 namespace {
 
-constexpr double kVarPosition = 30.0 * 30.0;  // m^2 of a position taken from the single solution
 constexpr double kVarFixedPosition = 1e-8;
 constexpr int kIonoGap = 120;                 // outage epochs after which an ionosphere state restarts
 constexpr double kInitIono = 1e-6;
@@ -38,17 +37,19 @@ void update_position(RelativeEpoch& ep, double tt) {
     for (int i = 0; i < 3; ++i) init_state(rtk, opt.rover_pos[i], kVarFixedPosition, i);
     return;
   }
-  // The position starts, and starts again, only from a single solution of this epoch, never from a failed one.
-  if (rtkcore::norm(rtk->x, 3) <= 0.0) {
+  // The position starts, and starts again, only from a single solution of this epoch, never from a failed one;
+  // motion started at this epoch has no step to be carried over.
+  const bool started = rtkcore::norm(rtk->x, 3) <= 0.0;
+  if (started) {
     if (!ep.single) return;
-    start_motion(rtk, kVarPosition);
+    start_motion(rtk);
   }
   if (opt.mode == LUMO_PMODE_STATIC) return;
   if (!opt.dynamics) {
-    for (int i = 0; i < 3; ++i) init_state(rtk, rtk->sol.pos_vel[i], kVarPosition, i);
-    return;
+    start_motion(rtk);  // every epoch
+  } else if (!started) {
+    carry_motion(rtk, tt);
   }
-  update_motion(rtk, tt, kVarPosition, ep.single);
 }
 
 void update_ionosphere(RelativeEpoch& ep, double tt) {

@@ -3,6 +3,7 @@
 #include "engine_handover.hpp"
 #include "engine_messages.hpp"
 #include "filter_states.hpp"
+#include "pseudorange_bounds.hpp"
 #include "relative.hpp"
 #include "unavailable.hpp"
 
@@ -25,8 +26,7 @@ constexpr double kLongestStep = rtkcore::kWindowGps;
 constexpr double kLongestTravel = 1.0;
 // The highest carrier frequency of the signals the engine knows (Hz): NavIC's S band.
 constexpr double kHighestCarrier = 2492.028e6;
-// The longest pseudorange (m) and carrier phase (cycles, of the shortest wavelength) that are measurements.
-constexpr double kLongestPseudorange = rtkcore::kLightSpeed * kLongestTravel;
+// The longest carrier phase that is a measurement (cycles, of the shortest wavelength).
 constexpr double kLongestPhase = kHighestCarrier * kLongestTravel;
 
 // The default processing options, made at compile time.
@@ -70,29 +70,42 @@ constexpr LUMO_PRCOPT_S default_options() {
 
 bool is_ppp(int mode) { return mode >= LUMO_PMODE_PPP_KINEMA; }
 
-// Whether the options carry the position over an epoch without a single solution: dynamics move it by the
-// motion model, except in the static and fixed modes, where they move nothing and an epoch whose single
-// solution failed (its records inconsistent with its time, say) would reach the filter unchecked.
-bool carried_without_single(const LUMO_PRCOPT_S& opt) {
+// Whether the options carry the position from epoch to epoch by the motion model: dynamics in a mode whose
+// position moves. In the static and fixed modes dynamics move nothing, and the single mode has no filter.
+bool carries_motion(const LUMO_PRCOPT_S& opt) {
   switch (opt.mode) {
-    case LUMO_PMODE_STATIC:
-    case LUMO_PMODE_FIXED:
-    case LUMO_PMODE_PPP_STATIC:
-    case LUMO_PMODE_PPP_FIXED:
-      return false;
-    default:
+    case LUMO_PMODE_DGPS:
+    case LUMO_PMODE_KINEMA:
+    case LUMO_PMODE_MOVEB:
+    case LUMO_PMODE_PPP_KINEMA:
       return opt.dynamics != 0;
+    default:
+      return false;
   }
+}
+
+// Whether the state arrays are laid out for the options (changed after LUMO_rtkinit, states would be addressed
+// out of their arrays).
+bool states_fit(const LUMO_RTK_S* rtk) {
+  const LUMO_PRCOPT_S& opt = rtk->opt;
+  const int nx = is_ppp(opt.mode) ? lumo::engine::ppp_state_counts(opt).nx : lumo::engine::relative_layout(opt).nx;
+  return rtk->x && rtk->P && nx == rtk->state_count;
 }
 
 // A time an observation can have: set, after 1970 and with its fraction in [0, 1). Any other one (unset, not
 // finite, absurd) would turn the steps between epochs, and with them the filters, into garbage.
 bool usable_time(const LUMO_TIME_S& t) { return t.time > 0 && t.sec >= 0.0 && t.sec < 1.0; }
 
-// A pseudorange or carrier phase that is a measurement, or 0 (not observed): one that is not finite or longer
-// than any signal travels (DBL_MAX, say) would place the satellite at a transmission time that never was, or
-// start and drive a phase bias that no later phase fits.
-double measured(double range, double longest) { return std::fabs(range) <= longest ? range : 0.0; }
+// A carrier phase that is a measurement, or 0 (not observed): one that is not finite or longer than any signal
+// travels would start and drive a phase bias that no later phase fits.
+double measured_phase(double phase) { return std::fabs(phase) <= kLongestPhase ? phase : 0.0; }
+
+// A pseudorange that a satellite of its system can give, or 0 (not observed): one that is not finite, negative,
+// far too short or far too long would place the satellite at a transmission time that never was, and on the base
+// shift every phase bias that the filter starts from code.
+double measured_pseudorange(const LUMO_OBS_DATA_S& o, double range) {
+  return lumo::engine::possible_pseudorange(o.sat, range) ? range : 0.0;
+}
 
 // A record the engine can take: its time is usable, and when it carries pseudoranges one of them at least is a
 // measurement (a record whose every pseudorange is garbage is itself garbage).
@@ -100,7 +113,7 @@ bool usable_record(const LUMO_OBS_DATA_S& o) {
   if (!usable_time(o.time)) return false;
   bool carried = false;
   for (double p : o.P) {
-    if (measured(p, kLongestPseudorange) != 0.0) return true;
+    if (measured_pseudorange(o, p) != 0.0) return true;
     carried = carried || p != 0.0;
   }
   return !carried;
@@ -123,8 +136,8 @@ struct EpochRecords {
     for (int i = 0; i < nu + nr; ++i) {
       LUMO_OBS_DATA_S& o = data[i];
       for (int f = 0; f < LUMO_NSLOT; ++f) {
-        o.L[f] = measured(o.L[f], kLongestPhase);
-        o.P[f] = measured(o.P[f], kLongestPseudorange);
+        o.L[f] = measured_phase(o.L[f]);
+        o.P[f] = measured_pseudorange(o, o.P[f]);
         o.D[f] = static_cast<float>(lumo::engine::finite_or_zero(o.D[f]));
       }
     }
@@ -140,11 +153,12 @@ struct EpochRecords {
   }
 };
 
-// One epoch of a filter. States it lost are cleared; when the position was among them the epoch has no filter
-// solution and keeps the single one.
+// One epoch of a filter, the motion started again first when the step asks it. States it lost are cleared; when
+// the position was among them the epoch has no filter solution and keeps the single one.
 template <typename Filter>
-void filter_epoch(LUMO_RTK_S* rtk, Filter filter) {
+void filter_epoch(LUMO_RTK_S* rtk, lumo::engine::MotionStep motion, Filter filter) {
   const LUMO_SOL_S single = rtk->sol;
+  if (motion == lumo::engine::MotionStep::kStartAgain) lumo::engine::clear_motion(rtk);
   filter();
   if (lumo::engine::clear_lost_states(rtk)) rtk->sol = single;
 }
@@ -202,6 +216,16 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
   obs = records.data;
   int nu = records.nu, nr = records.nr;
 
+  // An epoch the engine refuses changes nothing: the solution, and with it the time the next step is measured
+  // from, stay those of the last epoch taken; only the status tells that this one has none.
+  const LUMO_SOL_S taken = rtk->sol;
+  const double taken_step = rtk->epoch_dt;
+  auto refuse = [&] {
+    rtk->sol = taken;
+    rtk->sol.status = LUMO_SOLQ_NONE;
+    rtk->epoch_dt = taken_step;
+    return 0;
+  };
   LUMO_TIME_S previous = rtk->sol.time;
   char msg[LUMO_SOLMSG_SIZE] = "";
   // A step longer than the filters carry (a far-off epoch time, or a long gap) starts them anew from this epoch's
@@ -218,21 +242,22 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
   const bool single = LUMO_pntpos(obs, nu, nav, &opt, &rtk->sol, nullptr, rtk->ssat, msg) != 0;
   // A success may still have something to say; the PPP filter names the signals it lacks delays of itself.
   if (single && msg[0] && !is_ppp(opt.mode)) error_message(rtk, "%s\n", msg);
+  const double step = previous.time != 0 ? LUMO_timediff(rtk->sol.time, previous) : 0.0;
+  // Dynamics carry the position over an epoch without a single solution, when the motion reaches it.
+  const bool motion = carries_motion(opt) && states_fit(rtk) && nu > 0;
+  const MotionStep judged = motion ? judge_step(rtk, step, rtk->epoch_dt, single) : MotionStep::kCarried;
   if (!single) {
     error_message(rtk, "point pos error (%s)\n", msg);
-    if (!carried_without_single(opt)) {
-      write_status(rtk);
-      return 0;
-    }
+    if (!motion || judged == MotionStep::kUnreached) return refuse();
   }
-  if (previous.time != 0) rtk->epoch_dt = LUMO_timediff(rtk->sol.time, previous);
+  if (previous.time != 0) rtk->epoch_dt = step;
   if (opt.mode == LUMO_PMODE_SINGLE) {
     write_status(rtk);
     return 1;
   }
   if (!opt.output_single) rtk->sol.status = LUMO_SOLQ_NONE;
   if (is_ppp(opt.mode)) {
-    filter_epoch(rtk, [&] { ppp_filter(rtk, obs, nu, nav, single); });
+    filter_epoch(rtk, judged, [&] { ppp_filter(rtk, obs, nu, nav, single); });
     write_status(rtk);
     return 1;
   }
@@ -245,15 +270,18 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
     LUMO_SOL_S base{};
     if (!LUMO_pntpos(obs + nu, nr, nav, &opt, &base, nullptr, nullptr, msg)) {
       error_message(rtk, "base station position error (%s)\n", msg);
-      return 0;
+      return refuse();
     }
     rtk->sol.age = solution_float(LUMO_timediff(rtk->sol.time, base.time));
     if (std::fabs(rtk->sol.age) > kMovingBaseSync) {
       error_message(rtk, "time sync error for moving-base (age=%.1f)\n", rtk->sol.age);
-      return 0;
+      return refuse();
     }
-    for (int i = 0; i < 6; ++i) rtk->base_pos_vel[i] = base.pos_vel[i];
-    for (int i = 0; i < 3; ++i) rtk->base_pos_vel[i] += rtk->base_pos_vel[3 + i] * rtk->sol.age;
+    double moved[6];
+    for (int i = 0; i < 6; ++i) moved[i] = base.pos_vel[i];
+    for (int i = 0; i < 3; ++i) moved[i] += moved[3 + i] * rtk->sol.age;
+    if (motion && judged == MotionStep::kCarried) follow_base(rtk, rtk->base_pos_vel, moved, step);
+    for (int i = 0; i < 6; ++i) rtk->base_pos_vel[i] = moved[i];
   } else {
     rtk->sol.age = solution_float(LUMO_timediff(obs[0].time, obs[nu].time));
     if (std::fabs(rtk->sol.age) > opt.max_age) {
@@ -262,9 +290,8 @@ LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, 
       return 1;
     }
   }
-  // States laid out for other options (changed after LUMO_rtkinit) would be addressed out of their arrays.
-  if (rtk->x && nav && relative_layout(opt).nx == rtk->state_count) {
-    filter_epoch(rtk, [&] { relative_filter(rtk, obs, nu, nr, nav, single); });
+  if (nav && states_fit(rtk)) {
+    filter_epoch(rtk, judged, [&] { relative_filter(rtk, obs, nu, nr, nav, single); });
   }
   write_status(rtk);
   return 1;

@@ -287,8 +287,9 @@ TEST_F(RelativeFaults, PhaseBiasBeyondTheRangeOfDouble) {
   }
 }
 
-// With dynamics a filter carries on through an epoch whose single solution failed, but its position never starts
-// from such a solution (here one 10 km pseudorange fails the chi-square test): it starts from the next good one.
+// With dynamics a filter carries its motion through an epoch whose single solution failed, but never starts it
+// from such a solution (here one 10 km pseudorange fails the chi-square test): with no motion to carry yet, the
+// epoch is refused and changes nothing, and the position starts from the next good one.
 struct FailedStart {
   const char* name;
   int mode;
@@ -316,12 +317,12 @@ TEST_P(RelativeFailedStart, PositionStartsOnlyFromASuccessfulSingleSolution) {
   for (int k = 0; k < 2 * kFailed; ++k) {
     Records rover = short_baseline()[k].rover;
     if (k < kFailed) rover[3].P[0] += 1e4;
-    EXPECT_EQ(rtk.pos(rover + short_baseline()[k].base, nav()), 1);
+    EXPECT_EQ(rtk.pos(rover + short_baseline()[k].base, nav()), k < kFailed ? 0 : 1);
     const std::string at = "epoch " + std::to_string(k) + "\n" + rtk.messages();
     if (k < kFailed) {
       EXPECT_NE(rtk.messages().find("point pos error (chi-square error"), std::string::npos) << at;
       EXPECT_EQ(rtk->sol.status, LUMO_SOLQ_NONE) << at;
-      EXPECT_EQ(LUMO_norm(rtk->x, 3), 0.0) << at;
+      EXPECT_EQ(LUMO_norm(rtk->x, rtk->state_count), 0.0) << at;
     } else {
       EXPECT_NE(rtk->sol.status, LUMO_SOLQ_NONE) << at;
       EXPECT_LT(distance(rtk->sol.pos_vel, truth_), c.bound) << at;

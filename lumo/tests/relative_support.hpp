@@ -12,6 +12,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -56,6 +57,19 @@ class Engine {
   }
   std::unique_ptr<LUMO_RTK_S> rtk_;
 };
+
+// The first thing wrong with the state's variances: one not finite, negative, or 0 on an initialised state; empty
+// when there is none.
+inline std::string variance_fault(const LUMO_RTK_S* rtk) {
+  const int nx = rtk->state_count;
+  for (int i = 0; i < nx; ++i) {
+    const double x = rtk->x[i], var = rtk->P[i + static_cast<ptrdiff_t>(i) * nx];
+    if (!std::isfinite(x) || !std::isfinite(var) || var < 0.0 || (x != 0.0 && var == 0.0)) {
+      return "state " + std::to_string(i) + " x " + std::to_string(x) + " variance " + std::to_string(var);
+    }
+  }
+  return "";
+}
 
 inline double distance(const double* a, const Position& b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));

@@ -2,8 +2,8 @@
 // are all garbage, between good ones: in every mode, with and without dynamics, the engine refuses it as it does
 // an epoch without records, and solves each later epoch. An epoch far off whose ephemerides reach it starts the
 // filters anew, and the on-time epoch after it again: each later epoch is solved, and a mode that fixes fixes
-// again as soon as it did from the first epoch. Epochs dated a minute to two hours away, which the filters may
-// carry, leave no variance negative and the run back on the clean one.
+// again as soon as it did from the first epoch. An epoch refused mid-run changes nothing. Epochs dated a minute to
+// two hours away, at every data rate, leave no variance negative and the run back on the clean one.
 #include "relative_support.hpp"
 #include "sim_rtk_runs.hpp"
 
@@ -170,76 +170,142 @@ TEST_P(RtkEpochRestart, FiltersStartAnewAndFixAsSoonAsAtTheFirstEpoch) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RtkEpochRestart, in_every_mode(kFarEpochs), name<FarCase>);
 
+// An epoch mid-run that the engine refuses: both receivers dated off (its single solution fails, and without
+// dynamics, or with a step the motion cannot reach, nothing carries the position to it), or in the moving-base
+// mode a base dated off. It changes nothing: the call returns 0 with no solution status and the last solution
+// taken, the next epoch's step is measured from that one, and every later epoch is solved exactly as in the run
+// without the refused one.
+struct RefusedEpoch {
+  int mode;
+  bool dynamics;
+  double offset;  // s
+  bool base_only;
+};
+
+const RefusedEpoch kRefusedEpochs[] = {
+    {LUMO_PMODE_KINEMA, false, -7201.0, false},    {LUMO_PMODE_KINEMA, false, -10.0, false},
+    {LUMO_PMODE_KINEMA, false, 10.0, false},       {LUMO_PMODE_KINEMA, false, 7201.0, false},
+    {LUMO_PMODE_PPP_KINEMA, false, -7201.0, false}, {LUMO_PMODE_PPP_KINEMA, false, -10.0, false},
+    {LUMO_PMODE_PPP_KINEMA, false, 10.0, false},   {LUMO_PMODE_PPP_KINEMA, false, 7201.0, false},
+    {LUMO_PMODE_PPP_STATIC, false, -7201.0, false}, {LUMO_PMODE_PPP_STATIC, false, -10.0, false},
+    {LUMO_PMODE_PPP_STATIC, false, 10.0, false},   {LUMO_PMODE_PPP_STATIC, false, 7201.0, false},
+    {LUMO_PMODE_KINEMA, true, -7201.0, false},     {LUMO_PMODE_KINEMA, true, -60.0, false},
+    {LUMO_PMODE_KINEMA, true, 60.0, false},        {LUMO_PMODE_KINEMA, true, 7201.0, false},
+    {LUMO_PMODE_PPP_KINEMA, true, -7201.0, false}, {LUMO_PMODE_PPP_KINEMA, true, -60.0, false},
+    {LUMO_PMODE_PPP_KINEMA, true, 60.0, false},    {LUMO_PMODE_PPP_KINEMA, true, 7201.0, false},
+    {LUMO_PMODE_MOVEB, false, 10.0, true},         {LUMO_PMODE_MOVEB, true, -10.0, true},
+};
+
+class RtkRefusedEpoch : public SimRtk, public ::testing::WithParamInterface<RefusedEpoch> {};
+
+TEST_P(RtkRefusedEpoch, ChangesNothing) {
+  constexpr int kRefused = 100, kEpochs = 140;
+  const RefusedEpoch& c = GetParam();
+  const LUMO_PRCOPT_S opt = sim_rtk::options(c.mode, c.dynamics);
+  Engine rtk(opt), without(opt);
+  for (int k = 0; k < kEpochs; ++k) {
+    sim_rtk::Records records = data_->epochs()[k];
+    const std::string at = "epoch " + std::to_string(k) + "\n" + rtk.messages();
+    if (k != kRefused) {
+      EXPECT_EQ(rtk.pos(records, data_->nav()), without.pos(records, data_->nav())) << at;
+      EXPECT_EQ(rtk->sol.status, without->sol.status) << at;
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(rtk->sol.pos_vel[i], without->sol.pos_vel[i], kSameSolution) << at;
+      EXPECT_EQ(rtk->epoch_dt, without->epoch_dt) << at;
+      if (k == kRefused + 1) {
+        EXPECT_NEAR(rtk->epoch_dt, 2.0, 1e-6) << at;
+      }
+      continue;
+    }
+    for (LUMO_OBS_DATA_S& o : records) {
+      if (o.rcv == 2 || !c.base_only) o.time = LUMO_timeadd(o.time, c.offset);
+    }
+    const LUMO_SOL_S taken = rtk->sol;
+    const double step = rtk->epoch_dt;
+    EXPECT_EQ(rtk.pos(records, data_->nav()), 0) << at;
+    EXPECT_EQ(rtk->sol.status, LUMO_SOLQ_NONE) << at;
+    EXPECT_EQ(LUMO_timediff(rtk->sol.time, taken.time), 0.0) << at;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rtk->sol.pos_vel[i], taken.pos_vel[i]) << at;
+    EXPECT_EQ(rtk->epoch_dt, step) << at;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtkRefusedEpoch, ::testing::ValuesIn(kRefusedEpochs),
+                         [](const ::testing::TestParamInfo<RefusedEpoch>& info) {
+                           const RefusedEpoch& c = info.param;
+                           return "mode" + std::to_string(c.mode) + (c.dynamics ? "_dynamics_" : "_") +
+                                  (c.base_only ? "base_" : "") + (c.offset < 0 ? "back_" : "ahead_") +
+                                  std::to_string(static_cast<int>(std::fabs(c.offset))) + "s";
+                         });
+
 // One epoch, or two in a row, dated a step away from the run (both receivers), then the run goes on on time: at
-// an early place (before the ambiguities are held) and a late one, in every mode, with fix and hold. Each step is
-// carried or restarts the filters; either way no variance of the state becomes negative or infinite, every
-// later epoch is solved, a mode that fixes fixes again as soon as it did from the first epoch, and after a while
-// the solution is the clean run's.
+// an early place (before the ambiguities are held) and a late one, in every mode, with fix and hold, on data
+// every 1, 5 and 30 s. Each step is carried, restarts the motion or the filters, or the epoch is refused; either
+// way no variance of the state becomes negative or infinite, every later epoch is solved, a mode that fixes fixes
+// again as soon as it did from the first epoch, and after a while the solution is the clean run's, or the one of
+// the run without the dated epochs (a PPP float solution every 30 s misses an epoch for long).
 const double kSteps[] = {-60.0, 60.0, -600.0, 600.0, -3600.0, 3600.0, -7000.0, 7000.0, 7200.0};
-constexpr int kStepPlaces[] = {5, 40};
+constexpr int kEarlyPlace = 5, kLatePlace = 40;  // epochs of the data fed
 constexpr int kDatedOff[] = {1, 2};
 constexpr int kOnTimeAfter = 10;         // epochs run on time after the dated ones
 constexpr double kCleanSolution = 0.01;  // m from the clean run's solution at the last of them
 
-// The first thing wrong with the state's variances: one not finite, negative, or 0 on an initialised state.
-std::string variance_fault(const LUMO_RTK_S* rtk) {
-  const int nx = rtk->state_count;
-  for (int i = 0; i < nx; ++i) {
-    const double x = rtk->x[i], var = rtk->P[i + static_cast<ptrdiff_t>(i) * nx];
-    if (!std::isfinite(x) || !std::isfinite(var) || var < 0.0 || (x != 0.0 && var == 0.0)) {
-      return "state " + std::to_string(i) + " x " + std::to_string(x) + " variance " + std::to_string(var);
-    }
-  }
-  return "";
-}
+using StepCase = std::tuple<int, bool, int>;  // the mode, dynamics, the data interval (s)
 
-using Mode = std::tuple<int, bool>;  // the mode, dynamics
-
-class RtkEpochStep : public SimRtk, public ::testing::WithParamInterface<Mode> {};
+class RtkEpochStep : public SimRtk, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(RtkEpochStep, CarriedOrRestartedAndBackToTheCleanRun) {
-  const auto& [mode, dynamics] = GetParam();
+  const auto& [mode, dynamics, seconds] = GetParam();
   LUMO_PRCOPT_S opt = sim_rtk::options(mode, dynamics);
   opt.ar_mode = 3;  // fix and hold
   const bool fixing = mode >= LUMO_PMODE_KINEMA && mode <= LUMO_PMODE_FIXED;
-  const int last = kStepPlaces[std::size(kStepPlaces) - 1] + kDatedOff[std::size(kDatedOff) - 1] + kOnTimeAfter;
+  const int interval = seconds;  // a structured binding, which a lambda cannot capture
+  auto epoch = [&](int k) -> const sim_rtk::Records& { return data_->epochs()[static_cast<size_t>(k * interval)]; };
+  const int epochs = (sim_rtk::kEpochCount - 1) / interval + 1;
+  const int longest = kDatedOff[std::size(kDatedOff) - 1] + kOnTimeAfter;
+  const int places[] = {kEarlyPlace, std::min(kLatePlace, epochs - longest)};
+  const int last = places[1] + longest;
   // The clean run, once: its solutions, its first fix and the engine before each place.
   Engine clean(opt);
   std::vector<std::array<double, 3>> solution;
   std::vector<std::unique_ptr<Engine>> before;
   int first_fix = -1;
   for (int k = 0; k < last; ++k) {
-    for (int place : kStepPlaces) {
+    for (int place : places) {
       if (k == place) before.push_back(std::make_unique<Engine>(clean));
     }
-    clean.pos(data_->epochs()[k], data_->nav());
+    clean.pos(epoch(k), data_->nav());
     solution.push_back({clean->sol.pos_vel[0], clean->sol.pos_vel[1], clean->sol.pos_vel[2]});
     if (first_fix < 0 && clean->sol.status == LUMO_SOLQ_FIX) first_fix = k;
   }
   if (fixing) {
     ASSERT_GE(first_fix, 0) << "the clean run fixes";
   }
-  for (size_t p = 0; p < std::size(kStepPlaces); ++p) {
+  for (size_t p = 0; p < std::size(places); ++p) {
     for (int count : kDatedOff) {
+      const int place = places[p], back = place + count, end = back + kOnTimeAfter;
+      Engine without(*before[p]);
+      for (int k = back; k < end; ++k) without.pos(epoch(k), data_->nav());
+      const relative_test::Position without_end = {without->sol.pos_vel[0], without->sol.pos_vel[1],
+                                                   without->sol.pos_vel[2]};
       for (double step : kSteps) {
-        const int place = kStepPlaces[p], back = place + count, end = back + kOnTimeAfter;
         Engine rtk(*before[p]);
         std::string fault;
         for (int k = place; k < end && fault.empty(); ++k) {
-          sim_rtk::Records records = data_->epochs()[k];
+          sim_rtk::Records records = epoch(k);
           if (k < back) {
             for (LUMO_OBS_DATA_S& o : records) o.time = LUMO_timeadd(o.time, step);
           }
           rtk.pos(records, data_->nav());
           const std::string at = "epoch " + std::to_string(k) + ": ";
-          fault = variance_fault(rtk.get());
+          fault = relative_test::variance_fault(rtk.get());
           if (!fault.empty()) fault = at + fault;
           if (k < back || !fault.empty()) continue;
           if (rtk->sol.status == LUMO_SOLQ_NONE) fault = at + "no solution";
           if (fixing && k - back >= first_fix && rtk->sol.status != LUMO_SOLQ_FIX) fault = at + "not fixed";
-          if (k == end - 1 && relative_test::distance(rtk->sol.pos_vel, solution[k]) > kCleanSolution) {
-            fault = at + std::to_string(relative_test::distance(rtk->sol.pos_vel, solution[k])) +
-                    " m from the clean run";
+          if (k == end - 1) {
+            const double off = std::min(relative_test::distance(rtk->sol.pos_vel, solution[k]),
+                                        relative_test::distance(rtk->sol.pos_vel, without_end));
+            if (off > kCleanSolution) fault = at + std::to_string(off) + " m from the clean run";
           }
           if (!fault.empty()) fault += "\n" + rtk.messages().substr(0, 300);
         }
@@ -249,14 +315,14 @@ TEST_P(RtkEpochStep, CarriedOrRestartedAndBackToTheCleanRun) {
   }
 }
 
-std::string mode_name(const ::testing::TestParamInfo<Mode>& info) {
-  const auto& [mode, dynamics] = info.param;
-  return "mode" + std::to_string(mode) + (dynamics ? "_dynamics" : "");
+std::string step_case_name(const ::testing::TestParamInfo<StepCase>& info) {
+  const auto& [mode, dynamics, interval] = info.param;
+  return "mode" + std::to_string(mode) + (dynamics ? "_dynamics" : "") + "_every" + std::to_string(interval) + "s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RtkEpochStep,
                          ::testing::Combine(::testing::Range(LUMO_PMODE_SINGLE, LUMO_PMODE_PPP_FIXED + 1),
-                                            ::testing::Bool()),
-                         mode_name);
+                                            ::testing::Bool(), ::testing::Values(1, 5, 30)),
+                         step_case_name);
 
 }  // namespace

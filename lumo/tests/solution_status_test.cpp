@@ -254,7 +254,8 @@ TEST(SolutionStatus, PppEpochsAtLevelTwo) {
 // Values that are not finite, from absurd observations or from a single solution that diverged, reach neither the
 // satellite status nor the status file: they are kept and written as 0. A NaN position gives no directions
 // either (it used to leave every satellite at azimuth 0, elevation 90 degrees). PPP kinematic with dynamics
-// over the third epoch, spoiled; where it keeps a solution, that epoch's "$SAT" lines are written.
+// over the third epoch, spoiled; where it keeps a solution, that epoch's "$SAT" lines are written, and where it
+// has none it is refused.
 struct NotFinite {
   const char* name;
   int systems;
@@ -287,10 +288,14 @@ TEST_P(SolutionStatusNotFinite, StoredAndWrittenAsZero) {
   opt.dynamics = 1;
   Engine e(opt);
   constexpr int kSpoiled = 2;
+  LUMO_TIME_S spoiled_time{};
   for (int k = 0; k <= kSpoiled; ++k) {
     std::vector<LUMO_OBS_DATA_S> obs = data.epochs()[static_cast<size_t>(k)];
     if (k == kSpoiled) c.spoil(e.rtk, obs);
-    ASSERT_EQ(LUMO_rtkpos(&e.rtk, obs.data(), static_cast<int>(obs.size()), &data.nav()), 1);
+    // An epoch without a single solution that the motion does not reach (300 s on) is refused.
+    ASSERT_EQ(LUMO_rtkpos(&e.rtk, obs.data(), static_cast<int>(obs.size()), &data.nav()),
+              k < kSpoiled || c.solved ? 1 : 0);
+    spoiled_time = c.solved ? e.rtk.sol.time : obs[0].time;
   }
   EXPECT_EQ(e.rtk.sol.status, c.solved ? LUMO_SOLQ_PPP : LUMO_SOLQ_NONE);
   for (int sat = 1; sat <= LUMO_MAXSAT; ++sat) {
@@ -305,7 +310,7 @@ TEST_P(SolutionStatusNotFinite, StoredAndWrittenAsZero) {
   EXPECT_EQ(text.find("nan"), std::string::npos) << text;
   EXPECT_EQ(text.find("inf"), std::string::npos) << text;
   int week = 0;
-  const double tow = LUMO_time2gpst(e.rtk.sol.time, &week);
+  const double tow = LUMO_time2gpst(spoiled_time, &week);
   char prefix[64];
   std::snprintf(prefix, sizeof prefix, "$SAT,%d,%.3f,", week, tow);
   EXPECT_EQ(count_prefix(lines_of(text), prefix) > 0, c.solved) << text;
