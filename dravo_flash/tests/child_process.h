@@ -66,7 +66,7 @@ class child_process {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     pollfd pipes[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
     std::string* sinks[2] = {&out, &err};
-    int open = 2;
+    int open = (out_ >= 0) + (err_ >= 0);
     while (open > 0) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
@@ -103,6 +103,11 @@ class child_process {
   int ending_signal() const { return ending_signal_; }
 
   int standard_output() const { return out_; }
+  // Stops reading its standard output, as a reader that goes away does: its next write breaks the pipe.
+  void close_standard_output() {
+    if (out_ >= 0) ::close(out_);
+    out_ = -1;
+  }
   int standard_error() const { return err_; }
 
  private:
