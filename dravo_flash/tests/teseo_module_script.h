@@ -35,8 +35,11 @@ const teseo_chip kTeseoChips[] = {
     {"sta9100", "HX8TAB", 5120, 3500},
 };
 
+constexpr std::uint8_t kPieceAck = 0xCC;  // what begins every answer
 constexpr std::uint8_t kGoodVerdict = 0xCC;
 constexpr std::uint8_t kBadVerdict = 0x33;
+// What a module's new firmware says once it runs.
+inline const std::vector<std::uint8_t> kNewFirmwareOutput = {'$', 'G', 'P', 'T', 'X', 'T', '\r', '\n'};
 
 struct module_script {
   const teseo_chip* chip = &kTeseoChips[0];
@@ -130,7 +133,7 @@ inline module_script generated_module(std::uint64_t seed, std::size_t most_piece
   constexpr int kShortPauseMs = 300;
   constexpr int kShortTurnaroundMs = 100;
   constexpr int kLongestTurnaroundMs = 200;
-  const std::uint8_t kAnswerBytes[] = {0xCC, 0xCC, 0xCC, 0x0D, 0x0A, 0x33};
+  const std::uint8_t kAnswerBytes[] = {kPieceAck, kPieceAck, kPieceAck, 0x0D, 0x0A, 0x33};
   std::mt19937_64 random(seed);
   const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   const auto chance = [&] { return between(0, 1) == 1; };
@@ -149,7 +152,7 @@ inline module_script generated_module(std::uint64_t seed, std::size_t most_piece
   std::vector<std::uint8_t> bytes;
   for (std::size_t index = 0; index < pieces; ++index) {
     if (index == 0 || !alike) {
-      bytes.assign(1, 0xCC);
+      bytes.assign(1, kPieceAck);
       const int length = between(1, kLongestAnswer);
       while (static_cast<int>(bytes.size()) < length) bytes.push_back(kAnswerBytes[between(0, std::size(kAnswerBytes) - 1)]);
     }

@@ -160,7 +160,6 @@ const char* const kNotCC = "ACK not expected [cc]";
 const char* const kAnyFailure = "[ERROR] ";
 const char* const kSettleTimeOut = "ACK time out 500 ms";
 const bytes kElevenCC(11, kCC);
-const bytes kNewFirmwareOutput = {'$', 'G', 'P', 'T', 'X', 'T', '\r', '\n'};
 const auto& kSta8089 = flash_test::kTeseoChips[0];
 const auto& kSta8100 = flash_test::kTeseoChips[1];
 const auto& kSta9100 = flash_test::kTeseoChips[2];
@@ -250,10 +249,10 @@ std::vector<piece_answer_case> piece_answer_cases() {
       {"a verdict later than an answer's parts come", module_of(kSta9100, paced, alike(2, {kCC}), kCC, 600),
        kSettleTimeOut},
       {"a good verdict followed by the new firmware's output within the quiet",
-       module_of(kSta9100, paced, alike(2, {kCC}), kCC, 50, {{1000, kNewFirmwareOutput}}), "ACK not expected [24]"},
+       module_of(kSta9100, paced, alike(2, {kCC}), kCC, 50, {{1000, flash_test::kNewFirmwareOutput}}), "ACK not expected [24]"},
       // The new firmware's output once the quiet after the verdict is over is no part of the transfer.
       {"a good verdict, the new firmware's output two seconds later",
-       module_of(kSta9100, paced, alike(2, {kCC}), kCC, 50, {{2000, kNewFirmwareOutput}}), nullptr},
+       module_of(kSta9100, paced, alike(2, {kCC}), kCC, 50, {{2000, flash_test::kNewFirmwareOutput}}), nullptr},
       // An image of one piece.
       {"one piece: its answer and a good verdict together", module_of(kSta9100, unpaced, alike(1, {kCC}), kCC,
        kWithTheLastPart), nullptr},
