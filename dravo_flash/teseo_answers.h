@@ -15,8 +15,9 @@
 // rate no answer can come before its piece has crossed the line; such a byte, too, belongs to what came before
 // or to nothing. A line faster than its rate (a module's own USB port) shows itself by answering the first piece
 // before it could have crossed, and then only the first fact holds. On a paced line the first answer settles
-// while the next piece crosses, so a module that answers each piece with CC alone waits no longer than the line
-// takes, but for the quiet after its verdict.
+// while the next piece crosses (a rest that comes meanwhile holds back the piece's end until it has), so a module
+// that answers each piece with CC alone waits hardly longer than its line takes, but for the quiet after its
+// verdict.
 #pragma once
 
 #include <cstddef>

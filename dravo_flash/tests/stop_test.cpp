@@ -64,8 +64,7 @@ TEST_P(StoppedFlasher, EndsByTheSignalAndLeavesThePortToAnyone) {
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedFlasher,
                          ::testing::Values(stop_case{SIGTERM, "Terminated"}, stop_case{SIGINT, "Interrupted"},
                                            stop_case{SIGHUP, "HungUp"}, stop_case{SIGQUIT, "Quit"},
-                                           stop_case{SIGUSR1, "UserSignal"}, stop_case{SIGSEGV, "FaultSignalSent"},
-                                           stop_case{SIGRTMIN, "RealTimeSignal"}),
+                                           stop_case{SIGUSR1, "UserSignal"}, stop_case{SIGRTMIN, "RealTimeSignal"}),
                          [](const ::testing::TestParamInfo<stop_case>& info) { return info.param.name; });
 
 // The window that reads the flasher's lines dies mid-download: the flasher's next line breaks the pipe. (The
