@@ -23,13 +23,14 @@ class fake_teseo_module {
  public:
   static constexpr std::uint64_t kBitsPerByte = 10;
   static constexpr std::uint64_t kUsPerSecond = 1000000;
+  static constexpr std::uint64_t kNominalPercent = 100;
   static constexpr std::size_t kDriverQueue = 256;
   static constexpr std::uint64_t kUsPerMs = 1000;
 
   fake_teseo_module(fake_line& line, const module_script& script) : line_(line), script_(script) {
     if (script.paced) {
       line.serial.queue_size = kDriverQueue;
-      line.serial.queue_drain_us = byte_us(kDriverQueue);
+      line.serial.queue_drain_us = line_time_us(kDriverQueue);
     }
     line.serial.on_written = [this](std::size_t count) { taken(count); };
   }
@@ -37,14 +38,16 @@ class fake_teseo_module {
   fake_teseo_module(const fake_teseo_module&) = delete;
   fake_teseo_module& operator=(const fake_teseo_module&) = delete;
 
+  // How long `count` bytes take on the line at `rate_percent` of its baud rate.
+  static std::uint64_t line_time_us(std::size_t count, std::uint64_t rate_percent = kNominalPercent) {
+    return count * kBitsPerByte * kUsPerSecond * kNominalPercent / (kFakeLineBaud * rate_percent);
+  }
+
   std::size_t received() const { return received_; }
   // When the verdict leaves the module, on the fake clock; 0 while the module has not had every piece.
   std::uint64_t verdict_at_us() const { return verdict_at_us_; }
 
  private:
-  // How long `count` bytes take on the line.
-  static std::uint64_t byte_us(std::size_t count) { return count * kBitsPerByte * kUsPerSecond / kFakeLineBaud; }
-
   void taken(std::size_t count) {
     const std::uint64_t now = line_.clock.now;
     const std::uint64_t start = script_.paced ? std::max(now, wire_free_us_) : now;
@@ -52,11 +55,11 @@ class fake_teseo_module {
     for (std::size_t byte = 1; byte <= count; ++byte) {
       const std::size_t total = received_ + byte;
       if (total % piece != 0 && total != script_.image_size) continue;
-      const std::uint64_t had = script_.paced ? start + byte_us(byte) : now;
+      const std::uint64_t had = script_.paced ? start + line_time_us(byte) : now;
       answer((total - 1) / piece, had);
     }
     received_ += count;
-    if (script_.paced) wire_free_us_ = start + byte_us(count);
+    if (script_.paced) wire_free_us_ = start + line_time_us(count);
   }
 
   void answer(std::size_t piece, std::uint64_t had_us) {

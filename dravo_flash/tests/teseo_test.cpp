@@ -150,6 +150,7 @@ TEST(TeseoBytes, ImageCrcCoversTheSizeFirst) {
 
 using bytes = std::vector<std::uint8_t>;
 using flash_test::answer_part;
+using flash_test::fake_teseo_module;
 using flash_test::module_script;
 
 constexpr std::uint8_t kCC = 0xCC;
@@ -314,8 +315,6 @@ TEST(PieceAnswers, APlainModuleWaitsOnlyForTheQuietAfterItsVerdict) {
   constexpr int kTurnaroundMs = 10;
   constexpr std::size_t kPieces = 5;
   constexpr std::uint64_t kUsPerMs = 1000;
-  constexpr std::uint64_t kBitsPerByte = 10;
-  constexpr std::uint64_t kUsPerSecond = 1000000;
   constexpr std::uint64_t kFastestLinePercent = 105;
   constexpr std::uint64_t kReadGapsUs = 2000 * (kPieces + 1);  // the silence that ends each read
   const std::uint64_t settle_us = teseo::kAnswerSettleMs * kUsPerMs;
@@ -324,13 +323,10 @@ TEST(PieceAnswers, APlainModuleWaitsOnlyForTheQuietAfterItsVerdict) {
       const module_script module = module_of(*chip, paced, alike(kPieces, {kCC}, kTurnaroundMs), kCC, kTurnaroundMs);
       const flash_test::fake_run run = flash_test::send_to_module(module);
       ASSERT_EQ(run.result, 0) << run.out;
-      const auto line_us = [&](std::size_t bytes, std::uint64_t percent) {
-        return bytes * kBitsPerByte * kUsPerSecond * 100 / (flash_test::kFakeLineBaud * percent);
-      };
-      const std::uint64_t piece_crossing_us = line_us(chip->piece_size, kFastestLinePercent);
+      const std::uint64_t piece_crossing_us = fake_teseo_module::line_time_us(chip->piece_size, kFastestLinePercent);
       const std::uint64_t settling_us =
           !paced ? settle_us : settle_us > piece_crossing_us ? settle_us - piece_crossing_us : 0;
-      EXPECT_LE(run.ended_us - run.started_us, (paced ? line_us(module.image_size, 100) : 0) +
+      EXPECT_LE(run.ended_us - run.started_us, (paced ? fake_teseo_module::line_time_us(module.image_size) : 0) +
                                                    (kPieces + 1) * kTurnaroundMs * kUsPerMs + settling_us +
                                                    teseo::kQuietAfterVerdictMs * kUsPerMs + kReadGapsUs)
           << chip->chip << (paced ? " paced" : " unpaced");
