@@ -66,9 +66,11 @@ std::vector<unplaced_case> unplaced_cases() {
   const std::vector<std::uint8_t> cc3 = {kPieceAck, kPieceAck, kPieceAck};
   std::vector<unplaced_case> rows;
   std::size_t turn = 0;
-  // The first answer's rest after the answer fell quiet, on a paced line: every chip, each delay, either verdict.
+  // The first answer's rest after the answer fell quiet, on a paced line: every chip, either verdict. (A rest
+  // just beyond the settling, 510 ms, is a row on the stand-in terminal: a busy machine can hold up the flasher
+  // longer than that margin, and then the rest is still part of the answer.)
   for (const teseo_chip& chip : kTeseoChips) {
-    for (const int rest_ms : {510, 600, 1000}) {
+    for (const int rest_ms : {600, 1000}) {
       const bool good = turn++ % 2 == 0;
       rows.push_back({"the first answer's rest " + std::to_string(rest_ms) + " ms late, a " + (good ? "good" : "bad") +
                           " verdict",
