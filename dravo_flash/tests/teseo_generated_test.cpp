@@ -20,9 +20,9 @@ namespace {
 
 using namespace flash_test;
 
-constexpr std::size_t kStandInModules = 600;
+constexpr std::size_t kStandInModules = 2000;
 constexpr std::size_t kStandInPieces = 4;
-constexpr std::size_t kPtyModules = 9;
+constexpr std::size_t kPtyModules = 12;
 constexpr std::size_t kPtyPieces = 3;
 constexpr std::uint64_t kUsPerMs = 1000;
 
