@@ -67,10 +67,11 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedFlasher,
                                            stop_case{SIGUSR1, "UserSignal"}, stop_case{SIGRTMIN, "RealTimeSignal"}),
                          [](const ::testing::TestParamInfo<stop_case>& info) { return info.param.name; });
 
-// The window that reads the flasher's lines dies mid-download: the flasher's next line breaks the pipe. (The
-// fast clock ends the wait for the silent block, after which it writes its next line, in seconds.)
+// The window that reads the flasher's lines dies mid-download: the flasher's next line, once the module has
+// answered the first block a second later, breaks the pipe. (Should the reader go away later than that, the fast
+// clock ends the wait for the silent second block, after which the flasher writes its next line, in seconds.)
 TEST(StoppedFlasher, WhoseReaderGoesAwayEndsByTheBrokenPipeAndLeavesThePortToAnyone) {
-  flash_session session(route::evaluation_board, {image_bytes(kImageSize), {}}, kSilentSecondBlock);
+  flash_session session(route::evaluation_board, {image_bytes(kImageSize), {}}, {"late@block#1:1000", "silence@block#2"});
   ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
   child_process flasher(session.command(FLASH_FAST_PROGRAM));
   ASSERT_TRUE(session.device().wait_for(kFirstBlockTaken, kFlashRunLimitMs));
