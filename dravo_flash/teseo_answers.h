@@ -5,10 +5,11 @@
 // An answer is 0xCC, maybe followed by bytes of the module's own (CC CC, CC 0D 0A ...), which may come in parts (an
 // adapter hands on what it has in packets of its own). The first answer is whole once the line has been quiet for
 // kAnswerSettleMs: it is the shape of this module's answers, and every later answer must be that shape, each
-// further part within kAnswerSettleMs of the one before. The verdict is the byte after the last answer, within
-// kAnswerSettleMs too; the line must then stay quiet for kQuietAfterVerdictMs, since a byte in that time may be
-// the module's real verdict after a last answer longer than the shape. An image of one piece leaves no shape to
-// learn: its answer is one byte.
+// further part within kAnswerSettleMs of the one before. The verdict follows the last answer, within
+// kAnswerSettleMs too; as a last answer longer than the shape cannot be told from the verdict, the verdict is the
+// last byte before the line stays quiet for kQuietAfterVerdictMs, and every byte after the shape up to it must be
+// 0xCC. What opens an NMEA sentence ends that quiet: it is the new firmware speaking after a good verdict. An image
+// of one piece leaves no shape to learn: its answer is one byte.
 //
 // Two facts place a byte by when it came. A module answers a piece only once it has it whole, so a byte that came
 // before the piece was wholly handed to the driver cannot answer it, on any line. And on a line paced at its baud

@@ -305,9 +305,9 @@ void reset_nmea_collector() {
 }
 
 int Nv_NMEA_CMD_Composite(std::uint8_t byte, char* sentence, std::size_t& length) {
-  if (byte == '$') {
+  if (byte == kSentenceStart) {
     collector = collector_state::body;
-    sentence[0] = '$';
+    sentence[0] = kSentenceStart;
     collected = 1;
     return 0;
   }

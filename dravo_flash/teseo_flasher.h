@@ -67,6 +67,7 @@ int ack_not_expected(std::uint8_t byte);
 // its state between calls: 1 with `length` when CR LF completes it, 0 while more is needed (or after a
 // sentence broken off at its CR), -1 for a byte that cannot belong to one or a sentence of
 // kSentenceLimit characters without an end.
+constexpr char kSentenceStart = '$';
 constexpr std::size_t kSentenceLimit = 200;
 constexpr std::size_t kSentenceCapacity = kSentenceLimit + 3;
 int Nv_NMEA_CMD_Composite(std::uint8_t byte, char* sentence, std::size_t& length);

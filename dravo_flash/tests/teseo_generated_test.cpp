@@ -30,7 +30,7 @@ constexpr std::uint64_t kUsPerMs = 1000;
 // time on the line, and half a second for each part of its answer (the first answer's too), then the verdict's
 // half second and the quiet after it.
 std::uint64_t longest_download_us(const module_script& script) {
-  constexpr std::uint64_t kMostAnswerParts = 12 + 1;
+  constexpr std::uint64_t kMostAnswerParts = kLongestGeneratedAnswer + 1;
   const std::uint64_t line_us = fake_teseo_module::line_time_us(script.chip->piece_size);
   const std::uint64_t settle_us = teseo::kAnswerSettleMs * kUsPerMs;
   return script.pieces() * (script.chip->piece_ms * kUsPerMs + line_us + kMostAnswerParts * settle_us) + settle_us +

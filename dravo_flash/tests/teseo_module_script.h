@@ -125,9 +125,10 @@ struct module_script {
   }
 };
 
+constexpr int kLongestGeneratedAnswer = 12;
+
 // A module drawn from `seed`, its image of one to `most_pieces` pieces.
 inline module_script generated_module(std::uint64_t seed, std::size_t most_pieces) {
-  constexpr int kLongestAnswer = 12;
   constexpr int kMostParts = 3;
   constexpr int kLongestPauseMs = 1000;
   constexpr int kShortPauseMs = 300;
@@ -153,7 +154,7 @@ inline module_script generated_module(std::uint64_t seed, std::size_t most_piece
   for (std::size_t index = 0; index < pieces; ++index) {
     if (index == 0 || !alike) {
       bytes.assign(1, kPieceAck);
-      const int length = between(1, kLongestAnswer);
+      const int length = between(1, kLongestGeneratedAnswer);
       while (static_cast<int>(bytes.size()) < length) bytes.push_back(kAnswerBytes[between(0, std::size(kAnswerBytes) - 1)]);
     }
     const int parts = std::min(between(1, kMostParts), static_cast<int>(bytes.size()));

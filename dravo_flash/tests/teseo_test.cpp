@@ -243,15 +243,23 @@ std::vector<piece_answer_case> piece_answer_cases() {
       {"the last answer longer than the first, a bad verdict 100 ms after it",
        module_of(kSta8100, paced, {{{0, {kCC}}}, {{0, {kCC}}}, {{0, {kCC, kCC}}}}, kBad, 100), kNot33},
       {"the last answer longer than the first, a good verdict 100 ms after it",
-       module_of(kSta9100, unpaced, {{{0, {kCC}}}, {{0, {kCC}}}, {{0, {kCC, kCC}}}}, kCC, 100), kNotCC},
+       module_of(kSta9100, unpaced, {{{0, {kCC}}}, {{0, {kCC}}}, {{0, {kCC, kCC}}}}, kCC, 100), nullptr},
+      {"the last answer longer than the first by other bytes, a good verdict 100 ms after it",
+       module_of(kSta8100, paced, {{{0, {kCC}}}, {{0, {kCC}}}, {{0, {kCC, 0x0D, 0x0A}}}}, kCC, 100),
+       "ACK not expected [0d]"},
       {"the last answer shorter than the first, a good verdict 100 ms after it",
        module_of(kSta8100, paced, {{{0, {kCC, kCC}}}, {{0, {kCC, kCC}}}, {{0, {kCC}}}}, kCC, 100), kSettleTimeOut,
        {}, teseo::kAnswerSettleMs},
       {"a verdict later than an answer's parts come", module_of(kSta9100, paced, alike(2, {kCC}), kCC, 600),
        kSettleTimeOut},
-      {"a good verdict followed by the new firmware's output within the quiet",
-       module_of(kSta9100, paced, alike(2, {kCC}), kCC, 50, {{1000, flash_test::kNewFirmwareOutput}}), "ACK not expected [24]"},
-      // The new firmware's output once the quiet after the verdict is over is no part of the transfer.
+      // The new firmware's output after a good verdict is no part of the transfer; bytes that open no sentence
+      // within the quiet after the verdict could be a verdict of their own.
+      {"a good verdict, the new firmware's output at once", module_of(kSta8089, unpaced, alike(2, {kCC}), kCC, 50,
+       {{0, flash_test::kNewFirmwareOutput}}), nullptr},
+      {"a good verdict, the new firmware's output within the quiet",
+       module_of(kSta9100, paced, alike(2, {kCC}), kCC, 50, {{1000, flash_test::kNewFirmwareOutput}}), nullptr},
+      {"a good verdict, then bytes that open no sentence within the quiet",
+       module_of(kSta9100, paced, alike(2, {kCC}), kCC, 50, {{1000, {0x0D, 0x0A}}}), "ACK not expected [0d]"},
       {"a good verdict, the new firmware's output two seconds later",
        module_of(kSta9100, paced, alike(2, {kCC}), kCC, 50, {{2000, flash_test::kNewFirmwareOutput}}), nullptr},
       // An image of one piece.
@@ -299,7 +307,10 @@ TEST_P(PieceAnswers, OnlyAGoodVerdictInItsPlacePasses) {
     EXPECT_NE(run.out.find(row.line), std::string::npos) << run.out;
   }
   if (run.result == 0) {
-    EXPECT_LT(run.verdict_at_us, run.ended_us) << "a success before the module's verdict";
+    // The stand-in's clock stands still while the flasher reads what has come: the new firmware's output with its
+    // verdict ends the run at the verdict's moment.
+    EXPECT_NE(run.verdict_at_us, 0u) << run.out;
+    EXPECT_LE(run.verdict_at_us, run.ended_us) << "a success before the module's verdict";
   }
   if (row.decided_within_ms >= 0) {
     EXPECT_LE(run.ended_us, run.verdict_at_us + static_cast<std::uint64_t>(row.decided_within_ms + 1) * 1000) << run.out;

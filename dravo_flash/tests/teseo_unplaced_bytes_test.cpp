@@ -1,8 +1,8 @@
 // Teseo modules whose bytes no answer or verdict can hold, end to end: the rest of an answer that comes after the
 // answer fell quiet (while the next chunk is still being written, or after it), a last answer longer or shorter
-// than the others, and a module that speaks again soon after its verdict. None may end in SUCCESS, and each is
-// decided without waiting out a long time-out; a module whose new firmware speaks only once the quiet after its
-// verdict is over ends in SUCCESS.
+// than the others with a bad verdict or none after it. None may end in SUCCESS, and each is decided without
+// waiting out a long time-out. A last answer longer by CCs and then a good verdict, and a module whose new
+// firmware speaks after its good verdict, end in SUCCESS once the module has given its verdict.
 #include "flash_checks.h"
 #include "teseo_module_script.h"
 #include "teseo_session.h"
@@ -85,7 +85,7 @@ std::vector<unplaced_case> unplaced_cases() {
                       late_rests(chip, "", rest_ms, false), false});
     }
   }
-  // A last answer longer than the others: its extra byte is no verdict.
+  // A last answer longer than the others: its extra byte is no verdict; only what the module gives last is.
   for (const teseo_chip* chip : {&sta8100, &sta9100}) {
     for (const bool paced : {true, false}) {
       rows.push_back({"answers CC, CC, CC CC, a bad verdict", chip, paced, scripted(*chip, {cc, cc, cc2}, false), false});
@@ -93,7 +93,7 @@ std::vector<unplaced_case> unplaced_cases() {
     rows.push_back({"answers CC CC, CC CC, CC CC CC, a bad verdict", chip, chip == &sta9100,
                     scripted(*chip, {cc2, cc2, cc3}, false), false});
     rows.push_back({"answers CC, CC, CC CC, a good verdict", chip, chip == &sta8100, scripted(*chip, {cc, cc, cc2}, true),
-                    false});
+                    true});
   }
   // A last answer shorter than the others: the verdict completes it, and no verdict follows within the settling.
   for (const teseo_chip* chip : {&sta8100, &sta9100}) {
@@ -101,7 +101,7 @@ std::vector<unplaced_case> unplaced_cases() {
   }
   // The new firmware speaking after a good verdict: within the quiet that shows it was the verdict, and after.
   rows.push_back({"a good verdict, the new firmware's output 300 ms later", &sta8100, true,
-                  scripted(sta8100, {cc, cc, cc}, true, {{300, kNewFirmwareOutput}}), false});
+                  scripted(sta8100, {cc, cc, cc}, true, {{300, kNewFirmwareOutput}}), true});
   rows.push_back({"a good verdict, the new firmware's output 2 s later", &sta9100, false,
                   scripted(sta9100, {cc, cc, cc}, true, {{2000, kNewFirmwareOutput}}), true});
   return rows;
