@@ -189,11 +189,13 @@ void Hd8xx0MasterAt460800(benchmark::State& state) {
 }
 
 // Teseo modules: a 256 KiB image at 115200 baud, from the line before the first chunk, block or piece to the
-// rate line after the last reply. The companion controller's line carries a parity bit: 11 bits a byte.
+// rate line after the last reply, and (to_result_s) to the result line, which comes after the module's verdict.
+// The companion controller's line carries a parity bit: 11 bits a byte.
 constexpr std::size_t kTeseoImageSize = 256 * 1024;
 constexpr int kTeseoBaud = 115200;
 constexpr double kBitsPerByteWithParity = 11.0;
 const std::regex kTeseoLastRate(R"(\[SPEED\] 262144 Bytes/262144 Bytes)");
+const std::regex kResultLine(R"(\[SUCCESS\])");
 
 void run_teseo(benchmark::State& state, const char* chip, const char* model, const std::vector<std::string>& options,
                const char* begin, double bits_per_byte = kBitsPerByteOnLine) {
@@ -206,6 +208,7 @@ void run_teseo(benchmark::State& state, const char* chip, const char* model, con
       return;
     }
     report(state, measure(run.out, std::regex(begin), kTeseoLastRate), kTeseoBaud, kTeseoImageSize, bits_per_byte);
+    state.counters["to_result_s"] = measure(run.out, std::regex(begin), kResultLine).seconds;
   }
 }
 

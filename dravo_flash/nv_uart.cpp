@@ -33,8 +33,12 @@ int open_port = kNoPort;
 // The line of the open port: its rate, and when the bytes written so far will have crossed it.
 int line_baud = 0;
 std::uint64_t line_busy_until_us = 0;
+std::uint64_t line_free_earliest_us = 0;  // the same on a line whose clock runs fast
 constexpr std::uint64_t kBitsPerByteOnLine = 10;  // start bit, 8 data bits, stop bit
 constexpr std::uint64_t kBitMicrosAtOneBaud = 1000000;
+// A serial line's clock may be this many per cent of its rate fast (what a receiver still takes).
+constexpr std::uint64_t kNominalRatePercent = 100;
+constexpr std::uint64_t kFastestRatePercent = 105;
 int hung_up_port = kNoPort;
 
 serial_backend& backend() { return installed_backend != nullptr ? *installed_backend : system_serial_backend(); }
@@ -67,6 +71,13 @@ void dump(const char* header, const std::uint8_t* bytes, int count, const char* 
   }
   if (with_count) line += ",ret:" + std::to_string(count);
   log_line("%s\n", line.c_str());
+}
+
+// Microseconds `count` bytes take on the open port's line at `rate_percent` of its baud rate.
+std::uint64_t line_time_us(std::size_t count, std::uint64_t rate_percent) {
+  if (line_baud <= 0) return 0;
+  return static_cast<std::uint64_t>(count) * kBitsPerByteOnLine * kBitMicrosAtOneBaud * kNominalRatePercent /
+         (static_cast<std::uint64_t>(line_baud) * rate_percent);
 }
 
 void release_open_port() {
@@ -145,6 +156,7 @@ int serial_open(const char* name, int baud) {
   open_port = port;
   line_baud = baud;
   line_busy_until_us = 0;
+  line_free_earliest_us = 0;
   hung_up_port = kNoPort;
   return port;
 }
@@ -173,10 +185,10 @@ int serial_write(int port, const std::uint8_t* data, int count) {
     if (moved == 0 && backend().wait(port, true, kWriteStallUs) != wait_result::ready) break;
     written += static_cast<int>(moved);
   }
-  if (port == open_port && line_baud > 0 && written > 0) {
-    const std::uint64_t start = std::max(handed_us, line_busy_until_us);
-    line_busy_until_us = start + static_cast<std::uint64_t>(written) * kBitsPerByteOnLine * kBitMicrosAtOneBaud /
-                                     static_cast<std::uint64_t>(line_baud);
+  if (port == open_port && written > 0) {
+    const auto count = static_cast<std::size_t>(written);
+    line_busy_until_us = std::max(handed_us, line_busy_until_us) + line_time_us(count, kNominalRatePercent);
+    line_free_earliest_us = std::max(handed_us, line_free_earliest_us) + line_time_us(count, kFastestRatePercent);
   }
   dump("[DEBUG] send to module -- < ", data, written, "%02x ", false);
   return written;
@@ -189,7 +201,7 @@ int serial_read_waiting(int port, std::uint8_t* buffer, int count) {
 
 int serial_flush(int port) {
   backend().purge(port);
-  if (port == open_port) line_busy_until_us = 0;
+  if (port == open_port) line_busy_until_us = line_free_earliest_us = 0;
   return 0;
 }
 
@@ -224,6 +236,18 @@ int serial_sending_ms(int port) {
   const std::uint64_t now = nv_clock::now_us();
   if (port != open_port || line_busy_until_us <= now) return 0;
   return static_cast<int>((line_busy_until_us - now + kMicrosPerMilli - 1) / kMicrosPerMilli);
+}
+
+std::uint64_t serial_crossed_earliest_us(int port) { return port == open_port ? line_free_earliest_us : 0; }
+
+std::uint64_t serial_line_least_us(int port, std::size_t count) {
+  return port == open_port ? line_time_us(count, kFastestRatePercent) : 0;
+}
+
+bool serial_await_input(int port, std::uint64_t timeout_us) {
+  const wait_result result = backend().wait(port, false, timeout_us);
+  if (result == wait_result::hung_up) hung_up_port = port;
+  return result == wait_result::ready;
 }
 
 int serial_close(int port) {

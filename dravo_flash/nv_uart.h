@@ -5,6 +5,7 @@
 
 #include "nv_uart_backend.h"
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int kSerialOpenFailed = -1;
@@ -36,6 +37,14 @@ int serial_write(int port, const std::uint8_t* data, int count);
 // port had them. The driver takes them at once, but a line carries no more than its rate: an answer to a long
 // request can begin only after that.
 int serial_sending_ms(int port);
+// The same as a moment on the flasher's clock (µs), at the earliest: the line's clock may run a few per cent
+// fast. On a line paced at its baud rate nothing can answer the bytes written so far before then; a line that
+// is faster than its rate (a module's own USB port) carries them sooner.
+std::uint64_t serial_crossed_earliest_us(int port);
+// The least time (µs) `count` bytes take on the line, at that fastest rate.
+std::uint64_t serial_line_least_us(int port, std::size_t count);
+// Waits up to `timeout_us` for bytes to arrive without taking them (and without a dump): whether some wait.
+bool serial_await_input(int port, std::uint64_t timeout_us);
 // Discards both directions' queued bytes; 0.
 int serial_flush(int port);
 // 0, -1 when the settings cannot be read, -2 when they cannot be written. Queued bytes leave at the old rate.

@@ -5,10 +5,12 @@
 #include "nv_clock.h"
 
 #include <asm/termbits.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -25,34 +27,52 @@ namespace {
 
 constexpr std::uint64_t kNanosPerMicro = 1000;
 constexpr std::uint64_t kMicrosPerSecond = 1000000;
-constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};  // the window's Stop, Ctrl-C, a closed terminal
+// Every signal that ends the process unless handled: the window's Stop, Ctrl-C and Ctrl-\, a closed terminal, a
+// reader of the output that went away, limits and timers, and faults. The real-time signals follow.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+                                  SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGSTKFLT, SIGXCPU,
+                                  SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+// Signals the processor raises for the instruction that failed, which raises them again when the handler returns.
+constexpr int kFaultSignals[] = {SIGILL, SIGTRAP, SIGBUS, SIGFPE, SIGSEGV};
 
 // The terminal held in exclusive use, for the signal handler; -1 when none.
 volatile std::sig_atomic_t exclusive_terminal = -1;
+// What each signal did before the flasher handled it.
+struct sigaction earlier_actions[NSIG];
 
-// A pseudo-terminal keeps its exclusive mark after its last close, so a flasher stopped by a signal would leave
-// a port that nobody but root can open again: it gives up exclusive use first. The handler was reset to the
-// default on entry, so the signal, delivered once the handler returns, ends the process as it would have.
-void leave_exclusive_use_and_end(int signal_number) {
-  const int fd = exclusive_terminal;
-  if (fd >= 0) ::ioctl(fd, TIOCNXCL);
-  ::raise(signal_number);
+bool raised_by_the_processor(int signal_number, const siginfo_t* info) {
+  const bool fault = std::find(std::begin(kFaultSignals), std::end(kFaultSignals), signal_number) != std::end(kFaultSignals);
+  return fault && info != nullptr && info->si_code > 0;
 }
 
-void leave_exclusive_use_on_stop_signals() {
+// A pseudo-terminal keeps its exclusive mark after its last close, so a flasher ended by a signal would leave a
+// port that nobody but root can open again: it gives up exclusive use first, puts back what the signal did before
+// (its default, or the handler of a sanitizer), and has it happen: a fault by returning to the instruction, any
+// other signal by raising it again, delivered once this handler returns.
+void leave_exclusive_use_and_end(int signal_number, siginfo_t* info, void*) {
+  const int fd = exclusive_terminal;
+  if (fd >= 0) ::ioctl(fd, TIOCNXCL);
+  ::sigaction(signal_number, &earlier_actions[signal_number], nullptr);
+  if (!raised_by_the_processor(signal_number, info)) ::raise(signal_number);
+}
+
+void handle_ending_signal(int signal_number) {
+  struct sigaction& earlier = earlier_actions[signal_number];
+  // A signal the caller chose to ignore (nohup) stays ignored.
+  if (::sigaction(signal_number, nullptr, &earlier) != 0 || earlier.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_sigaction = leave_exclusive_use_and_end;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  ::sigaction(signal_number, &action, nullptr);
+}
+
+void leave_exclusive_use_on_ending_signals() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  for (const int signal_number : kStopSignals) {
-    struct sigaction current {};
-    // A signal the caller chose to ignore (nohup) stays ignored.
-    if (::sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = leave_exclusive_use_and_end;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    ::sigaction(signal_number, &action, nullptr);
-  }
+  for (const int signal_number : kEndingSignals) handle_ending_signal(signal_number);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) handle_ending_signal(signal_number);
 }
 
 class system_backend final : public serial_backend {
@@ -71,7 +91,7 @@ class system_backend final : public serial_backend {
       return -1;
     }
     exclusive_terminal = fd;
-    leave_exclusive_use_on_stop_signals();
+    leave_exclusive_use_on_ending_signals();
     return fd;
   }
 

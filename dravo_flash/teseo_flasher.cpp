@@ -6,6 +6,7 @@
 #include "nv_uart.h"
 #include "nv_util.h"
 #include "routine_options.h"
+#include "teseo_answers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,8 +23,8 @@ namespace {
 constexpr std::uint64_t kMicrosPerMilli = 1000;
 constexpr std::size_t kMeasurePiece = 16383;
 constexpr std::size_t kReadSize = 1024;
-// Bytes read at a time where nothing is awaited, and where an image of one piece is answered and judged.
-constexpr int kAnswerReadSize = 10;
+// Bytes taken at a time where nothing is awaited.
+constexpr int kDropSize = 10;
 constexpr double kPercent = 100.0;
 constexpr float kBytesPerKib = 1024.0f;
 
@@ -77,12 +78,7 @@ int fail(const char* line) {
 }
 
 int ack_failure(int got, std::uint8_t byte, int timeout_ms) {
-  if (got <= 0) {
-    log_line("[ERROR] ACK time out %d ms\n", timeout_ms);
-  } else {
-    log_line("[ERROR] ACK not expected [%02x]\n", byte);
-  }
-  return -1;
+  return got <= 0 ? ack_time_out(timeout_ms) : ack_not_expected(byte);
 }
 
 int Nv_Start_Upgrade(int port, const flasher_chip& chip, int& mode) {
@@ -167,7 +163,7 @@ int Nv_Write_Options(int port, const flasher_chip& chip, const char* firmware, s
 }
 
 int Nv_Send_Firmware(int port, const flasher_chip& chip, const char* firmware, std::uint32_t size) {
-  return send_image(port, firmware, size, kChunkSize, chip.chunk_ms, chip.crc_ms);
+  return send_image(port, firmware, size, kChunkSize, chip.chunk_ms);
 }
 
 // Sends the pieces, each answered: 0 or -1 after its line.
@@ -190,11 +186,10 @@ int send_pieces(int port, const char* firmware, std::uint32_t size, std::size_t 
       result = -1;
       break;
     }
-    if (answers.before_piece(port) != 0) {
+    if (answers.write_piece(port, piece.data(), wanted) != 0) {
       result = -1;
       break;
     }
-    serial_write(port, piece.data(), static_cast<int>(wanted));
     result = answers.await_answer(port, piece_ms, sent + wanted == size);
     sent += static_cast<std::uint32_t>(wanted);
     if (result == 0) piece_progress(sent, size);
@@ -288,72 +283,20 @@ int await_ack(int port, int timeout_ms) {
   return ack_failure(got, reply, timeout_ms);
 }
 
+int ack_time_out(int timeout_ms) {
+  log_line("[ERROR] ACK time out %d ms\n", timeout_ms);
+  return -1;
+}
+
+int ack_not_expected(std::uint8_t byte) {
+  log_line("[ERROR] ACK not expected [%02x]\n", byte);
+  return -1;
+}
+
 void drop_waiting(int port) {
-  std::uint8_t dropped[kAnswerReadSize];
+  std::uint8_t dropped[kDropSize];
   while (serial_read_waiting(port, dropped, sizeof dropped) > 0) {
   }
-}
-
-int piece_answers::before_piece(int port) {
-  std::uint8_t early[kAnswerReadSize];
-  if (serial_read_waiting(port, early, sizeof early) <= 0) return 0;
-  // Before the first piece no answer has begun (what came is the rest of an erase's answer, say).
-  if (shape_.empty()) {
-    drop_waiting(port);
-    return 0;
-  }
-  // The last answer went on beyond the shape: where it ends, and what answers the next piece, is unknown.
-  return ack_failure(1, early[0], 0);
-}
-
-int piece_answers::await_answer(int port, int timeout_ms, bool last) {
-  const std::size_t first_read = !shape_.empty() ? shape_.size() : last ? kAnswerReadSize : kLongestAnswer;
-  std::vector<std::uint8_t> answer(first_read);
-  const int got = serial_read(port, answer.data(), static_cast<int>(first_read), timeout_ms + serial_sending_ms(port));
-  if (got <= 0 || answer[0] != kAck) return ack_failure(got, answer[0], timeout_ms);
-  answer.resize(static_cast<std::size_t>(got));
-  if (!shape_.empty()) return read_to_shape(port, answer);
-  if (!last) return learn_shape(port, answer);
-  after_answer_.assign(answer.begin() + 1, answer.end());
-  return 0;
-}
-
-int piece_answers::learn_shape(int port, std::vector<std::uint8_t>& answer) {
-  std::uint8_t part[kLongestAnswer + 1];
-  for (int got; answer.size() <= kLongestAnswer &&
-                (got = serial_read(port, part, static_cast<int>(kLongestAnswer + 1 - answer.size()), kAnswerSettleMs)) > 0;) {
-    answer.insert(answer.end(), part, part + got);
-  }
-  // A module that does not fall quiet says something else than an answer.
-  if (answer.size() > kLongestAnswer) return ack_failure(1, answer[kLongestAnswer], 0);
-  shape_ = answer;
-  return 0;
-}
-
-int piece_answers::read_to_shape(int port, std::vector<std::uint8_t>& answer) const {
-  std::uint8_t part[kLongestAnswer];
-  while (answer.size() < shape_.size()) {
-    const int got = serial_read(port, part, static_cast<int>(shape_.size() - answer.size()), kAnswerSettleMs);
-    // A rest later than the first answer's could be anything.
-    if (got <= 0) return ack_failure(0, 0, kAnswerSettleMs);
-    answer.insert(answer.end(), part, part + got);
-  }
-  const auto differs = std::mismatch(answer.begin(), answer.end(), shape_.begin()).first;
-  return differs == answer.end() ? 0 : ack_failure(1, *differs, 0);
-}
-
-int piece_answers::await_verdict(int port, int timeout_ms) {
-  if (!shape_.empty()) return await_ack(port, timeout_ms);
-  std::vector<std::uint8_t> verdict = after_answer_;
-  if (verdict.empty()) {
-    verdict.resize(kAnswerReadSize);
-    const int got = serial_read(port, verdict.data(), kAnswerReadSize, timeout_ms + serial_sending_ms(port));
-    if (got <= 0) return ack_failure(got, 0, timeout_ms);
-    verdict.resize(static_cast<std::size_t>(got));
-  }
-  // A byte after the verdict cannot be told from a verdict after a longer answer.
-  const auto bad = std::find_if(verdict.begin(), verdict.end(), [](std::uint8_t byte) { return byte != kAck; });
-  return bad == verdict.end() ? 0 : ack_failure(1, *bad, timeout_ms);
 }
 
 void reset_nmea_collector() {
@@ -362,9 +305,9 @@ void reset_nmea_collector() {
 }
 
 int Nv_NMEA_CMD_Composite(std::uint8_t byte, char* sentence, std::size_t& length) {
-  if (byte == '$') {
+  if (byte == kSentenceStart) {
     collector = collector_state::body;
-    sentence[0] = '$';
+    sentence[0] = kSentenceStart;
     collected = 1;
     return 0;
   }
@@ -435,11 +378,11 @@ int run_flasher(int port, const flasher_chip& chip, int& mode, const char* firmw
   return 0;
 }
 
-int send_image(int port, const char* firmware, std::uint32_t size, std::size_t piece_size, int piece_ms, int crc_ms) {
+int send_image(int port, const char* firmware, std::uint32_t size, std::size_t piece_size, int piece_ms) {
   piece_answers answers;
   if (send_pieces(port, firmware, size, piece_size, piece_ms, answers) != 0) return -1;
   log_line("[INFO]  Checking CRC...\n");
-  return answers.await_verdict(port, crc_ms);
+  return answers.await_verdict(port);
 }
 
 int firmware_refusal(const std::string& path, int unreadable, bool short_line) {

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "routine_options.h"
 
@@ -60,42 +59,15 @@ int await_ack(int port, int timeout_ms);
 // Drops the bytes that have come since the last read: none of them can answer a request not yet written.
 void drop_waiting(int port);
 
-// The module's answers to the image's pieces, and the CRC verdict after the last. An answer is 0xCC, maybe
-// followed by bytes of the module's own (CC CC, CC 0D 0A ...), which may come in parts (an adapter hands on what
-// it has in packets of its own). A module answers a piece only once it has it whole, so a byte of one answer
-// must never be taken for the next answer or for the verdict: the first answer is read until the line has been
-// quiet for kAnswerSettleMs, and what came is the shape of this module's answers; every later answer is read up
-// to that shape before the next piece is written. An answer that is not of that shape (another byte, more bytes,
-// or its rest not within kAnswerSettleMs) ends the transfer: nothing tells where it ends. The verdict is the
-// byte after the last answer. An image of one piece leaves no shape to learn: the first byte of its answer's
-// read is the answer, and every byte after it in that read, or in the next one when there is none, is taken for
-// the verdict and must be 0xCC.
-constexpr int kAnswerSettleMs = 500;
-constexpr std::size_t kLongestAnswer = 256;
-
-class piece_answers {
- public:
-  // Just before a piece is written: 0, or -1 after its line when bytes have come that no answer can hold.
-  int before_piece(int port);
-  // The answer to the piece just written, its first byte within `timeout_ms`; `last` when no piece follows.
-  // 0, or -1 after its line.
-  int await_answer(int port, int timeout_ms, bool last);
-  // After the last piece's answer: the verdict within `timeout_ms`, 0 when the module found the image good,
-  // else -1 after its line.
-  int await_verdict(int port, int timeout_ms);
-
- private:
-  int learn_shape(int port, std::vector<std::uint8_t>& answer);
-  int read_to_shape(int port, std::vector<std::uint8_t>& answer) const;
-
-  std::vector<std::uint8_t> shape_;          // the first answer, whole; empty until it has settled
-  std::vector<std::uint8_t> after_answer_;   // an image of one piece: what followed its answer's first byte
-};
+// The lines of an answer that failed, then -1: nothing came within `timeout_ms`, or another byte than 0xCC.
+int ack_time_out(int timeout_ms);
+int ack_not_expected(std::uint8_t byte);
 
 // Collects an NMEA sentence byte by byte into `sentence` (kSentenceCapacity bytes, NUL-terminated), keeping
 // its state between calls: 1 with `length` when CR LF completes it, 0 while more is needed (or after a
 // sentence broken off at its CR), -1 for a byte that cannot belong to one or a sentence of
 // kSentenceLimit characters without an end.
+constexpr char kSentenceStart = '$';
 constexpr std::size_t kSentenceLimit = 200;
 constexpr std::size_t kSentenceCapacity = kSentenceLimit + 3;
 int Nv_NMEA_CMD_Composite(std::uint8_t byte, char* sentence, std::size_t& length);
@@ -117,7 +89,6 @@ struct flasher_chip {
   int hello_attempts;         // 0x4A sent without an answer before the step fails
   int erase_ms;
   int chunk_ms;
-  int crc_ms;
   const char* sync_failed_line;  // null: none of its own
   const char* success_line;      // null: none
 };
@@ -132,8 +103,8 @@ int run_flasher(int port, const flasher_chip& chip, int& mode, const char* firmw
 int firmware_refusal(const std::string& path, int unreadable, bool short_line);
 
 // Sends the first `size` bytes of the firmware file in pieces, each answered within `piece_ms`, with progress
-// and rate lines, then awaits the module's CRC verdict within `crc_ms`: 0 or -1 after its line.
-int send_image(int port, const char* firmware, std::uint32_t size, std::size_t piece_size, int piece_ms, int crc_ms);
+// and rate lines, then takes the module's CRC verdict (see piece_answers): 0 or -1 after its line.
+int send_image(int port, const char* firmware, std::uint32_t size, std::size_t piece_size, int piece_ms);
 
 // The progress and rate lines after each piece a module took.
 void piece_progress(std::uint32_t sent, std::uint32_t total);

@@ -39,7 +39,16 @@ class child_process {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    // Every signal at its default, as a window starts it, whatever the tests' own caller ignores (a script's
+    // background job ignores Ctrl-C and Ctrl-\).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t every_signal;
+    sigfillset(&every_signal);
+    posix_spawnattr_setsigdefault(&attributes, &every_signal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    if (::posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
@@ -66,7 +75,7 @@ class child_process {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     pollfd pipes[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
     std::string* sinks[2] = {&out, &err};
-    int open = 2;
+    int open = (out_ >= 0) + (err_ >= 0);
     while (open > 0) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
@@ -103,6 +112,11 @@ class child_process {
   int ending_signal() const { return ending_signal_; }
 
   int standard_output() const { return out_; }
+  // Stops reading its standard output, as a reader that goes away does: its next write breaks the pipe.
+  void close_standard_output() {
+    if (out_ >= 0) ::close(out_);
+    out_ = -1;
+  }
   int standard_error() const { return err_; }
 
  private:

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,8 +59,7 @@ class fake_serial final : public serial_backend {
   void purge(int) override { ++purges; }
   wait_result wait(int, bool for_writing, std::uint64_t us) override {
     if (for_writing) {
-      clock_.now += queue_drain_us;
-      write_room = queue_size;
+      clock_.now = std::max(clock_.now, queue_empty_at_us);
       return wait_result::ready;
     }
     take_arrivals();
@@ -83,9 +83,12 @@ class fake_serial final : public serial_backend {
     return static_cast<long>(count);
   }
   long write_bytes(int, const std::uint8_t* data, std::size_t size) override {
-    const std::size_t taken = std::min(size, write_room);
-    write_room -= taken;
+    const std::size_t taken = std::min(size, write_room());
+    if (queue_size != SIZE_MAX && queue_drain_us > 0) {
+      queue_empty_at_us = std::max(clock_.now, queue_empty_at_us) + taken * queue_drain_us / queue_size;
+    }
     if (keep_written) written.insert(written.end(), data, data + taken);
+    if (taken > 0 && on_written) on_written(taken);
     return static_cast<long>(taken);
   }
 
@@ -111,10 +114,12 @@ class fake_serial final : public serial_backend {
   std::deque<std::uint8_t> incoming;
   std::multimap<std::uint64_t, std::vector<std::uint8_t>> arrivals;  // by the time they arrive
   bool hung_up = false;  // once the incoming and arriving bytes are read
-  // A driver queue of `queue_size` bytes that a write fills: the writer waits `queue_drain_us` for room again.
+  // A driver queue of `queue_size` bytes that the line empties in `queue_drain_us`: a writer that finds it full
+  // waits until it is empty.
   std::size_t queue_size = SIZE_MAX;
-  std::size_t write_room = SIZE_MAX;
   std::uint64_t queue_drain_us = 0;
+  // A module that answers what it is sent: told how many bytes each write handed over, on the fake clock's now.
+  std::function<void(std::size_t)> on_written;
 
  private:
   void take_arrivals() {
@@ -124,7 +129,14 @@ class fake_serial final : public serial_backend {
     }
   }
 
+  std::size_t write_room() const {
+    if (queue_size == SIZE_MAX || queue_drain_us == 0 || queue_empty_at_us <= clock_.now) return queue_size;
+    const std::uint64_t queued = ((queue_empty_at_us - clock_.now) * queue_size + queue_drain_us - 1) / queue_drain_us;
+    return queue_size - std::min<std::size_t>(queued, queue_size);
+  }
+
   fake_clock& clock_;
+  std::uint64_t queue_empty_at_us = 0;
 };
 
 // Puts a fake terminal and clock in place of the system's for its lifetime.

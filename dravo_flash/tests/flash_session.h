@@ -14,8 +14,8 @@
 
 namespace flash_test {
 
-// Runs of a download whose module answered the second sync word too late (a busy test machine), after which the
-// last run stands.
+// Runs of a download whose module took longer than the flasher owes it to answer the second sync word (a busy test
+// machine), after which the last run stands.
 constexpr int kRunsForALateModule = 3;
 
 // The ways the flasher talks to a module.
@@ -60,8 +60,8 @@ class flash_session {
     return flash_command(program, arguments(device_->port()));
   }
 
-  // Runs the flasher. A first run that failed only because the module answered the second sync word after the
-  // flasher had given up goes again on a fresh module.
+  // Runs the flasher. A first run that failed only because the module took longer to answer the second sync word
+  // than the flasher owes it goes again on a fresh module.
   run_result run(const std::string& program) {
     for (int attempt = 1;; ++attempt) {
       run_result result = run_flash(program, arguments(device_->port()));
@@ -70,8 +70,8 @@ class flash_session {
           !second_word_answered_late(result, *device_, clock_factor(program))) {
         return result;
       }
-      std::fprintf(stderr, "The module answered the second sync word after the flasher had given up (a busy machine): "
-                           "the download runs again on a fresh module.\n");
+      std::fprintf(stderr, "The module took longer than the flasher owes it to answer the second sync word (a busy "
+                           "machine): the download runs again on a fresh module.\n");
       device_->stop();
       device_ = std::make_unique<flash_device>(options_);
       runs_ = 0;

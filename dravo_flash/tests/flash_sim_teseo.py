@@ -32,8 +32,14 @@ first byte (a CRC verdict 33 for CC), "short" leaves its last byte out; ack-verd
 send the CRC verdict in the same write as the last chunk's or piece's answer; rest:MS (chunk, piece) sends a
 chunk's answer's first byte, and its rest MS milliseconds later while the module reads on (after the last
 chunk the verdict follows the rest), rest-verdict:MS the same with the verdict in the rest's write.
+
+With --answer-script JSON the module answers the chunks or pieces of the image as the script says, one write
+after the other: {"answers": [[[MS, "HEX"], ...], ...] (per piece, its parts: the first MS after the module has
+the piece, each further one MS after the part before), "verdict": "HEX", "verdict_with_last": true|false,
+"verdict_delay": MS (after the last part), "after_verdict": [[MS, "HEX"], ...] (what it says next)}.
 """
 
+import json
 import struct
 import time
 import zlib
@@ -108,6 +114,7 @@ class Module(BootFrameLoader, ScriptedModule):
         self.loader_classes = {area: (0, 0x03, line.args.flash, False) for area in AREAS}
         self.throttled = True  # a paced line carries no more than its rate
         self.bits_per_byte = 10
+        self.scripted_until = 0.0  # when the scripted answers given so far have gone out
         super().__init__(line)
 
     def powered(self):
@@ -259,11 +266,15 @@ class Module(BootFrameLoader, ScriptedModule):
         """The image in pieces, each acknowledged, then the CRC check; the image goes to --flash."""
         image = bytearray()
         answer = self.line.args.chunk_answer
+        script = self.line.args.answer_script
         while len(image) < size:
             piece = yield min(piece_size, size - len(image))
             image += piece
-            self.line.event(f"{step} {(len(image) - 1) // piece_size} {len(piece)}")
-            if len(image) < size:
+            index = (len(image) - 1) // piece_size
+            self.line.event(f"{step} {index} {len(piece)}")
+            if script:
+                self.scripted_answer(script, index, last=len(image) == size)
+            elif len(image) < size:
                 self.ack(step, answer)
         verdict = CC
         if zlib.crc32(struct.pack("<I", size) + image) == crc:
@@ -272,6 +283,8 @@ class Module(BootFrameLoader, ScriptedModule):
         else:
             self.line.error("image CRC differs from the one announced")
             verdict = b"\x55"
+        if script:
+            return
         last = self.line.fault_for(step)
         action = last.action if last else None
         if action in ("rest", "rest-verdict"):
@@ -285,6 +298,36 @@ class Module(BootFrameLoader, ScriptedModule):
             self.line.flush_events()
             time.sleep(CHECK_DELAY)
             self.give_verdict(verdict)
+
+    def scripted_answer(self, script, index, last):
+        """The script's answer to piece `index`, its parts after those of the answers before (and, after the last
+        piece, the verdict and what follows it), on timers while the module reads on."""
+        if index >= len(script["answers"]):
+            self.line.error(f"no answer scripted for piece {index}")
+            return
+        at = max(time.monotonic(), self.line.wire_free, self.scripted_until)
+        parts = script["answers"][index]
+        for number, (delay, data) in enumerate(parts):
+            at += delay / 1000
+            data = bytes.fromhex(data)
+            verdict_now = last and script["verdict_with_last"] and number == len(parts) - 1
+            self.say_at(at, data + (bytes.fromhex(script["verdict"]) if verdict_now else b""), verdict_now)
+        self.scripted_until = at
+        if not last:
+            return
+        if not script["verdict_with_last"]:
+            at += script["verdict_delay"] / 1000
+            self.say_at(at, bytes.fromhex(script["verdict"]), True)
+        for delay, data in script.get("after_verdict", []):
+            at += delay / 1000
+            self.say_at(at, bytes.fromhex(data), False)
+
+    def say_at(self, at, data, ends_with_verdict):
+        def say():
+            if ends_with_verdict:
+                self.line.event(f"verdict {data[-1]:02X}")
+            self.line.put(data)
+        self.line.after(max(0.0, at - time.monotonic()), say)
 
     def rest_of_last_answer(self, rest, verdict, with_verdict):
         """The late rest of the last piece's answer; the verdict with it or after it."""

@@ -4,6 +4,7 @@
 
 #include "child_process.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,11 @@ constexpr int kRunWorkMs = 120000;
 constexpr int kFlashRunLimitMs = kLongestAnswerWaitMs + kRunWorkMs;
 // The device simulator's time limit (seconds), beyond two whole runs of a test.
 inline const std::string kDeviceTimeLimitSeconds = std::to_string(2 * kFlashRunLimitMs / 1000);
+
+// Seconds on the monotonic clock, as the device simulator stamps its events.
+inline double monotonic_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // A folder of its own per test, removed afterwards.
 class scratch_folder {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 
 namespace {
@@ -41,10 +40,6 @@ const hangup_case kHangups[] = {
      {"-m", "HX8TAA", "-p", "PORT", "-f", "IMAGE", "-b", "115200", "-c", "app", "-t", "boot"}, "vanish@data#2", 60000,
      {R"(\[ERROR\] timeout\.$)", R"(\[ERROR\] Sync module failed\.Upgrade failed\.$)"}},
 };
-
-double monotonic_seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 class Hangup : public ::testing::TestWithParam<hangup_case> {};
 

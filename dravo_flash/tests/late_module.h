@@ -1,6 +1,6 @@
-// Whether a simulated module answered the second sync word only after the flasher had given up on it. The
-// flasher waits 50 ms for that answer; a simulator held up longer by a busy test machine fails the run for a
-// reason that is not the flasher's.
+// Whether a simulated module took longer to answer the second sync word than the flasher owes it. The flasher
+// waits 50 ms for that answer; a simulator held up longer by a busy test machine fails the run for a reason that
+// is not the flasher's. A flasher that gives up sooner is never excused: only the module's own delay counts.
 #pragma once
 
 #include "child_process.h"
@@ -8,6 +8,7 @@
 #include "flash_support.h"
 #include "wait_bound.h"
 
+#include <algorithm>
 #include <optional>
 #include <regex>
 #include <string>
@@ -18,6 +19,9 @@ namespace flash_test {
 
 constexpr double kStampResolutionMs = 1;
 constexpr double kMillisPerSecond = 1000;
+// What the flasher owes the module for its answer to the second word, on the system's clock (the fast clock
+// keeps a wait this short at its length).
+constexpr double kSecondWordWaitMs = 50;
 constexpr const char* kSecondWordFailure = R"(\[ERROR\] Sync the serial failed,err: 0x401)";
 
 // The time stamp (ms on the flasher's clock) of its first line that matches `pattern`.
@@ -30,10 +34,11 @@ inline std::optional<double> stamp_of_line(const std::string& output, const std:
   return std::nullopt;
 }
 
-// Sound, never an excuse for the flasher: its clock starts before it prints "Synchronize...", which comes before
-// the first word the module heard, so it gave up no later than that first word plus the time between the two
-// stamps (on a clock `clock_factor` times faster than the system's). An answer that went out later came too late.
-// `events`: the module's, with their times (seconds on the monotonic clock).
+// The module's delay is the time from the word's arrival to its right answer going out; the word had arrived by
+// the time the module read it, and by the time the flasher gave up (its clock starts before it prints
+// "Synchronize...", which comes before the first word the module heard, so it gave up no later than that first
+// word plus the time between the two stamps, on a clock `clock_factor` times faster than the system's). A wrong
+// word is never late. `events`: the module's, with their times (seconds on the monotonic clock).
 inline bool second_word_answered_late(const std::string& output,
                                       const std::vector<std::pair<double, std::string>>& events,
                                       unsigned clock_factor) {
@@ -41,14 +46,17 @@ inline bool second_word_answered_late(const std::string& output,
   const auto failed = stamp_of_line(output, kSecondWordFailure);
   if (!synchronizing || !failed) return false;
   std::optional<double> first_word;
+  std::optional<double> heard;
   std::optional<double> answered;
   for (const auto& [seconds, text] : events) {
     if (text == "first word" && !first_word) first_word = seconds;
+    if (text == "second word heard") heard = seconds;
     if (text == "sync") answered = seconds;
   }
-  if (!first_word || !answered) return false;
+  if (!first_word || !heard || !answered) return false;
   const double gave_up_by = *first_word + (*failed - *synchronizing + kStampResolutionMs) / clock_factor / kMillisPerSecond;
-  return *answered > gave_up_by;
+  const double arrived_by = std::min(*heard, gave_up_by);
+  return (*answered - arrived_by) * kMillisPerSecond > kSecondWordWaitMs;
 }
 
 // Judged once the module has taken the second word (it may come to it after the flasher has ended).

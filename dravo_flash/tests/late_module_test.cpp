@@ -1,5 +1,6 @@
-// The tests' own judgement of a module held up by a busy machine: only a right second sync word that went out
-// after the flasher had given up on it counts as late, never a wrong word or a run that went through.
+// The tests' own judgement of a module held up by a busy machine: only a right second sync word that the module
+// answered later than the flasher owes it counts as late, never a wrong word, a run that went through, or a
+// flasher that gave up sooner; and a module that answers the second word well inside that wait is taken.
 #include "flash_session.h"
 #include "late_module.h"
 
@@ -26,7 +27,7 @@ const late_case kLateCases[] = {
 
 class LateModule : public ::testing::TestWithParam<late_case> {};
 
-TEST_P(LateModule, OnlyARightWordAfterTheFlasherGaveUpIsLate) {
+TEST_P(LateModule, OnlyARightWordLaterThanTheFlasherOwesIsLate) {
   const late_case& row = GetParam();
   flash_session session(route::evaluation_board, {image_bytes(1024), {}}, row.faults);
   ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
@@ -39,23 +40,50 @@ TEST_P(LateModule, OnlyARightWordAfterTheFlasherGaveUpIsLate) {
 
 INSTANTIATE_TEST_SUITE_P(Sync, LateModule, ::testing::ValuesIn(kLateCases));
 
+// A module that answers the second word well inside the flasher's wait is taken, on the shipped clock and on the
+// fast one (which keeps that wait at its length): a flasher that gives up sooner fails, and is not excused.
+class SecondWordInTime : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SecondWordInTime, IsTakenByTheFlasher) {
+  for (const char* program : {FLASH_PROGRAM, FLASH_FAST_PROGRAM}) {
+    flash_session session(route::evaluation_board, {image_bytes(1024), {}}, {GetParam()});
+    ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
+    const run_result run = session.run(program);
+    expect_success(run);
+    EXPECT_EQ(session.flash(), session.expected_flash()) << program;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sync, SecondWordInTime, ::testing::Values("late@sync2:20", "late@sync2:40"));
+
 // The bound itself, on each side: "Synchronize..." at s, the failure at f (flasher's ms), the module's first word
-// at 100 s: the flasher gave up by 100 s + (f - s + 1 ms) / the clock factor.
-TEST(LateModuleBound, AnAnswerIsLateOnlyAfterTheLatestTheFlasherCanHaveGivenUp) {
+// at 100 s: the flasher gave up by 100 s + (f - s + 1 ms) / the clock factor, and the second word arrived by then
+// and by the time the module read it; the module is late only when its answer went out more than 50 ms after.
+TEST(LateModuleBound, AModuleIsLateOnlyWhenItsOwnDelayExceedsTheFlashersWait) {
+  const char* const kGaveUpAt81 = "[000.009][INFO] Synchronize...\n[000.081][ERROR] Sync the serial failed,err: 0x401\n";
+  const char* const kGaveUpAt12 = "[000.009][INFO] Synchronize...\n[000.012][ERROR] Sync the serial failed,err: 0x401\n";
+  const char* const kFastGaveUp = "[000.090][INFO] Synchronize...\n[000.810][ERROR] Sync the serial failed,err: 0x401\n";
   const struct {
     unsigned clock_factor;
     const char* output;
+    double heard;
     double answered;
     bool late;
   } cases[] = {
-      {1, "[000.009][INFO] Synchronize...\n[000.081][ERROR] Sync the serial failed,err: 0x401\n", 100.0729, false},
-      {1, "[000.009][INFO] Synchronize...\n[000.081][ERROR] Sync the serial failed,err: 0x401\n", 100.0731, true},
-      {10, "[000.090][INFO] Synchronize...\n[000.810][ERROR] Sync the serial failed,err: 0x401\n", 100.0720, false},
-      {10, "[000.090][INFO] Synchronize...\n[000.810][ERROR] Sync the serial failed,err: 0x401\n", 100.0722, true},
-      {1, "[000.009][INFO] Synchronize...\n[000.081][ERROR] Send fw info failed,err: 0x404\n", 200.0, false},
+      {1, kGaveUpAt81, 100.020, 100.0699, false},
+      {1, kGaveUpAt81, 100.020, 100.0701, true},
+      // Read long after the flasher gave up: the word had arrived by then.
+      {1, kGaveUpAt81, 100.500, 100.1229, false},
+      {1, kGaveUpAt81, 100.500, 100.1231, true},
+      // A flasher that gave up 3 ms after it began: a module that answered within 50 ms is no excuse.
+      {1, kGaveUpAt12, 100.001, 100.031, false},
+      {10, kFastGaveUp, 100.020, 100.0699, false},
+      {10, kFastGaveUp, 100.020, 100.0701, true},
+      {1, "[000.009][INFO] Synchronize...\n[000.081][ERROR] Send fw info failed,err: 0x404\n", 100.020, 200.0, false},
   };
   for (const auto& c : cases) {
-    const std::vector<std::pair<double, std::string>> events = {{100.0, "first word"}, {c.answered, "sync"}};
+    const std::vector<std::pair<double, std::string>> events = {
+        {100.0, "first word"}, {c.heard, "second word heard"}, {c.answered, "sync"}};
     EXPECT_EQ(second_word_answered_late(c.output, events, c.clock_factor), c.late) << c.output << c.answered;
   }
 }

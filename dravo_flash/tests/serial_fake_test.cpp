@@ -111,7 +111,7 @@ TEST_F(SerialLayer, WrittenBytesTakeTheirTimeOnTheLine) {
 TEST_F(SerialLayer, AWriteThatWaitsForRoomCountsTheLineFromWhenThePortHadTheBytes) {
   const int port = serial_open("ttyUSB0", 115200);
   const std::vector<std::uint8_t> bytes(1152, 0x55);  // 100 ms at 115200 baud
-  line.serial.queue_size = line.serial.write_room = bytes.size() / 2;
+  line.serial.queue_size = bytes.size() / 2;
   line.serial.queue_drain_us = 50000;  // the time the first half takes on the line
   ASSERT_EQ(serial_write(port, bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
   EXPECT_EQ(serial_sending_ms(port), 50) << "the first half crossed the line while the write waited";

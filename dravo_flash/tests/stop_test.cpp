@@ -1,6 +1,7 @@
-// A flasher stopped mid-download (the window's Stop, Ctrl-C, a closed terminal) ends by that signal and leaves
-// its port open to anyone: a pseudo-terminal keeps the exclusive mark of a process that ended without giving it
-// up, and then only root could open the port again.
+// A flasher ended mid-download by any signal short of SIGKILL (the window's Stop, Ctrl-C or Ctrl-\, a closed
+// terminal, a reader of its output that went away, any other) ends as that signal ends a program and leaves its
+// port open to anyone: a pseudo-terminal keeps the exclusive mark of a process that ended without giving it up,
+// and then only root could open the port again.
 #include "flash_session.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -15,6 +17,25 @@ namespace {
 using namespace flash_test;
 
 constexpr std::size_t kImageSize = 10241;
+// The module never answers the second block, so every stop lands while the flasher holds the port.
+const std::vector<std::string> kSilentSecondBlock = {"silence@block#2"};
+constexpr const char* kFirstBlockTaken = "block 0 5120";
+
+// The port opens for anyone, and without the exclusive mark (which root would not notice by opening it).
+void expect_port_free(const std::string& path) {
+  const int port = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(port, 0) << "the port stayed in exclusive use";
+  int exclusive = -1;
+  EXPECT_EQ(::ioctl(port, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);
+  ::close(port);
+}
+
+// Signals whose default leaves a core file: none is written for these runs.
+void write_no_core_files() {
+  const rlimit none{0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
+}
 
 struct stop_case {
   int number;
@@ -26,29 +47,41 @@ class StoppedFlasher : public ::testing::TestWithParam<stop_case> {};
 
 TEST_P(StoppedFlasher, EndsByTheSignalAndLeavesThePortToAnyone) {
   const int stop_signal = GetParam().number;
-  // The module never answers the second block, so the stop always lands while the flasher holds the port.
-  flash_session session(route::evaluation_board, {image_bytes(kImageSize), {}}, {"silence@block#2"});
+  write_no_core_files();
+  flash_session session(route::evaluation_board, {image_bytes(kImageSize), {}}, kSilentSecondBlock);
   ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
   child_process flasher(session.command(FLASH_PROGRAM));
-  ASSERT_TRUE(session.device().wait_for("block 0 5120", kFlashRunLimitMs));
+  ASSERT_TRUE(session.device().wait_for(kFirstBlockTaken, kFlashRunLimitMs));
   ASSERT_EQ(::kill(flasher.pid(), stop_signal), 0);
   run_result run;
   run.finished = flasher.collect(run.out, run.err, kFlashRunLimitMs);
   flasher.reap();
   ASSERT_TRUE(run.finished) << run.out;
   EXPECT_EQ(flasher.ending_signal(), stop_signal) << run.out << run.err;
-
-  const int port = ::open(session.device().port().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(port, 0) << "the port stayed in exclusive use";
-  int exclusive = -1;
-  EXPECT_EQ(::ioctl(port, TIOCGEXCL, &exclusive), 0);
-  EXPECT_EQ(exclusive, 0);
-  ::close(port);
+  expect_port_free(session.device().port());
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedFlasher,
                          ::testing::Values(stop_case{SIGTERM, "Terminated"}, stop_case{SIGINT, "Interrupted"},
-                                           stop_case{SIGHUP, "HungUp"}),
+                                           stop_case{SIGHUP, "HungUp"}, stop_case{SIGQUIT, "Quit"},
+                                           stop_case{SIGUSR1, "UserSignal"}, stop_case{SIGRTMIN, "RealTimeSignal"}),
                          [](const ::testing::TestParamInfo<stop_case>& info) { return info.param.name; });
+
+// The window that reads the flasher's lines dies mid-download: the flasher's next line, once the module has
+// answered the first block a second later, breaks the pipe. (Should the reader go away later than that, the fast
+// clock ends the wait for the silent second block, after which the flasher writes its next line, in seconds.)
+TEST(StoppedFlasher, WhoseReaderGoesAwayEndsByTheBrokenPipeAndLeavesThePortToAnyone) {
+  flash_session session(route::evaluation_board, {image_bytes(kImageSize), {}}, {"late@block#1:1000", "silence@block#2"});
+  ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
+  child_process flasher(session.command(FLASH_FAST_PROGRAM));
+  ASSERT_TRUE(session.device().wait_for(kFirstBlockTaken, kFlashRunLimitMs));
+  flasher.close_standard_output();
+  run_result run;
+  run.finished = flasher.collect(run.out, run.err, kFlashRunLimitMs);
+  flasher.reap();
+  ASSERT_TRUE(run.finished) << run.err;
+  EXPECT_EQ(flasher.ending_signal(), SIGPIPE) << run.err;
+  expect_port_free(session.device().port());
+}
 
 }  // namespace

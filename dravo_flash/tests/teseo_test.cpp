@@ -4,6 +4,8 @@
 // stand-in terminal.
 #include "fake_serial.h"
 #include "flash_support.h"
+#include "teseo_answers.h"
+#include "teseo_fake_module.h"
 #include "nv_util.h"
 #include "sta8100.h"
 #include "sta9100.h"
@@ -147,128 +149,200 @@ TEST(TeseoBytes, ImageCrcCoversTheSizeFirst) {
 }
 
 using bytes = std::vector<std::uint8_t>;
-
-// Bytes that reach the flasher some time after a piece was written, or as soon as its answer has been taken.
-constexpr int kOnceAnswered = -1;
-struct arrival {
-  int after_ms;
-  bytes data;
-};
-
-struct piece_answer_case {
-  const char* legend;
-  bytes stale;                                // waiting before the first piece is written
-  std::vector<std::vector<arrival>> pieces;   // what comes after each piece is written; after the last, the verdict
-  const char* line;                           // the line of the failure; none when the verdict is good
-  friend void PrintTo(const piece_answer_case& row, std::ostream* out) { *out << row.legend; }
-};
+using flash_test::answer_part;
+using flash_test::fake_teseo_module;
+using flash_test::module_script;
 
 constexpr std::uint8_t kCC = 0xCC;
-constexpr std::uint8_t kBad = 0x33;
+constexpr std::uint8_t kBad = flash_test::kBadVerdict;
+constexpr int kWithTheLastPart = -1;
 const char* const kNot33 = "ACK not expected [33]";
 const char* const kNotCC = "ACK not expected [cc]";
-constexpr int kAnswerMs = 1000;
+const char* const kAnyFailure = "[ERROR] ";
+const char* const kSettleTimeOut = "ACK time out 500 ms";
 const bytes kElevenCC(11, kCC);
+const auto& kSta8089 = flash_test::kTeseoChips[0];
+const auto& kSta8100 = flash_test::kTeseoChips[1];
+const auto& kSta9100 = flash_test::kTeseoChips[2];
 
-bytes with(bytes head, const bytes& tail) {
-  head.insert(head.end(), tail.begin(), tail.end());
-  return head;
+// Every piece answered alike: one part, `delay_ms` after the module has the piece.
+std::vector<std::vector<answer_part>> alike(std::size_t pieces, const bytes& answer, int delay_ms = 0) {
+  return std::vector<std::vector<answer_part>>(pieces, {{delay_ms, answer}});
 }
 
-const piece_answer_case kPieceAnswers[] = {
-    {"CC answers, the verdict after", {}, {{{0, {kCC}}}, {{0, {kCC}}, {50, {kCC}}}}, nullptr},
-    {"CC answers, a bad verdict in the last answer's read", {}, {{{0, {kCC}}}, {{0, {kCC, kBad}}}}, kNot33},
-    {"CC CC answers, a bad verdict after", {}, {{{0, {kCC, kCC}}}, {{0, {kCC, kCC}}, {50, {kBad}}}}, kNot33},
-    {"CC CC answers, a good verdict in the last answer's read", {}, {{{0, {kCC, kCC}}}, {{0, {kCC, kCC, kCC}}}},
-     nullptr},
-    {"CC 0D 0A answers, a bad verdict after", {}, {{{0, {kCC, 0x0D, 0x0A}}}, {{0, {kCC, 0x0D, 0x0A}}, {50, {kBad}}}},
-     kNot33},
-    {"the first answer's rest 300 ms late, then whole answers and a bad verdict", {},
-     {{{0, {kCC}}, {300, {kCC}}}, {{0, {kCC, kCC}}}, {{0, {kCC, kCC}}, {50, {kBad}}}}, kNot33},
-    {"every answer's rest 300 ms late, the good verdict with the last rest", {},
-     {{{0, {kCC}}, {300, {kCC}}}, {{0, {kCC}}, {300, {kCC}}}, {{0, {kCC}}, {300, {kCC, kCC}}}}, nullptr},
-    {"every answer's rest 300 ms late, a bad verdict with the last rest", {},
-     {{{0, {kCC}}, {300, {kCC, kCC}}}, {{0, {kCC}}, {300, {kCC, kCC}}}, {{0, {kCC}}, {300, {kCC, kCC, kBad}}}}, kNot33},
-    {"the last answer's rest late, a bad verdict after it", {},
-     {{{0, {kCC, 0x0D, 0x0A}}}, {{0, {kCC}}, {20, {0x0D}}, {40, {0x0A}}, {90, {kBad}}}}, kNot33},
-    {"answers of eleven bytes, a bad verdict in the last answer's read", {},
-     {{{0, kElevenCC}}, {{0, kElevenCC}}, {{0, with(kElevenCC, {kBad})}}}, kNot33},
-    {"bytes before the first piece are no part of its answer", {kCC, kCC}, {{{0, {kCC}}}, {{0, {kCC}}, {50, {kCC}}}},
-     nullptr},
-    {"the first answer's rest after it settled, before the next piece", {},
-     {{{0, {kCC}}, {kOnceAnswered, {kCC}}}, {{0, {kCC}}}}, kNotCC},
-    {"a later answer longer than the first", {}, {{{0, {kCC}}}, {{0, {kCC}}, {kOnceAnswered, {kCC}}}, {{0, {kCC}}}},
-     kNotCC},
-    {"a later answer shorter than the first", {}, {{{0, {kCC, kCC}}}, {{0, {kCC}}}, {{0, {kCC, kCC}}}},
-     "ACK time out 500 ms"},
-    {"a later answer of other bytes", {}, {{{0, {kCC, 0x0D, 0x0A}}}, {{0, {kCC, 0x0D, 0x0B}}}},
-     "ACK not expected [0b]"},
-    {"a first answer that does not fall quiet", {}, {{{0, bytes(teseo::kLongestAnswer + 1, kCC)}}, {{0, {kCC}}}}, kNotCC},
-    {"one piece: its answer and a good verdict in one read", {}, {{{0, {kCC, kCC}}}}, nullptr},
-    {"one piece: the verdict after", {}, {{{0, {kCC}}, {50, {kBad}}}}, kNot33},
-    {"one piece: a bad verdict after two bytes", {}, {{{0, {kCC, kCC, kBad}}}}, kNot33},
-    {"one piece: CC 0D 0A", {}, {{{0, {kCC, 0x0D, 0x0A}}}}, "ACK not expected [0d]"},
+// A module of `chip` whose image is one piece per answer; its verdict `verdict_ms` after the last part (or in its
+// write).
+module_script module_of(const flash_test::teseo_chip& chip, bool paced, std::vector<std::vector<answer_part>> answers,
+                        std::uint8_t verdict, int verdict_ms, std::vector<answer_part> after_verdict = {}) {
+  module_script module;
+  module.chip = &chip;
+  module.paced = paced;
+  module.image_size = answers.size() * chip.piece_size;
+  module.answers = std::move(answers);
+  module.verdict = verdict;
+  module.verdict_with_last = verdict_ms == kWithTheLastPart;
+  module.verdict_delay_ms = std::max(verdict_ms, 0);
+  module.after_verdict = std::move(after_verdict);
+  return module;
+}
+
+struct piece_answer_case {
+  std::string legend;
+  module_script module;
+  const char* line;             // of the failure; none when the run succeeds
+  bytes stale = {};             // waiting before the first piece is written
+  int decided_within_ms = -1;   // after the module's verdict, when that matters
+  friend void PrintTo(const piece_answer_case& row, std::ostream* out) { *out << row.legend << ": " << row.module; }
 };
 
-// The pieces answered as the row says, then the verdict: 0 or -1.
-int answer_pieces(flash_test::fake_line& line, const piece_answer_case& row) {
-  const int port = flash_test::fake_serial::kPort;
-  line.serial.receive(row.stale.data(), row.stale.size());
-  teseo::piece_answers answers;
-  for (std::size_t piece = 0; piece < row.pieces.size(); ++piece) {
-    if (answers.before_piece(port) != 0) return -1;
-    for (const arrival& part : row.pieces[piece]) {
-      if (part.after_ms != kOnceAnswered) line.serial.receive_later(static_cast<std::uint64_t>(part.after_ms) * 1000, part.data);
-    }
-    if (answers.await_answer(port, kAnswerMs, piece + 1 == row.pieces.size()) != 0) return -1;
-    for (const arrival& part : row.pieces[piece]) {
-      if (part.after_ms == kOnceAnswered) line.serial.receive(part.data.data(), part.data.size());
+std::vector<piece_answer_case> piece_answer_cases() {
+  const bool paced = true;
+  const bool unpaced = false;
+  std::vector<piece_answer_case> rows = {
+      // Whole answers.
+      {"CC answers, the verdict after", module_of(kSta9100, unpaced, alike(2, {kCC}), kCC, 50), nullptr},
+      {"CC answers, a bad verdict with the last", module_of(kSta9100, paced, alike(2, {kCC}), kBad, kWithTheLastPart),
+       kNot33},
+      {"CC CC answers, a bad verdict after", module_of(kSta8100, paced, alike(2, {kCC, kCC}), kBad, 50), kNot33},
+      {"CC CC answers, a good verdict with the last",
+       module_of(kSta8089, unpaced, alike(3, {kCC, kCC}), kCC, kWithTheLastPart), nullptr},
+      {"CC 0D 0A answers, a bad verdict after", module_of(kSta9100, unpaced, alike(2, {kCC, 0x0D, 0x0A}), kBad, 50),
+       kNot33},
+      {"answers of eleven bytes, a bad verdict with the last", module_of(kSta9100, paced, alike(3, kElevenCC), kBad,
+       kWithTheLastPart), kNot33},
+      {"bytes before the first piece are no part of its answer", module_of(kSta9100, paced, alike(2, {kCC}), kCC, 50),
+       nullptr, {kCC, kCC}},
+      // Answers in parts.
+      {"the first answer's rest 300 ms late, then whole answers, a bad verdict",
+       module_of(kSta9100, paced, {{{0, {kCC}}, {300, {kCC}}}, {{0, {kCC, kCC}}}, {{0, {kCC, kCC}}}}, kBad, 50), kNot33},
+      {"every answer's rest 300 ms late, the good verdict with the last rest",
+       module_of(kSta8100, unpaced, std::vector<std::vector<answer_part>>(3, {{0, {kCC}}, {300, {kCC}}}), kCC,
+                 kWithTheLastPart), nullptr},
+      {"every answer's rest 300 ms late, a bad verdict with the last rest",
+       module_of(kSta9100, paced, std::vector<std::vector<answer_part>>(3, {{0, {kCC}}, {300, {kCC, kCC}}}), kBad,
+                 kWithTheLastPart), kNot33},
+      {"the last answer in three parts 20 ms apart, a bad verdict after",
+       module_of(kSta9100, unpaced, {{{0, {kCC, 0x0D, 0x0A}}}, {{0, {kCC}}, {20, {0x0D}}, {20, {0x0A}}}}, kBad, 50),
+       kNot33},
+      // Decided FAIL: what no answer can hold.
+      {"the first answer's rest after it fell quiet, while the next piece crosses",
+       module_of(kSta8100, paced, {{{0, {kCC}}, {600, {kCC}}}, {{0, {kCC, kCC}}}}, kCC, 50), kNotCC},
+      {"the first answer's rest after it fell quiet, on a line faster than its rate",
+       module_of(kSta8100, unpaced, {{{0, {kCC}}, {600, {kCC}}}, {{0, {kCC, kCC}}}, {{0, {kCC, kCC}}}}, kCC, 50),
+       kAnyFailure},
+      {"a later answer longer than the first", module_of(kSta9100, unpaced, {{{0, {kCC}}}, {{0, {kCC, kCC}}},
+       {{0, {kCC}}}}, kCC, 50), kNotCC},
+      {"a later answer's rest while the next piece crosses", module_of(kSta8089, paced, {{{0, {kCC}}},
+       {{0, {kCC}}, {200, {kCC}}}, {{0, {kCC}}}}, kCC, 50), kNotCC},
+      {"a later answer shorter than the first", module_of(kSta9100, paced, {{{0, {kCC, kCC}}}, {{0, {kCC}}},
+       {{0, {kCC, kCC}}}}, kCC, 50), kSettleTimeOut},
+      {"a later answer of other bytes", module_of(kSta9100, unpaced, {{{0, {kCC, 0x0D, 0x0A}}},
+       {{0, {kCC, 0x0D, 0x0B}}}}, kCC, 50), "ACK not expected [0b]"},
+      {"a first answer that does not fall quiet", module_of(kSta9100, unpaced, {{{0, bytes(teseo::kLongestAnswer + 1,
+       kCC)}}, {{0, {kCC}}}}, kCC, 50), kNotCC},
+      {"the last answer longer than the first, a bad verdict 100 ms after it",
+       module_of(kSta8100, paced, {{{0, {kCC}}}, {{0, {kCC}}}, {{0, {kCC, kCC}}}}, kBad, 100), kNot33},
+      {"the last answer longer than the first, a good verdict 100 ms after it",
+       module_of(kSta9100, unpaced, {{{0, {kCC}}}, {{0, {kCC}}}, {{0, {kCC, kCC}}}}, kCC, 100), nullptr},
+      {"the last answer longer than the first by other bytes, a good verdict 100 ms after it",
+       module_of(kSta8100, paced, {{{0, {kCC}}}, {{0, {kCC}}}, {{0, {kCC, 0x0D, 0x0A}}}}, kCC, 100),
+       "ACK not expected [0d]"},
+      {"the last answer shorter than the first, a good verdict 100 ms after it",
+       module_of(kSta8100, paced, {{{0, {kCC, kCC}}}, {{0, {kCC, kCC}}}, {{0, {kCC}}}}, kCC, 100), kSettleTimeOut,
+       {}, teseo::kAnswerSettleMs},
+      {"a verdict later than an answer's parts come", module_of(kSta9100, paced, alike(2, {kCC}), kCC, 600),
+       kSettleTimeOut},
+      // The new firmware's output after a good verdict is no part of the transfer; bytes that open no sentence
+      // within the quiet after the verdict could be a verdict of their own.
+      {"a good verdict, the new firmware's output at once", module_of(kSta8089, unpaced, alike(2, {kCC}), kCC, 50,
+       {{0, flash_test::kNewFirmwareOutput}}), nullptr},
+      {"a good verdict, the new firmware's output within the quiet",
+       module_of(kSta9100, paced, alike(2, {kCC}), kCC, 50, {{1000, flash_test::kNewFirmwareOutput}}), nullptr},
+      {"a good verdict, then bytes that open no sentence within the quiet",
+       module_of(kSta9100, paced, alike(2, {kCC}), kCC, 50, {{1000, {0x0D, 0x0A}}}), "ACK not expected [0d]"},
+      {"a good verdict, the new firmware's output two seconds later",
+       module_of(kSta9100, paced, alike(2, {kCC}), kCC, 50, {{2000, flash_test::kNewFirmwareOutput}}), nullptr},
+      // An image of one piece.
+      {"one piece: its answer and a good verdict together", module_of(kSta9100, unpaced, alike(1, {kCC}), kCC,
+       kWithTheLastPart), nullptr},
+      {"one piece: a bad verdict after", module_of(kSta8100, paced, alike(1, {kCC}), kBad, 50), kNot33},
+      {"one piece: an answer of two bytes and a bad verdict with it", module_of(kSta9100, paced, alike(1, {kCC, kCC}),
+       kBad, kWithTheLastPart), kNot33},
+      {"one piece: CC 0D 0A", module_of(kSta9100, unpaced, alike(1, {kCC, 0x0D, 0x0A}), kCC, 50),
+       "ACK not expected [0d]"},
+  };
+  // A first answer whose rest comes after it fell quiet, every answer CC CC, on each chip: the rest can answer
+  // nothing, whatever the verdict.
+  for (const auto& chip : flash_test::kTeseoChips) {
+    for (const int rest_ms : {510, 600, 1000}) {
+      for (const std::uint8_t verdict : {kCC, kBad}) {
+        rows.push_back({"the first answer's rest " + std::to_string(rest_ms) + " ms late",
+                        module_of(chip, paced, {{{0, {kCC}}, {rest_ms, {kCC}}}, {{0, {kCC, kCC}}}, {{0, {kCC, kCC}}}},
+                                  verdict, 100),
+                        kAnyFailure});
+      }
     }
   }
-  return answers.await_verdict(port, kAnswerMs);
+  // Every answer's rest after it fell quiet, and a bad verdict.
+  for (const auto& chip : flash_test::kTeseoChips) {
+    for (const bool line_paced : {paced, unpaced}) {
+      for (const int rest_ms : {510, 1000}) {
+        rows.push_back({"every answer's rest " + std::to_string(rest_ms) + " ms late",
+                        module_of(chip, line_paced,
+                                  std::vector<std::vector<answer_part>>(3, {{0, {kCC}}, {rest_ms, {kCC}}}), kBad, 100),
+                        kAnyFailure});
+      }
+    }
+  }
+  return rows;
 }
 
 class PieceAnswers : public ::testing::TestWithParam<piece_answer_case> {};
 
-TEST_P(PieceAnswers, OnlyAGoodVerdictPasses) {
+TEST_P(PieceAnswers, OnlyAGoodVerdictInItsPlacePasses) {
   const piece_answer_case& row = GetParam();
-  fake_line line;
-  const int port = serial_open("ttyUSB0", 115200);
-  ASSERT_EQ(port, flash_test::fake_serial::kPort);
-  testing::internal::CaptureStdout();
-  const int result = answer_pieces(line, row);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(result, row.line == nullptr ? 0 : -1) << out;
+  const flash_test::fake_run run = flash_test::send_to_module(row.module, row.stale);
+  EXPECT_EQ(run.result, row.line == nullptr ? 0 : -1) << run.out;
   if (row.line != nullptr) {
-    EXPECT_NE(out.find(row.line), std::string::npos) << out;
+    EXPECT_NE(run.out.find(row.line), std::string::npos) << run.out;
   }
-  serial_close(port);
+  if (run.result == 0) {
+    // The stand-in's clock stands still while the flasher reads what has come: the new firmware's output with its
+    // verdict ends the run at the verdict's moment.
+    EXPECT_NE(run.verdict_at_us, 0u) << run.out;
+    EXPECT_LE(run.verdict_at_us, run.ended_us) << "a success before the module's verdict";
+  }
+  if (row.decided_within_ms >= 0) {
+    EXPECT_LE(run.ended_us, run.verdict_at_us + static_cast<std::uint64_t>(row.decided_within_ms + 1) * 1000) << run.out;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Verdicts, PieceAnswers, ::testing::ValuesIn(kPieceAnswers));
+INSTANTIATE_TEST_SUITE_P(Verdicts, PieceAnswers, ::testing::ValuesIn(piece_answer_cases()));
 
-// A module that answers each piece with CC alone waits no longer for its answers than they take to come, but for
-// the settling of the first.
-TEST(PieceAnswers, APlainModuleCostsOnlyTheFirstAnswersSettling) {
-  constexpr int kPieces = 5;
-  constexpr std::uint64_t kTurnaroundUs = 10000;
-  fake_line line;
-  const int port = serial_open("ttyUSB0", 115200);
-  teseo::piece_answers answers;
-  std::vector<std::uint64_t> waited_us;
-  for (int piece = 0; piece < kPieces; ++piece) {
-    ASSERT_EQ(answers.before_piece(port), 0);
-    const std::uint64_t written = line.clock.now;
-    line.serial.receive_later(kTurnaroundUs, {kCC});
-    ASSERT_EQ(answers.await_answer(port, kAnswerMs, piece + 1 == kPieces), 0);
-    waited_us.push_back(line.clock.now - written);
+// A module that answers each piece with CC alone costs, beyond the time its line takes, only the quiet after its
+// verdict and what is left of its first answer's settling once the next piece has crossed (nothing for a 16 KiB
+// chunk, some 80 ms for a 5120-byte piece); where the line is faster than its rate, the whole settling.
+TEST(PieceAnswers, APlainModuleWaitsOnlyForTheQuietAfterItsVerdict) {
+  constexpr int kTurnaroundMs = 10;
+  constexpr std::size_t kPieces = 5;
+  constexpr std::uint64_t kUsPerMs = 1000;
+  constexpr std::uint64_t kFastestLinePercent = 105;
+  constexpr std::uint64_t kReadGapsUs = 2000 * (kPieces + 1);  // the silence that ends each read
+  const std::uint64_t settle_us = teseo::kAnswerSettleMs * kUsPerMs;
+  for (const auto* chip : {&kSta8100, &kSta9100}) {
+    for (const bool paced : {true, false}) {
+      const module_script module = module_of(*chip, paced, alike(kPieces, {kCC}, kTurnaroundMs), kCC, kTurnaroundMs);
+      const flash_test::fake_run run = flash_test::send_to_module(module);
+      ASSERT_EQ(run.result, 0) << run.out;
+      const std::uint64_t piece_crossing_us = fake_teseo_module::line_time_us(chip->piece_size, kFastestLinePercent);
+      const std::uint64_t settling_us =
+          !paced ? settle_us : settle_us > piece_crossing_us ? settle_us - piece_crossing_us : 0;
+      EXPECT_LE(run.ended_us - run.started_us, (paced ? fake_teseo_module::line_time_us(module.image_size) : 0) +
+                                                   (kPieces + 1) * kTurnaroundMs * kUsPerMs + settling_us +
+                                                   teseo::kQuietAfterVerdictMs * kUsPerMs + kReadGapsUs)
+          << chip->chip << (paced ? " paced" : " unpaced");
+    }
   }
-  line.serial.receive_later(kTurnaroundUs, {kCC});
-  EXPECT_EQ(answers.await_verdict(port, kAnswerMs), 0);
-  constexpr std::uint64_t kGapUs = 1000;  // the silence that ends the first answer's read
-  EXPECT_LE(waited_us.front(), kTurnaroundUs + kGapUs + teseo::kAnswerSettleMs * 1000u);
-  for (std::size_t piece = 1; piece < waited_us.size(); ++piece) EXPECT_EQ(waited_us[piece], kTurnaroundUs) << piece;
-  serial_close(port);
 }
 
 TEST(ControllerBootloader, XorChecksum) {

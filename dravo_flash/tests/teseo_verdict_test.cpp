@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -159,10 +158,6 @@ std::vector<std::string> faults_of(const verdict_case& row, const chip_run& chip
   if (row.with_answer) faults.push_back("ack-verdict@" + step);
   if (!row.good) faults.emplace_back("wrong@crc");  // the verdict 33
   return faults;
-}
-
-double monotonic_seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 class TeseoVerdict : public ::testing::TestWithParam<verdict_case> {};
