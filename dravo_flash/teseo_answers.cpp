@@ -84,6 +84,9 @@ int piece_answers::place_before_crossing(int port) {
   for (std::uint64_t now = nv_clock::now_us(); now < piece_crossed_us_ && !serial_line_gone(port);
        now = nv_clock::now_us()) {
     if (!serial_await_input(port, piece_crossed_us_ - now)) continue;
+    // Only what is seen before the piece can have crossed came that soon: a flasher the machine held up past
+    // that moment cannot tell when its bytes came.
+    if (nv_clock::now_us() >= piece_crossed_us_) break;
     if (pieces_ == 1) {
       line_fast_ = true;
       return 0;

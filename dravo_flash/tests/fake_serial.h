@@ -65,12 +65,14 @@ class fake_serial final : public serial_backend {
     take_arrivals();
     if (!incoming.empty()) return wait_result::ready;
     if (hung_up && arrivals.empty()) return wait_result::hung_up;
-    if (!arrivals.empty() && arrivals.begin()->first <= clock_.now + us) {
-      clock_.now = std::max(clock_.now, arrivals.begin()->first);
+    const std::uint64_t times_out_at = clock_.now + us;
+    const std::uint64_t late = clock_.now >= busy_from_us ? woken_late_us : 0;
+    if (!arrivals.empty() && arrivals.begin()->first <= times_out_at + late) {
+      clock_.now = std::min(std::max(clock_.now, arrivals.begin()->first), times_out_at) + late;
       take_arrivals();
       return wait_result::ready;
     }
-    clock_.now += us;
+    clock_.now = times_out_at + late;
     return wait_result::timed_out;
   }
   long read_bytes(int, std::uint8_t* buffer, std::size_t size) override {
@@ -114,6 +116,10 @@ class fake_serial final : public serial_backend {
   std::deque<std::uint8_t> incoming;
   std::multimap<std::uint64_t, std::vector<std::uint8_t>> arrivals;  // by the time they arrive
   bool hung_up = false;  // once the incoming and arriving bytes are read
+  // A machine that gets busy: from `busy_from_us` on the fake clock, a wait for bytes ends `woken_late_us` after
+  // they came or its time ran out.
+  std::uint64_t busy_from_us = 0;
+  std::uint64_t woken_late_us = 0;
   // A driver queue of `queue_size` bytes that the line empties in `queue_drain_us`: a writer that finds it full
   // waits until it is empty.
   std::size_t queue_size = SIZE_MAX;

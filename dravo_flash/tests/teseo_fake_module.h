@@ -109,8 +109,16 @@ struct fake_run {
   std::uint64_t verdict_at_us = 0;
 };
 
+// A machine that gets busy `after_us` into the download and from then on wakes the flasher `late_us` late from
+// its waits for bytes.
+struct busy_machine {
+  std::uint64_t after_us = 0;
+  std::uint64_t late_us = 0;
+};
+
 // Sends an image of the script's size to its module, after `stale` bytes already wait on the line.
-inline fake_run send_to_module(const module_script& script, const std::vector<std::uint8_t>& stale = {}) {
+inline fake_run send_to_module(const module_script& script, const std::vector<std::uint8_t>& stale = {},
+                               busy_machine busy = {}) {
   fake_run run;
   scratch_folder folder;
   const std::string image = folder.write("image.bin", image_bytes(script.image_size));
@@ -118,6 +126,8 @@ inline fake_run send_to_module(const module_script& script, const std::vector<st
   const int port = serial_open("ttyUSB0", kFakeLineBaud);
   fake_teseo_module module(line, script);
   line.serial.receive(stale.data(), stale.size());
+  line.serial.busy_from_us = line.clock.now + busy.after_us;
+  line.serial.woken_late_us = busy.late_us;
   testing::internal::CaptureStdout();
   run.started_us = line.clock.now;
   run.result = teseo::send_image(port, image.c_str(), static_cast<std::uint32_t>(script.image_size),

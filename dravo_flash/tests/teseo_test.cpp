@@ -345,6 +345,27 @@ TEST(PieceAnswers, APlainModuleWaitsOnlyForTheQuietAfterItsVerdict) {
   }
 }
 
+// A flasher the machine wakes late from its waits, once the first answer has come, may first see a piece's
+// answer after the moment the piece can have crossed, though its wait began before: the answer is still the
+// piece's, on every chip and line.
+TEST(PieceAnswers, AFlasherWokenLateStillTakesAPlainModule) {
+  constexpr std::uint64_t kAfterTheFirstAnswerUs = 10000;
+  constexpr std::size_t kShortLastPiece = 1000;
+  for (const std::uint64_t late_ms : {1, 20, 100, 400}) {
+    for (const auto& chip : flash_test::kTeseoChips) {
+      for (const bool paced : {true, false}) {
+        module_script module = module_of(chip, paced, alike(3, {kCC}), kCC, 50);
+        module.image_size -= kShortLastPiece;
+        const flash_test::busy_machine busy = {
+            fake_teseo_module::line_time_us(chip.piece_size) + kAfterTheFirstAnswerUs, late_ms * 1000};
+        const flash_test::fake_run run = flash_test::send_to_module(module, {}, busy);
+        EXPECT_EQ(run.result, 0) << chip.chip << (paced ? " paced, " : " unpaced, ") << late_ms << " ms late\n"
+                                 << run.out;
+      }
+    }
+  }
+}
+
 TEST(ControllerBootloader, XorChecksum) {
   const std::uint8_t address[] = {0x08, 0x00, 0x01, 0x00};
   EXPECT_EQ(sta8100::calculate_xor_checksum(address, sizeof address), 0x09);
