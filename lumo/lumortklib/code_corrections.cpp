@@ -19,9 +19,9 @@ bool forms_iono_free(int sys) {
 }  // namespace
 
 double corrected_pseudorange(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S& nav, const EphemerisChoice& choice,
-                             int iono_option, double* var, unsigned* missing_slots) {
+                             int iono_option, double* var, DelayNotes* notes) {
   *var = 0.0;
-  *missing_slots = 0;
+  *notes = {};
   const int sys = LUMO_satsys(obs.sat, nullptr);
   if (sys <= 0) return 0.0;
   const bool combined = iono_option == LUMO_IONOOPT_IFLC;
@@ -31,15 +31,16 @@ double corrected_pseudorange(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S& nav, 
   const GroupDelay d1 = group_delay(obs.sat, obs.code[0], nav, choice);
   if (!combined) {
     *var = kCodeBiasVariance;
-    *missing_slots = d1.missing ? 1u : 0u;
-    return p1 - d1.metres;
+    *notes = {d1.missing ? 1u : 0u, d1.left_out ? 1u : 0u};
+    return d1.left_out ? 0.0 : p1 - d1.metres;
   }
   if (!forms_iono_free(sys)) return p1;
   // The combination of the two corrected signals, by their frequencies' squared ratio.
   const double f1 = rtkcore::code2freq(sys, obs.code[0], 0), f2 = rtkcore::code2freq(sys, obs.code[1], 0);
   if (f1 == 0.0 || f2 == 0.0 || f1 == f2) return 0.0;
   const GroupDelay d2 = group_delay(obs.sat, obs.code[1], nav, choice);
-  *missing_slots = (d1.missing ? 1u : 0u) | (d2.missing ? 2u : 0u);
+  *notes = {(d1.missing ? 1u : 0u) | (d2.missing ? 2u : 0u), (d1.left_out ? 1u : 0u) | (d2.left_out ? 2u : 0u)};
+  if (notes->left_out) return 0.0;
   const double gamma = (f1 / f2) * (f1 / f2);
   return ((p2 - d2.metres) - gamma * (p1 - d1.metres)) / (1.0 - gamma);
 }

@@ -84,6 +84,7 @@ Corrected correct_measurements(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S* nav
     if (freq[f] == 0.0 || obs.L[f] == 0.0 || obs.P[f] == 0.0) continue;
     if (LUMO_testsnr(0, f, azel[1], obs.SNR[f] * kSnrUnit, &opt.snr_mask)) continue;
     c.L[f] = obs.L[f] * kLight / freq[f] - dants[f] - dantr[f] - windup * kLight / freq[f];
+    if (delays.slot[f].left_out) continue;  // the phase stays, the code is not used
     c.P[f] = finite_or_zero(obs.P[f] - dants[f] - dantr[f] - delays.slot[f].metres);
     if (obs.sat >= 1 && obs.sat <= LUMO_MAXSAT) c.P[f] += code_bias(obs.sat, obs.code[f], *nav);
   }
