@@ -302,18 +302,21 @@ void update_solution(PppEpoch& ep) {
 }
 
 // Names in the engine's messages the codes of the records an accepted update kept whose group delay their
-// ephemeris lacks, and the codes of the systems used that were left out.
+// ephemeris lacks, and the codes of the systems used that were left out with no other code in their stead.
 void report_delays(const PppEpoch& ep, bool accepted) {
-  const int codes = ep.rtk->opt.iono_option == LUMO_IONOOPT_IFLC ? kIonoFreeSlots : ep.l.nf;
+  const bool iono_free = ep.rtk->opt.iono_option == LUMO_IONOOPT_IFLC;
+  const int codes = iono_free ? kIonoFreeSlots : ep.l.nf;
   MissingDelays missing, left_out(kLeftOutNote);
   for (int i = 0; i < ep.n; ++i) {
     const bool kept = accepted && !ep.excluded[static_cast<size_t>(i)];
     const bool system_used = (LUMO_satsys(ep.obs[i].sat, nullptr) & ep.rtk->opt.nav_systems) != 0;
+    const SlotDelays& delays = ep.delays[i];
+    const bool stood_in = iono_free && iono_free_partner(ep.obs[i], delays.slot[1], delays.slot[kStandInSlot]) != 1;
     for (int f = 0; f < codes; ++f) {
-      const GroupDelay& d = ep.delays[i].slot[f];
+      const GroupDelay& d = delays.slot[f];
       if (ep.obs[i].P[f] == 0.0) continue;
       if (kept && d.missing) missing.add(ep.obs[i].sat, ep.obs[i].code[f]);
-      if (system_used && d.left_out) left_out.add(ep.obs[i].sat, ep.obs[i].code[f]);
+      if (system_used && d.left_out && !stood_in) left_out.add(ep.obs[i].sat, ep.obs[i].code[f]);
     }
   }
   char text[LUMO_ERRMSG_MAX + 1] = "";

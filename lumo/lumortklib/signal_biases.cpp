@@ -146,6 +146,11 @@ GroupDelay group_delay(int sat, uint8_t code, const LUMO_NAV_S& nav, const Ephem
   }
 }
 
+int iono_free_partner(const LUMO_OBS_DATA_S& obs, const GroupDelay& second, const GroupDelay& third) {
+  if (!second.left_out || obs.P[kStandInSlot] == 0.0 || third.left_out) return 1;
+  return kStandInSlot;
+}
+
 double code_bias(int sat, uint8_t code, const LUMO_NAV_S& nav) {
   const int sys = LUMO_satsys(sat, nullptr);
   if (sys != LUMO_SYS_GPS && sys != LUMO_SYS_GLO) return 0.0;

@@ -23,6 +23,12 @@ struct GroupDelay {
 // a code that is none of its system's signals.
 GroupDelay group_delay(int sat, uint8_t code, const LUMO_NAV_S& nav, const EphemerisChoice& choice);
 
+// The slot whose code joins slot 0's in the iono-free code combination, by the group delays of slots 1 and 2:
+// slot 1, or slot 2 in its stead when slot 1's code is left out and slot 2 has a code whose delay is whole
+// (Galileo E5a, the pair of the F/NAV clock, for E5b without its BGD).
+inline constexpr int kStandInSlot = 2;
+int iono_free_partner(const LUMO_OBS_DATA_S& obs, const GroupDelay& second, const GroupDelay& third);
+
 // The code bias (m, added to the pseudorange) of a GPS or GLONASS C/A or L2C code against P: the navigation
 // data's P1-C1 or P2-C2 of the satellite; 0 for any other code.
 double code_bias(int sat, uint8_t code, const LUMO_NAV_S& nav);

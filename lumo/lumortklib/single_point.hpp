@@ -20,10 +20,10 @@ struct DelayNotes {
   unsigned missing = 0, left_out = 0;
 };
 
-// The pseudorange of slot 0 (with slot 1 the iono-free combination under LUMO_IONOOPT_IFLC) corrected by the
-// satellite's code biases and the group delays of the ephemeris chosen for it, and the variance of those
-// corrections; 0 when the record has no usable pseudorange, also when a slot it needs is left out. notes gets
-// the slots it needs whose delays lack or are left out.
+// The pseudorange of slot 0 (under LUMO_IONOOPT_IFLC the iono-free combination with its partner slot)
+// corrected by the satellite's code biases and the group delays of the ephemeris chosen for it, and the
+// variance of those corrections; 0 when the record has no usable pseudorange, also when a code it needs is left
+// out. notes gets the slots it needs whose delays lack or are left out.
 double corrected_pseudorange(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S& nav, const EphemerisChoice& choice,
                              int iono_option, double* var, DelayNotes* notes);
 

@@ -323,6 +323,45 @@ TEST(CodeCorrections, GalileoE5bUnderAnFnavClock) {
   }
 }
 
+// The F/NAV clock's own pair: with E5b's code left out, E5a's (slot 2) takes its place in the iono-free code
+// combination, single point and PPP alike, which needs no group delay; E5b keeps its place where its BGD is
+// known, and with neither the record has no combined code.
+TEST(CodeCorrections, GalileoE5aStandsInForALeftOutE5b) {
+  const double fnav[6] = {4e-9, 0, 0, 0, 0, 0}, inav[6] = {4e-9, 51e-9, 0, 0, 0, 0};
+  constexpr double kP3 = kP2 + 1.25;
+  const double gamma_e5a = sq(1575.42 / 1176.45), gamma_e5b = sq(1575.42 / 1207.14);
+  LUMO_EPH_S f = OneSatellite::record(kFnav, fnav), i = OneSatellite::record(kInav, inav);
+  struct Case {
+    const char* name;
+    std::vector<LUMO_EPH_S> records;
+    double e5a;       // m, slot 2's pseudorange
+    double expected;  // m
+  } cases[] = {
+      {"no I/NAV record", {f}, kP3, iono_free(kP1, kP3, gamma_e5a)},
+      {"the I/NAV record of the issue", {f, i}, kP3, iono_free(kP1, kP2, gamma_e5b) + (inav[1] - fnav[0]) * c},
+      {"no I/NAV record, no E5a", {f}, 0.0, 0.0},
+  };
+  const Selection selection(kSelectFnav);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    OneSatellite s(LUMO_SYS_GAL, 11, k.records);
+    LUMO_OBS_DATA_S& obs = s.obs();
+    obs.code[2] = LUMO_obs2code("5Q");
+    obs.P[2] = k.e5a;
+    lumo::engine::DelayNotes notes;
+    EXPECT_NEAR(s.corrected("1C", "7Q", true, &notes), k.expected, 1e-6);
+    EXPECT_EQ(notes.left_out, k.expected == 0.0 ? 2u : 0u);
+    for (int slot = 0; slot < 3; ++slot) obs.L[slot] = 1e8;
+    lumo::engine::SlotDelays delays[1];
+    lumo::engine::group_delays(&obs, 1, &s.nav(), delays);
+    const double azel[2] = {0.0, 1.0}, none[LUMO_NFREQ] = {};
+    const lumo::engine::Corrected m =
+        lumo::engine::correct_measurements(obs, &s.nav(), azel, LUMO_prcopt_default, none, none, 0.0, delays[0]);
+    EXPECT_NEAR(m.Pc, k.expected, 1e-6);
+    EXPECT_NE(m.Lc, 0.0) << "the phases stay";
+  }
+}
+
 TEST(CodeCorrections, NoteOfMissingDelays) {
   const int c19 = LUMO_satno(LUMO_SYS_BDS, 19), e11 = LUMO_satno(LUMO_SYS_GAL, 11);
   lumo::engine::MissingDelays missing;
