@@ -100,7 +100,8 @@ GroupDelay galileo(const LUMO_EPH_S& eph, const LUMO_NAV_S& nav, char band, doub
       const bool fnav_only = (eph.code & kInavSources) == 0 && (eph.code & kFnavSources) != 0;
       const LUMO_EPH_S* own = fnav_only ? same_issue_inav(eph, nav) : &eph;
       if (!own) return {0.0, false, true};  // E5b with the E5a/E1 delay alone would be off by c * BGD E5b/E1
-      return {reference + gamma_minus_1 * own->tgd[kBgdE5b] * kLightSpeed, false};
+      const double e5b = own->tgd[kBgdE5b] * kLightSpeed;
+      return {reference + gamma_minus_1 * e5b, false};
     }
     default: return {0.0, true};  // E6 and E5 AltBOC
   }
