@@ -1,5 +1,5 @@
 // Pseudoranges corrected for the satellites' code biases and broadcast group delays, alone or as the
-// ionosphere-free combination of the first two signal slots.
+// ionosphere-free combination of the first two signal slots (the third standing in for a second left out).
 #include "signal_biases.hpp"
 #include "single_point.hpp"
 
@@ -19,27 +19,33 @@ bool forms_iono_free(int sys) {
 }  // namespace
 
 double corrected_pseudorange(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S& nav, const EphemerisChoice& choice,
-                             int iono_option, double* var, unsigned* missing_slots) {
+                             int iono_option, double* var, DelayNotes* notes) {
   *var = 0.0;
-  *missing_slots = 0;
+  *notes = {};
   const int sys = LUMO_satsys(obs.sat, nullptr);
   if (sys <= 0) return 0.0;
   const bool combined = iono_option == LUMO_IONOOPT_IFLC;
-  const double p1 = obs.P[0] + code_bias(obs.sat, obs.code[0], nav);
-  const double p2 = obs.P[1] + code_bias(obs.sat, obs.code[1], nav);
   if (obs.P[0] == 0.0 || (combined && obs.P[1] == 0.0)) return 0.0;
+  const double p1 = obs.P[0] + code_bias(obs.sat, obs.code[0], nav);
   const GroupDelay d1 = group_delay(obs.sat, obs.code[0], nav, choice);
   if (!combined) {
     *var = kCodeBiasVariance;
-    *missing_slots = d1.missing ? 1u : 0u;
-    return p1 - d1.metres;
+    *notes = {d1.missing ? 1u : 0u, d1.left_out ? 1u : 0u};
+    return d1.left_out ? 0.0 : p1 - d1.metres;
   }
   if (!forms_iono_free(sys)) return p1;
+  const GroupDelay second = group_delay(obs.sat, obs.code[1], nav, choice);
+  const GroupDelay third = second.left_out ? group_delay(obs.sat, obs.code[kStandInSlot], nav, choice) : GroupDelay{};
+  const int partner = iono_free_partner(obs, second, third);
+  const GroupDelay& d2 = partner == 1 ? second : third;
   // The combination of the two corrected signals, by their frequencies' squared ratio.
-  const double f1 = rtkcore::code2freq(sys, obs.code[0], 0), f2 = rtkcore::code2freq(sys, obs.code[1], 0);
+  const double f1 = rtkcore::code2freq(sys, obs.code[0], 0), f2 = rtkcore::code2freq(sys, obs.code[partner], 0);
   if (f1 == 0.0 || f2 == 0.0 || f1 == f2) return 0.0;
-  const GroupDelay d2 = group_delay(obs.sat, obs.code[1], nav, choice);
-  *missing_slots = (d1.missing ? 1u : 0u) | (d2.missing ? 2u : 0u);
+  const unsigned partner_bit = 1u << partner;
+  *notes = {(d1.missing ? 1u : 0u) | (d2.missing ? partner_bit : 0u),
+            (d1.left_out ? 1u : 0u) | (d2.left_out ? partner_bit : 0u)};
+  if (notes->left_out) return 0.0;
+  const double p2 = obs.P[partner] + code_bias(obs.sat, obs.code[partner], nav);
   const double gamma = (f1 / f2) * (f1 / f2);
   return ((p2 - d2.metres) - gamma * (p1 - d1.metres)) / (1.0 - gamma);
 }

@@ -301,20 +301,28 @@ void update_solution(PppEpoch& ep) {
   }
 }
 
-// Names in the engine's messages the codes of the records the filter kept whose group delay their ephemeris
-// lacks.
-void report_missing_delays(const PppEpoch& ep) {
-  const int codes = ep.rtk->opt.iono_option == LUMO_IONOOPT_IFLC ? kIonoFreeSlots : ep.l.nf;
-  MissingDelays missing;
+// Names in the engine's messages the codes of the records an accepted update kept whose group delay their
+// ephemeris lacks, and the codes of the systems used that were left out with no other code in their stead.
+void report_delays(const PppEpoch& ep, bool accepted) {
+  const bool iono_free = ep.rtk->opt.iono_option == LUMO_IONOOPT_IFLC;
+  const int codes = iono_free ? kIonoFreeSlots : ep.l.nf;
+  MissingDelays missing, left_out(kLeftOutNote);
   for (int i = 0; i < ep.n; ++i) {
-    for (int f = 0; !ep.excluded[static_cast<size_t>(i)] && f < codes; ++f) {
-      if (ep.delays[i].slot[f].missing && ep.obs[i].P[f] != 0.0) missing.add(ep.obs[i].sat, ep.obs[i].code[f]);
+    const bool kept = accepted && !ep.excluded[static_cast<size_t>(i)];
+    const bool system_used = (LUMO_satsys(ep.obs[i].sat, nullptr) & ep.rtk->opt.nav_systems) != 0;
+    const SlotDelays& delays = ep.delays[i];
+    const bool stood_in = iono_free && iono_free_partner(ep.obs[i], delays.slot[1], delays.slot[kStandInSlot]) != 1;
+    for (int f = 0; f < codes; ++f) {
+      const GroupDelay& d = delays.slot[f];
+      if (ep.obs[i].P[f] == 0.0) continue;
+      if (kept && d.missing) missing.add(ep.obs[i].sat, ep.obs[i].code[f]);
+      if (system_used && d.left_out && !stood_in) left_out.add(ep.obs[i].sat, ep.obs[i].code[f]);
     }
   }
-  if (missing.empty()) return;
   char text[LUMO_ERRMSG_MAX + 1] = "";
   missing.append_to(text, sizeof text);
-  error_message(ep.rtk, "%s\n", text);
+  left_out.append_to(text, sizeof text);
+  if (text[0] != '\0') error_message(ep.rtk, "%s\n", text);
 }
 
 // One PPP epoch of LUMO_pppos; single tells whether the epoch's single solution succeeded.
@@ -361,11 +369,11 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
     for (int a = 0; a < k; ++a) xp[ep.active.at(a)] = xa[static_cast<size_t>(a)];
     accepted = residuals(ep, xp.data(), iteration + 1) != 0;
   }
+  report_delays(ep, accepted);
   if (!accepted) return;
   ep.active.scatter(xa.data(), Pa.data(), rtk->state_count, rtk->x, rtk->P);
   if (LUMO_ppp_ar(rtk, obs, n, nullptr, nav, ep.azel.data(), rtk->xa, rtk->Pa) == 0) rtk->fix_count = 0;
   update_solution(ep);
-  report_missing_delays(ep);
 }
 
 }  // namespace

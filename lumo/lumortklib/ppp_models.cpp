@@ -51,6 +51,12 @@ bool yaw_axes(LUMO_TIME_S time, const double* rs, double* exs, double* eys) {
   return true;
 }
 
+// The iono-free combination of two measurements (m) of frequencies f1 and f2.
+double iono_free(double m1, double m2, double f1, double f2) {
+  const double d = f1 * f1 - f2 * f2;
+  return f1 * f1 / d * m1 - f2 * f2 / d * m2;
+}
+
 }  // namespace
 
 PppLayout ppp_layout(const LUMO_PRCOPT_S& opt) {
@@ -84,14 +90,15 @@ Corrected correct_measurements(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S* nav
     if (freq[f] == 0.0 || obs.L[f] == 0.0 || obs.P[f] == 0.0) continue;
     if (LUMO_testsnr(0, f, azel[1], obs.SNR[f] * kSnrUnit, &opt.snr_mask)) continue;
     c.L[f] = obs.L[f] * kLight / freq[f] - dants[f] - dantr[f] - windup * kLight / freq[f];
+    if (delays.slot[f].left_out) continue;  // the phase stays, the code is not used
     c.P[f] = finite_or_zero(obs.P[f] - dants[f] - dantr[f] - delays.slot[f].metres);
     if (obs.sat >= 1 && obs.sat <= LUMO_MAXSAT) c.P[f] += code_bias(obs.sat, obs.code[f], *nav);
   }
   if (freq[0] == 0.0 || freq[1] == 0.0) return c;
-  const double d = freq[0] * freq[0] - freq[1] * freq[1];
-  const double c1 = freq[0] * freq[0] / d, c2 = -freq[1] * freq[1] / d;
-  if (c.L[0] != 0.0 && c.L[1] != 0.0) c.Lc = c1 * c.L[0] + c2 * c.L[1];
-  if (c.P[0] != 0.0 && c.P[1] != 0.0) c.Pc = c1 * c.P[0] + c2 * c.P[1];
+  if (c.L[0] != 0.0 && c.L[1] != 0.0) c.Lc = iono_free(c.L[0], c.L[1], freq[0], freq[1]);
+  // The phases' ambiguities take up whatever constant the code pair differs by.
+  const int partner = iono_free_partner(obs, delays.slot[1], delays.slot[kStandInSlot]);
+  if (c.P[0] != 0.0 && c.P[partner] != 0.0) c.Pc = iono_free(c.P[0], c.P[partner], freq[0], freq[partner]);
   return c;
 }
 

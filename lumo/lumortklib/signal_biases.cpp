@@ -4,7 +4,8 @@
 // - NavIC (L5/S): TGD on S, scaled by (f_S / f)^2.
 // - GLONASS: from -dtaun, L1 tgd / (gamma - 1) and L2 gamma times that.
 // - Galileo: the I/NAV clock refers to E1/E5b, the F/NAV clock to E1/E5a. E1 takes the BGD of the clock's pair,
-//   E5a and E5b add (gamma - 1) times their own BGD. An F/NAV ephemeris carries no BGD E5b/E1.
+//   E5a and E5b add (gamma - 1) times their own BGD. An F/NAV ephemeris carries no BGD E5b/E1: E5b takes it from
+//   the same satellite's I/NAV ephemeris of the same issue, and without one its code is left out.
 // - BeiDou: the clock refers to B3I. B1I takes TGD1, B2I TGD2, B1C and B2a the pilot's delay (and the data
 //   component's inter-signal correction) of the CNAV messages, which D1/D2 ephemerides do not carry.
 #include "signal_biases.hpp"
@@ -54,7 +55,6 @@ constexpr int kBiasP2C2 = 2;
 constexpr const char* kBeidouB2iAttributes = "IQX";  // the B2b codes are 7D, 7P, 7Z
 constexpr char kPilot = 'P';
 
-constexpr const char* kNotePrefix = "no broadcast group delay:";
 constexpr const char* kNoteSeparator = "; ";
 
 double ratio_squared(double f_reference, double f) { return (f_reference / f) * (f_reference / f); }
@@ -76,14 +76,33 @@ bool refers_to_e5a(int code) {
   return LUMO_getseleph(LUMO_SYS_GAL) != 0;
 }
 
-GroupDelay galileo(const LUMO_EPH_S& eph, char band, double f) {
-  const double e5a = eph.tgd[kBgdE5a] * kLightSpeed, e5b = eph.tgd[kBgdE5b] * kLightSpeed;
-  const double reference = refers_to_e5a(eph.code) ? e5a : e5b;
-  const bool fnav_only = (eph.code & kInavSources) == 0 && (eph.code & kFnavSources) != 0;
+// The I/NAV ephemeris of an F/NAV ephemeris's satellite and issue (IODnav and toe): the same orbit and clock
+// data set, with the BGD E5b/E1 the F/NAV message lacks. Null when none is stored.
+const LUMO_EPH_S* same_issue_inav(const LUMO_EPH_S& fnav, const LUMO_NAV_S& nav) {
+  for (int i = 0; nav.eph && i < nav.n; ++i) {
+    const LUMO_EPH_S& e = nav.eph[i];
+    if (e.sat == fnav.sat && e.iode == fnav.iode && (e.code & kInavSources) != 0 &&
+        LUMO_timediff(e.toe, fnav.toe) == 0.0) {
+      return &e;
+    }
+  }
+  return nullptr;
+}
+
+GroupDelay galileo(const LUMO_EPH_S& eph, const LUMO_NAV_S& nav, char band, double f) {
+  const double e5a = eph.tgd[kBgdE5a] * kLightSpeed;
+  const double reference = refers_to_e5a(eph.code) ? e5a : eph.tgd[kBgdE5b] * kLightSpeed;
+  const double gamma_minus_1 = ratio_squared(kL1Frequency, f) - 1.0;
   switch (band) {
     case '1': return {reference, false};
-    case '5': return {reference + (ratio_squared(kL1Frequency, f) - 1.0) * e5a, false};
-    case '7': return {reference + (ratio_squared(kL1Frequency, f) - 1.0) * e5b, fnav_only};
+    case '5': return {reference + gamma_minus_1 * e5a, false};
+    case '7': {
+      const bool fnav_only = (eph.code & kInavSources) == 0 && (eph.code & kFnavSources) != 0;
+      const LUMO_EPH_S* own = fnav_only ? same_issue_inav(eph, nav) : &eph;
+      if (!own) return {0.0, false, true};  // E5b with the E5a/E1 delay alone would be off by c * BGD E5b/E1
+      const double e5b = own->tgd[kBgdE5b] * kLightSpeed;
+      return {reference + gamma_minus_1 * e5b, false};
+    }
     default: return {0.0, true};  // E6 and E5 AltBOC
   }
 }
@@ -122,10 +141,15 @@ GroupDelay group_delay(int sat, uint8_t code, const LUMO_NAV_S& nav, const Ephem
     case LUMO_SYS_GPS:
     case LUMO_SYS_QZS: return {eph->tgd[kTgd] * kLightSpeed * ratio_squared(kL1Frequency, f), false};
     case LUMO_SYS_IRN: return {eph->tgd[kTgd] * kLightSpeed * ratio_squared(kNavicS, f), false};
-    case LUMO_SYS_GAL: return galileo(*eph, signal[0], f);
+    case LUMO_SYS_GAL: return galileo(*eph, nav, signal[0], f);
     case LUMO_SYS_BDS: return beidou(*eph, signal);
     default: return {};
   }
+}
+
+int iono_free_partner(const LUMO_OBS_DATA_S& obs, const GroupDelay& second, const GroupDelay& third) {
+  if (!second.left_out || obs.P[kStandInSlot] == 0.0 || third.left_out) return 1;
+  return kStandInSlot;
 }
 
 double code_bias(int sat, uint8_t code, const LUMO_NAV_S& nav) {
@@ -154,7 +178,7 @@ void MissingDelays::append_to(char* text, size_t size) const {
     length += n;
     return true;
   };
-  bool named = (start == 0 || append(kNoteSeparator)) && append(kNotePrefix);
+  bool named = (start == 0 || append(kNoteSeparator)) && append(prefix_);
   for (int i = 0; named && i < count_; ++i) {
     char id[LUMO_SATID_SIZE];
     char entry[2 * LUMO_SATID_SIZE];

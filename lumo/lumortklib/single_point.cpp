@@ -285,15 +285,20 @@ void fill_satellite_status(const Epoch& e, const Fit& fit, LUMO_SSAT_S* ssat) {
   }
 }
 
-// Names the signals of the records used whose group delay their ephemeris lacks, after what msg holds.
-void note_missing_delays(const Epoch& e, const Fit& fit, char* msg) {
-  lumo::engine::MissingDelays missing;
+// Names, after what msg holds, the signals of the records used whose group delay their ephemeris lacks (when
+// the estimate succeeded) and those of the systems used whose codes were left out.
+void note_delays(const Epoch& e, const Fit& fit, bool solved, char* msg) {
+  lumo::engine::MissingDelays missing, left_out(lumo::engine::kLeftOutNote);
   for (int i = 0; i < e.n; ++i) {
-    for (int slot = 0; fit.used[i] && slot < LUMO_NFREQ; ++slot) {
-      if (e.missing_slots[i] & (1u << slot)) missing.add(e.obs[i].sat, e.obs[i].code[slot]);
+    const bool system_used = (LUMO_satsys(e.obs[i].sat, nullptr) & e.opt->nav_systems) != 0;
+    for (int slot = 0; slot < LUMO_NFREQ; ++slot) {
+      const unsigned bit = 1u << slot;
+      if (solved && fit.used[i] && (e.delay_notes[i].missing & bit)) missing.add(e.obs[i].sat, e.obs[i].code[slot]);
+      if (system_used && (e.delay_notes[i].left_out & bit)) left_out.add(e.obs[i].sat, e.obs[i].code[slot]);
     }
   }
   missing.append_to(msg, LUMO_SOLMSG_SIZE);
+  left_out.append_to(msg, LUMO_SOLMSG_SIZE);
 }
 
 }  // namespace
@@ -327,7 +332,7 @@ LUMO_EXPORT int LUMO_pntpos(const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S*
   lumo::engine::satellite_states(obs, e.n, *nav, opt->eph_option, choice, e.rs, e.dts, e.var, e.svh);
   for (int i = 0; i < e.n; ++i) {
     e.pr[i] = lumo::engine::corrected_pseudorange(obs[i], *nav, choice, e.iono_option, &e.pr_var[i],
-                                                  &e.missing_slots[i]);
+                                                  &e.delay_notes[i]);
   }
 
   int order[LUMO_MAXOBS];
@@ -337,10 +342,8 @@ LUMO_EXPORT int LUMO_pntpos(const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S*
   if (!ok && e.n >= lumo::engine::kRaimMinRecords && opt->pos_options[LUMO_POSOPT_RAIM]) {
     ok = lumo::engine::exclude_fault(e, sol, fit, msg);
   }
-  if (ok) {
-    lumo::engine::estimate_velocity(e, fit, sol);
-    note_missing_delays(e, fit, msg);
-  }
+  if (ok) lumo::engine::estimate_velocity(e, fit, sol);
+  note_delays(e, fit, ok, msg);
   if (azel) {
     for (int i = 0; i < n; ++i) {
       azel[2 * i] = i < e.n ? fit.azel[2 * i] : 0.0;

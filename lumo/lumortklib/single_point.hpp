@@ -14,12 +14,18 @@ inline constexpr int kMaxRows = LUMO_MAXOBS + kClockColumns;
 // 2 Galileo, 3 BeiDou, 4 NavIC. The solution's clock_bias entries and the PPP clock states follow it.
 int clock_term(int sys);
 
-// The pseudorange of slot 0 (with slot 1 the iono-free combination under LUMO_IONOOPT_IFLC) corrected by the
-// satellite's code biases and the group delays of the ephemeris chosen for it, and the variance of those
-// corrections; 0 when the record has no usable pseudorange. missing_slots gets bit s set for each slot s whose
-// group delay the ephemeris lacks.
+// Bit s of a record's slots whose group delay the ephemeris lacks (the code counts it as 0) or gives only in
+// part (the code is left out).
+struct DelayNotes {
+  unsigned missing = 0, left_out = 0;
+};
+
+// The pseudorange of slot 0 (under LUMO_IONOOPT_IFLC the iono-free combination with its partner slot)
+// corrected by the satellite's code biases and the group delays of the ephemeris chosen for it, and the
+// variance of those corrections; 0 when the record has no usable pseudorange, also when a code it needs is left
+// out. notes gets the slots it needs whose delays lack or are left out.
 double corrected_pseudorange(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S& nav, const EphemerisChoice& choice,
-                             int iono_option, double* var, unsigned* missing_slots);
+                             int iono_option, double* var, DelayNotes* notes);
 
 // The records of one epoch with what stays the same through the iterations: satellite positions, velocities,
 // clocks, drifts, ephemeris variances and health, and the corrected pseudoranges.
@@ -32,7 +38,7 @@ struct Epoch {
   double rs[6 * LUMO_MAXOBS], dts[2 * LUMO_MAXOBS], var[LUMO_MAXOBS];
   int svh[LUMO_MAXOBS];
   double pr[LUMO_MAXOBS], pr_var[LUMO_MAXOBS];
-  unsigned missing_slots[LUMO_MAXOBS];  // bit s: slot s's group delay lacks in the ephemeris
+  DelayNotes delay_notes[LUMO_MAXOBS];
 };
 
 // What an estimate leaves per record (by its index in the epoch).

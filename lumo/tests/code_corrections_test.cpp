@@ -67,15 +67,15 @@ class OneSatellite {
     return choice;
   }
 
-  double corrected(const char* code1, const char* code2, bool combined, unsigned* missing = nullptr,
+  double corrected(const char* code1, const char* code2, bool combined, lumo::engine::DelayNotes* notes = nullptr,
                    double* var = nullptr) {
     obs_.code[0] = LUMO_obs2code(code1);
     obs_.code[1] = LUMO_obs2code(code2);
     double v = -1;
-    unsigned m = 0;
+    lumo::engine::DelayNotes n;
     const double p = lumo::engine::corrected_pseudorange(obs_, *nav_, choice(),
-                                                         combined ? LUMO_IONOOPT_IFLC : LUMO_IONOOPT_OFF, &v, &m);
-    if (missing) *missing = m;
+                                                         combined ? LUMO_IONOOPT_IFLC : LUMO_IONOOPT_OFF, &v, &n);
+    if (notes) *notes = n;
     if (var) *var = v;
     return p;
   }
@@ -95,8 +95,8 @@ struct CorrectionCase {
   const char* code1;
   const char* code2;
   bool combined;
-  double expected;   // m; 0: no pseudorange
-  unsigned missing;  // slots whose delay the ephemeris lacks
+  double expected;                  // m; 0: no pseudorange
+  lumo::engine::DelayNotes notes;  // slots whose delay the ephemeris lacks or gives only in part
 };
 
 TEST(CodeCorrections, PerSystemAndOption) {
@@ -104,32 +104,34 @@ TEST(CodeCorrections, PerSystemAndOption) {
   const double gamma_e5b = sq(1575.42 / 1207.14), gamma_irn = sq(1176.45 / 2492.028);
   const double gamma_b1i = sq(1561.098 / 1207.14), gamma_b1c = sq(1575.42 / 1207.14);
   const double glo_delay = -(-3e-9) * c;  // -dtaun
-  const double fnav_e5b = tgd(0) + (gamma_e5b - 1) * tgd(1);  // E5b against the E5a/E1 clock
+  const double gamma_e5a = sq(1575.42 / 1176.45);
   const CorrectionCase cases[] = {
-      {"GPS", LUMO_SYS_GPS, 5, 0, "1W", "2W", false, kP1 - tgd(0), 0},
-      {"GPS C/A with its code biases", LUMO_SYS_GPS, 5, 0, "1C", "2C", false, kP1 + 0.25 - tgd(0), 0},
-      {"GPS iono-free", LUMO_SYS_GPS, 5, 0, "1C", "2C", true, iono_free(kP1 + 0.25, kP2 + 0.5, gamma_gps), 0},
-      {"QZSS", LUMO_SYS_QZS, 193, 0, "1C", "2L", false, kP1 - tgd(0), 0},
-      {"GLONASS", LUMO_SYS_GLO, 3, 0, "1P", "2P", false, kP1 - glo_delay / (gamma_glo - 1), 0},
-      {"GLONASS iono-free", LUMO_SYS_GLO, 3, 0, "1P", "2P", true, iono_free(kP1, kP2, gamma_glo), 0},
-      {"Galileo I/NAV", LUMO_SYS_GAL, 11, kInav, "1C", "7Q", false, kP1 - tgd(1), 0},
-      {"Galileo F/NAV", LUMO_SYS_GAL, 11, kFnav, "1X", "7Q", false, kP1 - tgd(0), 0},
-      {"Galileo iono-free I/NAV", LUMO_SYS_GAL, 11, kInav, "1C", "7Q", true, iono_free(kP1, kP2, gamma_e5b), 0},
-      {"Galileo iono-free F/NAV: BGD E5b/E1 lacks", LUMO_SYS_GAL, 11, kFnav, "1C", "7Q", true,
-       iono_free(kP1 - tgd(0), kP2 - fnav_e5b, gamma_e5b), 2},
-      {"BeiDou B1I", LUMO_SYS_BDS, 20, 0, "2I", "7I", false, kP1 - tgd(0), 0},
-      {"BeiDou B1 pilot", LUMO_SYS_BDS, 20, 0, "1P", "7I", false, kP1 - tgd(2), 0},
-      {"BeiDou B1 data+pilot", LUMO_SYS_BDS, 20, 0, "1X", "7I", false, kP1 - (tgd(2) + tgd(4)), 0},
+      {"GPS", LUMO_SYS_GPS, 5, 0, "1W", "2W", false, kP1 - tgd(0), {}},
+      {"GPS C/A with its code biases", LUMO_SYS_GPS, 5, 0, "1C", "2C", false, kP1 + 0.25 - tgd(0), {}},
+      {"GPS iono-free", LUMO_SYS_GPS, 5, 0, "1C", "2C", true, iono_free(kP1 + 0.25, kP2 + 0.5, gamma_gps), {}},
+      {"QZSS", LUMO_SYS_QZS, 193, 0, "1C", "2L", false, kP1 - tgd(0), {}},
+      {"GLONASS", LUMO_SYS_GLO, 3, 0, "1P", "2P", false, kP1 - glo_delay / (gamma_glo - 1), {}},
+      {"GLONASS iono-free", LUMO_SYS_GLO, 3, 0, "1P", "2P", true, iono_free(kP1, kP2, gamma_glo), {}},
+      {"Galileo I/NAV", LUMO_SYS_GAL, 11, kInav, "1C", "7Q", false, kP1 - tgd(1), {}},
+      {"Galileo F/NAV", LUMO_SYS_GAL, 11, kFnav, "1X", "7Q", false, kP1 - tgd(0), {}},
+      {"Galileo iono-free I/NAV", LUMO_SYS_GAL, 11, kInav, "1C", "7Q", true, iono_free(kP1, kP2, gamma_e5b), {}},
+      {"Galileo iono-free F/NAV: no BGD E5b/E1, E5b left out", LUMO_SYS_GAL, 11, kFnav, "1C", "7Q", true, 0.0,
+       {0, 2}},
+      {"Galileo iono-free F/NAV with E5a", LUMO_SYS_GAL, 11, kFnav, "1C", "5Q", true, iono_free(kP1, kP2, gamma_e5a),
+       {}},
+      {"BeiDou B1I", LUMO_SYS_BDS, 20, 0, "2I", "7I", false, kP1 - tgd(0), {}},
+      {"BeiDou B1 pilot", LUMO_SYS_BDS, 20, 0, "1P", "7I", false, kP1 - tgd(2), {}},
+      {"BeiDou B1 data+pilot", LUMO_SYS_BDS, 20, 0, "1X", "7I", false, kP1 - (tgd(2) + tgd(4)), {}},
       {"BeiDou iono-free B1I", LUMO_SYS_BDS, 20, 0, "2X", "7I", true,
-       ((kP2 - gamma_b1i * kP1) - (tgd(1) - gamma_b1i * tgd(0))) / (1 - gamma_b1i), 0},
+       ((kP2 - gamma_b1i * kP1) - (tgd(1) - gamma_b1i * tgd(0))) / (1 - gamma_b1i), {}},
       {"BeiDou iono-free B1C", LUMO_SYS_BDS, 20, 0, "1X", "7I", true,
-       ((kP2 - gamma_b1c * kP1) - (tgd(1) - gamma_b1c * (tgd(2) + tgd(4)))) / (1 - gamma_b1c), 0},
+       ((kP2 - gamma_b1c * kP1) - (tgd(1) - gamma_b1c * (tgd(2) + tgd(4)))) / (1 - gamma_b1c), {}},
       {"BeiDou iono-free B1I with B2b: no B2b delay", LUMO_SYS_BDS, 20, 0, "2I", "7D", true,
-       iono_free(kP1 - tgd(0), kP2, gamma_b1i), 2},
-      {"NavIC", LUMO_SYS_IRN, 2, 0, "5A", "9A", false, kP1 - sq(2492.028 / 1176.45) * tgd(0), 0},
-      {"NavIC iono-free", LUMO_SYS_IRN, 2, 0, "5A", "9A", true, iono_free(kP1, kP2, gamma_irn), 0},
-      {"SBAS", LUMO_SYS_SBS, 129, 0, "1C", "5I", false, kP1, 0},
-      {"SBAS iono-free: not formed", LUMO_SYS_SBS, 129, 0, "1C", "5I", true, kP1, 0},
+       iono_free(kP1 - tgd(0), kP2, gamma_b1i), {2, 0}},
+      {"NavIC", LUMO_SYS_IRN, 2, 0, "5A", "9A", false, kP1 - sq(2492.028 / 1176.45) * tgd(0), {}},
+      {"NavIC iono-free", LUMO_SYS_IRN, 2, 0, "5A", "9A", true, iono_free(kP1, kP2, gamma_irn), {}},
+      {"SBAS", LUMO_SYS_SBS, 129, 0, "1C", "5I", false, kP1, {}},
+      {"SBAS iono-free: not formed", LUMO_SYS_SBS, 129, 0, "1C", "5I", true, kP1, {}},
   };
   const Selection all(kSelectAll);
   for (const CorrectionCase& k : cases) {
@@ -140,9 +142,10 @@ TEST(CodeCorrections, PerSystemAndOption) {
     geph.dtaun = -3e-9;
     OneSatellite s(k.sys, k.prn, {eph}, {geph});
     double var = -1;
-    unsigned missing = 99;
-    EXPECT_NEAR(s.corrected(k.code1, k.code2, k.combined, &missing, &var), k.expected, 1e-6);
-    EXPECT_EQ(missing, k.missing);
+    lumo::engine::DelayNotes notes{99, 99};
+    EXPECT_NEAR(s.corrected(k.code1, k.code2, k.combined, &notes, &var), k.expected, 1e-6);
+    EXPECT_EQ(notes.missing, k.notes.missing);
+    EXPECT_EQ(notes.left_out, k.notes.left_out);
     EXPECT_EQ(var, k.combined ? 0.0 : 0.09);
     s.obs().P[1] = 0.0;
     EXPECT_EQ(s.corrected(k.code1, k.code2, k.combined) == 0.0, k.combined)
@@ -221,8 +224,7 @@ TEST(CodeCorrections, DelaysAnEphemerisLacks) {
       {LUMO_SYS_BDS, 20, 0, d1d2, "1P", true},  {LUMO_SYS_BDS, 20, 0, d1d2, "5X", true},
       {LUMO_SYS_BDS, 20, 0, kTgd, "1P", false}, {LUMO_SYS_BDS, 20, 0, kTgd, "5P", false},
       {LUMO_SYS_BDS, 20, 0, kTgd, "7D", true},  {LUMO_SYS_BDS, 20, 0, d1d2, "2X", false},
-      {LUMO_SYS_GAL, 11, kInav, kTgd, "6C", true}, {LUMO_SYS_GAL, 11, kFnav, kTgd, "7X", true},
-      {LUMO_SYS_GAL, 11, kInav, kTgd, "7X", false},
+      {LUMO_SYS_GAL, 11, kInav, kTgd, "6C", true}, {LUMO_SYS_GAL, 11, kInav, kTgd, "7X", false},
   };
   const Selection all(kSelectAll);
   for (const Case& k : cases) {
@@ -267,6 +269,96 @@ TEST(CodeCorrections, GalileoDelaysFromTheRecordOfTheClock) {
     lumo::engine::SlotDelays ppp[1];
     lumo::engine::group_delays(&s.obs(), 1, &s.nav(), ppp);
     EXPECT_NEAR(ppp[0].slot[0].metres, k.delay * c, 1e-6);
+  }
+}
+
+// E5b under an F/NAV clock (E5a/E1) needs BGD E5b/E1, which only the I/NAV message carries: from the same
+// satellite's I/NAV record of the same issue (IODnav and toe) the iono-free E1/E5b code is the raw one moved by
+// the two clocks' difference, c (BGD E5b/E1 - BGD E5a/E1); without such a record the E5b code is left out, never
+// used with BGD E5a/E1 alone (c BGD E5b/E1 off). The PPP filter's slot delays alike.
+TEST(CodeCorrections, GalileoE5bUnderAnFnavClock) {
+  const double a = 4e-9, b = 51e-9;  // s, BGD E5a/E1 and E5b/E1
+  const double fnav_delays[6] = {a, 0, 0, 0, 0, 0}, inav_delays[6] = {a, b, 0, 0, 0, 0};
+  const double gamma = sq(1575.42 / 1207.14);
+  const double inav_clock = iono_free(kP1, kP2, gamma), fnav_clock = inav_clock + (b - a) * c;
+  constexpr int kIssue = 61;
+  auto record = [](int code, const double* delays, int issue, double dt = 60.0) {
+    LUMO_EPH_S e = OneSatellite::record(code, delays, dt);
+    e.iode = issue;
+    return e;
+  };
+  const LUMO_EPH_S f = record(kFnav, fnav_delays, kIssue), inav = record(kInav, inav_delays, kIssue);
+  struct Case {
+    const char* name;
+    std::vector<LUMO_EPH_S> records;
+    int selection;
+    double expected;  // m, 0: left out
+  } cases[] = {
+      {"F/NAV alone", {f}, kSelectFnav, 0.0},
+      {"F/NAV, I/NAV of the same issue", {f, inav}, kSelectFnav, fnav_clock},
+      {"I/NAV of the same issue, F/NAV", {inav, f}, kSelectFnav, fnav_clock},
+      {"F/NAV, I/NAV of the next issue", {f, record(kInav, inav_delays, kIssue + 1)}, kSelectFnav, 0.0},
+      {"F/NAV, I/NAV of the issue at another toe", {f, record(kInav, inav_delays, kIssue, 600.0)}, kSelectFnav, 0.0},
+      {"both selected, I/NAV chosen", {f, inav}, kSelectAll, inav_clock},
+      {"both selected, F/NAV chosen", {inav, f}, kSelectAll, fnav_clock},
+      {"I/NAV", {f, inav}, kSelectInav, inav_clock},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const Selection selection(k.selection);
+    OneSatellite s(LUMO_SYS_GAL, 11, k.records);
+    lumo::engine::DelayNotes notes;
+    EXPECT_NEAR(s.corrected("1C", "7Q", true, &notes), k.expected, 1e-6);
+    EXPECT_EQ(notes.left_out, k.expected == 0.0 ? 2u : 0u);
+    EXPECT_EQ(notes.missing, 0u);
+    EXPECT_EQ(s.corrected("7Q", "1C", false, &notes) == 0.0, k.expected == 0.0) << "E5b alone";
+    EXPECT_NEAR(s.corrected("1C", "7Q", false), kP1 - (k.expected == inav_clock ? b : a) * c, 1e-6) << "E1 alone";
+    lumo::engine::SlotDelays ppp[1];
+    s.obs().code[1] = LUMO_obs2code("7Q");
+    lumo::engine::group_delays(&s.obs(), 1, &s.nav(), ppp);
+    EXPECT_EQ(ppp[0].slot[1].left_out, k.expected == 0.0);
+    if (k.expected == fnav_clock) {
+      EXPECT_NEAR(ppp[0].slot[1].metres, (a + (gamma - 1) * b) * c, 1e-6);
+    }
+  }
+}
+
+// The F/NAV clock's own pair: with E5b's code left out, E5a's (slot 2) takes its place in the iono-free code
+// combination, single point and PPP alike, which needs no group delay; E5b keeps its place where its BGD is
+// known, and with neither the record has no combined code.
+TEST(CodeCorrections, GalileoE5aStandsInForALeftOutE5b) {
+  const double fnav[6] = {4e-9, 0, 0, 0, 0, 0}, inav[6] = {4e-9, 51e-9, 0, 0, 0, 0};
+  constexpr double kP3 = kP2 + 1.25;
+  const double gamma_e5a = sq(1575.42 / 1176.45), gamma_e5b = sq(1575.42 / 1207.14);
+  LUMO_EPH_S f = OneSatellite::record(kFnav, fnav), i = OneSatellite::record(kInav, inav);
+  struct Case {
+    const char* name;
+    std::vector<LUMO_EPH_S> records;
+    double e5a;       // m, slot 2's pseudorange
+    double expected;  // m
+  } cases[] = {
+      {"no I/NAV record", {f}, kP3, iono_free(kP1, kP3, gamma_e5a)},
+      {"the I/NAV record of the issue", {f, i}, kP3, iono_free(kP1, kP2, gamma_e5b) + (inav[1] - fnav[0]) * c},
+      {"no I/NAV record, no E5a", {f}, 0.0, 0.0},
+  };
+  const Selection selection(kSelectFnav);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    OneSatellite s(LUMO_SYS_GAL, 11, k.records);
+    LUMO_OBS_DATA_S& obs = s.obs();
+    obs.code[2] = LUMO_obs2code("5Q");
+    obs.P[2] = k.e5a;
+    lumo::engine::DelayNotes notes;
+    EXPECT_NEAR(s.corrected("1C", "7Q", true, &notes), k.expected, 1e-6);
+    EXPECT_EQ(notes.left_out, k.expected == 0.0 ? 2u : 0u);
+    for (int slot = 0; slot < 3; ++slot) obs.L[slot] = 1e8;
+    lumo::engine::SlotDelays delays[1];
+    lumo::engine::group_delays(&obs, 1, &s.nav(), delays);
+    const double azel[2] = {0.0, 1.0}, none[LUMO_NFREQ] = {};
+    const lumo::engine::Corrected m =
+        lumo::engine::correct_measurements(obs, &s.nav(), azel, LUMO_prcopt_default, none, none, 0.0, delays[0]);
+    EXPECT_NEAR(m.Pc, k.expected, 1e-6);
+    EXPECT_NE(m.Lc, 0.0) << "the phases stay";
   }
 }
 

@@ -2,6 +2,7 @@
 // against the station's surveyed position, with the broadcast ionosphere and troposphere, a 10 degree mask and
 // Galileo's I/NAV records: each system alone lands within metres, and no combination of systems is worse than
 // the best of its systems. The station records BeiDou B1I as C2X. Each set prints its figures.
+#include "quantiles.hpp"
 #include "rinex_support.hpp"
 #include "sim_static_epochs.hpp"
 #include "temp_files.hpp"
@@ -38,11 +39,7 @@ struct Figures {
   double horizontal_median = 0.0, vertical_median = 0.0, median = 0.0, percentile95 = 0.0;  // m; the last two 3D
 };
 
-double quantile(std::vector<double> values, double q) {
-  if (values.empty()) return INFINITY;
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, static_cast<size_t>(q * static_cast<double>(values.size())))];
-}
+using test_figures::quantile;
 
 class SinglePointRealDay : public ::testing::Test {
  protected:
