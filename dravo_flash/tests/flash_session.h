@@ -14,10 +14,6 @@
 
 namespace flash_test {
 
-// Runs of a download whose module took longer than the flasher owes it to answer the second sync word (a busy test
-// machine), after which the last run stands.
-constexpr int kRunsForALateModule = 3;
-
 // The ways the flasher talks to a module.
 enum class route { evaluation_board, hx5t_application, hx5t_boot_loader, kt5030_upgrade, kt5030_download };
 

@@ -2,10 +2,13 @@
 // with the failed step's lines and FAIL, long before that step's time-out would have ended it.
 #include "flash_checks.h"
 #include "flash_device.h"
+#include "flash_programs.h"
 #include "flash_support.h"
+#include "late_module.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -45,24 +48,32 @@ class Hangup : public ::testing::TestWithParam<hangup_case> {};
 
 TEST_P(Hangup, EndsTheRunAtOnce) {
   const hangup_case& row = GetParam();
-  scratch_folder folder;
-  std::vector<std::string> options = {"--flash", folder.path("flash.bin"), "--time-limit", kDeviceTimeLimitSeconds,
-                                      "--pace", "--fault", row.fault};
-  options.insert(options.end(), row.module.begin(), row.module.end());
-  flash_device device(options);
-  ASSERT_FALSE(device.port().empty()) << device.diagnostics();
-  const std::map<std::string, std::string> stand_ins = {{"PORT", device.port()},
-                                                        {"IMAGE", folder.write("image.bin", image_bytes(kHangupImageSize))}};
-  const run_result run = run_flash(FLASH_PROGRAM, with_stand_ins(row.arguments, stand_ins));
-  const double ended = monotonic_seconds();
-  expect_failure(run, row.lines, -1);
-  // The simulator's line may still be on its way to the test.
-  ASSERT_TRUE(device.wait_for("vanished", kFlashRunLimitMs)) << row.legend << ": the module never went";
-  double vanished = 0;
-  for (const auto& event : device.timed_events()) {
-    if (event.second == "vanished") vanished = event.first;
+  for (int attempt = 1;; ++attempt) {
+    scratch_folder folder;
+    std::vector<std::string> options = {"--flash", folder.path("flash.bin"), "--time-limit", kDeviceTimeLimitSeconds,
+                                        "--pace", "--fault", row.fault};
+    options.insert(options.end(), row.module.begin(), row.module.end());
+    flash_device device(options);
+    ASSERT_FALSE(device.port().empty()) << device.diagnostics();
+    const std::map<std::string, std::string> stand_ins = {
+        {"PORT", device.port()}, {"IMAGE", folder.write("image.bin", image_bytes(kHangupImageSize))}};
+    const run_result run = run_flash(FLASH_PROGRAM, with_stand_ins(row.arguments, stand_ins));
+    const double ended = monotonic_seconds();
+    // A module that a busy machine held up past the flasher's wait for its sync answer never got to vanish.
+    if (attempt < kRunsForALateModule && second_word_answered_late(run, device, clock_factor(FLASH_PROGRAM))) {
+      std::fprintf(stderr, "%s: the module answered the second sync word late; again on a fresh module\n", row.legend);
+      continue;
+    }
+    expect_failure(run, row.lines, -1);
+    // The simulator's line may still be on its way to the test.
+    ASSERT_TRUE(device.wait_for("vanished", kFlashRunLimitMs)) << row.legend << ": the module never went";
+    double vanished = 0;
+    for (const auto& event : device.timed_events()) {
+      if (event.second == "vanished") vanished = event.first;
+    }
+    EXPECT_LT((ended - vanished) * 1000, row.step_timeout_ms) << row.legend << ": the flasher waited for the gone module";
+    return;
   }
-  EXPECT_LT((ended - vanished) * 1000, row.step_timeout_ms) << row.legend << ": the flasher waited for the gone module";
 }
 
 INSTANTIATE_TEST_SUITE_P(Unplugged, Hangup, ::testing::ValuesIn(kHangups));

@@ -23,6 +23,9 @@ constexpr double kMillisPerSecond = 1000;
 // keeps a wait this short at its length).
 constexpr double kSecondWordWaitMs = 50;
 constexpr const char* kSecondWordFailure = R"(\[ERROR\] Sync the serial failed,err: 0x401)";
+// Runs of a download whose module took longer than the flasher owes it to answer the second sync word (a busy test
+// machine), after which the last run stands.
+constexpr int kRunsForALateModule = 3;
 
 // The time stamp (ms on the flasher's clock) of its first line that matches `pattern`.
 inline std::optional<double> stamp_of_line(const std::string& output, const std::string& pattern) {
