@@ -232,7 +232,8 @@ void Sta8100ControllerBootloaderAt115200(benchmark::State& state) {
 // Teseo modules as they ordinarily answer (CC to each chunk or piece, CC after the CRC check): images of 1 to 64
 // whole pieces, with the -b of a download page at 115200 and at its highest rate (the flasher moves to 115200 for
 // the image; the STA9100's page always passes 115200), on a line paced at its rate and on one that is not. The
-// time is the result line's time stamp, from the flasher's start; from_image_s counts from "Sending Firmware".
+// time is the result line's time stamp, from the flasher's start; from_image_s counts from "Sending Firmware",
+// after_image_s from the rate line of the last piece.
 constexpr int kTeseoPageHighestBaud = 921600;
 const std::regex kTeseoImageBegins(R"(\[INFO\] Sending Firmware)");
 
@@ -253,12 +254,15 @@ void TeseoOrdinaryModule(benchmark::State& state, const teseo_chip_path& path, s
     const auto arguments = session.arguments(path.model, session.image(image_bytes(pieces * path.piece_size)), options);
     const run_result run = run_flash(FLASH_PROGRAM, arguments, kRunLimitMs, session.folder().path("output.txt"));
     const auto results = matching_lines(run.out, R"(\[SUCCESS\])");
+    const std::string size = std::to_string(pieces * path.piece_size);
+    const std::regex last_rate(R"(\[SPEED\] )" + size + " Bytes/" + size + " Bytes");
     if (!run.finished || results.empty() || session.device().stop() != 0) {
       state.SkipWithError("the download failed");
       return;
     }
     state.SetIterationTime(stamp_ms(results.front()) / kMillisPerSecond);
     state.counters["from_image_s"] = measure(run.out, kTeseoImageBegins, kResultLine).seconds;
+    state.counters["after_image_s"] = measure(run.out, last_rate, kResultLine).seconds;
   }
 }
 
