@@ -23,10 +23,16 @@ namespace {
 using namespace flash_test;
 
 constexpr std::size_t kStandInModules = 2000;
-constexpr module_range kStandInModule = {4, std::numeric_limits<int>::max(), false};
+constexpr std::size_t kStandInPieces = 4;
+constexpr int kStandInOrdinaryPercent = 50;
+constexpr module_range kStandInModule = {kStandInPieces, kStandInOrdinaryPercent, std::numeric_limits<int>::max(),
+                                         false};
 constexpr std::size_t kPtyModules = 12;
+constexpr std::size_t kPtyPieces = 3;
+// Most of the few modules there ordinary, so that every run meets some that must succeed after a check of seconds.
+constexpr int kPtyOrdinaryPercent = 75;
 constexpr int kLongestPtyCheckMs = 3000;
-constexpr module_range kPtyModule = {3, kLongestPtyCheckMs, true};
+constexpr module_range kPtyModule = {kPtyPieces, kPtyOrdinaryPercent, kLongestPtyCheckMs, true};
 constexpr std::uint64_t kUsPerMs = 1000;
 
 // The longest a download of the script's image may take on the flasher's clock: for each piece its time-out, its

@@ -189,6 +189,9 @@ constexpr int kLongestGeneratedAnswer = 12;
 // What the generator draws.
 struct module_range {
   std::size_t most_pieces;
+  // How many of the modules (per cent) answer as an ordinary one does; of the others, more are calm or alike by
+  // chance, so that many are ones a flasher must take.
+  int ordinary_percent;
   // The longest CRC check; one that reaches the chip's time-out also draws checks close to it on both sides, and
   // checks up to a second past it.
   int longest_check_ms;
@@ -207,13 +210,13 @@ inline module_script generated_module(std::uint64_t seed, const module_range& ra
   constexpr int kPastTimeOutMs = 1000;
   constexpr int kCheckEdgeMs = 200;
   constexpr int kLongestFirmwareStartMs = 1000;
+  constexpr int kPercent = 100;
   const std::uint8_t kAnswerBytes[] = {kPieceAck, kPieceAck, kPieceAck, 0x0D, 0x0A, 0x33};
   std::mt19937_64 random(seed);
   const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   const auto chance = [&] { return between(0, 1) == 1; };
   const auto one_in = [&](int count) { return between(1, count) == 1; };
-  // Half of the modules ordinary, and more calm or alike by chance, so that many are ones a flasher must take.
-  const bool ordinary = chance();
+  const bool ordinary = between(1, kPercent) <= range.ordinary_percent;
   const bool calm = ordinary || chance();
   const auto pause = [&] { return between(0, calm ? kShortPauseMs : kLongestPauseMs); };
   const auto turnaround = [&] { return between(0, calm ? kShortTurnaroundMs : kLongestTurnaroundMs); };
