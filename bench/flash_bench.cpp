@@ -229,6 +229,66 @@ void Sta8100ControllerBootloaderAt115200(benchmark::State& state) {
             kBitsPerByteWithParity);
 }
 
+// Teseo modules as they ordinarily answer (CC to each chunk or piece, CC after the CRC check): images of 1 to 64
+// whole pieces, with the -b of a download page at 115200 and at its highest rate (the flasher moves to 115200 for
+// the image; the STA9100's page always passes 115200), on a line paced at its rate and on one that is not. The
+// time is the result line's time stamp, from the flasher's start; from_image_s counts from "Sending Firmware",
+// after_image_s from the rate line of the last piece.
+constexpr int kTeseoPageHighestBaud = 921600;
+const std::regex kTeseoImageBegins(R"(\[INFO\] Sending Firmware)");
+
+struct teseo_chip_path {
+  const char* chip;
+  const char* model;
+  std::size_t piece_size;
+  std::vector<std::string> options;
+  std::vector<int> page_bauds;
+};
+
+void TeseoOrdinaryModule(benchmark::State& state, const teseo_chip_path& path, std::size_t pieces, int baud,
+                         bool paced) {
+  for (auto _ : state) {
+    teseo_session session({path.chip, {}, paced});
+    std::vector<std::string> options = path.options;
+    options.insert(options.end(), {"-b", std::to_string(baud)});
+    const auto arguments = session.arguments(path.model, session.image(image_bytes(pieces * path.piece_size)), options);
+    const run_result run = run_flash(FLASH_PROGRAM, arguments, kRunLimitMs, session.folder().path("output.txt"));
+    const auto results = matching_lines(run.out, R"(\[SUCCESS\])");
+    const std::string size = std::to_string(pieces * path.piece_size);
+    const std::regex last_rate(R"(\[SPEED\] )" + size + " Bytes/" + size + " Bytes");
+    if (!run.finished || results.empty() || session.device().stop() != 0) {
+      state.SkipWithError("the download failed");
+      return;
+    }
+    state.SetIterationTime(stamp_ms(results.front()) / kMillisPerSecond);
+    state.counters["from_image_s"] = measure(run.out, kTeseoImageBegins, kResultLine).seconds;
+    state.counters["after_image_s"] = measure(run.out, last_rate, kResultLine).seconds;
+  }
+}
+
+[[maybe_unused]] const bool kTeseoOrdinaryRegistered = [] {
+  const teseo_chip_path paths[] = {
+      {"sta8100", "HX8TAI", 16384, {"-t", "normal"}, {kTeseoBaud, kTeseoPageHighestBaud}},
+      {"sta9100", "HX8TAB", 5120, {}, {kTeseoBaud}},
+  };
+  for (const teseo_chip_path& path : paths) {
+    for (const int baud : path.page_bauds) {
+      for (const bool paced : {true, false}) {
+        for (const std::size_t pieces : {1, 2, 4, 16, 64}) {
+          const std::string name = std::string("TeseoOrdinaryModule/") + path.chip + "/" + std::to_string(pieces) +
+                                   "_pieces/" + std::to_string(baud) + (paced ? "/paced" : "/unpaced");
+          benchmark::RegisterBenchmark(name.c_str(), TeseoOrdinaryModule, path, pieces, baud, paced)
+              ->UseManualTime()
+              ->Iterations(1)
+              ->Repetitions(3)
+              ->Unit(benchmark::kSecond);
+        }
+      }
+    }
+  }
+  return true;
+}();
+
 }  // namespace
 
 // Each run takes as long as the line needs (about 12 and 24 seconds); three of each tell a busy machine's

@@ -24,6 +24,7 @@ constexpr teseo::flasher_chip kChip = {
     1,      // 0x4A attempts
     30000,  // erase ms
     3000,   // chunk ms
+    30000,  // CRC ms
     "[ERROR] Sync module failed.Upgrade failed.\n",
     "[INFO] Upgrade complete\n",
 };

@@ -52,6 +52,7 @@ constexpr teseo::flasher_chip kChip = {
     51,      // 0x4A attempts
     60000,   // erase ms
     100000,  // chunk ms
+    60000,   // CRC ms
     nullptr,
     nullptr,
 };

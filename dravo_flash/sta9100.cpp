@@ -22,6 +22,7 @@ constexpr int kRomBaud = 115200;
 constexpr int kReplyMs = 3500;
 constexpr int kBootloaderReplyMs = 1000;
 constexpr int kEraseMs = 240000;
+constexpr int kCrcMs = 30000;
 constexpr double kPercent = 100.0;
 
 constexpr teseo::option_rules kOptionRules = {"m:p:f:b:v::D", "[INFO] Version: STA9100_Flash_Tool_V1.0\n", 1, false,
@@ -140,7 +141,7 @@ int Nv_Send_Firmware(int port, const char* firmware) {
   log_line("[INFO] Erasing program area...\n");
   if (reply(port, kEraseMs) != 0) return -1;
 
-  return teseo::send_image(port, firmware, size, kPieceSize, kReplyMs);
+  return teseo::send_image(port, firmware, size, kPieceSize, kReplyMs, kCrcMs);
 }
 
 }  // namespace

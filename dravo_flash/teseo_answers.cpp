@@ -138,22 +138,4 @@ int piece_answers::read_to_shape(int port, std::vector<std::uint8_t>& answer) co
   return differs == answer.end() ? 0 : ack_not_expected(*differs);
 }
 
-int piece_answers::await_verdict(int port) {
-  std::uint8_t verdict = 0;
-  // Silence past the settling after the last answer: a last answer shorter than the others may have taken the
-  // verdict as its rest, and nothing will follow.
-  if (serial_read(port, &verdict, 1, kAnswerSettleMs) <= 0) return ack_time_out(kAnswerSettleMs);
-  // A last answer longer than the others ends in bytes that cannot be told from the verdict: the verdict is the
-  // last byte before the line falls quiet, and every byte from the end of the answer up to it must be CC, so that
-  // where the answer ends does not matter.
-  for (std::size_t taken = 1;; ++taken) {
-    if (verdict != kAck || taken > kLongestAnswer) return ack_not_expected(verdict);
-    std::uint8_t after = 0;
-    if (serial_read(port, &after, 1, kQuietAfterVerdictMs) <= 0) return 0;
-    // Only the new firmware, once it runs, begins a sentence: the byte before it was the verdict.
-    if (after == kSentenceStart) return 0;
-    verdict = after;
-  }
-}
-
 }  // namespace teseo

@@ -1,15 +1,16 @@
-// The module's answers to the image's pieces, and its CRC verdict after the last, on every Teseo path. Every
-// byte the module sends in that time is placed: each piece's answer, then exactly one verdict; a byte that no
-// place can hold ends the transfer in failure, never in success.
+// The module's answers to the image's pieces on every Teseo path, up to its CRC verdict after the last. Every
+// byte the module sends in that time is placed: each piece's answer, then the verdict; a byte that no place can
+// hold ends the transfer in failure, never in success.
 //
 // An answer is 0xCC, maybe followed by bytes of the module's own (CC CC, CC 0D 0A ...), which may come in parts (an
 // adapter hands on what it has in packets of its own). The first answer is whole once the line has been quiet for
 // kAnswerSettleMs: it is the shape of this module's answers, and every later answer must be that shape, each
-// further part within kAnswerSettleMs of the one before. The verdict follows the last answer, within
-// kAnswerSettleMs too; as a last answer longer than the shape cannot be told from the verdict, the verdict is the
-// last byte before the line stays quiet for kQuietAfterVerdictMs, and every byte after the shape up to it must be
-// 0xCC. What opens an NMEA sentence ends that quiet: it is the new firmware speaking after a good verdict. An image
-// of one piece leaves no shape to learn: its answer is one byte.
+// further part within kAnswerSettleMs of the one before. An image of one piece leaves no shape to learn: its
+// answer is one byte. The verdict is the first byte after the last answer (send_image awaits it for as long as the
+// module may check its image); once it is 0xCC the module has its image, and what follows is its new firmware's.
+// Two modules out of the ordinary cannot be told from ordinary ones there, and the ordinary ones win: a last
+// answer longer than the shape has its next byte taken for the verdict, and one shorter than the shape takes the
+// verdict as its rest, so the flasher waits for a verdict that does not come.
 //
 // Two facts place a byte by when it came. A module answers a piece only once it has it whole, so a byte that came
 // before the piece was wholly handed to the driver cannot answer it, on any line. And on a line paced at its baud
@@ -17,8 +18,7 @@
 // or to nothing. A line faster than its rate (a module's own USB port) shows itself by answering the first piece
 // before it could have crossed, and then only the first fact holds. On a paced line the first answer settles
 // while the next piece crosses (a rest that comes meanwhile holds back the piece's end until it has), so a module
-// that answers each piece with CC alone waits hardly longer than its line takes, but for the quiet after its
-// verdict.
+// that answers each piece with CC alone waits hardly longer than its line takes.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +28,6 @@
 namespace teseo {
 
 constexpr int kAnswerSettleMs = 500;
-// Beyond the longest pause the flasher allows within a module's answers (up to a second) and before its verdict.
-constexpr int kQuietAfterVerdictMs = 1500;
 constexpr std::size_t kLongestAnswer = 256;
 
 class piece_answers {
@@ -39,9 +37,6 @@ class piece_answers {
   // The answer to the piece just written, its first byte within `timeout_ms`; `last` when no piece follows.
   // 0, or -1 after its line.
   int await_answer(int port, int timeout_ms, bool last);
-  // After the last piece's answer: the verdict and the quiet after it. 0 when the module found the image good,
-  // else -1 after its line.
-  int await_verdict(int port);
 
  private:
   int settle_first_answer(int port, std::size_t bytes);

@@ -81,6 +81,14 @@ int ack_failure(int got, std::uint8_t byte, int timeout_ms) {
   return got <= 0 ? ack_time_out(timeout_ms) : ack_not_expected(byte);
 }
 
+// One byte within `wait_ms`: 0 when it is 0xCC, else -1 after the line that names `timeout_ms`.
+int read_ack(int port, int wait_ms, int timeout_ms) {
+  std::uint8_t reply = 0;
+  const int got = serial_read(port, &reply, 1, wait_ms);
+  if (got > 0 && reply == kAck) return 0;
+  return ack_failure(got, reply, timeout_ms);
+}
+
 int Nv_Start_Upgrade(int port, const flasher_chip& chip, int& mode) {
   if (chip.flush_before_command) serial_flush(port);
   serial_write(port, reinterpret_cast<const std::uint8_t*>(kUpgradeCommand), sizeof kUpgradeCommand - 1);
@@ -163,7 +171,7 @@ int Nv_Write_Options(int port, const flasher_chip& chip, const char* firmware, s
 }
 
 int Nv_Send_Firmware(int port, const flasher_chip& chip, const char* firmware, std::uint32_t size) {
-  return send_image(port, firmware, size, kChunkSize, chip.chunk_ms);
+  return send_image(port, firmware, size, kChunkSize, chip.chunk_ms, chip.crc_ms);
 }
 
 // Sends the pieces, each answered: 0 or -1 after its line.
@@ -276,12 +284,7 @@ bool get_crc32_with_filesize(const char* path, std::uint32_t& crc, std::uint32_t
   return true;
 }
 
-int await_ack(int port, int timeout_ms) {
-  std::uint8_t reply = 0;
-  const int got = serial_read(port, &reply, 1, timeout_ms + serial_sending_ms(port));
-  if (got > 0 && reply == kAck) return 0;
-  return ack_failure(got, reply, timeout_ms);
-}
+int await_ack(int port, int timeout_ms) { return read_ack(port, timeout_ms + serial_sending_ms(port), timeout_ms); }
 
 int ack_time_out(int timeout_ms) {
   log_line("[ERROR] ACK time out %d ms\n", timeout_ms);
@@ -378,11 +381,14 @@ int run_flasher(int port, const flasher_chip& chip, int& mode, const char* firmw
   return 0;
 }
 
-int send_image(int port, const char* firmware, std::uint32_t size, std::size_t piece_size, int piece_ms) {
+int send_image(int port, const char* firmware, std::uint32_t size, std::size_t piece_size, int piece_ms, int crc_ms) {
   piece_answers answers;
   if (send_pieces(port, firmware, size, piece_size, piece_ms, answers) != 0) return -1;
   log_line("[INFO]  Checking CRC...\n");
-  return answers.await_verdict(port);
+  // The module reads its whole flash back for the check, from its answer to the last piece on, which shows the
+  // image across the line: the time-out counts from there. Once its verdict is CC the image is in; whatever
+  // follows is the new firmware starting, and no part of the download.
+  return read_ack(port, crc_ms, crc_ms);
 }
 
 int firmware_refusal(const std::string& path, int unreadable, bool short_line) {

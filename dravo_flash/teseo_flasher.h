@@ -89,6 +89,7 @@ struct flasher_chip {
   int hello_attempts;         // 0x4A sent without an answer before the step fails
   int erase_ms;
   int chunk_ms;
+  int crc_ms;                 // the module's check of the image it took
   const char* sync_failed_line;  // null: none of its own
   const char* success_line;      // null: none
 };
@@ -102,9 +103,10 @@ int run_flasher(int port, const flasher_chip& chip, int& mode, const char* firmw
 // line, `unreadable` (the STA9100 line without the system's reason when `short_line`) or -1 for an empty file.
 int firmware_refusal(const std::string& path, int unreadable, bool short_line);
 
-// Sends the first `size` bytes of the firmware file in pieces, each answered within `piece_ms`, with progress
-// and rate lines, then takes the module's CRC verdict (see piece_answers): 0 or -1 after its line.
-int send_image(int port, const char* firmware, std::uint32_t size, std::size_t piece_size, int piece_ms);
+// Sends the first `size` bytes of the firmware file in pieces, each answered within `piece_ms` (see
+// piece_answers), with progress and rate lines, then awaits the module's CRC verdict within `crc_ms`: 0 or -1
+// after its line.
+int send_image(int port, const char* firmware, std::uint32_t size, std::size_t piece_size, int piece_ms, int crc_ms);
 
 // The progress and rate lines after each piece a module took.
 void piece_progress(std::uint32_t sent, std::uint32_t total);

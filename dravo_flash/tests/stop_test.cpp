@@ -16,7 +16,7 @@ namespace {
 
 using namespace flash_test;
 
-constexpr std::size_t kImageSize = 10241;
+constexpr std::size_t kStoppedImageSize = 10241;
 // The module never answers the second block, so every stop lands while the flasher holds the port.
 const std::vector<std::string> kSilentSecondBlock = {"silence@block#2"};
 constexpr const char* kFirstBlockTaken = "block 0 5120";
@@ -48,7 +48,7 @@ class StoppedFlasher : public ::testing::TestWithParam<stop_case> {};
 TEST_P(StoppedFlasher, EndsByTheSignalAndLeavesThePortToAnyone) {
   const int stop_signal = GetParam().number;
   write_no_core_files();
-  flash_session session(route::evaluation_board, {image_bytes(kImageSize), {}}, kSilentSecondBlock);
+  flash_session session(route::evaluation_board, {image_bytes(kStoppedImageSize), {}}, kSilentSecondBlock);
   ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
   child_process flasher(session.command(FLASH_PROGRAM));
   ASSERT_TRUE(session.device().wait_for(kFirstBlockTaken, kFlashRunLimitMs));
@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedFlasher,
 // answered the first block a second later, breaks the pipe. (Should the reader go away later than that, the fast
 // clock ends the wait for the silent second block, after which the flasher writes its next line, in seconds.)
 TEST(StoppedFlasher, WhoseReaderGoesAwayEndsByTheBrokenPipeAndLeavesThePortToAnyone) {
-  flash_session session(route::evaluation_board, {image_bytes(kImageSize), {}}, {"late@block#1:1000", "silence@block#2"});
+  flash_session session(route::evaluation_board, {image_bytes(kStoppedImageSize), {}},
+                        {"late@block#1:1000", "silence@block#2"});
   ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
   child_process flasher(session.command(FLASH_FAST_PROGRAM));
   ASSERT_TRUE(session.device().wait_for(kFirstBlockTaken, kFlashRunLimitMs));

@@ -18,6 +18,8 @@
 namespace flash_test {
 
 constexpr int kFakeLineBaud = 115200;
+// A result at once: within the silence that ends a read.
+constexpr std::uint64_t kAtOnceUs = 2000;
 
 class fake_teseo_module {
  public:
@@ -44,7 +46,9 @@ class fake_teseo_module {
   }
 
   std::size_t received() const { return received_; }
-  // When the verdict leaves the module, on the fake clock; 0 while the module has not had every piece.
+  // When the last answer's last part and the verdict leave the module, on the fake clock; 0 while the module has
+  // not had every piece.
+  std::uint64_t last_answer_at_us() const { return last_answer_at_us_; }
   std::uint64_t verdict_at_us() const { return verdict_at_us_; }
 
  private:
@@ -75,6 +79,7 @@ class fake_teseo_module {
     }
     out_free_us_ = at;
     if (!last) return;
+    last_answer_at_us_ = at;
     verdict_at_us_ = at;
     if (!script_.verdict_with_last) {
       verdict_at_us_ = at + static_cast<std::uint64_t>(script_.verdict_delay_ms) * kUsPerMs;
@@ -96,6 +101,7 @@ class fake_teseo_module {
   std::size_t received_ = 0;
   std::uint64_t wire_free_us_ = 0;
   std::uint64_t out_free_us_ = 0;
+  std::uint64_t last_answer_at_us_ = 0;
   std::uint64_t verdict_at_us_ = 0;
 };
 
@@ -106,6 +112,7 @@ struct fake_run {
   std::uint64_t started_us = 0;  // on the fake clock
   std::uint64_t ended_us = 0;
   std::size_t received = 0;     // by the module
+  std::uint64_t last_answer_at_us = 0;
   std::uint64_t verdict_at_us = 0;
 };
 
@@ -131,10 +138,11 @@ inline fake_run send_to_module(const module_script& script, const std::vector<st
   testing::internal::CaptureStdout();
   run.started_us = line.clock.now;
   run.result = teseo::send_image(port, image.c_str(), static_cast<std::uint32_t>(script.image_size),
-                                 script.chip->piece_size, script.chip->piece_ms);
+                                 script.chip->piece_size, script.chip->piece_ms, script.chip->crc_ms);
   run.ended_us = line.clock.now;
   run.out = testing::internal::GetCapturedStdout();
   run.received = module.received();
+  run.last_answer_at_us = module.last_answer_at_us();
   run.verdict_at_us = module.verdict_at_us();
   serial_close(port);
   return run;

@@ -40,6 +40,7 @@ const std::string kNotCC = R"(\[ERROR\] ACK not expected \[33\])";
 const std::string kNak = R"(\[ERROR\] NAK)";
 const std::string kWrongResponse = R"(\[INFO\] Wrong response\.)";
 const std::string kFirmwareFailed9100 = R"(\[ERROR\] Send Firmware failed\.Upgrade failed\.)";
+const std::string kCheckingCrc = R"(\[INFO\]  Checking CRC\.\.\.)";
 
 const teseo_fault_case kTeseoFaults[] = {
     // The flasher.
@@ -73,9 +74,9 @@ const teseo_fault_case kTeseoFaults[] = {
     {"a silent chunk", "sta8089", {"silence@chunk"}, {}, "HX14TDRAA", {},
      {R"(\[ERROR\] ACK time out 3000 ms)", kSendFailed}, -1, kShipped},
     {"the CRC check refused", "sta8100", {"wrong@crc"}, {}, "HX8TAI", {},
-     {R"(\[INFO\]  Checking CRC\.\.\.)", kNotCC, kSendFailed}, -1, kShipped},
+     {kCheckingCrc, kNotCC, kSendFailed}, -1, kShipped},
     {"the CRC verdict in the same write as the last chunk's answer", "sta8100", {"ack-verdict@chunk"}, {}, "HX8TAI", {},
-     {R"(\[INFO\]  Checking CRC\.\.\.)"}, 0, kShipped},
+     {kCheckingCrc}, 0, kShipped},
     // The STA8100 flash areas on the boot frames.
     {"an area module never powered up", "sta8100", {}, kNeverPowered, "HX8TAQ", kGnssArea,
      {R"(\[INFO\] Please power up the module within 10s\.)", R"(\[ERROR\] SYNC time out 10000 ms)", kSyncFailed},
@@ -136,9 +137,9 @@ const teseo_fault_case kTeseoFaults[] = {
      {R"(\[INFO\] Erasing program area\.\.\.)", kNotCC, kFirmwareFailed9100}, -1, kShipped},
     {"a piece refused", "sta9100", {"wrong@piece#2"}, {}, "HX8TAB", {}, {kNotCC, kFirmwareFailed9100}, -1, kShipped},
     {"the STA9100 CRC check refused", "sta9100", {"wrong@crc"}, {}, "HX8TAB", {},
-     {R"(\[INFO\]  Checking CRC\.\.\.)", kNotCC, kFirmwareFailed9100}, -1, kShipped},
+     {kCheckingCrc, kNotCC, kFirmwareFailed9100}, -1, kShipped},
     {"the STA9100 CRC verdict in the same write as the last piece's answer", "sta9100", {"ack-verdict@piece"}, {},
-     "HX8TAB", {}, {R"(\[INFO\]  Checking CRC\.\.\.)"}, 0, kShipped},
+     "HX8TAB", {}, {kCheckingCrc}, 0, kShipped},
 };
 
 class TeseoFault : public ::testing::TestWithParam<teseo_fault_case> {};
@@ -163,6 +164,19 @@ TEST_P(TeseoFault, EndsWithItsLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, TeseoFault, ::testing::ValuesIn(kTeseoFaults));
+
+// A module that never gives its verdict: the flasher waits the chip's whole time-out for the check, in real time
+// (the fast clock would shorten the answers' waits before it as well).
+const teseo_fault_case kSilentChecks[] = {
+    {"STA8089: no verdict", "sta8089", {"silence@crc"}, {}, "HX14TDRAA", {},
+     {kCheckingCrc, R"(\[ERROR\] ACK time out 30000 ms)", kSendFailed}, -1, kShipped},
+    {"STA8100: no verdict", "sta8100", {"silence@crc"}, {}, "HX8TAI", {},
+     {kCheckingCrc, R"(\[ERROR\] ACK time out 60000 ms)", kSendFailed}, -1, kShipped},
+    {"STA9100: no verdict", "sta9100", {"silence@crc"}, {}, "HX8TAB", {},
+     {kCheckingCrc, R"(\[ERROR\] ACK time out 30000 ms)", kFirmwareFailed9100}, -1, kShipped},
+};
+
+INSTANTIATE_TEST_SUITE_P(SilentChecks, TeseoFault, ::testing::ValuesIn(kSilentChecks));
 
 struct teseo_refusal_case {
   const char* legend;

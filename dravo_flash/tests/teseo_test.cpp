@@ -160,6 +160,7 @@ const char* const kNot33 = "ACK not expected [33]";
 const char* const kNotCC = "ACK not expected [cc]";
 const char* const kAnyFailure = "[ERROR] ";
 const char* const kSettleTimeOut = "ACK time out 500 ms";
+const char* const kSucceeds = "";
 const bytes kElevenCC(11, kCC);
 const auto& kSta8089 = flash_test::kTeseoChips[0];
 const auto& kSta8100 = flash_test::kTeseoChips[1];
@@ -189,9 +190,9 @@ module_script module_of(const flash_test::teseo_chip& chip, bool paced, std::vec
 struct piece_answer_case {
   std::string legend;
   module_script module;
-  const char* line;             // of the failure; none when the run succeeds
+  std::string line;             // of the failure; empty when the run succeeds
   bytes stale = {};             // waiting before the first piece is written
-  int decided_within_ms = -1;   // after the module's verdict, when that matters
+  int waits_out_ms = -1;        // the run ends this long after the last answer: a time-out waited out
   friend void PrintTo(const piece_answer_case& row, std::ostream* out) { *out << row.legend << ": " << row.module; }
 };
 
@@ -200,24 +201,24 @@ std::vector<piece_answer_case> piece_answer_cases() {
   const bool unpaced = false;
   std::vector<piece_answer_case> rows = {
       // Whole answers.
-      {"CC answers, the verdict after", module_of(kSta9100, unpaced, alike(2, {kCC}), kCC, 50), nullptr},
+      {"CC answers, the verdict after", module_of(kSta9100, unpaced, alike(2, {kCC}), kCC, 50), kSucceeds},
       {"CC answers, a bad verdict with the last", module_of(kSta9100, paced, alike(2, {kCC}), kBad, kWithTheLastPart),
        kNot33},
       {"CC CC answers, a bad verdict after", module_of(kSta8100, paced, alike(2, {kCC, kCC}), kBad, 50), kNot33},
       {"CC CC answers, a good verdict with the last",
-       module_of(kSta8089, unpaced, alike(3, {kCC, kCC}), kCC, kWithTheLastPart), nullptr},
+       module_of(kSta8089, unpaced, alike(3, {kCC, kCC}), kCC, kWithTheLastPart), kSucceeds},
       {"CC 0D 0A answers, a bad verdict after", module_of(kSta9100, unpaced, alike(2, {kCC, 0x0D, 0x0A}), kBad, 50),
        kNot33},
       {"answers of eleven bytes, a bad verdict with the last", module_of(kSta9100, paced, alike(3, kElevenCC), kBad,
        kWithTheLastPart), kNot33},
       {"bytes before the first piece are no part of its answer", module_of(kSta9100, paced, alike(2, {kCC}), kCC, 50),
-       nullptr, {kCC, kCC}},
+       kSucceeds, {kCC, kCC}},
       // Answers in parts.
       {"the first answer's rest 300 ms late, then whole answers, a bad verdict",
        module_of(kSta9100, paced, {{{0, {kCC}}, {300, {kCC}}}, {{0, {kCC, kCC}}}, {{0, {kCC, kCC}}}}, kBad, 50), kNot33},
       {"every answer's rest 300 ms late, the good verdict with the last rest",
        module_of(kSta8100, unpaced, std::vector<std::vector<answer_part>>(3, {{0, {kCC}}, {300, {kCC}}}), kCC,
-                 kWithTheLastPart), nullptr},
+                 kWithTheLastPart), kSucceeds},
       {"every answer's rest 300 ms late, a bad verdict with the last rest",
        module_of(kSta9100, paced, std::vector<std::vector<answer_part>>(3, {{0, {kCC}}, {300, {kCC, kCC}}}), kBad,
                  kWithTheLastPart), kNot33},
@@ -240,34 +241,31 @@ std::vector<piece_answer_case> piece_answer_cases() {
        {{0, {kCC, 0x0D, 0x0B}}}}, kCC, 50), "ACK not expected [0b]"},
       {"a first answer that does not fall quiet", module_of(kSta9100, unpaced, {{{0, bytes(teseo::kLongestAnswer + 1,
        kCC)}}, {{0, {kCC}}}}, kCC, 50), kNotCC},
-      {"the last answer longer than the first, a bad verdict 100 ms after it",
-       module_of(kSta8100, paced, {{{0, {kCC}}}, {{0, {kCC}}}, {{0, {kCC, kCC}}}}, kBad, 100), kNot33},
+      // The first byte after the last answer, as long as the first, is the verdict. A last answer longer by CC
+      // passes for a good verdict, whatever follows: it cannot be told from a good verdict and the new firmware's
+      // first byte. One longer by other bytes fails.
+      {"ambiguous: the last answer longer than the first, a bad verdict 100 ms after it",
+       module_of(kSta8100, paced, {{{0, {kCC}}}, {{0, {kCC}}}, {{0, {kCC, kCC}}}}, kBad, 100), kSucceeds},
       {"the last answer longer than the first, a good verdict 100 ms after it",
-       module_of(kSta9100, unpaced, {{{0, {kCC}}}, {{0, {kCC}}}, {{0, {kCC, kCC}}}}, kCC, 100), nullptr},
+       module_of(kSta9100, unpaced, {{{0, {kCC}}}, {{0, {kCC}}}, {{0, {kCC, kCC}}}}, kCC, 100), kSucceeds},
       {"the last answer longer than the first by other bytes, a good verdict 100 ms after it",
        module_of(kSta8100, paced, {{{0, {kCC}}}, {{0, {kCC}}}, {{0, {kCC, 0x0D, 0x0A}}}}, kCC, 100),
        "ACK not expected [0d]"},
+      // A last answer shorter than the first takes the verdict for its rest: it cannot be told from a check that
+      // takes longer, so the run fails when the check's time-out ends, or at what the module says next.
       {"the last answer shorter than the first, a good verdict 100 ms after it",
-       module_of(kSta8100, paced, {{{0, {kCC, kCC}}}, {{0, {kCC, kCC}}}, {{0, {kCC}}}}, kCC, 100), kSettleTimeOut,
-       {}, teseo::kAnswerSettleMs},
-      {"a verdict later than an answer's parts come", module_of(kSta9100, paced, alike(2, {kCC}), kCC, 600),
-       kSettleTimeOut},
-      // The new firmware's output after a good verdict is no part of the transfer; bytes that open no sentence
-      // within the quiet after the verdict could be a verdict of their own.
-      {"a good verdict, the new firmware's output at once", module_of(kSta8089, unpaced, alike(2, {kCC}), kCC, 50,
-       {{0, flash_test::kNewFirmwareOutput}}), nullptr},
-      {"a good verdict, the new firmware's output within the quiet",
-       module_of(kSta9100, paced, alike(2, {kCC}), kCC, 50, {{1000, flash_test::kNewFirmwareOutput}}), nullptr},
-      {"a good verdict, then bytes that open no sentence within the quiet",
-       module_of(kSta9100, paced, alike(2, {kCC}), kCC, 50, {{1000, {0x0D, 0x0A}}}), "ACK not expected [0d]"},
-      {"a good verdict, the new firmware's output two seconds later",
-       module_of(kSta9100, paced, alike(2, {kCC}), kCC, 50, {{2000, flash_test::kNewFirmwareOutput}}), nullptr},
+       module_of(kSta8100, paced, {{{0, {kCC, kCC}}}, {{0, {kCC, kCC}}}, {{0, {kCC}}}}, kCC, 100),
+       "ACK time out 60000 ms", {}, 100 + kSta8100.crc_ms},
+      {"the last answer shorter than the first, a good verdict, then the new firmware",
+       module_of(kSta9100, unpaced, {{{0, {kCC, kCC}}}, {{0, {kCC, kCC}}}, {{0, {kCC}}}}, kCC, 100,
+                 {{0, flash_test::kNewFirmwareStarts.front()}}),
+       "ACK not expected [0d]"},
       // An image of one piece.
       {"one piece: its answer and a good verdict together", module_of(kSta9100, unpaced, alike(1, {kCC}), kCC,
-       kWithTheLastPart), nullptr},
+       kWithTheLastPart), kSucceeds},
       {"one piece: a bad verdict after", module_of(kSta8100, paced, alike(1, {kCC}), kBad, 50), kNot33},
-      {"one piece: an answer of two bytes and a bad verdict with it", module_of(kSta9100, paced, alike(1, {kCC, kCC}),
-       kBad, kWithTheLastPart), kNot33},
+      {"ambiguous: one piece, an answer of two bytes and a bad verdict with it",
+       module_of(kSta9100, paced, alike(1, {kCC, kCC}), kBad, kWithTheLastPart), kSucceeds},
       {"one piece: CC 0D 0A", module_of(kSta9100, unpaced, alike(1, {kCC, 0x0D, 0x0A}), kCC, 50),
        "ACK not expected [0d]"},
   };
@@ -294,6 +292,37 @@ std::vector<piece_answer_case> piece_answer_cases() {
       }
     }
   }
+  // A check of any length within the chip's time-out, and one past it, which fails when the time-out ends: every
+  // chip, paced and not, answers CC and CC CC.
+  constexpr int kPastTheTimeOutMs = 100;
+  for (const auto& chip : flash_test::kTeseoChips) {
+    const std::string checked_too_long = "ACK time out " + std::to_string(chip.crc_ms) + " ms";
+    for (const bool line_paced : {paced, unpaced}) {
+      for (const bytes& answer : {bytes{kCC}, bytes{kCC, kCC}}) {
+        for (const int check_ms : {450, 600, 1000, 5000, chip.crc_ms - 1}) {
+          rows.push_back({"a check of " + std::to_string(check_ms) + " ms",
+                          module_of(chip, line_paced, alike(3, answer), kCC, check_ms), kSucceeds});
+        }
+        rows.push_back({"a check past the time-out",
+                        module_of(chip, line_paced, alike(3, answer), kCC, chip.crc_ms + kPastTheTimeOutMs),
+                        checked_too_long, {}, chip.crc_ms});
+      }
+    }
+  }
+  // A good verdict, then the new firmware starting in any way, with the verdict or after it: no part of the
+  // transfer. The chip, the line and where the verdict comes turn with the rows.
+  std::size_t turn = 0;
+  for (const bytes& start : flash_test::kNewFirmwareStarts) {
+    for (const int after_ms : {0, 100, 300, 1000}) {
+      const auto& chip = flash_test::kTeseoChips[turn % std::size(flash_test::kTeseoChips)];
+      rows.push_back({"a good verdict, the new firmware's " + module_script::hex(start) + " " +
+                          std::to_string(after_ms) + " ms later",
+                      module_of(chip, turn % 2 == 0, alike(2, {kCC}), kCC, turn / 2 % 2 == 0 ? 50 : kWithTheLastPart,
+                                {{after_ms, start}, {0, flash_test::kNewFirmwareSentence}}),
+                      kSucceeds});
+      ++turn;
+    }
+  }
   return rows;
 }
 
@@ -302,27 +331,27 @@ class PieceAnswers : public ::testing::TestWithParam<piece_answer_case> {};
 TEST_P(PieceAnswers, OnlyAGoodVerdictInItsPlacePasses) {
   const piece_answer_case& row = GetParam();
   const flash_test::fake_run run = flash_test::send_to_module(row.module, row.stale);
-  EXPECT_EQ(run.result, row.line == nullptr ? 0 : -1) << run.out;
-  if (row.line != nullptr) {
-    EXPECT_NE(run.out.find(row.line), std::string::npos) << run.out;
-  }
-  if (run.result == 0) {
-    // The stand-in's clock stands still while the flasher reads what has come: the new firmware's output with its
-    // verdict ends the run at the verdict's moment.
+  EXPECT_EQ(run.result, row.line.empty() ? 0 : -1) << run.out;
+  EXPECT_NE(run.out.find(row.line), std::string::npos) << run.out;
+  // A success comes at the module's verdict, where its last answer left no byte to be taken for it.
+  if (run.result == 0 && !row.module.last_answer_longer()) {
     EXPECT_NE(run.verdict_at_us, 0u) << run.out;
     EXPECT_LE(run.verdict_at_us, run.ended_us) << "a success before the module's verdict";
+    EXPECT_LE(run.ended_us, run.verdict_at_us + flash_test::kAtOnceUs) << "a success long after the verdict";
   }
-  if (row.decided_within_ms >= 0) {
-    EXPECT_LE(run.ended_us, run.verdict_at_us + static_cast<std::uint64_t>(row.decided_within_ms + 1) * 1000) << run.out;
+  if (row.waits_out_ms >= 0) {
+    const std::uint64_t timed_out_us = run.last_answer_at_us + static_cast<std::uint64_t>(row.waits_out_ms) * 1000;
+    EXPECT_GE(run.ended_us, timed_out_us) << "decided before the time-out\n" << run.out;
+    EXPECT_LE(run.ended_us, timed_out_us + flash_test::kAtOnceUs) << run.out;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Verdicts, PieceAnswers, ::testing::ValuesIn(piece_answer_cases()));
 
-// A module that answers each piece with CC alone costs, beyond the time its line takes, only the quiet after its
-// verdict and what is left of its first answer's settling once the next piece has crossed (nothing for a 16 KiB
-// chunk, some 80 ms for a 5120-byte piece); where the line is faster than its rate, the whole settling.
-TEST(PieceAnswers, APlainModuleWaitsOnlyForTheQuietAfterItsVerdict) {
+// A module that answers each piece with CC alone costs, beyond the time its line takes, only what is left of its
+// first answer's settling once the next piece has crossed (nothing for a 16 KiB chunk, some 80 ms for a 5120-byte
+// piece), or the whole settling where the line is faster than its rate; the result comes with its verdict.
+TEST(PieceAnswers, APlainModuleIsReportedAtItsVerdict) {
   constexpr int kTurnaroundMs = 10;
   constexpr std::size_t kPieces = 5;
   constexpr std::uint64_t kUsPerMs = 1000;
@@ -338,8 +367,9 @@ TEST(PieceAnswers, APlainModuleWaitsOnlyForTheQuietAfterItsVerdict) {
       const std::uint64_t settling_us =
           !paced ? settle_us : settle_us > piece_crossing_us ? settle_us - piece_crossing_us : 0;
       EXPECT_LE(run.ended_us - run.started_us, (paced ? fake_teseo_module::line_time_us(module.image_size) : 0) +
-                                                   (kPieces + 1) * kTurnaroundMs * kUsPerMs + settling_us +
-                                                   teseo::kQuietAfterVerdictMs * kUsPerMs + kReadGapsUs)
+                                                   (kPieces + 1) * kTurnaroundMs * kUsPerMs + settling_us + kReadGapsUs)
+          << chip->chip << (paced ? " paced" : " unpaced");
+      EXPECT_LE(run.ended_us, run.verdict_at_us + flash_test::kAtOnceUs)
           << chip->chip << (paced ? " paced" : " unpaced");
     }
   }

@@ -1,15 +1,18 @@
 // Teseo modules whose bytes no answer or verdict can hold, end to end: the rest of an answer that comes after the
-// answer fell quiet (while the next chunk is still being written, or after it), a last answer longer or shorter
-// than the others with a bad verdict or none after it. None may end in SUCCESS, and each is decided without
-// waiting out a long time-out. A last answer longer by CCs and then a good verdict, and a module whose new
-// firmware speaks after its good verdict, end in SUCCESS once the module has given its verdict.
+// answer fell quiet (while the next chunk is still being written, or after it), a last answer longer than the
+// others by bytes other than CC, one shorter whose verdict the new firmware's output follows. None may end in
+// SUCCESS, and each is decided without waiting out a long time-out. A last answer longer by CC and then a good
+// verdict, and a module whose new firmware speaks after its good verdict (at once, or later, after a check of
+// seconds), end in SUCCESS once the module has given its verdict.
 #include "flash_checks.h"
 #include "teseo_module_script.h"
 #include "teseo_session.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,16 +47,19 @@ std::vector<std::string> late_rests(const teseo_chip& chip, const std::string& w
   return options;
 }
 
-// The chunks answered as `answers` says (one part each), the verdict 100 ms after the last.
+// The chunks answered as `answers` says (one part each), the verdict `check_ms` after the last (or in its write).
+constexpr int kShortCheckMs = 100;
+constexpr int kWithTheLastAnswer = -1;
 std::vector<std::string> scripted(const teseo_chip& chip, const std::vector<std::vector<std::uint8_t>>& answers,
-                                  bool good, std::vector<answer_part> after_verdict = {}) {
-  constexpr int kVerdictMs = 100;
+                                  bool good, std::vector<answer_part> after_verdict = {},
+                                  int check_ms = kShortCheckMs) {
   module_script script;
   script.chip = &chip;
   script.image_size = image_of_three_chunks(chip);
   for (const auto& answer : answers) script.answers.push_back({{0, answer}});
   script.verdict = good ? kGoodVerdict : kBadVerdict;
-  script.verdict_delay_ms = kVerdictMs;
+  script.verdict_with_last = check_ms == kWithTheLastAnswer;
+  script.verdict_delay_ms = std::max(check_ms, 0);
   script.after_verdict = std::move(after_verdict);
   return {"--answer-script", script.json()};
 }
@@ -63,7 +69,6 @@ std::vector<unplaced_case> unplaced_cases() {
   const teseo_chip& sta9100 = kTeseoChips[2];
   const std::vector<std::uint8_t> cc = {kPieceAck};
   const std::vector<std::uint8_t> cc2 = {kPieceAck, kPieceAck};
-  const std::vector<std::uint8_t> cc3 = {kPieceAck, kPieceAck, kPieceAck};
   std::vector<unplaced_case> rows;
   std::size_t turn = 0;
   // The first answer's rest after the answer fell quiet, on a paced line: every chip, either verdict. (A rest
@@ -77,33 +82,48 @@ std::vector<unplaced_case> unplaced_cases() {
                       &chip, true, late_rests(chip, "#1", rest_ms, good), false});
     }
   }
-  // Every answer's rest after the answer fell quiet, a bad verdict: every chip, paced and not.
-  for (const teseo_chip& chip : kTeseoChips) {
-    for (const bool paced : {true, false}) {
-      const int rest_ms = turn++ % 2 == 0 ? 510 : 1000;
-      rows.push_back({"every answer's rest " + std::to_string(rest_ms) + " ms late, a bad verdict", &chip, paced,
-                      late_rests(chip, "", rest_ms, false), false});
-    }
+  // Every answer's rest after the answer fell quiet, while the next chunk crosses the paced line (16 KiB take
+  // 1.4 s, a 5120-byte piece less than half a second), a bad verdict. A rest that comes once the next chunk is
+  // across, or on a line faster than its rate, cannot be told from that chunk's answer, and the answers after it
+  // are taken one place late: the stand-in terminal has such rows, decided where the module's bytes come together.
+  const std::pair<const teseo_chip*, int> rests_while_the_next_crosses[] = {
+      {&kTeseoChips[0], 510}, {&kTeseoChips[0], 1000}, {&sta8100, 510}, {&sta8100, 1000}, {&sta9100, 510}};
+  for (const auto& [chip, rest_ms] : rests_while_the_next_crosses) {
+    rows.push_back({"every answer's rest " + std::to_string(rest_ms) + " ms late, a bad verdict", chip, true,
+                    late_rests(*chip, "", rest_ms, false), false});
   }
-  // A last answer longer than the others: its extra byte is no verdict; only what the module gives last is.
+  // A last answer longer than the others: the byte after the others' length is taken for the verdict (with CC
+  // there, the success may come before the module's own verdict, which here rides with that answer).
+  const std::vector<std::uint8_t> cc_line_end = {kPieceAck, 0x0D, 0x0A};
+  const std::vector<std::uint8_t> cc2_bad = {kPieceAck, kPieceAck, kBadVerdict};
   for (const teseo_chip* chip : {&sta8100, &sta9100}) {
     for (const bool paced : {true, false}) {
-      rows.push_back({"answers CC, CC, CC CC, a bad verdict", chip, paced, scripted(*chip, {cc, cc, cc2}, false), false});
+      rows.push_back({"answers CC, CC, CC 0D 0A, a good verdict", chip, paced,
+                      scripted(*chip, {cc, cc, cc_line_end}, true), false});
     }
-    rows.push_back({"answers CC CC, CC CC, CC CC CC, a bad verdict", chip, chip == &sta9100,
-                    scripted(*chip, {cc2, cc2, cc3}, false), false});
-    rows.push_back({"answers CC, CC, CC CC, a good verdict", chip, chip == &sta8100, scripted(*chip, {cc, cc, cc2}, true),
-                    true});
+    rows.push_back({"answers CC CC, CC CC, CC CC 33, a good verdict", chip, chip == &sta9100,
+                    scripted(*chip, {cc2, cc2, cc2_bad}, true), false});
+    rows.push_back({"answers CC, CC, CC CC, a good verdict with the last", chip, chip == &sta8100,
+                    scripted(*chip, {cc, cc, cc2}, true, {}, kWithTheLastAnswer), true});
   }
-  // A last answer shorter than the others: the verdict completes it, and no verdict follows within the settling.
+  // A last answer shorter than the others: the verdict completes it, and the new firmware's first byte is taken
+  // for the verdict.
   for (const teseo_chip* chip : {&sta8100, &sta9100}) {
-    rows.push_back({"answers CC CC, CC CC, CC, a good verdict", chip, true, scripted(*chip, {cc2, cc2, cc}, true), false});
+    rows.push_back({"answers CC CC, CC CC, CC, a good verdict, the new firmware's CR LF 300 ms later", chip, true,
+                    scripted(*chip, {cc2, cc2, cc}, true, {{300, kNewFirmwareStarts.front()}}), false});
   }
-  // The new firmware speaking after a good verdict: within the quiet that shows it was the verdict, and after.
+  // The new firmware speaking after a good verdict, at once or later, after a check of 100 ms or of seconds.
+  constexpr int kCheckOfSecondsMs = 2000;
   rows.push_back({"a good verdict, the new firmware's output 300 ms later", &sta8100, true,
                   scripted(sta8100, {cc, cc, cc}, true, {{300, kNewFirmwareOutput}}), true});
   rows.push_back({"a good verdict, the new firmware's output 2 s later", &sta9100, false,
                   scripted(sta9100, {cc, cc, cc}, true, {{2000, kNewFirmwareOutput}}), true});
+  for (std::size_t index = 0; index < std::size(kTeseoChips); ++index) {
+    const teseo_chip& chip = kTeseoChips[index];
+    const auto& start = kNewFirmwareStarts[index + 1];
+    rows.push_back({"a check of 2 s, then the new firmware's " + module_script::hex(start) + " at once", &chip,
+                    index % 2 == 0, scripted(chip, {cc, cc, cc}, true, {{0, start}}, kCheckOfSecondsMs), true});
+  }
   return rows;
 }
 
