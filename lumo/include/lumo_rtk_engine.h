@@ -138,12 +138,12 @@ LUMO_EXPORT void LUMO_rtkfree(LUMO_RTK_S* rtk);
  * does not fit its satellite's range at a given base position beside the others (allowing 100 km of position
  * error), and a phase that is not finite or longer than one second of the highest carrier (2492.028 MHz) in
  * cycles count as not observed. A base position more than 100 km from the earth's surface, or one that most base
- * pseudoranges do not fit, is named in the messages and the epoch has no relative solution. An epoch more than two hours (7201 s, the
- * GPS ephemeris window) before or after the previous solution starts the filters anew, as LUMO_rtkinit leaves
- * them (epoch_dt 0), from its single solution; when it has none it is refused. With dynamics, in the modes
- * whose position moves (DGPS, kinematic, moving base, PPP kinematic), the motion is carried over a step while
- * the predicted position is no less certain than a single solution, or at the stream's pace (a step half to
- * twice the last one) while the prediction stays within what millimetre phases can be weighed against; over
+ * pseudoranges do not fit, is named in the messages and the epoch has no relative solution. An epoch more than
+ * two hours (7201 s, the GPS ephemeris window) before or after the previous solution starts the filters anew, as
+ * LUMO_rtkinit leaves them (epoch_dt 0), from its single solution; when it has none it is refused. With
+ * dynamics, in the modes whose position moves (DGPS, kinematic, moving base, PPP kinematic), the motion is carried
+ * over a step while the predicted position is no less certain than a single solution, or at the stream's pace (a
+ * step half to twice the last one) while the prediction stays within what millimetre phases can be weighed against; over
  * any other step it starts anew from the epoch's single solution. An epoch without a single solution is
  * carried into only when both hold, and is refused otherwise; in the moving-base mode the carried position
  * follows its base's unpredicted moves. A filter state whose value or variance is no longer a number, or whose

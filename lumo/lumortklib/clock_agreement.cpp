@@ -134,7 +134,9 @@ ClockAgreement most_allowed(const std::vector<Vote>& votes) {
 ClockAgreement agree(const std::vector<JudgedRange>& ranges, const LUMO_OBS_DATA_S* records) {
   std::vector<Vote> votes = record_votes(ranges, records);
   const ClockWindow common = common_offsets(votes);
-  if (!common.empty()) return {std::clamp(0.0, common.lowest, common.highest), satellites(votes, true), satellites(votes, false)};
+  if (!common.empty()) {
+    return {std::clamp(0.0, common.lowest, common.highest), satellites(votes, true), satellites(votes, false)};
+  }
   voting_copies(votes);
   ClockAgreement agreed = most_allowed(votes);
   agreed.satellites = satellites(votes, false);
