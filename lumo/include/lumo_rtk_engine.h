@@ -143,8 +143,8 @@ LUMO_EXPORT void LUMO_rtkfree(LUMO_RTK_S* rtk);
  * LUMO_rtkinit leaves them (epoch_dt 0), from its single solution; when it has none it is refused. With
  * dynamics, in the modes whose position moves (DGPS, kinematic, moving base, PPP kinematic), the motion is carried
  * over a step while the predicted position is no less certain than a single solution, or at the stream's pace (a
- * step half to twice the last one) while the prediction stays within what millimetre phases can be weighed against; over
- * any other step it starts anew from the epoch's single solution. An epoch without a single solution is
+ * step half to twice the last one) while the prediction stays within what millimetre phases can be weighed
+ * against; over any other step it starts anew from the epoch's single solution. An epoch without a single solution is
  * carried into only when both hold, and is refused otherwise; in the moving-base mode the carried position
  * follows its base's unpredicted moves. A filter state whose value or variance is no longer a number, or whose
  * variance is negative, is cleared and starts again (position, velocity and acceleration together, from a

@@ -30,27 +30,62 @@ bool carries_pseudorange(const LUMO_OBS_DATA_S& o) {
 
 int satellite_index(int sat) { return sat >= 1 && sat <= LUMO_MAXSAT ? sat : 0; }
 
-// Each record's vote, from the ranges (given record by record): the offsets that all its pseudoranges allow, as
-// they differ by no more than the signals' biases. When they allow none together one of them is wrong, and the
-// record votes by its first one, as its satellite was placed by it.
-std::vector<Vote> record_votes(const std::vector<JudgedRange>& ranges, const LUMO_OBS_DATA_S* records) {
-  std::vector<Vote> votes;
-  for (size_t k = 0; k < ranges.size();) {
-    const int record = ranges[k].record;
-    const JudgedRange* first = nullptr;
-    ClockWindow all = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-    for (; k < ranges.size() && ranges[k].record == record; ++k) {
-      const ClockWindow& w = ranges[k].allows;
-      if (w.empty()) continue;
-      if (!first) first = &ranges[k];
-      all = {std::max(all.lowest, w.lowest), std::min(all.highest, w.highest)};
-    }
-    const int sat = satellite_index(records[record].sat);
-    if (!first) {
-      votes.push_back({sat, 0.0, all, false});
+constexpr ClockWindow kEveryOffset = {-std::numeric_limits<double>::infinity(),
+                                     std::numeric_limits<double>::infinity()};
+
+ClockWindow both(const ClockWindow& a, const ClockWindow& b) {
+  return {std::max(a.lowest, b.lowest), std::min(a.highest, b.highest)};
+}
+
+// The votes of a record whose pseudoranges (ranges[from, to)) allow no offset together: one for each group of them
+// that do, taken from the lowest offsets up, so that the offset taken is one all of a group allow.
+void group_votes(const std::vector<JudgedRange>& ranges, size_t from, size_t to, const LUMO_OBS_DATA_S& record,
+                 std::vector<Vote>& votes) {
+  std::vector<const JudgedRange*> order;
+  for (size_t k = from; k < to; ++k) {
+    if (!ranges[k].allows.empty()) order.push_back(&ranges[k]);
+  }
+  std::sort(order.begin(), order.end(),
+            [](const JudgedRange* a, const JudgedRange* b) { return a->allows.lowest < b->allows.lowest; });
+  const int sat = satellite_index(record.sat);
+  Vote group = {sat, record.P[order[0]->slot], order[0]->allows, true};
+  for (size_t i = 1; i < order.size(); ++i) {
+    const ClockWindow joined = both(group.allows, order[i]->allows);
+    if (!joined.empty()) {
+      group.allows = joined;
       continue;
     }
-    votes.push_back({sat, records[record].P[first->slot], all.empty() ? first->allows : all, true});
+    votes.push_back(group);
+    group = {sat, record.P[order[i]->slot], order[i]->allows, true};
+  }
+  votes.push_back(group);
+}
+
+// Each record's votes, from the ranges (given record by record). Its pseudoranges differ by no more than the
+// signals' biases, so it mostly votes once, for the offsets they all allow. When they allow none together one of
+// them at least is wrong, and each group of them that allow offsets together votes. A record whose pseudoranges
+// allow no offset at all does not vote.
+std::vector<Vote> record_votes(const std::vector<JudgedRange>& ranges, const LUMO_OBS_DATA_S* records) {
+  std::vector<Vote> votes;
+  for (size_t from = 0; from < ranges.size();) {
+    const int record = ranges[from].record;
+    const JudgedRange* first = nullptr;
+    ClockWindow all = kEveryOffset;
+    size_t to = from;
+    for (; to < ranges.size() && ranges[to].record == record; ++to) {
+      if (ranges[to].allows.empty()) continue;
+      if (!first) first = &ranges[to];
+      all = both(all, ranges[to].allows);
+    }
+    const LUMO_OBS_DATA_S& o = records[record];
+    if (!first) {
+      votes.push_back({satellite_index(o.sat), 0.0, all, false});
+    } else if (!all.empty()) {
+      votes.push_back({satellite_index(o.sat), o.P[first->slot], all, true});
+    } else {
+      group_votes(ranges, from, to, o, votes);
+    }
+    from = to;
   }
   return votes;
 }
@@ -84,12 +119,12 @@ int satellites(const std::vector<Vote>& votes, bool voting) {
 
 // The offsets every vote allows; empty when two disagree or none votes.
 ClockWindow common_offsets(const std::vector<Vote>& votes) {
-  ClockWindow all = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  ClockWindow all = kEveryOffset;
   bool any = false;
   for (const Vote& v : votes) {
     if (!v.votes) continue;
     any = true;
-    all = {std::max(all.lowest, v.allows.lowest), std::min(all.highest, v.allows.highest)};
+    all = both(all, v.allows);
   }
   return any ? all : ClockWindow{1.0, 0.0};
 }

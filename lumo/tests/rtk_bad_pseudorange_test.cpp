@@ -34,7 +34,8 @@ constexpr double kBaseRoom = 2 * 100e3;
 enum Receiver { kRover = 1, kBase = 2 };
 
 // How a bad value is made: put in place, added to the pseudorange, or placed from the nearest or the farthest of
-// the receiver's other GPS pseudoranges of the epoch (first frequency), one GPS span farther or nearer.
+// the receiver's other GPS pseudoranges of the epoch (those of the spoiled satellites' other frequencies
+// included), one GPS span farther or nearer.
 enum How { kValue, kShifted, kPastNearest, kShortOfFarthest };
 
 struct BadRange {
@@ -79,12 +80,14 @@ bool spoiled(const LUMO_OBS_DATA_S& o, int satellites) {
 
 // The first-frequency pseudorange of the receiver's records of the first `satellites` of them made bad.
 void spoil(sim_rtk::Records& records, int receiver, int satellites, const BadRange& bad) {
-  double nearest = 1e99, farthest = -1e99;  // of the receiver's other GPS satellites
+  double nearest = 1e99, farthest = -1e99;  // of the receiver's other GPS pseudoranges, every frequency
   for (const LUMO_OBS_DATA_S& o : records) {
-    if (o.rcv != receiver || spoiled(o, satellites) || LUMO_satsys(o.sat, nullptr) != LUMO_SYS_GPS) continue;
-    if (o.P[0] == 0.0) continue;
-    nearest = std::min(nearest, o.P[0]);
-    farthest = std::max(farthest, o.P[0]);
+    if (o.rcv != receiver || LUMO_satsys(o.sat, nullptr) != LUMO_SYS_GPS) continue;
+    for (int f = spoiled(o, satellites) ? 1 : 0; f < LUMO_NSLOT; ++f) {
+      if (o.P[f] == 0.0) continue;
+      nearest = std::min(nearest, o.P[f]);
+      farthest = std::max(farthest, o.P[f]);
+    }
   }
   for (LUMO_OBS_DATA_S& o : records) {
     if (o.rcv != receiver || !spoiled(o, satellites)) continue;
