@@ -27,8 +27,7 @@ constexpr Orbits kOrbits[] = {
     {LUMO_SYS_LEO, 6.6e6, 8.4e6},    // 200 to 2,000 km above the earth
 };
 
-constexpr double kPolarRadius = 6356752.3;  // m
-constexpr double kLowestReceiver = kPolarRadius - kFarthestFromTheEarth;       // m from the earth's centre
+constexpr double kPolarRadius = 6356752.314;                                  // m, of the WGS 84 ellipsoid
 constexpr double kHighestReceiver = rtkcore::kWgs84A + kFarthestFromTheEarth;  // m from the earth's centre
 constexpr double kLongestSatelliteClock = 1e-3;         // s: broadcast satellite clock offsets stay within it
 constexpr double kSatelliteClockRange = rtkcore::kLightSpeed * kLongestSatelliteClock;
@@ -43,9 +42,12 @@ ClockWindow within_receiver_clock(double lowest, double highest) {
 
 }  // namespace
 
-bool receiver_can_be_at(const double* position) {
+double height_above_the_earth(const double* position) {
   const double radius = rtkcore::norm(position, 3);
-  return radius >= kLowestReceiver && radius <= kHighestReceiver;
+  const double sine = position[2] / radius;  // of the geocentric latitude
+  const double cosine_squared = 1.0 - sine * sine;
+  const double a = rtkcore::kWgs84A, b = kPolarRadius;
+  return radius - a * b / std::sqrt(b * b * cosine_squared + a * a * sine * sine);
 }
 
 SystemRanges system_ranges(int sat) {

@@ -18,9 +18,9 @@ inline constexpr double kFarthestFromTheEarth = 100e3;
 // surveyed or typed-in position a user gives, near enough that a base position on another continent is noticed.
 inline constexpr double kLongestPositionError = 100e3;
 
-// Whether a receiver can be at an ECEF position (m): no nearer the earth's centre than its polar radius less
-// kFarthestFromTheEarth, no farther than its equatorial radius and kFarthestFromTheEarth.
-bool receiver_can_be_at(const double* position);
+// The height (m) of an ECEF position above the earth's ellipsoid, along the line from the earth's centre (within
+// metres of the height along the normal, up to hundreds of kilometres away from the surface).
+double height_above_the_earth(const double* position);
 
 // Receiver clock offsets as lengths (m) from lowest to highest; empty when lowest > highest or either is NaN.
 struct ClockWindow {

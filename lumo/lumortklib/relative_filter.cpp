@@ -47,10 +47,9 @@ std::vector<JudgedRange> base_ranges(const LUMO_RTK_S* rtk, const Satellites& sa
 bool keep_fitting_base_ranges(RelativeEpoch& ep, LUMO_OBS_DATA_S* base) {
   LUMO_RTK_S* rtk = ep.rtk;
   if (rtkcore::norm(rtk->base_pos_vel, 3) <= 0.0) return true;  // named by the base residuals
-  if (!receiver_can_be_at(rtk->base_pos_vel)) {
-    double geodetic[3];
-    rtkcore::ecef2pos(rtk->base_pos_vel, geodetic);
-    error_message(rtk, "base station position off the earth (height=%.0f km)\n", geodetic[2] / 1e3);
+  const double height = height_above_the_earth(rtk->base_pos_vel);
+  if (!(std::fabs(height) <= kFarthestFromTheEarth)) {
+    error_message(rtk, "base station position off the earth (height=%.0f km)\n", height / 1e3);
     return false;
   }
   const std::vector<JudgedRange> ranges = base_ranges(rtk, ep.sats, ep.nu, base, ep.nr);

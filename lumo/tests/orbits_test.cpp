@@ -81,8 +81,6 @@ void in_reception_frame(const double* rs, double range, double* out) {
   out[2] = rs[2];
 }
 
-using reference::distance;
-
 // A record's satellite at the row's transmission time: its distance from the row's position, clock, variance.
 struct AtTransmission {
   double miss;
@@ -100,7 +98,7 @@ AtTransmission at_transmission(const sim_static::SatRow& row, const Record* reco
   position(transmission, record, rs, &at.clock, &at.var);
   double turned[3];
   in_reception_frame(rs, row.range, turned);
-  at.miss = distance(turned, row.position);
+  at.miss = reference::distance(turned, row.position);
   return at;
 }
 
@@ -219,7 +217,7 @@ TEST(Orbits, AlmanacsSbasAndClockPolynomials) {
   double dta = 0.0;
   LUMO_eph2pos(t, &eph, rs, &dts, &var);
   LUMO_alm2pos(t, &alm, ra, &dta);
-  EXPECT_LT(distance(rs, ra), 1e-6);
+  EXPECT_LT(reference::distance(rs, ra), 1e-6);
   EXPECT_EQ(dta, 1e-4 + 1e-11 * 1800.0);  // no relativistic term in an almanac clock
   EXPECT_EQ(var, 2.4 * 2.4);              // URA index 0
   // Clock polynomials with the time corrected by the bias: t = ts - clock(t).
