@@ -27,9 +27,9 @@ constexpr Orbits kOrbits[] = {
     {LUMO_SYS_LEO, 6.6e6, 8.4e6},    // 200 to 2,000 km above the earth
 };
 
-constexpr double kPolarRadius = 6356752.314;                                  // m, of the WGS 84 ellipsoid
+constexpr double kPolarRadius = 6356752.314;  // m, of the WGS 84 ellipsoid
 constexpr double kHighestReceiver = rtkcore::kWgs84A + kFarthestFromTheEarth;  // m from the earth's centre
-constexpr double kLongestSatelliteClock = 1e-3;         // s: broadcast satellite clock offsets stay within it
+constexpr double kLongestSatelliteClock = 1e-3;  // s: broadcast satellite clock offsets stay within it
 constexpr double kSatelliteClockRange = rtkcore::kLightSpeed * kLongestSatelliteClock;
 constexpr double kReceiverClockRange = rtkcore::kLightSpeed * kLongestReceiverClock;
 

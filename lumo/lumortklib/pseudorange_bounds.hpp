@@ -15,7 +15,8 @@ inline constexpr double kLongestReceiverClock = 1.0;
 inline constexpr double kFarthestFromTheEarth = 100e3;
 
 // How far a receiver's given position may be off before its pseudoranges no longer fit it (m): farther than any
-// surveyed or typed-in position a user gives, near enough that a base position on another continent is noticed.
+// surveyed or typed-in position is, near enough that one hundreds of kilometres off is noticed. Two pseudoranges
+// fit a position together when their differences from their satellites' ranges are at most twice this apart.
 inline constexpr double kLongestPositionError = 100e3;
 
 // The height (m) of an ECEF position above the earth's ellipsoid, along the line from the earth's centre (within
