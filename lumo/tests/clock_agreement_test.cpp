@@ -3,7 +3,8 @@
 // satellites give (GPS, GLONASS, Galileo, BeiDou medium and geostationary orbits, three codes each, satellite
 // clocks up to a millisecond). Spoiled on up to four GPS satellites by a range no GPS satellite can give (plus the
 // receiver's clock), those go and nothing else does. A receiver whose clock is further off than a second and its
-// satellites' reach keeps none.
+// satellites' reach keeps none. A lone satellite has no others beside it: only the clock's second bounds its
+// pseudorange.
 #include "clock_agreement.hpp"
 
 #include "lumo_rtk.h"
@@ -142,6 +143,31 @@ TEST(ClockAgreement, GeneratedSkies) {
     const double far = sky.uniform(kShortestFarClock, kLongestFarClock) * (sky.pick(2) ? 1 : -1);
     Records beyond = sky.records(far);
     EXPECT_EQ(lumo::engine::keep_possible_pseudoranges(beyond.data(), count), 0) << "clock " << far << " s";
+  }
+}
+
+struct Lone {
+  double pseudorange;  // m, of one GPS satellite, the receiver's only one
+  bool kept;
+};
+
+const Lone kLone[] = {
+    {2.2e7, true},    // a range with a clock near zero
+    {1.0, true},      // with the clock some 70 ms behind
+    {-1e7, true},     // 100 ms behind
+    {5e7, true},      // 100 ms ahead
+    {-2.8e8, true},   // 1 s behind, from a satellite 19,800 km away
+    {-2.9e8, false},  // nearer than any GPS satellite with the clock a second behind
+    {3.2e8, true},    // 1 s ahead, from a satellite 20,200 km away
+    {3.3e8, false},   // farther than any with the clock a second ahead
+};
+
+TEST(ClockAgreement, LoneSatelliteBoundedByTheClockOnly) {
+  for (const Lone& c : kLone) {
+    LUMO_OBS_DATA_S o{};
+    o.sat = static_cast<uint8_t>(LUMO_satno(LUMO_SYS_GPS, 1));
+    o.P[0] = c.pseudorange;
+    EXPECT_EQ(lumo::engine::keep_possible_pseudoranges(&o, 1), c.kept ? 1 : 0) << c.pseudorange;
   }
 }
 
