@@ -131,17 +131,20 @@ LUMO_EXPORT void LUMO_rtkfree(LUMO_RTK_S* rtk);
  * each sorted by satellite number; records whose time is unset, not after 1970 or has a fraction outside
  * [0, 1) (not finite included) are left out, as are records whose every pseudorange is no measurement and
  * records after the first LUMO_MAXOBS of a receiver; a Doppler that is not finite, a pseudorange that no
- * satellite of its system can give to a receiver on the earth or in the air (from the nearest its orbits come
- * to the farthest they reach, widened by 10 ms of receiver and 1 ms of satellite clock offset; NaN, negative,
- * zero-ish and far too long ones), a base pseudorange further than 10 ms of receiver clock offset from its
- * satellite's range at a given base position, and a phase that is not finite or longer than one second of the
- * highest carrier (2492.028 MHz) in cycles count as not observed. An epoch more than two hours (7201 s, the
- * GPS ephemeris window) before or after the previous solution starts the filters anew, as LUMO_rtkinit leaves
- * them (epoch_dt 0), from its single solution; when it has none it is refused. With dynamics, in the modes
- * whose position moves (DGPS, kinematic, moving base, PPP kinematic), the motion is carried over a step while
- * the predicted position is no less certain than a single solution, or at the stream's pace (a step half to
- * twice the last one) while the prediction stays within what millimetre phases can be weighed against; over
- * any other step it starts anew from the epoch's single solution. An epoch without a single solution is
+ * satellite of its system can give to a receiver on the earth or in the air beside the others of its receiver and
+ * epoch, whatever the receiver's clock offset up to a second (each allows the offsets with which it lies from the
+ * nearest its orbits come to the farthest they reach, widened by 1 ms of satellite clock offset; the offset most
+ * satellites allow is the receiver's; NaN, negative, zero-ish and far too long ones), a base pseudorange that
+ * does not fit its satellite's range at a given base position beside the others (allowing 100 km of position
+ * error), and a phase that is not finite or longer than one second of the highest carrier (2492.028 MHz) in
+ * cycles count as not observed. A base position more than 100 km from the earth's surface, or one that most base
+ * pseudoranges do not fit, is named in the messages and the epoch has no relative solution. An epoch more than
+ * two hours (7201 s, the GPS ephemeris window) before or after the previous solution starts the filters anew, as
+ * LUMO_rtkinit leaves them (epoch_dt 0), from its single solution; when it has none it is refused. With
+ * dynamics, in the modes whose position moves (DGPS, kinematic, moving base, PPP kinematic), the motion is carried
+ * over a step while the predicted position is no less certain than a single solution, or at the stream's pace (a
+ * step half to twice the last one) while the prediction stays within what millimetre phases can be weighed
+ * against; over any other step it starts anew from the epoch's single solution. An epoch without a single solution is
  * carried into only when both hold, and is refused otherwise; in the moving-base mode the carried position
  * follows its base's unpredicted moves. A filter state whose value or variance is no longer a number, or whose
  * variance is negative, is cleared and starts again (position, velocity and acceleration together, from a

@@ -4,6 +4,7 @@
 
 #include "rtkcore/geometry.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumo::engine {
@@ -26,25 +27,48 @@ constexpr Orbits kOrbits[] = {
     {LUMO_SYS_LEO, 6.6e6, 8.4e6},    // 200 to 2,000 km above the earth
 };
 
-constexpr double kHighestReceiver = 6378137.0 + 100e3;  // m from the earth's centre: on the earth or in the air
-constexpr double kLongestSatelliteClock = 1e-3;         // s: broadcast satellite clock offsets stay within it
-constexpr double kClockRange = rtkcore::kLightSpeed * (kLongestReceiverClock + kLongestSatelliteClock);
+constexpr double kPolarRadius = 6356752.314;  // m, of the WGS 84 ellipsoid
+constexpr double kHighestReceiver = rtkcore::kWgs84A + kFarthestFromTheEarth;  // m from the earth's centre
+constexpr double kLongestSatelliteClock = 1e-3;  // s: broadcast satellite clock offsets stay within it
+constexpr double kSatelliteClockRange = rtkcore::kLightSpeed * kLongestSatelliteClock;
+constexpr double kReceiverClockRange = rtkcore::kLightSpeed * kLongestReceiverClock;
+
+constexpr ClockWindow kNoOffset = {1.0, 0.0};
+
+// The window within the receiver clock offsets a pseudorange may carry.
+ClockWindow within_receiver_clock(double lowest, double highest) {
+  return {std::max(lowest, -kReceiverClockRange), std::min(highest, kReceiverClockRange)};
+}
 
 }  // namespace
 
-bool possible_pseudorange(int sat, double range) {
+double height_above_the_earth(const double* position) {
+  const double radius = rtkcore::norm(position, 3);
+  const double sine = position[2] / radius;  // of the geocentric latitude
+  const double cosine_squared = 1.0 - sine * sine;
+  const double a = rtkcore::kWgs84A, b = kPolarRadius;
+  return radius - a * b / std::sqrt(b * b * cosine_squared + a * a * sine * sine);
+}
+
+SystemRanges system_ranges(int sat) {
   const int system = LUMO_satsys(sat, nullptr);
   for (const Orbits& o : kOrbits) {
     if (o.system == system) {
-      return range >= o.lowest - kHighestReceiver - kClockRange && range <= o.highest + kClockRange;
+      return {o.lowest - kHighestReceiver - kSatelliteClockRange, o.highest + kSatelliteClockRange};
     }
   }
-  return false;
+  return {1.0, 0.0};
 }
 
-bool fits_range(double pseudorange, double range, double satellite_clock) {
-  return std::fabs(pseudorange - (range - rtkcore::kLightSpeed * satellite_clock)) <=
-         rtkcore::kLightSpeed * kLongestReceiverClock;
+ClockWindow offsets_anywhere(const SystemRanges& ranges, double pseudorange) {
+  if (!std::isfinite(pseudorange) || ranges.nearest > ranges.farthest) return kNoOffset;
+  return within_receiver_clock(pseudorange - ranges.farthest, pseudorange - ranges.nearest);
+}
+
+ClockWindow offsets_at(double pseudorange, double range, double satellite_clock) {
+  const double offset = pseudorange - (range - rtkcore::kLightSpeed * satellite_clock);
+  if (!std::isfinite(offset)) return kNoOffset;
+  return within_receiver_clock(offset - kLongestPositionError, offset + kLongestPositionError);
 }
 
 }  // namespace lumo::engine

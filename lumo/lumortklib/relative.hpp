@@ -42,6 +42,9 @@ struct Satellites {
   std::vector<int> svh;
   // LUMO_satposs of n records with the ephemerides selected at time.
   void compute(LUMO_TIME_S time, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, int eph_option);
+  // The same for the records first + k, k in records, whose pseudoranges changed.
+  void compute_again(LUMO_TIME_S time, const LUMO_OBS_DATA_S* obs, int first, const std::vector<int>& records,
+                     const LUMO_NAV_S* nav, int eph_option);
 };
 
 // One epoch of the relative filter: the rover's records obs[0 .. nu - 1], then the base's, with the satellite

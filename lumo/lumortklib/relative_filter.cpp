@@ -1,8 +1,8 @@
 // One epoch of the relative modes (DGPS, kinematic, static, moving base, fixed): base residuals, common
 // satellites, time update, the iterated measurement update on double differences, validation, ambiguity fixing
 // and hold, the solution and the satellite bookkeeping.
+#include "clock_agreement.hpp"
 #include "engine_messages.hpp"
-#include "pseudorange_bounds.hpp"
 #include "relative.hpp"
 #include "unavailable.hpp"
 
@@ -21,26 +21,48 @@ constexpr int kFixAndHold = 3;             // ar_mode
 
 using Index = std::ptrdiff_t;
 
-// The base's pseudoranges that its satellites cannot give at its known position count as not observed: one that
-// passes for a measurement elsewhere would still shift every phase bias the filter starts from code. base holds
-// the nr base records, whose satellite data are those of sats from entry first on. true when one was dropped.
-bool drop_unfitting_base_ranges(const LUMO_RTK_S* rtk, const Satellites& sats, int first, LUMO_OBS_DATA_S* base,
-                                int nr) {
-  bool dropped = false;
-  if (rtkcore::norm(rtk->base_pos_vel, 3) <= 0.0) return dropped;
+// The base's pseudoranges, each with the receiver clock offsets with which it fits its satellite's range at the
+// base's given position; records without a satellite position are not judged (they take no part anyway). base
+// holds the nr base records, whose satellite data are those of sats from entry first on.
+std::vector<JudgedRange> base_ranges(const LUMO_RTK_S* rtk, const Satellites& sats, int first,
+                                     const LUMO_OBS_DATA_S* base, int nr) {
+  std::vector<JudgedRange> ranges;
+  ranges.reserve(static_cast<size_t>(nr) * LUMO_NSLOT);
   for (int i = 0; i < nr; ++i) {
     const double* rs = sats.rs.data() + static_cast<Index>(first + i) * 6;
-    if (rtkcore::norm(rs, 3) <= 0.0) continue;  // no satellite position: the record takes no part anyway
+    if (rtkcore::norm(rs, 3) <= 0.0) continue;
     double e[3];
     const double range = rtkcore::geodist(rs, rtk->base_pos_vel, e);
     const double clock = sats.dts[static_cast<size_t>(first + i) * 2];
-    for (double& p : base[i].P) {
-      if (p == 0.0 || fits_range(p, range, clock)) continue;
-      p = 0.0;
-      dropped = true;
+    for (int f = 0; f < LUMO_NSLOT; ++f) {
+      if (base[i].P[f] != 0.0) ranges.push_back({i, f, offsets_at(base[i].P[f], range, clock)});
     }
   }
-  return dropped;
+  return ranges;
+}
+
+// The base's pseudoranges that do not fit its given position beside the others count as not observed: one that
+// passes for a measurement elsewhere would still shift every phase bias the filter starts from code. When most of
+// them do not fit, the position is at fault, not they: named, the epoch has no relative solution. false then.
+bool keep_fitting_base_ranges(RelativeEpoch& ep, LUMO_OBS_DATA_S* base) {
+  LUMO_RTK_S* rtk = ep.rtk;
+  if (rtkcore::norm(rtk->base_pos_vel, 3) <= 0.0) return true;  // named by the base residuals
+  const double height = height_above_the_earth(rtk->base_pos_vel);
+  if (!(std::fabs(height) <= kFarthestFromTheEarth)) {
+    error_message(rtk, "base station position off the earth (height=%.0f km)\n", height / 1e3);
+    return false;
+  }
+  const std::vector<JudgedRange> ranges = base_ranges(rtk, ep.sats, ep.nu, base, ep.nr);
+  const ClockAgreement agreed = agree(ranges, base);
+  if (agreed.most_disagree()) {
+    error_message(rtk, "base station position far off its pseudoranges (%d of %d satellites fit it)\n",
+                  agreed.agreeing, agreed.satellites);
+    return false;
+  }
+  // A pseudorange also dates its signal's transmission: the satellites of records that lost one are placed again.
+  ep.sats.compute_again(ep.obs[0].time, ep.obs, ep.nu, drop_disagreeing(ranges, agreed, base), ep.nav,
+                        ep.opt.eph_option);
+  return true;
 }
 
 // Satellites observed by both receivers (records sorted by satellite), seen from the base above the mask.
@@ -192,10 +214,7 @@ int relative_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* given, int nu, int n
     ss.snr[1] = ss.snr[2] = 0;
   }
   ep.sats.compute(obs[0].time, obs, nu + nr, nav, opt.eph_option);
-  // A pseudorange also dates its signal's transmission: without a dropped one the satellites are placed again.
-  if (drop_unfitting_base_ranges(rtk, ep.sats, nu, records.data() + nu, nr)) {
-    ep.sats.compute(obs[0].time, obs, nu + nr, nav, opt.eph_option);
-  }
+  if (!keep_fitting_base_ranges(ep, records.data() + nu)) return 0;
   if (!zero_differences(ep, 1, obs + nu, nr, ep.sats, rtk->base_pos_vel, ep.res, nu)) {
     error_message(rtk, "initial base station position error\n");
     return 0;

@@ -8,6 +8,7 @@
 
 #include "rtkcore/geometry.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -91,6 +92,32 @@ void Satellites::compute(LUMO_TIME_S time, const LUMO_OBS_DATA_S* obs, int n, co
   var.assign(static_cast<size_t>(n), 0.0);
   svh.assign(static_cast<size_t>(n), 0);
   LUMO_satposs(time, obs, n, nav, eph_option, rs.data(), dts.data(), var.data(), svh.data());
+}
+
+void Satellites::compute_again(LUMO_TIME_S time, const LUMO_OBS_DATA_S* obs, int first,
+                               const std::vector<int>& records, const LUMO_NAV_S* nav, int eph_option) {
+  std::vector<LUMO_OBS_DATA_S> dated;  // by a pseudorange still
+  std::vector<size_t> at;
+  for (int k : records) {
+    const size_t i = static_cast<size_t>(first + k);
+    std::fill_n(rs.data() + i * 6, 6, 0.0);
+    std::fill_n(dts.data() + i * 2, 2, 0.0);
+    var[i] = 0.0;
+    svh[i] = 0;
+    const double* P = obs[i].P;
+    if (std::none_of(P, P + LUMO_NFREQ, [](double p) { return p != 0.0; })) continue;  // placed nowhere
+    dated.push_back(obs[i]);
+    at.push_back(i);
+  }
+  if (dated.empty()) return;
+  Satellites placed;
+  placed.compute(time, dated.data(), static_cast<int>(dated.size()), nav, eph_option);
+  for (size_t j = 0; j < at.size(); ++j) {
+    std::copy_n(placed.rs.data() + j * 6, 6, rs.data() + at[j] * 6);
+    std::copy_n(placed.dts.data() + j * 2, 2, dts.data() + at[j] * 2);
+    var[at[j]] = placed.var[j];
+    svh[at[j]] = placed.svh[j];
+  }
 }
 
 bool zero_differences(const RelativeEpoch& ep, int receiver, const LUMO_OBS_DATA_S* obs, int n,

@@ -1,9 +1,9 @@
 // The positioning engine's life cycle and epoch driver: default options, the state layout of each mode, the
 // single solution of every epoch, the base gating of the relative modes and the hand-over to their filter.
+#include "clock_agreement.hpp"
 #include "engine_handover.hpp"
 #include "engine_messages.hpp"
 #include "filter_states.hpp"
-#include "pseudorange_bounds.hpp"
 #include "relative.hpp"
 #include "unavailable.hpp"
 
@@ -100,28 +100,25 @@ bool usable_time(const LUMO_TIME_S& t) { return t.time > 0 && t.sec >= 0.0 && t.
 // travels would start and drive a phase bias that no later phase fits.
 double measured_phase(double phase) { return std::fabs(phase) <= kLongestPhase ? phase : 0.0; }
 
-// A pseudorange that a satellite of its system can give, or 0 (not observed): one that is not finite, negative,
-// far too short or far too long would place the satellite at a transmission time that never was, and on the base
-// shift every phase bias that the filter starts from code.
-double measured_pseudorange(const LUMO_OBS_DATA_S& o, double range) {
-  return lumo::engine::possible_pseudorange(o.sat, range) ? range : 0.0;
-}
-
-// A record the engine can take: its time is usable, and when it carries pseudoranges one of them at least is a
-// measurement (a record whose every pseudorange is garbage is itself garbage).
+// A record the engine can take: its time is usable, and when it carries pseudoranges one of them at least is one
+// that a satellite of its system can give with some receiver clock offset (a record whose every pseudorange is
+// garbage is itself garbage).
 bool usable_record(const LUMO_OBS_DATA_S& o) {
   if (!usable_time(o.time)) return false;
+  const lumo::engine::SystemRanges ranges = lumo::engine::system_ranges(o.sat);
   bool carried = false;
   for (double p : o.P) {
-    if (measured_pseudorange(o, p) != 0.0) return true;
-    carried = carried || p != 0.0;
+    if (p == 0.0) continue;
+    if (!lumo::engine::offsets_anywhere(ranges, p).empty()) return true;
+    carried = true;
   }
   return !carried;
 }
 
 // The epoch's records as the engine takes them: the leading rover records (receiver 1) and the base records
-// (receiver 2) that follow, at most LUMO_MAXOBS of each that are usable; a Doppler that is not finite, and a
-// phase or pseudorange that is no measurement, count as not observed.
+// (receiver 2) that follow, at most LUMO_MAXOBS of each that are usable; a Doppler that is not finite, a phase
+// that is no measurement and a pseudorange that does not fit beside the others of its receiver count as not
+// observed.
 struct EpochRecords {
   LUMO_OBS_DATA_S data[2 * LUMO_MAXOBS];
   int nu = 0, nr = 0;
@@ -137,10 +134,13 @@ struct EpochRecords {
       LUMO_OBS_DATA_S& o = data[i];
       for (int f = 0; f < LUMO_NSLOT; ++f) {
         o.L[f] = measured_phase(o.L[f]);
-        o.P[f] = measured_pseudorange(o, o.P[f]);
         o.D[f] = static_cast<float>(lumo::engine::finite_or_zero(o.D[f]));
       }
     }
+    const int rover_kept = lumo::engine::keep_possible_pseudoranges(data, nu);
+    nr = lumo::engine::keep_possible_pseudoranges(data + nu, nr);
+    if (rover_kept < nu) std::copy(data + nu, data + nu + nr, data + rover_kept);
+    nu = rover_kept;
   }
 
   // Copies the first LUMO_MAXOBS of the n records that are usable; returns their count.

@@ -208,9 +208,9 @@ const BadInput kBadInputs[] = {
        base.erase(std::remove_if(base.begin(), base.end(), [&](const LUMO_OBS_DATA_S& o) { return !gps(o); }),
                   base.end());
      }, "no common satellite\n", LUMO_SOLQ_NONE, true},
-    {"every satellite below the horizon of the base", [](LUMO_PRCOPT_S& opt) {
+    {"base at the antipode of its position", [](LUMO_PRCOPT_S& opt) {
        for (double& p : opt.base_pos) p = -p;
-     }, nullptr, "no common satellite\n", LUMO_SOLQ_NONE, false},
+     }, nullptr, "base station position far off its pseudoranges", LUMO_SOLQ_NONE, false},
     {"a measurement update that cannot be inverted", [](LUMO_PRCOPT_S& opt) {
        opt.err_factors[1] = opt.err_factors[2] = 0.0;
        opt.sat_clock_stability = 0.0;
