@@ -54,6 +54,14 @@ void clear_motion(LUMO_RTK_S* rtk);
 // the acceleration's process noise; only when all nine are initialised.
 void carry_motion(LUMO_RTK_S* rtk, double dt);
 
+// Motion carried into an epoch whose single solution succeeded, weighed against it. A prediction further from it
+// than the spread the engine takes a single solution to have, or than the innovation gate (max_innovation) where
+// that is less, would reject as outliers the very measurements the solution fits, though it knows less than they
+// do, and would be a poor point to weigh them at. The single solution is taken in first, as a measurement of the
+// position with the variance a position starts with; where the prediction still lies that far, the motion
+// starts again from the single solution. A prediction within reach is left as it is.
+void heed_single(LUMO_RTK_S* rtk);
+
 // In the moving-base mode the filter holds the rover's position as seen from a base placed by its own single
 // solution, which jumps by metres when that solution's satellites change. Motion carried over a step of dt (s)
 // moves with the base's jump: the part of its move from before (position and velocity) to base (position) that

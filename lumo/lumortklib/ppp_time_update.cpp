@@ -55,6 +55,7 @@ void update_position(LUMO_RTK_S* rtk, bool single) {
     start_motion(rtk);  // every epoch
   } else if (!started) {
     carry_motion(rtk, dt);
+    if (single) heed_single(rtk);
   }
 }
 
