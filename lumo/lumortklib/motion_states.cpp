@@ -1,7 +1,7 @@
 // The motion states of both filters with dynamics: position, velocity and acceleration started from the single
 // solution, carried from epoch to epoch by a constant-acceleration model and weighed against the epoch's single
-// solution where they stray from it, and the judgement of each step: carried, started again, or an epoch the
-// motion cannot reach.
+// solution where they stray from it, the innovation gate at carried motion, and the judgement of each step:
+// carried, started again, or an epoch the motion cannot reach.
 #include "filter_states.hpp"
 #include "relative.hpp"
 
@@ -148,6 +148,15 @@ void heed_single(LUMO_RTK_S* rtk) {
   if (!strays_from_single(rtk)) return;
   weigh_single(rtk);
   if (strays_from_single(rtk)) start_motion(rtk);
+}
+
+bool beyond_gate(const LUMO_RTK_S* rtk, double v, const double* dv_dx, const double* x, bool carried) {
+  const double gate = rtk->opt.max_innovation;
+  if (gate <= 0.0 || std::fabs(v) <= gate) return false;
+  if (!carried) return true;
+  double at_single = v;
+  for (int i = 0; i < kPositionStates; ++i) at_single += dv_dx[i] * (rtk->sol.pos_vel[i] - x[i]);
+  return std::fabs(at_single) > gate;
 }
 
 void follow_base(LUMO_RTK_S* rtk, const double* before, const double* base, double dt) {

@@ -50,6 +50,7 @@ void update_position(RelativeEpoch& ep, double tt) {
   } else if (!started) {
     carry_motion(rtk, tt);
     if (ep.single) heed_single(rtk);
+    ep.carried = ep.single;
   }
 }
 

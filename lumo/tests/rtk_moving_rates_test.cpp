@@ -2,7 +2,9 @@
 // step lands tens to hundreds of metres off its turning path, with epochs missed, across an outage and backwards:
 // with dynamics every epoch that dynamics off solves is solved, and the error is no worse than without them
 // beyond noise. A prediction that far off knows less than the epoch's single solution and must not reject the
-// measurements as outliers against itself; without an innovation gate it must not pull the solution either.
+// measurements as outliers against itself; without an innovation gate it must not pull the solution either. GPS
+// alone (the default systems) leaves so few satellites that one pair rejected against a prediction some twenty
+// metres off leaves the epoch that far off too; a measurement the single solution does not fit stays an outlier.
 #include "relative_support.hpp"
 #include "sim_rtk_runs.hpp"
 
@@ -23,6 +25,9 @@ constexpr double kDefaultGate = 30.0;  // m: the default max_innovation
 constexpr double kNoGate = 0.0;
 constexpr int kOutageStart = 240, kOutageEnd = 360;  // s: epochs strictly between are not fed
 constexpr int kOneMissedEvery = 6, kTwoMissedEvery = 8, kMissedAt = 4;  // fed epochs: which are dropped
+constexpr int kGpsGalileo = LUMO_SYS_GPS | LUMO_SYS_GAL;
+constexpr double kBaseCodeOutlier = 100.0;  // m on a base pseudorange
+constexpr int kOutlierPrn = 30;             // GPS: seen by both receivers above the mask all run
 
 // How much worse than without dynamics a mean or largest error may be (m): the relative modes' noise is under a
 // millimetre, the PPP float solution's some decimetres.
@@ -36,6 +41,7 @@ struct Case {
   int interval;  // s
   Schedule schedule;
   double gate;  // max_innovation (m)
+  int systems = kGpsGalileo;
 };
 
 const Case kCases[] = {
@@ -69,9 +75,18 @@ const Case kCases[] = {
     {LUMO_PMODE_PPP_KINEMA, 15, Schedule::kEvery, kNoGate},
 };
 
+// GPS alone, after missed epochs: the motion carried some twenty metres off. The rows before kMovingBaseRow have
+// their base where the options place it.
+const Case kGpsCases[] = {
+    {LUMO_PMODE_KINEMA, 10, Schedule::kOneMissed, kDefaultGate, LUMO_SYS_GPS},
+    {LUMO_PMODE_DGPS, 15, Schedule::kOneMissed, kDefaultGate, LUMO_SYS_GPS},
+    {LUMO_PMODE_MOVEB, 15, Schedule::kTwoMissed, kDefaultGate, LUMO_SYS_GPS},
+};
+constexpr int kMovingBaseRow = 2;
+
 void PrintTo(const Case& c, std::ostream* out) {
   *out << "mode " << c.mode << " every " << c.interval << " s, schedule " << static_cast<int>(c.schedule) << ", gate "
-       << c.gate << " m";
+       << c.gate << " m, systems " << c.systems;
 }
 
 // The epochs fed (indices of 1 s epochs), in feeding order.
@@ -119,15 +134,27 @@ class RtkMovingRates : public ::testing::TestWithParam<Case> {
   }
 
   // The rover's solutions, or in the moving-base mode the baseline (its base is placed by its single solution).
-  static Errors run(const Case& c, bool dynamics) {
+  // A non-zero base_code_error is added to the base's first pseudorange of GPS kOutlierPrn in every epoch, and
+  // must be rejected as an outlier in each.
+  static Errors run(const Case& c, bool dynamics, double base_code_error = 0.0) {
     const sim_rtk::Positions still = sim_rtk::positions();
     LUMO_PRCOPT_S opt = sim_rtk::options(c.mode, dynamics);
     opt.max_innovation = c.gate;
+    opt.nav_systems = c.systems;
+    if (!(c.systems & LUMO_SYS_GAL)) std::fill(std::begin(opt.sat_exclusion), std::end(opt.sat_exclusion), 0);
     Engine rtk(opt);
     Errors r;
     for (int k : fed_epochs(c)) {
-      rtk.pos(data_->epochs()[static_cast<size_t>(k)], data_->nav());
+      sim_static::Records records = data_->epochs()[static_cast<size_t>(k)];
+      const int sat = LUMO_satno(LUMO_SYS_GPS, kOutlierPrn);
+      const auto base = std::find_if(records.begin(), records.end(),
+                                     [sat](const LUMO_OBS_DATA_S& o) { return o.rcv == 2 && o.sat == sat; });
+      if (base != records.end()) base->P[0] += base_code_error;
+      rtk.pos(records, data_->nav());
       EXPECT_EQ(relative_test::variance_fault(rtk.get()), "") << "epoch at " << k << " s";
+      if (base_code_error != 0.0) {
+        EXPECT_NE(rtk.messages().find("outlier rejected"), std::string::npos) << "epoch at " << k << " s";
+      }
       if (rtk->sol.status == LUMO_SOLQ_NONE) {
         r.error.push_back(-1.0);
         continue;
@@ -162,13 +189,29 @@ TEST_P(RtkMovingRates, DynamicsSolveEveryEpochAndDoNoWorse) {
   EXPECT_LE(with.largest(), without.largest() + noise);
 }
 
+class RtkMovingOutliers : public RtkMovingRates {};
+
+// At motion carried some twenty metres off, a residual beyond the gate at the single solution too is an outlier
+// still: the bad pseudorange is rejected at every epoch, with dynamics as without, and the solutions are no worse.
+// (In the moving-base mode the base's own single solution takes the bad pseudorange in.)
+TEST_P(RtkMovingOutliers, CarriedMotionStillRejectsThem) {
+  const Case& c = GetParam();
+  const Errors with = run(c, true, kBaseCodeOutlier), without = run(c, false, kBaseCodeOutlier);
+  EXPECT_LE(with.mean(), without.mean() + kRelativeNoise);
+  EXPECT_LE(with.largest(), without.largest() + kRelativeNoise);
+}
+
 std::string case_name(const ::testing::TestParamInfo<Case>& info) {
   static const char* const kSchedules[] = {"", "_one_missed", "_two_missed", "_outage", "_backwards"};
   const Case& c = info.param;
   return "mode" + std::to_string(c.mode) + "_every" + std::to_string(c.interval) + "s" +
-         kSchedules[static_cast<int>(c.schedule)] + (c.gate == kNoGate ? "_no_gate" : "");
+         kSchedules[static_cast<int>(c.schedule)] + (c.gate == kNoGate ? "_no_gate" : "") +
+         (c.systems == LUMO_SYS_GPS ? "_gps" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RtkMovingRates, ::testing::ValuesIn(kCases), case_name);
+INSTANTIATE_TEST_SUITE_P(GpsRows, RtkMovingRates, ::testing::ValuesIn(kGpsCases), case_name);
+INSTANTIATE_TEST_SUITE_P(GpsRows, RtkMovingOutliers,
+                         ::testing::ValuesIn(std::begin(kGpsCases), std::begin(kGpsCases) + kMovingBaseRow), case_name);
 
 }  // namespace rtk_moving_rates
