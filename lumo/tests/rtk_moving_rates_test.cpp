@@ -4,7 +4,8 @@
 // beyond noise. A prediction that far off knows less than the epoch's single solution and must not reject the
 // measurements as outliers against itself; without an innovation gate it must not pull the solution either. GPS
 // alone (the default systems) leaves so few satellites that one pair rejected against a prediction some twenty
-// metres off leaves the epoch that far off too; a measurement the single solution does not fit stays an outlier.
+// metres off leaves the epoch that far off too, and a PPP float prediction metres off against a narrow gate loses
+// epochs; a measurement the single solution does not fit stays an outlier.
 #include "relative_support.hpp"
 #include "sim_rtk_runs.hpp"
 
@@ -23,11 +24,13 @@ using relative_test::Engine;
 
 constexpr double kDefaultGate = 30.0;  // m: the default max_innovation
 constexpr double kNoGate = 0.0;
+constexpr double kNarrowGate = 10.0;  // m: narrower than a PPP float prediction's error
 constexpr int kOutageStart = 240, kOutageEnd = 360;  // s: epochs strictly between are not fed
 constexpr int kOneMissedEvery = 6, kTwoMissedEvery = 8, kMissedAt = 4;  // fed epochs: which are dropped
 constexpr int kGpsGalileo = LUMO_SYS_GPS | LUMO_SYS_GAL;
 constexpr double kBaseCodeOutlier = 100.0;  // m on a base pseudorange
 constexpr int kOutlierPrn = 30;             // GPS: seen by both receivers above the mask all run
+constexpr int kBaseReceiver = 2;
 
 // How much worse than without dynamics a mean or largest error may be (m): the relative modes' noise is under a
 // millimetre, the PPP float solution's some decimetres.
@@ -75,12 +78,13 @@ const Case kCases[] = {
     {LUMO_PMODE_PPP_KINEMA, 15, Schedule::kEvery, kNoGate},
 };
 
-// GPS alone, after missed epochs: the motion carried some twenty metres off. The rows before kMovingBaseRow have
-// their base where the options place it.
+// GPS alone, after missed epochs: the motion carried some twenty metres off; and the PPP float prediction
+// against a narrow gate. The rows before kMovingBaseRow have their base where the options place it.
 const Case kGpsCases[] = {
     {LUMO_PMODE_KINEMA, 10, Schedule::kOneMissed, kDefaultGate, LUMO_SYS_GPS},
     {LUMO_PMODE_DGPS, 15, Schedule::kOneMissed, kDefaultGate, LUMO_SYS_GPS},
     {LUMO_PMODE_MOVEB, 15, Schedule::kTwoMissed, kDefaultGate, LUMO_SYS_GPS},
+    {LUMO_PMODE_PPP_KINEMA, 5, Schedule::kEvery, kNarrowGate, LUMO_SYS_GPS},
 };
 constexpr int kMovingBaseRow = 2;
 
@@ -144,11 +148,11 @@ class RtkMovingRates : public ::testing::TestWithParam<Case> {
     if (!(c.systems & LUMO_SYS_GAL)) std::fill(std::begin(opt.sat_exclusion), std::end(opt.sat_exclusion), 0);
     Engine rtk(opt);
     Errors r;
+    const int sat = LUMO_satno(LUMO_SYS_GPS, kOutlierPrn);
     for (int k : fed_epochs(c)) {
       sim_static::Records records = data_->epochs()[static_cast<size_t>(k)];
-      const int sat = LUMO_satno(LUMO_SYS_GPS, kOutlierPrn);
       const auto base = std::find_if(records.begin(), records.end(),
-                                     [sat](const LUMO_OBS_DATA_S& o) { return o.rcv == 2 && o.sat == sat; });
+                                     [sat](const LUMO_OBS_DATA_S& o) { return o.rcv == kBaseReceiver && o.sat == sat; });
       if (base != records.end()) base->P[0] += base_code_error;
       rtk.pos(records, data_->nav());
       EXPECT_EQ(relative_test::variance_fault(rtk.get()), "") << "epoch at " << k << " s";
@@ -206,6 +210,7 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
   const Case& c = info.param;
   return "mode" + std::to_string(c.mode) + "_every" + std::to_string(c.interval) + "s" +
          kSchedules[static_cast<int>(c.schedule)] + (c.gate == kNoGate ? "_no_gate" : "") +
+         (c.gate == kNarrowGate ? "_narrow_gate" : "") +
          (c.systems == LUMO_SYS_GPS ? "_gps" : "");
 }
 
