@@ -144,9 +144,14 @@ LUMO_EXPORT void LUMO_rtkfree(LUMO_RTK_S* rtk);
  * dynamics, in the modes whose position moves (DGPS, kinematic, moving base, PPP kinematic), the motion is carried
  * over a step while the predicted position is no less certain than a single solution, or at the stream's pace (a
  * step half to twice the last one) while the prediction stays within what millimetre phases can be weighed
- * against; over any other step it starts anew from the epoch's single solution. An epoch without a single solution is
- * carried into only when both hold, and is refused otherwise; in the moving-base mode the carried position
- * follows its base's unpredicted moves. A filter state whose value or variance is no longer a number, or whose
+ * against; over any other step it starts anew from the epoch's single solution. A carried position further from
+ * the epoch's single solution than the spread a single solution starts with (30 m, PPP 60 m) or than
+ * max_innovation where it is set, whichever is less, takes that solution in as a measurement of the position
+ * (with that spread) and starts anew from it where it still lies that far: a prediction the epoch's measurements
+ * contradict does not reject them as outliers. Nor does one nearer: at carried motion a residual beyond
+ * max_innovation is an outlier only where it lies beyond it at the epoch's single solution too. An epoch without a
+ * single solution is carried into only when both of the first hold, and is refused otherwise; in the moving-base
+ * mode the carried position follows its base's unpredicted moves. A filter state whose value or variance is no longer a number, or whose
  * variance is negative, is cleared and starts again (position, velocity and acceleration together, from a
  * later successful single solution; the epoch keeps its single solution when it loses them); a covariance or
  * age beyond the range of the solution's floats is written as the largest float of its sign. 1 when the epoch

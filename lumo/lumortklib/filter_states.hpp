@@ -54,6 +54,22 @@ void clear_motion(LUMO_RTK_S* rtk);
 // the acceleration's process noise; only when all nine are initialised.
 void carry_motion(LUMO_RTK_S* rtk, double dt);
 
+// Motion carried into an epoch whose single solution succeeded, weighed against it. A prediction further from it
+// than the spread the engine takes a single solution to have, or than the innovation gate (max_innovation) where
+// that is less, would reject as outliers the very measurements the solution fits, though it knows less than they
+// do, and would be a poor point to weigh them at. The single solution is taken in first, as a measurement of the
+// position with the variance a position starts with; where the prediction still lies that far, the motion
+// starts again from the single solution. A prediction within reach is left as it is.
+void heed_single(LUMO_RTK_S* rtk);
+
+// Whether a residual v formed at the state vector x lies beyond the innovation gate (max_innovation; 0: none).
+// Formed at motion carried beside the epoch's single solution (carried), it is an outlier only where it lies
+// beyond the gate at that solution too, where the filter without dynamics judges it: a prediction carried over a
+// long step lies metres off a turning path, and its error alone would reject the measurements the single
+// solution fits, and with too few left, leave the epoch far off. dv_dx holds the residual's change per metre of
+// the position (three values); the single solution's position is the solution record's.
+bool beyond_gate(const LUMO_RTK_S* rtk, double v, const double* dv_dx, const double* x, bool carried);
+
 // In the moving-base mode the filter holds the rover's position as seen from a base placed by its own single
 // solution, which jumps by metres when that solution's satellites change. Motion carried over a step of dt (s)
 // moves with the base's jump: the part of its move from before (position and velocity) to base (position) that

@@ -1,13 +1,16 @@
 // The motion states of both filters with dynamics: position, velocity and acceleration started from the single
-// solution, carried from epoch to epoch by a constant-acceleration model, and the judgement of each step: carried,
-// started again, or an epoch the motion cannot reach.
+// solution, carried from epoch to epoch by a constant-acceleration model and weighed against the epoch's single
+// solution where they stray from it, the innovation gate at carried motion, and the judgement of each step:
+// carried, started again, or an epoch the motion cannot reach.
 #include "filter_states.hpp"
 #include "relative.hpp"
 
 #include "rtkcore/geometry.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace lumo::engine {
 namespace {
@@ -68,6 +71,39 @@ bool paced(double dt, double last_dt) {
   return steps >= kShortestPace && steps <= kLongestPace;
 }
 
+// How far the position states may lie from the epoch's single solution (m): no further than the spread the engine
+// takes a single solution to have, nor than the innovation gate where one is set (max_innovation 0: none).
+double single_reach(const LUMO_PRCOPT_S& opt) {
+  const double spread = std::sqrt(start_variance(opt));
+  return opt.max_innovation > 0.0 ? std::min(spread, opt.max_innovation) : spread;
+}
+
+bool strays_from_single(const LUMO_RTK_S* rtk) {
+  double distance = 0.0;
+  for (int i = 0; i < kPositionStates; ++i) distance += square(rtk->x[i] - rtk->sol.pos_vel[i]);
+  return distance > square(single_reach(rtk->opt));
+}
+
+// The single solution's position taken in as a measurement, with the variance a position starts with.
+void weigh_single(LUMO_RTK_S* rtk) {
+  ActiveStates active;
+  active.select(rtk->x, rtk->P, rtk->state_count);
+  const int k = active.count();
+  std::vector<double> H(static_cast<size_t>(k) * kPositionStates, 0.0), xc(static_cast<size_t>(k)),
+      Pc(static_cast<size_t>(k) * k);
+  double v[kPositionStates], R[kPositionStates * kPositionStates] = {};
+  for (int i = 0; i < kPositionStates; ++i) {
+    const int at = active.position_of(i);
+    if (at < 0) return;
+    H[at + static_cast<size_t>(i) * k] = 1.0;
+    v[i] = rtk->sol.pos_vel[i] - rtk->x[i];
+    R[i + i * kPositionStates] = start_variance(rtk->opt);
+  }
+  active.gather(rtk->x, rtk->P, rtk->state_count, xc.data(), Pc.data());
+  if (kalman_update(xc.data(), Pc.data(), H.data(), v, R, k, kPositionStates)) return;
+  active.scatter(xc.data(), Pc.data(), rtk->state_count, rtk->x, rtk->P);
+}
+
 }  // namespace
 
 void start_motion(LUMO_RTK_S* rtk) {
@@ -106,6 +142,21 @@ void carry_motion(LUMO_RTK_S* rtk, double dt) {
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) rtk->P[6 + i + (6 + j) * nx] += qe[i + j * 3];
   }
+}
+
+void heed_single(LUMO_RTK_S* rtk) {
+  if (!strays_from_single(rtk)) return;
+  weigh_single(rtk);
+  if (strays_from_single(rtk)) start_motion(rtk);
+}
+
+bool beyond_gate(const LUMO_RTK_S* rtk, double v, const double* dv_dx, const double* x, bool carried) {
+  const double gate = rtk->opt.max_innovation;
+  if (gate <= 0.0 || std::fabs(v) <= gate) return false;
+  if (!carried) return true;
+  double at_single = v;
+  for (int i = 0; i < kPositionStates; ++i) at_single += dv_dx[i] * (rtk->sol.pos_vel[i] - x[i]);
+  return std::fabs(at_single) > gate;
 }
 
 void follow_base(LUMO_RTK_S* rtk, const double* before, const double* base, double dt) {

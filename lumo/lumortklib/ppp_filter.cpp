@@ -131,6 +131,7 @@ struct PppEpoch {
   std::vector<char> excluded;
   ActiveStates active;
   std::vector<double> v, H, R;
+  bool carried;  // the motion was carried into the epoch beside its single solution
 };
 
 // Residuals at the full state x (pass 0 pre-fit, later passes post-fit). Pre-fit: the number of measurements,
@@ -239,7 +240,7 @@ int residuals(PppEpoch& ep, const double* x, int pass) {
         ep.H.resize(column);
         continue;
       }
-      if (pass == 0 && opt.max_innovation > 0.0 && std::fabs(value) > opt.max_innovation) {
+      if (pass == 0 && beyond_gate(rtk, value, e, x, ep.carried)) {
         ep.excluded[i] = 1;
         ++s.reject_count[code ? 1 : 0];
         ep.H.resize(column);
@@ -332,14 +333,14 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
   for (int i = 0; i < n; ++i) {
     if (obs[i].sat < 1 || obs[i].sat > LUMO_MAXSAT) return;
   }
-  PppEpoch ep{rtk, ppp_layout(rtk->opt), obs, n, nav, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+  PppEpoch ep{rtk, ppp_layout(rtk->opt), obs, n, nav, {}, {}, {}, {}, {}, {}, {}, {}, {}, false};
   if (ep.l.nx != rtk->state_count) return;
   const int nfreq = frequency_count(rtk->opt);
   for (LUMO_SSAT_S& s : rtk->ssat) {
     for (int f = 0; f < nfreq; ++f) s.fix[f] = 0;
   }
   group_delays(obs, n, nav, ep.delays);
-  ppp_time_update(rtk, obs, n, nav, ep.delays, single);
+  ep.carried = ppp_time_update(rtk, obs, n, nav, ep.delays, single);
   if (rtk->x[0] == 0.0 && rtk->x[1] == 0.0 && rtk->x[2] == 0.0) return;  // no position to start from
   const LUMO_TIME_S time = obs[0].time;
   ep.sats.compute(time, obs, n, nav, rtk->opt.eph_option);

@@ -34,28 +34,32 @@ using rtkcore::square;
 
 double& var(LUMO_RTK_S* rtk, int i) { return rtk->P[i + static_cast<Index>(i) * rtk->state_count]; }
 
-void update_position(LUMO_RTK_S* rtk, bool single) {
+// Whether the motion was carried into the epoch beside its single solution.
+bool update_position(LUMO_RTK_S* rtk, bool single) {
   const LUMO_PRCOPT_S& opt = rtk->opt;
   const double dt = rtk->epoch_dt;
   if (opt.mode == LUMO_PMODE_PPP_FIXED) {
     for (int i = 0; i < 3; ++i) init_state(rtk, opt.rover_pos[i], kPppVarFixedPosition, i);
-    return;
+    return false;
   }
   // Motion started at this epoch has no step to be carried over.
   const bool started = rtk->x[0] == 0.0 && rtk->x[1] == 0.0 && rtk->x[2] == 0.0;
   if (started) {
-    if (!single) return;  // never from a failed single solution
+    if (!single) return false;  // never from a failed single solution
     start_motion(rtk);
   }
   if (opt.mode == LUMO_PMODE_PPP_STATIC) {
     for (int i = 0; i < 3; ++i) var(rtk, i) += square(opt.process_noise[5]) * std::fabs(dt);
-    return;
+    return false;
   }
   if (!opt.dynamics) {
     start_motion(rtk);  // every epoch
   } else if (!started) {
     carry_motion(rtk, dt);
+    if (single) heed_single(rtk);
+    return single;
   }
+  return false;
 }
 
 void update_clocks(LUMO_RTK_S* rtk, const PppLayout& l) {
@@ -234,10 +238,10 @@ void update_biases(LUMO_RTK_S* rtk, const PppLayout& l, const LUMO_OBS_DATA_S* o
 
 }  // namespace
 
-void ppp_time_update(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav,
+bool ppp_time_update(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav,
                      const SlotDelays* delays, bool single) {
   const PppLayout l = ppp_layout(rtk->opt);
-  update_position(rtk, single);
+  const bool carried = update_position(rtk, single);
   update_clocks(rtk, l);
   if (rtk->opt.trop_option == LUMO_TROPOPT_EST || rtk->opt.trop_option == LUMO_TROPOPT_ESTG) {
     update_troposphere(rtk, l);
@@ -245,6 +249,7 @@ void ppp_time_update(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const L
   if (rtk->opt.iono_option == LUMO_IONOOPT_EST) update_ionosphere(rtk, l, obs, n, nav);
   if (l.nd) update_code_bias(rtk, l);
   update_biases(rtk, l, obs, n, nav, delays);
+  return carried;
 }
 
 }  // namespace lumo::engine

@@ -57,6 +57,7 @@ struct RelativeEpoch {
   const LUMO_OBS_DATA_S* obs;
   int nu, nr;
   bool single;  // the epoch's single solution succeeded: the position may start from it
+  bool carried = false;  // the motion was carried into the epoch beside its single solution
   Satellites sats;
   ZeroDifferences res;  // every record's residuals: the rover's at the latest state, the base's
   double dt = 0.0;      // rover time - base time (s), or the interpolation's time difference

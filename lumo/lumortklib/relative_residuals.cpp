@@ -280,7 +280,9 @@ void double_differences(RelativeEpoch& ep, const double* x, const double* positi
         } else {
           rtk->ssat[sj - 1].res_code[f - nf] = finite_or_zero(v);
         }
-        if (opt.max_innovation > 0.0 && std::fabs(v) > opt.max_innovation) {
+        double dv_dx[kPositionStates];
+        for (int k = 0; k < kPositionStates; ++k) dv_dx[k] = e[k + ep.iu[ref] * 3] - e[k + ep.iu[j] * 3];
+        if (beyond_gate(rtk, v, dv_dx, x, ep.carried)) {
           if (phase) {
             ++rtk->ssat[si - 1].reject_count[f];
             ++rtk->ssat[sj - 1].reject_count[f];

@@ -49,6 +49,8 @@ void update_position(RelativeEpoch& ep, double tt) {
     start_motion(rtk);  // every epoch
   } else if (!started) {
     carry_motion(rtk, tt);
+    if (ep.single) heed_single(rtk);
+    ep.carried = ep.single;
   }
 }
 

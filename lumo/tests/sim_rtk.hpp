@@ -1,6 +1,7 @@
 // The simulated two-receiver data set in data/sim-rtk: a static base and a static rover 2 km east, 601 epochs at
-// 1 s, GPS and Galileo, in two atmosphere folders. The files are kept gzip-compressed; Data unpacks the ones it
-// reads into its own temporary folder. Base and rover positions come from the folders' README.md.
+// 1 s, GPS and Galileo, in two atmosphere folders; data/sim-rtk-moving holds a rover of the same run that drives
+// around the base, with its truth every 0.1 s. The files are kept gzip-compressed; Data unpacks the ones it reads
+// into its own temporary folder. Base and still rover positions come from the folders' README.md.
 #pragma once
 
 #include "rinex_support.hpp"
@@ -24,9 +25,13 @@ inline constexpr const char* kKlobucharSaastamoinen = "iono-Klob_tropo-Saast";
 inline constexpr const char* kNavigationFiles[] = {"RINEX_GN_Spirent.23N", "RINEX_EN_Spirent.23L"};
 inline constexpr const char* kBaseFile = "Base-static_MO_Spirent.obs";
 inline constexpr const char* kRoverFile = "Rover-static-2km-east_MO_Spirent.obs";
+inline constexpr const char* kMovingRoverFile = "Rover-dynamic_MO_Spirent.obs";
+inline constexpr const char* kMovingTruthFile = "Rover-dynamic_PVA_Spirent.csv";
 inline constexpr int kEpochCount = 601;  // 10:00:00 to 10:10:00
+inline constexpr int kTruthPerEpoch = 10;  // truth rows of the moving rover per 1 s epoch
 
 inline std::string folder() { return std::string(LUMO_TEST_DATA_DIR) + "/sim-rtk"; }
+inline std::string moving_folder() { return std::string(LUMO_TEST_DATA_DIR) + "/sim-rtk-moving"; }
 
 // data/sim-rtk/<name>.gz unpacked into `into`; the path of the unpacked file.
 inline std::string unpack(const std::string& name, const test_files::TempFolder& into) {
@@ -56,14 +61,35 @@ inline Positions positions() {
   return p;
 }
 
+// The moving rover's true ECEF positions (m), kTruthPerEpoch to an epoch from the first one on.
+inline std::vector<std::array<double, 3>> moving_truth() {
+  const test_files::TempFolder unpacked;
+  std::ifstream in(test_files::unpack_gzip(moving_folder() + "/" + kMovingTruthFile + ".gz", unpacked));
+  std::vector<std::array<double, 3>> truth;
+  std::string line;
+  std::getline(in, line);  // column titles
+  while (std::getline(in, line)) {
+    double time = 0.0, cycle = 0.0, week = 0.0, tow = 0.0;
+    std::array<double, 3> r{};
+    if (std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf,%lf,%lf,%lf", &time, &cycle, &week, &tow, &r[0], &r[1], &r[2]) == 7) {
+      truth.push_back(r);
+    }
+  }
+  EXPECT_GE(truth.size(), static_cast<size_t>((kEpochCount - 1) * kTruthPerEpoch + 1));
+  return truth;
+}
+
 // One atmosphere folder read: navigation data, the rover's records (receiver 1) and the base's (receiver 2), and
-// the epochs as the engine takes them, rover then base records of one time.
+// the epochs as the engine takes them, rover then base records of one time. moving takes the moving rover, which
+// the no-atmosphere folder's base goes with.
 class Data {
  public:
-  explicit Data(const char* atmosphere) {
+  explicit Data(const char* atmosphere, bool moving = false) {
     const test_files::TempFolder unpacked;
     for (const char* file : kNavigationFiles) nav_->read(unpack(file, unpacked));
-    rover_->read(unpack(std::string(atmosphere) + "/" + kRoverFile, unpacked), "", {}, {}, 0.0, 1);
+    const std::string rover = moving ? test_files::unpack_gzip(moving_folder() + "/" + kMovingRoverFile + ".gz", unpacked)
+                                     : unpack(std::string(atmosphere) + "/" + kRoverFile, unpacked);
+    rover_->read(rover, "", {}, {}, 0.0, 1);
     base_->read(unpack(std::string(atmosphere) + "/" + kBaseFile, unpacked), "", {}, {}, 0.0, 2);
     const LUMO_OBS_S& r = rover_->obs;
     const LUMO_OBS_S& b = base_->obs;
