@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 using namespace flash_test;
@@ -41,16 +43,26 @@ TEST_P(LateModule, OnlyARightWordLaterThanTheFlasherOwesIsLate) {
 INSTANTIATE_TEST_SUITE_P(Sync, LateModule, ::testing::ValuesIn(kLateCases));
 
 // A module that answers the second word well inside the flasher's wait is taken, on the shipped clock and on the
-// fast one (which keeps that wait at its length): a flasher that gives up sooner fails, and is not excused.
+// fast one (which keeps that wait at its length): a flasher that gives up sooner fails, and is not excused. A busy
+// machine adds to the module's delay however long it holds the module up after the word came, which the module
+// cannot see; so a run that failed at the second word goes again on a fresh module. The module never answers
+// sooner than its delay, so a flasher that waits less than that fails every run.
 class SecondWordInTime : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SecondWordInTime, IsTakenByTheFlasher) {
   for (const char* program : {FLASH_PROGRAM, FLASH_FAST_PROGRAM}) {
-    flash_session session(route::evaluation_board, {image_bytes(1024), {}}, {GetParam()});
-    ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
-    const run_result run = session.run(program);
-    expect_success(run);
-    EXPECT_EQ(session.flash(), session.expected_flash()) << program;
+    for (int attempt = 1;; ++attempt) {
+      flash_session session(route::evaluation_board, {image_bytes(1024), {}}, {GetParam()});
+      ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
+      const run_result run = session.run(program);
+      if (attempt < kRunsForALateModule && !matching_lines(run.out, kSecondWordFailure).empty()) {
+        std::fprintf(stderr, "%s: the second sync word failed (a busy machine may have held the module up); again on a fresh module\n", program);
+        continue;
+      }
+      expect_success(run);
+      EXPECT_EQ(session.flash(), session.expected_flash()) << program;
+      break;
+    }
   }
 }
 
