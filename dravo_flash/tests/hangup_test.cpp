@@ -61,7 +61,8 @@ TEST_P(Hangup, EndsTheRunAtOnce) {
     const double ended = monotonic_seconds();
     // A module that a busy machine held up past the flasher's wait for its sync answer never got to vanish.
     if (attempt < kRunsForALateModule && second_word_answered_late(run, device, clock_factor(FLASH_PROGRAM))) {
-      std::fprintf(stderr, "%s: the module answered the second sync word late; again on a fresh module\n", row.legend);
+      std::fprintf(stderr, "%s: the module answered the second sync word late; again on a fresh module\n",
+                   row.legend);
       continue;
     }
     expect_failure(run, row.lines, -1);
@@ -71,7 +72,8 @@ TEST_P(Hangup, EndsTheRunAtOnce) {
     for (const auto& event : device.timed_events()) {
       if (event.second == "vanished") vanished = event.first;
     }
-    EXPECT_LT((ended - vanished) * 1000, row.step_timeout_ms) << row.legend << ": the flasher waited for the gone module";
+    EXPECT_LT((ended - vanished) * 1000, row.step_timeout_ms)
+        << row.legend << ": the flasher waited for the gone module";
     return;
   }
 }

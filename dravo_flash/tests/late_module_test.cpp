@@ -56,7 +56,8 @@ TEST_P(SecondWordInTime, IsTakenByTheFlasher) {
       ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
       const run_result run = session.run(program);
       if (attempt < kRunsForALateModule && !matching_lines(run.out, kSecondWordFailure).empty()) {
-        std::fprintf(stderr, "%s: the second sync word failed (a busy machine may have held the module up); again on a fresh module\n", program);
+        std::fprintf(stderr, "%s: the second sync word failed (a busy machine may have held the module up); "
+                             "again on a fresh module\n", program);
         continue;
       }
       expect_success(run);
