@@ -68,6 +68,11 @@ class child_process {
 
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
+  // Whether it has ended; it stays to be reaped.
+  bool ended() const {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+  }
 
   // Reads both pipes until the program closes them or `timeout_ms` pass; false on time-out (the program
   // is then killed).

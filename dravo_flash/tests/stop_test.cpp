@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -37,6 +40,49 @@ void write_no_core_files() {
   ::setrlimit(RLIMIT_CORE, &none);
 }
 
+// A flasher started on a fresh module, once the module has taken the first block.
+struct started_download {
+  std::unique_ptr<flash_session> session;
+  std::unique_ptr<child_process> flasher;
+  bool first_block_taken = false;
+  std::string output;  // what the flasher said when it ended before the first block
+};
+
+constexpr int kEndCheckMs = 100;
+
+// Waits until the module has taken the first block or the flasher has ended before it.
+bool wait_for_first_block(flash_device& device, const child_process& flasher) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFlashRunLimitMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (device.wait_for(kFirstBlockTaken, kEndCheckMs)) return true;
+    if (flasher.ended()) return device.has_event(kFirstBlockTaken);
+  }
+  return false;
+}
+
+// Starts `program` on a fresh module with `faults`. A module that a busy machine held up past the flasher's wait for
+// its second sync answer ends the run before the first block: it goes again on a fresh module.
+started_download start_to_first_block(const std::vector<std::string>& faults, const std::string& program) {
+  for (int attempt = 1;; ++attempt) {
+    started_download download;
+    download.session = std::make_unique<flash_session>(route::evaluation_board,
+                                                       session_files{image_bytes(kStoppedImageSize), {}}, faults);
+    flash_device& device = download.session->device();
+    if (device.port().empty()) return download;
+    download.flasher = std::make_unique<child_process>(download.session->command(program));
+    download.first_block_taken = wait_for_first_block(device, *download.flasher);
+    if (download.first_block_taken) return download;
+    run_result run;
+    run.finished = download.flasher->collect(run.out, run.err, kFlashRunLimitMs);
+    download.flasher->reap();
+    download.output = run.out + run.err;
+    if (attempt == kRunsForALateModule || !second_word_answered_late(run, device, clock_factor(program))) {
+      return download;
+    }
+    std::fprintf(stderr, "The module answered the second sync word late; again on a fresh module\n");
+  }
+}
+
 struct stop_case {
   int number;
   const char* name;
@@ -48,17 +94,17 @@ class StoppedFlasher : public ::testing::TestWithParam<stop_case> {};
 TEST_P(StoppedFlasher, EndsByTheSignalAndLeavesThePortToAnyone) {
   const int stop_signal = GetParam().number;
   write_no_core_files();
-  flash_session session(route::evaluation_board, {image_bytes(kStoppedImageSize), {}}, kSilentSecondBlock);
-  ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
-  child_process flasher(session.command(FLASH_PROGRAM));
-  ASSERT_TRUE(session.device().wait_for(kFirstBlockTaken, kFlashRunLimitMs));
+  started_download download = start_to_first_block(kSilentSecondBlock, FLASH_PROGRAM);
+  ASSERT_FALSE(download.session->device().port().empty()) << download.session->device().diagnostics();
+  ASSERT_TRUE(download.first_block_taken) << download.output;
+  child_process& flasher = *download.flasher;
   ASSERT_EQ(::kill(flasher.pid(), stop_signal), 0);
   run_result run;
   run.finished = flasher.collect(run.out, run.err, kFlashRunLimitMs);
   flasher.reap();
   ASSERT_TRUE(run.finished) << run.out;
   EXPECT_EQ(flasher.ending_signal(), stop_signal) << run.out << run.err;
-  expect_port_free(session.device().port());
+  expect_port_free(download.session->device().port());
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedFlasher,
@@ -71,18 +117,17 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedFlasher,
 // answered the first block a second later, breaks the pipe. (Should the reader go away later than that, the fast
 // clock ends the wait for the silent second block, after which the flasher writes its next line, in seconds.)
 TEST(StoppedFlasher, WhoseReaderGoesAwayEndsByTheBrokenPipeAndLeavesThePortToAnyone) {
-  flash_session session(route::evaluation_board, {image_bytes(kStoppedImageSize), {}},
-                        {"late@block#1:1000", "silence@block#2"});
-  ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
-  child_process flasher(session.command(FLASH_FAST_PROGRAM));
-  ASSERT_TRUE(session.device().wait_for(kFirstBlockTaken, kFlashRunLimitMs));
+  started_download download = start_to_first_block({"late@block#1:1000", "silence@block#2"}, FLASH_FAST_PROGRAM);
+  ASSERT_FALSE(download.session->device().port().empty()) << download.session->device().diagnostics();
+  ASSERT_TRUE(download.first_block_taken) << download.output;
+  child_process& flasher = *download.flasher;
   flasher.close_standard_output();
   run_result run;
   run.finished = flasher.collect(run.out, run.err, kFlashRunLimitMs);
   flasher.reap();
   ASSERT_TRUE(run.finished) << run.err;
   EXPECT_EQ(flasher.ending_signal(), SIGPIPE) << run.err;
-  expect_port_free(session.device().port());
+  expect_port_free(download.session->device().port());
 }
 
 }  // namespace
