@@ -238,6 +238,8 @@ int serial_sending_ms(int port) {
   return static_cast<int>((line_busy_until_us - now + kMicrosPerMilli - 1) / kMicrosPerMilli);
 }
 
+std::uint64_t serial_crossed_us(int port) { return port == open_port ? line_busy_until_us : 0; }
+
 std::uint64_t serial_crossed_earliest_us(int port) { return port == open_port ? line_free_earliest_us : 0; }
 
 std::uint64_t serial_line_least_us(int port, std::size_t count) {

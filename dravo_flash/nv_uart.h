@@ -37,7 +37,9 @@ int serial_write(int port, const std::uint8_t* data, int count);
 // port had them. The driver takes them at once, but a line carries no more than its rate: an answer to a long
 // request can begin only after that.
 int serial_sending_ms(int port);
-// The same as a moment on the flasher's clock (µs), at the earliest: the line's clock may run a few per cent
+// The moment (µs on the flasher's clock) those bytes have crossed at the line's baud rate.
+std::uint64_t serial_crossed_us(int port);
+// The same at the earliest: the line's clock may run a few per cent
 // fast. On a line paced at its baud rate nothing can answer the bytes written so far before then; a line that
 // is faster than its rate (a module's own USB port) carries them sooner.
 std::uint64_t serial_crossed_earliest_us(int port);

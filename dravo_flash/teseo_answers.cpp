@@ -37,8 +37,15 @@ int piece_answers::write_piece(int port, const std::uint8_t* data, std::size_t s
     if (place_early_bytes(port) != 0) return -1;
     const std::size_t left = size - offset;
     const std::size_t slice = left < 2 * kWriteSlice ? left : kWriteSlice;
-    // A rest of the first answer that came while the piece went out holds back its end.
-    if (slice == left && !shape_whole_ && pieces_ > 0 && settle_first_answer(port, slice) != 0) return -1;
+    if (!shape_whole_ && pieces_ > 0) {
+      // The first answer may still come in parts, and a part is told from a stray byte by when it came: a write
+      // that waits for room in a driver queue (of a slice, it may be) sees nothing come, so a slice goes once the
+      // line has carried the ones before. The piece's end goes once the answer has been quiet for kAnswerSettleMs:
+      // a rest that came later, once the module could have the piece, could not be told from the piece's answer.
+      const int taken = slice == left ? settle_first_answer(port, 0)
+                                      : take_first_answer_parts(port, serial_crossed_us(port));
+      if (taken != 0) return -1;
+    }
     serial_write(port, data + offset, static_cast<int>(slice));
     offset += slice;
   }
@@ -48,20 +55,28 @@ int piece_answers::write_piece(int port, const std::uint8_t* data, std::size_t s
 }
 
 // Until the first answer has been quiet for kAnswerSettleMs by the time `bytes` more can have crossed the line
-// (on a line faster than its rate: now), takes its further parts: what the line carries meanwhile cannot be
-// answered sooner. Before the second piece, and before that piece's end when its rest came while it went out.
+// (now, for none or on a line faster than its rate), takes its further parts: what the line carries meanwhile
+// cannot be answered sooner. Before the second piece, and before that piece's end, which settles the answer.
 int piece_answers::settle_first_answer(int port, std::size_t bytes) {
   for (;;) {
     const std::uint64_t now = nv_clock::now_us();
-    const std::uint64_t covered_us =
-        line_fast_ ? now : std::max(now, serial_crossed_earliest_us(port)) + serial_line_least_us(port, bytes);
+    const std::uint64_t covered_us = line_fast_ || bytes == 0 ? now
+                                     : std::max(now, serial_crossed_earliest_us(port)) + serial_line_least_us(port, bytes);
     const std::uint64_t settled_us = first_answer_last_us_ + kSettleUs;
     if (covered_us >= settled_us || serial_line_gone(port)) break;
-    if (!serial_await_input(port, settled_us - covered_us)) continue;
+    if (take_first_answer_parts(port, now + (settled_us - covered_us)) != 0) return -1;
+  }
+  if (line_fast_ || bytes == 0) shape_whole_ = true;
+  return 0;
+}
+
+// Until `until_us`, takes what comes as further parts of the first answer.
+int piece_answers::take_first_answer_parts(int port, std::uint64_t until_us) {
+  for (std::uint64_t now = nv_clock::now_us(); now < until_us && !serial_line_gone(port); now = nv_clock::now_us()) {
+    if (!serial_await_input(port, until_us - now)) continue;
     const std::vector<std::uint8_t> part = take_waiting(port);
     if (extend_first_answer(part.data(), part.size(), nv_clock::now_us()) != 0) return -1;
   }
-  if (line_fast_) shape_whole_ = true;
   return 0;
 }
 

@@ -17,8 +17,9 @@
 // rate no answer can come before its piece has crossed the line; such a byte, too, belongs to what came before
 // or to nothing. A line faster than its rate (a module's own USB port) shows itself by answering the first piece
 // before it could have crossed, and then only the first fact holds. On a paced line the first answer settles
-// while the next piece crosses (a rest that comes meanwhile holds back the piece's end until it has), so a module
-// that answers each piece with CC alone waits hardly longer than its line takes.
+// while the next piece goes out, at the line's pace so that every part is seen when it comes; the piece's end
+// waits until the answer has been quiet for kAnswerSettleMs, so a module that answers each piece with CC alone
+// waits hardly longer than its line takes.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +41,7 @@ class piece_answers {
 
  private:
   int settle_first_answer(int port, std::size_t bytes);
+  int take_first_answer_parts(int port, std::uint64_t until_us);
   int place_early_bytes(int port);
   int place_before_crossing(int port);
   int extend_first_answer(const std::uint8_t* bytes, std::size_t count, std::uint64_t at_us);

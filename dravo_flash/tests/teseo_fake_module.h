@@ -1,6 +1,6 @@
 // A Teseo module on the stand-in terminal that takes the image's pieces and answers them as its script says, one
 // write after the other: on a paced line a piece is the module's once it has crossed at 115200 baud (the driver
-// holding a small queue, so a writer waits while the line is busy), on an unpaced one as soon as it is written.
+// holding the script's queue, so a writer that finds it full waits while the line is busy), on an unpaced one as soon as it is written.
 #pragma once
 
 #include "fake_serial.h"
@@ -26,13 +26,12 @@ class fake_teseo_module {
   static constexpr std::uint64_t kBitsPerByte = 10;
   static constexpr std::uint64_t kUsPerSecond = 1000000;
   static constexpr std::uint64_t kNominalPercent = 100;
-  static constexpr std::size_t kDriverQueue = 256;
   static constexpr std::uint64_t kUsPerMs = 1000;
 
   fake_teseo_module(fake_line& line, const module_script& script) : line_(line), script_(script) {
     if (script.paced) {
-      line.serial.queue_size = kDriverQueue;
-      line.serial.queue_drain_us = line_time_us(kDriverQueue);
+      line.serial.queue_size = script.driver_queue;
+      line.serial.queue_drain_us = line_time_us(script.driver_queue);
     }
     line.serial.on_written = [this](std::size_t count) { taken(count); };
   }

@@ -59,9 +59,15 @@ inline const std::vector<std::vector<std::uint8_t>> kNewFirmwareStarts = {
 inline const std::vector<std::uint8_t> kNewFirmwareSentence = {'$', 'G', 'P', 'G', 'S', 'A', ',', 'A', ',', '1', ',',
                                                                ',', ',', ',', ',', '*', '3', '0', '\r', '\n'};
 
+// Driver queues on a paced line: a small one, a UART's, and one that takes any piece whole (a pseudo-terminal's).
+constexpr std::size_t kSmallDriverQueue = 256;
+constexpr std::size_t kDriverQueues[] = {kSmallDriverQueue, 4096, 65536};
+
 struct module_script {
   const teseo_chip* chip = &kTeseoChips[0];
   bool paced = true;
+  // What the writer's driver holds on a paced line of the stand-in terminal: a writer that finds it full waits.
+  std::size_t driver_queue = kSmallDriverQueue;
   std::size_t image_size = 0;
   std::vector<std::vector<answer_part>> answers;  // one per piece
   std::uint8_t verdict = kGoodVerdict;
@@ -167,7 +173,13 @@ struct module_script {
   }
 
   friend std::ostream& operator<<(std::ostream& out, const module_script& script) {
-    out << script.chip->chip << (script.paced ? ", paced" : ", unpaced") << ", " << script.image_size << " bytes:";
+    out << script.chip->chip;
+    if (script.paced) {
+      out << ", paced (driver queue " << script.driver_queue << ")";
+    } else {
+      out << ", unpaced";
+    }
+    out << ", " << script.image_size << " bytes:";
     for (const auto& answer : script.answers) {
       out << " [";
       for (const answer_part& part : answer) out << " +" << part.delay_ms << " ms " << hex(part.bytes);
@@ -224,6 +236,7 @@ inline module_script generated_module(std::uint64_t seed, const module_range& ra
   module_script script;
   script.chip = &kTeseoChips[static_cast<std::size_t>(between(0, std::size(kTeseoChips) - 1))];
   script.paced = chance();
+  script.driver_queue = kDriverQueues[static_cast<std::size_t>(between(0, std::size(kDriverQueues) - 1))];
   const auto pieces = static_cast<std::size_t>(between(1, static_cast<int>(range.most_pieces)));
   const std::size_t piece = script.chip->piece_size;
   script.image_size = (pieces - 1) * piece + static_cast<std::size_t>(between(1, static_cast<int>(piece)));

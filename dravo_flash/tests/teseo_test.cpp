@@ -269,15 +269,30 @@ std::vector<piece_answer_case> piece_answer_cases() {
       {"one piece: CC 0D 0A", module_of(kSta9100, unpaced, alike(1, {kCC, 0x0D, 0x0A}), kCC, 50),
        "ACK not expected [0d]"},
   };
-  // A first answer whose rest comes after it fell quiet, every answer CC CC, on each chip: the rest can answer
-  // nothing, whatever the verdict.
+  // Answers in three parts, each within the settle of the one before, on each chip and every driver queue: the
+  // first answer's last part may come once the whole next piece waits in the driver, and is still its own.
   for (const auto& chip : flash_test::kTeseoChips) {
-    for (const int rest_ms : {510, 600, 1000}) {
-      for (const std::uint8_t verdict : {kCC, kBad}) {
-        rows.push_back({"the first answer's rest " + std::to_string(rest_ms) + " ms late",
-                        module_of(chip, paced, {{{0, {kCC}}, {rest_ms, {kCC}}}, {{0, {kCC, kCC}}}, {{0, {kCC, kCC}}}},
-                                  verdict, 100),
-                        kAnyFailure});
+    for (const std::size_t queue : flash_test::kDriverQueues) {
+      for (const int pause_ms : {300, teseo::kAnswerSettleMs - 10}) {
+        module_script module = module_of(
+            chip, paced, std::vector<std::vector<answer_part>>(3, {{0, {kCC}}, {pause_ms, {0x0D}}, {pause_ms, {0x0A}}}),
+            kCC, 50);
+        module.driver_queue = queue;
+        rows.push_back({"answers in parts " + std::to_string(pause_ms) + " ms apart", module, kSucceeds});
+      }
+    }
+  }
+  // A first answer whose rest comes after it fell quiet, every answer CC CC, on each chip and every driver queue:
+  // the rest can answer nothing, whatever the verdict.
+  for (const auto& chip : flash_test::kTeseoChips) {
+    for (const std::size_t queue : flash_test::kDriverQueues) {
+      for (const int rest_ms : {teseo::kAnswerSettleMs + 10, 600, 1000}) {
+        for (const std::uint8_t verdict : {kCC, kBad}) {
+          module_script module = module_of(
+              chip, paced, {{{0, {kCC}}, {rest_ms, {kCC}}}, {{0, {kCC, kCC}}}, {{0, {kCC, kCC}}}}, verdict, 100);
+          module.driver_queue = queue;
+          rows.push_back({"the first answer's rest " + std::to_string(rest_ms) + " ms late", module, kAnyFailure});
+        }
       }
     }
   }
