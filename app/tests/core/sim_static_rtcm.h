@@ -13,42 +13,22 @@
 namespace sim_static_rtcm {
 
 inline constexpr int kEpochs = 49;
-inline constexpr double kWeekSeconds = 604800.0;
-
-// Whole GPS weeks from the data's first epoch to `now`.
-inline int weeksUntil(LUMO_TIME_S now) {
-  int dataWeek = 0, nowWeek = 0;
-  LUMO_time2gpst(rinex_test::at(2023, 1, 8, 10, 0, 0), &dataWeek);
-  LUMO_time2gpst(now, &nowWeek);
-  return nowWeek - dataWeek;
-}
-
-// Moves observations and ephemerides `weeks` GPS weeks later (the geometry does not depend on the week), and
-// gives every ephemeris an issue number of its own: the simulator keeps one per satellite for all its
-// uploads, which a decoder takes for the same ephemeris sent again. Issue 0 is left out: a decoder's empty
-// place holds it.
-inline void prepare(LUMO_OBS_S& obs, LUMO_NAV_S& nav, int weeks) {
+// Gives every ephemeris an issue number of its own: the simulator keeps one per satellite for all its uploads,
+// which a decoder takes for the same ephemeris sent again. Issue 0 is left out: a decoder's empty place holds it.
+inline void giveIssues(LUMO_NAV_S& nav) {
   constexpr int kIssues = 255;  // IODE is 8 bits
-  const double seconds = weeks * kWeekSeconds;
-  for (int i = 0; i < obs.n; ++i) obs.data[i].time = LUMO_timeadd(obs.data[i].time, seconds);
-  for (int i = 0; i < nav.n; ++i) {
-    LUMO_EPH_S& e = nav.eph[i];
-    e.iode = e.iodc = 1 + i % kIssues;
-    e.week += weeks;
-    e.toe = LUMO_timeadd(e.toe, seconds);
-    e.toc = LUMO_timeadd(e.toc, seconds);
-    e.ttr = LUMO_timeadd(e.ttr, seconds);
-  }
+  for (int i = 0; i < nav.n; ++i) nav.eph[i].iode = nav.eph[i].iodc = 1 + i % kIssues;
 }
 
-// The stream, `weeks` GPS weeks after the data's own.
-inline rtcm3_streams::Stream gpsStream(int weeks = 0) {
+// The stream. Its MSM messages carry the time of week alone: a decoder dates them by the computer clock, which a
+// test pins to the data's day (2023-01-08, 10:00 to 14:00 UTC).
+inline rtcm3_streams::Stream gpsStream() {
   const auto obs = rinex_test::make_records();
   const auto nav = rinex_test::make_records();
   const std::string folder = std::string(LUMO_TEST_DATA_DIR) + "/sim-static/";
   obs->read(folder + "Iono-none_tropo-none/Spirent_RINEX_MO.obs");
   nav->read(folder + "Spirent_RINEX_GN.23N");
-  prepare(obs->obs, nav->nav, weeks);
+  giveIssues(nav->nav);
   rtcm3_streams::StreamOptions options;
   options.msm_systems = {LUMO_SYS_GPS};
   options.ephemeris_systems = LUMO_SYS_GPS;

@@ -26,6 +26,7 @@
 #include "program_log.h"
 #include "pseudo_terminal.h"
 #include "quart.h"
+#include "rtcm_decoder_fixture.hpp"
 #include "screens.h"
 #include "sim_receiver.h"
 #include "sim_static_rtcm.h"
@@ -34,6 +35,9 @@
 #include "wait_for.h"
 
 namespace {
+
+// The middle of the simulated receiver's RTCM 3 data, for the computer clock that dates its messages.
+const LUMO_TIME_S kRtcmDataNoon = rtcm3_test::utc(2023, 1, 8, 12);
 
 using namespace dv::test;
 
@@ -310,10 +314,11 @@ TEST_F(ConnectionTest, ARecordingReachesTheLogsAndEveryEpochTheStore) {
 }
 
 // A module that sends RTCM observations and ephemerides: each epoch's NMEA text reaches the RTCM-to-NMEA log.
-// The window's decoder dates the messages by the computer clock, so the data moves into the current week.
+// The window's decoder dates the messages by the computer clock, pinned to the data's day.
 TEST_F(ConnectionTest, RtcmEpochsReachTheRtcmToNmeaLog) {
+  const rtcm3_test::PinnedClock clock(kRtcmDataNoon);
   setting("DistinguishProtocol", true);
-  const rtcm3_streams::Stream stream = sim_static_rtcm::gpsStream(sim_static_rtcm::weeksUntil(LUMO_timeget()));
+  const rtcm3_streams::Stream stream = sim_static_rtcm::gpsStream();
   const rtcm3_streams::Bytes bytes = stream.bytes();
   const QString recording =
       writeFile("rtcm.bin", QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
@@ -436,8 +441,7 @@ TEST_F(ConnectionTest, AFloodThroughASmallReceiveRingReachesTheRawLogWhole) {
 // NMEA and RTCM 3 as a module streams them: the capture and the encoded observations, again and again, up to
 // `size` bytes.
 QByteArray nmeaAndRtcm(int size) {
-  const rtcm3_streams::Bytes rtcm =
-      sim_static_rtcm::gpsStream(sim_static_rtcm::weeksUntil(LUMO_timeget())).bytes();
+  const rtcm3_streams::Bytes rtcm = sim_static_rtcm::gpsStream().bytes();
   const QByteArray play = SimReceiver::played(QStringLiteral(LUMO_TEST_DATA_DIR "/gpsd/ublox-zed-f9p-nmea.log")) +
                           QByteArray(reinterpret_cast<const char*>(rtcm.data()), static_cast<int>(rtcm.size()));
   QByteArray stream;
@@ -460,6 +464,7 @@ class UnpluggedWhileBusyTest : public ConnectionTest, public ::testing::WithPara
 // so that the driver holds no byte at the hang-up, and once the window is free again the raw log holds every
 // byte the module sent.
 TEST_P(UnpluggedWhileBusyTest, EveryByteSentReachesTheRawLog) {
+  const rtcm3_test::PinnedClock clock(kRtcmDataNoon);
   constexpr qint64 kBytesPerSecond = 5 << 20;
   constexpr int kStreamingMs = 2000;  // before the window gets busy, so that the parser is behind
   constexpr int kHangUpAfterMs = 1500;
