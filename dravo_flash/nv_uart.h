@@ -39,9 +39,9 @@ int serial_write(int port, const std::uint8_t* data, int count);
 int serial_sending_ms(int port);
 // The moment (µs on the flasher's clock) those bytes have crossed at the line's baud rate.
 std::uint64_t serial_crossed_us(int port);
-// The same at the earliest: the line's clock may run a few per cent
-// fast. On a line paced at its baud rate nothing can answer the bytes written so far before then; a line that
-// is faster than its rate (a module's own USB port) carries them sooner.
+// The same at the earliest: the line's clock may run a few per cent fast. On a line paced at its baud rate nothing
+// can answer the bytes written so far before then; a line that is faster than its rate (a module's own USB port)
+// carries them sooner.
 std::uint64_t serial_crossed_earliest_us(int port);
 // The least time (µs) `count` bytes take on the line, at that fastest rate.
 std::uint64_t serial_line_least_us(int port, std::size_t count);

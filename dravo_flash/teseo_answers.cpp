@@ -58,15 +58,16 @@ int piece_answers::write_piece(int port, const std::uint8_t* data, std::size_t s
 // (now, for none or on a line faster than its rate), takes its further parts: what the line carries meanwhile
 // cannot be answered sooner. Before the second piece, and before that piece's end, which settles the answer.
 int piece_answers::settle_first_answer(int port, std::size_t bytes) {
+  const bool by_now = line_fast_ || bytes == 0;
   for (;;) {
     const std::uint64_t now = nv_clock::now_us();
-    const std::uint64_t covered_us = line_fast_ || bytes == 0 ? now
-                                     : std::max(now, serial_crossed_earliest_us(port)) + serial_line_least_us(port, bytes);
+    const std::uint64_t covered_us =
+        by_now ? now : std::max(now, serial_crossed_earliest_us(port)) + serial_line_least_us(port, bytes);
     const std::uint64_t settled_us = first_answer_last_us_ + kSettleUs;
     if (covered_us >= settled_us || serial_line_gone(port)) break;
     if (take_first_answer_parts(port, now + (settled_us - covered_us)) != 0) return -1;
   }
-  if (line_fast_ || bytes == 0) shape_whole_ = true;
+  if (by_now) shape_whole_ = true;
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // A Teseo module on the stand-in terminal that takes the image's pieces and answers them as its script says, one
 // write after the other: on a paced line a piece is the module's once it has crossed at 115200 baud (the driver
-// holding the script's queue, so a writer that finds it full waits while the line is busy), on an unpaced one as soon as it is written.
+// holding the script's queue, so a writer that finds it full waits while the line is busy), on an unpaced one as
+// soon as it is written.
 #pragma once
 
 #include "fake_serial.h"

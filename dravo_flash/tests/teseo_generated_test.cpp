@@ -85,7 +85,9 @@ TEST(TeseoModulesOnAPty, SucceedOnlyOnTheirGoodVerdict) {
     const bool succeeded = !matching_lines(run.out, R"(\[SUCCESS\] dravo_flash upgrade success)").empty();
     if (succeeded) {
       std::vector<std::string> pieces;
-      for (std::size_t piece = 0; piece < script.pieces(); ++piece) pieces.push_back("(chunk|piece) " + std::to_string(piece) + " \\d+");
+      for (std::size_t piece = 0; piece < script.pieces(); ++piece) {
+        pieces.push_back("(chunk|piece) " + std::to_string(piece) + " \\d+");
+      }
       pieces.push_back("flashed " + std::to_string(script.image_size));
       expect_events_in_order(session.device().events(), pieces);
       // With every answer in its place, the byte after the last one was taken for the verdict: the module's own,

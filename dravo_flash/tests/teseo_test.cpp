@@ -215,7 +215,8 @@ std::vector<piece_answer_case> piece_answer_cases() {
        kSucceeds, {kCC, kCC}},
       // Answers in parts.
       {"the first answer's rest 300 ms late, then whole answers, a bad verdict",
-       module_of(kSta9100, paced, {{{0, {kCC}}, {300, {kCC}}}, {{0, {kCC, kCC}}}, {{0, {kCC, kCC}}}}, kBad, 50), kNot33},
+       module_of(kSta9100, paced, {{{0, {kCC}}, {300, {kCC}}}, {{0, {kCC, kCC}}}, {{0, {kCC, kCC}}}}, kBad, 50),
+       kNot33},
       {"every answer's rest 300 ms late, the good verdict with the last rest",
        module_of(kSta8100, unpaced, std::vector<std::vector<answer_part>>(3, {{0, {kCC}}, {300, {kCC}}}), kCC,
                  kWithTheLastPart), kSucceeds},

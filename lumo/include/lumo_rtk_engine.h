@@ -127,39 +127,37 @@ LUMO_EXPORT extern const LUMO_PRCOPT_S LUMO_prcopt_default;
 LUMO_EXPORT void LUMO_rtkinit(LUMO_RTK_S* rtk, const LUMO_PRCOPT_S* opt);
 /* Releases the state arrays (NULL, counts 0). Harmless when repeated. */
 LUMO_EXPORT void LUMO_rtkfree(LUMO_RTK_S* rtk);
-/* Processes one epoch: obs holds n records, the rover's (receiver 1) first, then the base's (receiver 2),
- * each sorted by satellite number; records whose time is unset, not after 1970 or has a fraction outside
- * [0, 1) (not finite included) are left out, as are records whose every pseudorange is no measurement and
- * records after the first LUMO_MAXOBS of a receiver; a Doppler that is not finite, a pseudorange that no
- * satellite of its system can give to a receiver on the earth or in the air beside the others of its receiver and
- * epoch, whatever the receiver's clock offset up to a second (each allows the offsets with which it lies from the
- * nearest its orbits come to the farthest they reach, widened by 1 ms of satellite clock offset; the offset most
- * satellites allow is the receiver's; NaN, negative, zero-ish and far too long ones), a base pseudorange that
- * does not fit its satellite's range at a given base position beside the others (allowing 100 km of position
- * error), and a phase that is not finite or longer than one second of the highest carrier (2492.028 MHz) in
- * cycles count as not observed. A base position more than 100 km from the earth's surface, or one that most base
- * pseudoranges do not fit, is named in the messages and the epoch has no relative solution. An epoch more than
- * two hours (7201 s, the GPS ephemeris window) before or after the previous solution starts the filters anew, as
- * LUMO_rtkinit leaves them (epoch_dt 0), from its single solution; when it has none it is refused. With
- * dynamics, in the modes whose position moves (DGPS, kinematic, moving base, PPP kinematic), the motion is carried
- * over a step while the predicted position is no less certain than a single solution, or at the stream's pace (a
- * step half to twice the last one) while the prediction stays within what millimetre phases can be weighed
- * against; over any other step it starts anew from the epoch's single solution. A carried position further from
- * the epoch's single solution than the spread a single solution starts with (30 m, PPP 60 m) or than
- * max_innovation where it is set, whichever is less, takes that solution in as a measurement of the position
- * (with that spread) and starts anew from it where it still lies that far: a prediction the epoch's measurements
- * contradict does not reject them as outliers. Nor does one nearer: at carried motion a residual beyond
- * max_innovation is an outlier only where it lies beyond it at the epoch's single solution too. An epoch without a
- * single solution is carried into only when both of the first hold, and is refused otherwise; in the moving-base
- * mode the carried position follows its base's unpredicted moves. A filter state whose value or variance is no longer a number, or whose
- * variance is negative, is cleared and starts again (position, velocity and acceleration together, from a
- * later successful single solution; the epoch keeps its single solution when it loses them); a covariance or
- * age beyond the range of the solution's floats is written as the largest float of its sign. 1 when the epoch
- * was processed (also when a relative solution failed); 0 when it was refused: its rover's single solution
- * failed where nothing carries the position to it, or in the moving-base mode the base's single solution failed
- * or lay more than 1.05 s from the rover's. A refused epoch changes nothing: sol stays that of the last epoch
- * taken, with status LUMO_SOLQ_NONE, and the next epoch's step (epoch_dt) is measured from that one. The
- * relative modes need the options the state was initialised for: with other options in opt the relative filter
+/* Processes one epoch: obs holds n records, the rover's (receiver 1) first, then the base's (receiver 2), each sorted
+ * by satellite number; records whose time is unset, not after 1970 or has a fraction outside [0, 1) (not finite
+ * included) are left out, as are records whose every pseudorange is no measurement and records after the first
+ * LUMO_MAXOBS of a receiver; a Doppler that is not finite, a pseudorange that no satellite of its system can give to a
+ * receiver on the earth or in the air beside the others of its receiver and epoch, whatever the receiver's clock offset
+ * up to a second (each allows the offsets with which it lies from the nearest its orbits come to the farthest they
+ * reach, widened by 1 ms of satellite clock offset; the offset most satellites allow is the receiver's; NaN, negative,
+ * zero-ish and far too long ones), a base pseudorange that does not fit its satellite's range at a given base position
+ * beside the others (allowing 100 km of position error), and a phase that is not finite or longer than one second of
+ * the highest carrier (2492.028 MHz) in cycles count as not observed. A base position more than 100 km from the earth's
+ * surface, or one that most base pseudoranges do not fit, is named in the messages and the epoch has no relative
+ * solution. An epoch more than two hours (7201 s, the GPS ephemeris window) before or after the previous solution
+ * starts the filters anew, as LUMO_rtkinit leaves them (epoch_dt 0), from its single solution; when it has none it is
+ * refused. With dynamics, in the modes whose position moves (DGPS, kinematic, moving base, PPP kinematic), the motion
+ * is carried over a step while the predicted position is no less certain than a single solution, or at the stream's
+ * pace (a step half to twice the last one) while the prediction stays within what millimetre phases can be weighed
+ * against; over any other step it starts anew from the epoch's single solution. A carried position further from the
+ * epoch's single solution than the spread a single solution starts with (30 m, PPP 60 m) or than max_innovation where
+ * it is set, whichever is less, takes that solution in as a measurement of the position (with that spread) and starts
+ * anew from it where it still lies that far: a prediction the epoch's measurements contradict does not reject them as
+ * outliers. Nor does one nearer: at carried motion a residual beyond max_innovation is an outlier only where it lies
+ * beyond it at the epoch's single solution too. An epoch without a single solution is carried into only when both of
+ * the first hold, and is refused otherwise; in the moving-base mode the carried position follows its base's unpredicted
+ * moves. A filter state whose value or variance is no longer a number, or whose variance is negative, is cleared and
+ * starts again (position, velocity and acceleration together, from a later successful single solution; the epoch keeps
+ * its single solution when it loses them); a covariance or age beyond the range of the solution's floats is written as
+ * the largest float of its sign. 1 when the epoch was processed (also when a relative solution failed); 0 when it was
+ * refused: its rover's single solution failed where nothing carries the position to it, or in the moving-base mode the
+ * base's single solution failed or lay more than 1.05 s from the rover's. A refused epoch changes nothing: sol stays
+ * that of the last epoch taken, with status LUMO_SOLQ_NONE, and the next epoch's step (epoch_dt) is measured from that
+ * one. The relative modes need the options the state was initialised for: with other options in opt the relative filter
  * does not run. */
 LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav);
 

@@ -126,7 +126,7 @@ ClockWindow common_offsets(const std::vector<Vote>& votes) {
     any = true;
     all = both(all, v.allows);
   }
-  return any ? all : ClockWindow{1.0, 0.0};
+  return any ? all : kNoOffsets;
 }
 
 // The offset the most votes allow, nearest zero among equals: the offsets are swept from lowest to highest,

@@ -33,8 +33,6 @@ constexpr double kLongestSatelliteClock = 1e-3;  // s: broadcast satellite clock
 constexpr double kSatelliteClockRange = rtkcore::kLightSpeed * kLongestSatelliteClock;
 constexpr double kReceiverClockRange = rtkcore::kLightSpeed * kLongestReceiverClock;
 
-constexpr ClockWindow kNoOffset = {1.0, 0.0};
-
 // The window within the receiver clock offsets a pseudorange may carry.
 ClockWindow within_receiver_clock(double lowest, double highest) {
   return {std::max(lowest, -kReceiverClockRange), std::min(highest, kReceiverClockRange)};
@@ -61,13 +59,13 @@ SystemRanges system_ranges(int sat) {
 }
 
 ClockWindow offsets_anywhere(const SystemRanges& ranges, double pseudorange) {
-  if (!std::isfinite(pseudorange) || ranges.nearest > ranges.farthest) return kNoOffset;
+  if (!std::isfinite(pseudorange) || ranges.nearest > ranges.farthest) return kNoOffsets;
   return within_receiver_clock(pseudorange - ranges.farthest, pseudorange - ranges.nearest);
 }
 
 ClockWindow offsets_at(double pseudorange, double range, double satellite_clock) {
   const double offset = pseudorange - (range - rtkcore::kLightSpeed * satellite_clock);
-  if (!std::isfinite(offset)) return kNoOffset;
+  if (!std::isfinite(offset)) return kNoOffsets;
   return within_receiver_clock(offset - kLongestPositionError, offset + kLongestPositionError);
 }
 

@@ -31,6 +31,8 @@ struct ClockWindow {
   bool holds(double offset) const { return lowest <= offset && offset <= highest; }
 };
 
+inline constexpr ClockWindow kNoOffsets = {1.0, 0.0};
+
 // The ranges (m) a satellite of one system can give a receiver on the earth or in the air: from the nearest its
 // orbits come to the receiver to the farthest a satellite above the receiver's horizon is (less than its distance
 // from the earth's centre), widened by the satellite's clock offset.

@@ -8,6 +8,7 @@
 #include "clock_agreement.hpp"
 
 #include "lumo_rtk.h"
+#include "reference_values.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ namespace clock_agreement_test {
 
 constexpr unsigned kSeed = 20261216;
 constexpr int kSkies = 2000;
-constexpr double kLightSpeed = 299792458.0;
-constexpr double kPi = 3.14159265358979323846;
+using reference::kLightSpeed;
+using reference::kPi;
 constexpr double kHighestReceiver = 100e3;      // m above the ellipsoid
 constexpr double kLongestClock = 0.999;         // s, receiver clock offsets that stay within a second
 constexpr double kShortestFarClock = 1.1;       // s, beyond a second and the widest system's reach
@@ -82,7 +83,8 @@ class Sky {
  private:
   // The distance to a satellite of the orbit placed anywhere above the receiver's horizon.
   double visible_range(const Constellation& c) {
-    const double up = std::sqrt(receiver_[0] * receiver_[0] + receiver_[1] * receiver_[1] + receiver_[2] * receiver_[2]);
+    const double up =
+        std::sqrt(receiver_[0] * receiver_[0] + receiver_[1] * receiver_[1] + receiver_[2] * receiver_[2]);
     for (;;) {
       std::normal_distribution<double> axis;
       double s[3] = {axis(random_), axis(random_), axis(random_)};

@@ -5,6 +5,7 @@
 // taken. A base position given off the earth, or far from where its pseudoranges place it, is named in the messages
 // and the epoch has no relative solution; one just within those bounds is not named.
 #include "relative_support.hpp"
+#include "reference_values.hpp"
 #include "sim_rtk_runs.hpp"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ namespace rtk_clock_offset {
 using relative_test::Engine;
 
 constexpr int kEpochs = 10;
-constexpr double kLightSpeed = 299792458.0;
+using reference::kLightSpeed;
 // m: a rover whose clock runs ahead moves the first fix by 1.3 mm, as it always did; later fixes are the same
 constexpr double kSameSolution = 2e-3;
 constexpr double kSameClock = 1e-9;     // s

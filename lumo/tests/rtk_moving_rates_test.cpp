@@ -151,8 +151,9 @@ class RtkMovingRates : public ::testing::TestWithParam<Case> {
     const int sat = LUMO_satno(LUMO_SYS_GPS, kOutlierPrn);
     for (int k : fed_epochs(c)) {
       sim_static::Records records = data_->epochs()[static_cast<size_t>(k)];
-      const auto base = std::find_if(records.begin(), records.end(),
-                                     [sat](const LUMO_OBS_DATA_S& o) { return o.rcv == kBaseReceiver && o.sat == sat; });
+      const auto base = std::find_if(records.begin(), records.end(), [sat](const LUMO_OBS_DATA_S& o) {
+        return o.rcv == kBaseReceiver && o.sat == sat;
+      });
       if (base != records.end()) base->P[0] += base_code_error;
       rtk.pos(records, data_->nav());
       EXPECT_EQ(relative_test::variance_fault(rtk.get()), "") << "epoch at " << k << " s";
@@ -176,6 +177,7 @@ class RtkMovingRates : public ::testing::TestWithParam<Case> {
 
   static inline std::unique_ptr<sim_rtk::Data> data_;
   static inline std::vector<std::array<double, 3>> truth_;
+  // The simulator's Galileo navigation records are F/NAV.
   const sim_static::GalileoSelection fnav_{sim_static::GalileoSelection::kFnavOnly};
 };
 

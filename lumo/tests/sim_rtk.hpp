@@ -68,12 +68,13 @@ inline std::vector<std::array<double, 3>> moving_truth() {
   std::vector<std::array<double, 3>> truth;
   std::string line;
   std::getline(in, line);  // column titles
+  constexpr int kColumnsRead = 7;  // time, cycle, week, time of week, x, y, z
   while (std::getline(in, line)) {
     double time = 0.0, cycle = 0.0, week = 0.0, tow = 0.0;
     std::array<double, 3> r{};
-    if (std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf,%lf,%lf,%lf", &time, &cycle, &week, &tow, &r[0], &r[1], &r[2]) == 7) {
-      truth.push_back(r);
-    }
+    const int read = std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf,%lf,%lf,%lf", &time, &cycle, &week, &tow, &r[0], &r[1],
+                                 &r[2]);
+    if (read == kColumnsRead) truth.push_back(r);
   }
   EXPECT_GE(truth.size(), static_cast<size_t>((kEpochCount - 1) * kTruthPerEpoch + 1));
   return truth;
@@ -87,8 +88,9 @@ class Data {
   explicit Data(const char* atmosphere, bool moving = false) {
     const test_files::TempFolder unpacked;
     for (const char* file : kNavigationFiles) nav_->read(unpack(file, unpacked));
-    const std::string rover = moving ? test_files::unpack_gzip(moving_folder() + "/" + kMovingRoverFile + ".gz", unpacked)
-                                     : unpack(std::string(atmosphere) + "/" + kRoverFile, unpacked);
+    const std::string rover = moving
+                                  ? test_files::unpack_gzip(moving_folder() + "/" + kMovingRoverFile + ".gz", unpacked)
+                                  : unpack(std::string(atmosphere) + "/" + kRoverFile, unpacked);
     rover_->read(rover, "", {}, {}, 0.0, 1);
     base_->read(unpack(std::string(atmosphere) + "/" + kBaseFile, unpacked), "", {}, {}, 0.0, 2);
     const LUMO_OBS_S& r = rover_->obs;
