@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <vector>
 
 namespace flash_test {
 
@@ -84,12 +85,17 @@ class flash_device {
   }
 
   // Waits until an event equal to `text` arrives.
-  bool wait_for(const std::string& text, int timeout_ms) {
+  bool wait_for(const std::string& text, int timeout_ms) { return wait_for_any({text}, timeout_ms); }
+
+  // Waits until an event equal to one of `texts` arrives.
+  bool wait_for_any(const std::vector<std::string>& texts, int timeout_ms) {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] {
       return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
-        return line.size() > text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0 &&
-               line[line.size() - text.size() - 1] == ' ';
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+          return line.size() > text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0 &&
+                 line[line.size() - text.size() - 1] == ' ';
+        });
       });
     });
   }

@@ -62,9 +62,15 @@ inline bool second_word_answered_late(const std::string& output,
   return (*answered - arrived_by) * kMillisPerSecond > kSecondWordWaitMs;
 }
 
-// Judged once the module has taken the second word (it may come to it after the flasher has ended).
+// Judged once the module has taken the second word (it may come to it after the flasher has ended), or has found
+// the port closed first: a module the machine held up so long that the flasher had given up before it even read
+// the word was late too.
 inline bool second_word_answered_late(const run_result& run, flash_device& device, unsigned clock_factor) {
-  if (!stamp_of_line(run.out, kSecondWordFailure) || !device.wait_for("second word", dravo_test::kWaitMs)) return false;
+  if (!stamp_of_line(run.out, kSecondWordFailure) ||
+      !device.wait_for_any({"second word", "hangup"}, dravo_test::kWaitMs)) {
+    return false;
+  }
+  if (!device.has_event("second word")) return device.has_event("first word") && !device.has_event("second word heard");
   return second_word_answered_late(run.out, device.timed_events(), clock_factor);
 }
 

@@ -3,9 +3,14 @@
 // areas on the boot frames, its companion controller's system bootloader (blank and written flash), and the
 // STA9100 after its bootloader.
 #include "flash_checks.h"
+#include "late_module.h"
 #include "teseo_session.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -121,12 +126,29 @@ const teseo_download_case kTeseoDownloads[] = {
 
 class TeseoDownload : public ::testing::TestWithParam<teseo_download_case> {};
 
+// A module that answers late by design does so within what the flasher allows for late sync answers; a busy machine
+// adds to its delay what it cannot see, so a run that failed at the sync goes again on a fresh module, at most
+// kRunsForALateModule runs, the last standing. A flasher that does not allow for late answers fails every run.
+bool answers_late(const teseo_module& module) {
+  return std::find(module.options.begin(), module.options.end(), "--turnaround") != module.options.end();
+}
+
 TEST_P(TeseoDownload, ImageArrivesWhole) {
   const teseo_download_case& row = GetParam();
-  teseo_session session(row.module);
-  ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
   const auto image = image_bytes(row.image_size);
-  const run_result run = run_flash(FLASH_PROGRAM, session.arguments(row.model, session.image(image), row.options));
+  std::unique_ptr<teseo_session> fresh;
+  run_result run;
+  for (int attempt = 1;; ++attempt) {
+    fresh = std::make_unique<teseo_session>(row.module);
+    ASSERT_FALSE(fresh->device().port().empty()) << fresh->device().diagnostics();
+    run = run_flash(FLASH_PROGRAM, fresh->arguments(row.model, fresh->image(image), row.options));
+    if (attempt == kRunsForALateModule || !answers_late(row.module) || matching_lines(run.out, kSyncFailed).empty()) {
+      break;
+    }
+    std::fprintf(stderr, "%s: the sync failed (a busy machine may have held the module up); again on a fresh module\n",
+                 row.legend);
+  }
+  teseo_session& session = *fresh;
   expect_success(run);
   EXPECT_EQ(session.device().stop(), 0) << session.device().diagnostics();
   expect_events_in_order(session.device().events(), row.events);

@@ -35,7 +35,6 @@ const std::vector<std::string> kBootloader = {"-c", "app", "-t", "boot"};
 const std::vector<std::string> kNeverPowered = {"--power-up", "1000"};
 const std::string kOptionsFailed = R"(\[ERROR\] Write binary image options failed, upgrade failed\.)";
 const std::string kSendFailed = R"(\[ERROR\] Send the firmware package failed, upgrade failed\.)";
-const std::string kSyncFailed = R"(\[ERROR\] Sync module failed\.Upgrade failed\.)";
 const std::string kNotCC = R"(\[ERROR\] ACK not expected \[33\])";
 const std::string kNak = R"(\[ERROR\] NAK)";
 const std::string kWrongResponse = R"(\[INFO\] Wrong response\.)";

@@ -12,6 +12,8 @@
 namespace flash_test {
 
 // The STA9100 bootloader the flasher carries built in, which the module must receive byte for byte.
+// The line of a failed sync on the Teseo paths.
+inline const std::string kSyncFailed = R"(\[ERROR\] Sync module failed\.Upgrade failed\.)";
 constexpr const char* kSta9100Bootloader = FLASH_SOURCE_DIR "/data/sta9100_bootloader_Bx.bin";
 
 struct teseo_module {
