@@ -1,7 +1,8 @@
 // Relative positioning over the short baseline derived from the simulated static data set (base 1.5 km east,
 // 0.8 km north, 30 m up): each pass solves all 49 epochs from LUMO_rtkinit in kinematic mode with continuous
 // ambiguity resolution, GPS, Galileo and BeiDou MEO/IGSO on two frequencies or GPS on one, the first also with
-// a level-2 solution status file (states and per-satellite lines of every epoch). Items are epochs.
+// a level-2 solution status file (states and per-satellite lines of every epoch), and with dynamics (the motion
+// carried from epoch to epoch and weighed against where each epoch's codes place the receiver). Items are epochs.
 // Also LUMO_lambda alone on the float double differences of one epoch solved alone (items: searches).
 #include "../lumo/tests/sim_static_base.hpp"
 #include "../lumo/tests/sim_static_epochs.hpp"
@@ -42,10 +43,11 @@ struct ShortBaseline {
     }
   }
 
-  LUMO_PRCOPT_S options(int systems, int frequencies) const {
+  LUMO_PRCOPT_S options(int systems, int frequencies, bool dynamics) const {
     LUMO_PRCOPT_S opt = sim_static::options(systems);
     opt.mode = LUMO_PMODE_KINEMA;
     opt.freq_count = frequencies;
+    opt.dynamics = dynamics;
     for (int i = 0; i < 3; ++i) opt.base_pos[i] = base[i];
     return opt;
   }
@@ -84,10 +86,11 @@ class StatusFile {
   std::string path_;
 };
 
-void run_passes(benchmark::State& state, int systems, int frequencies, int status_level = kNoStatus) {
+void run_passes(benchmark::State& state, int systems, int frequencies, int status_level = kNoStatus,
+                bool dynamics = false) {
   const ShortBaseline& data = short_baseline();
   const sim_static::GalileoSelection fnav(sim_static::GalileoSelection::kFnavOnly);
-  const LUMO_PRCOPT_S opt = data.options(systems, frequencies);
+  const LUMO_PRCOPT_S opt = data.options(systems, frequencies, dynamics);
   const StatusFile status(status_level);
   if (status.failed()) {
     state.SkipWithError("no temporary status file");
@@ -128,12 +131,15 @@ BENCHMARK(BM_RtkposKinematicThreeSystemsStatusLevel2)->Unit(benchmark::kMillisec
 void BM_RtkposKinematicGpsOneFrequency(benchmark::State& state) { run_passes(state, LUMO_SYS_GPS, 1); }
 BENCHMARK(BM_RtkposKinematicGpsOneFrequency)->Unit(benchmark::kMillisecond);
 
+void BM_RtkposKinematicThreeSystemsDynamics(benchmark::State& state) { run_passes(state, kGnss, 2, kNoStatus, true); }
+BENCHMARK(BM_RtkposKinematicThreeSystemsDynamics)->Unit(benchmark::kMillisecond);
+
 // The float double differences and their covariance of the second epoch (the first with Galileo) solved alone:
 // per system and frequency the first satellite the engine fixed against every other one it fixed.
 void BM_LambdaOneEpoch(benchmark::State& state) {
   const ShortBaseline& data = short_baseline();
   const sim_static::GalileoSelection fnav(sim_static::GalileoSelection::kFnavOnly);
-  const LUMO_PRCOPT_S opt = data.options(kGnss, 2);
+  const LUMO_PRCOPT_S opt = data.options(kGnss, 2, false);
   auto rtk = std::make_unique<LUMO_RTK_S>();
   LUMO_rtkinit(rtk.get(), &opt);
   const sim_static::Records& epoch = data.epochs[1];  // the first with Galileo

@@ -143,12 +143,19 @@ LUMO_EXPORT void LUMO_rtkfree(LUMO_RTK_S* rtk);
  * refused. With dynamics, in the modes whose position moves (DGPS, kinematic, moving base, PPP kinematic), the motion
  * is carried over a step while the predicted position is no less certain than a single solution, or at the stream's
  * pace (a step half to twice the last one) while the prediction stays within what millimetre phases can be weighed
- * against; over any other step it starts anew from the epoch's single solution. A carried position further from the
- * epoch's single solution than the spread a single solution starts with (30 m, PPP 60 m) or than max_innovation where
- * it is set, whichever is less, takes that solution in as a measurement of the position (with that spread) and starts
- * anew from it where it still lies that far: a prediction the epoch's measurements contradict does not reject them as
- * outliers. Nor does one nearer: at carried motion a residual beyond max_innovation is an outlier only where it lies
- * beyond it at the epoch's single solution too. An epoch without a single solution is carried into only when both of
+ * against; over any other step it starts anew from the epoch's single solution. Carried into an epoch with a single
+ * solution, the motion is weighed against where the epoch's pseudoranges place the receiver in the filter's own model
+ * (double differences; PPP's codes with a clock per system), fitted with each satellite left out in turn and the
+ * best fit kept, so that one bad pseudorange, which throws the single solution tens of metres off, places it nowhere
+ * (with too few satellites to leave one out, the fit of them all, where they fit together, and only for a prediction
+ * that does not fit them but one). A carried position further from that point than the spread a single solution
+ * starts with (30 m, PPP 60 m) or than max_innovation where it is set, whichever is less, takes the point in as a
+ * measurement of the position (with that spread) and starts anew from it where it still lies that far: a prediction
+ * the epoch's measurements contradict does not reject them as outliers. Nor does one nearer: at carried motion a
+ * residual beyond max_innovation is an outlier only where it lies beyond it at that point too (without a point, at the
+ * prediction, and where the prediction fits the codes but one satellite's, with each system's median code residual
+ * taken off as its receiver clock). The single solution itself
+ * decides nothing of a carried motion. An epoch without a single solution is carried into only when both of
  * the first hold, and is refused otherwise; in the moving-base mode the carried position follows its base's unpredicted
  * moves. A filter state whose value or variance is no longer a number, or whose variance is negative, is cleared and
  * starts again (position, velocity and acceleration together, from a later successful single solution; the epoch keeps

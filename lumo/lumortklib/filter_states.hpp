@@ -6,6 +6,7 @@
 // on their block of the covariance alone and writes back nothing else.
 #pragma once
 
+#include "code_point.hpp"
 #include "lumo_rtk.h"
 
 #include <vector>
@@ -43,9 +44,13 @@ void init_state(LUMO_RTK_S* rtk, double value, double var, int i);
 // single solution wrote of each satellite stay; so do the slip and rejection counts, which tell what happened.
 void restart_filters(LUMO_RTK_S* rtk);
 
-// The motion states from the single solution: position with the variance of a first epoch on each axis (30^2 m^2,
-// PPP 60^2 m^2), and with dynamics velocity and acceleration as at a first epoch.
-void start_motion(LUMO_RTK_S* rtk);
+// The variance a position starts with on each axis (m^2): the spread the engine takes a single solution to have,
+// 30^2, PPP 60^2.
+double start_variance(const LUMO_PRCOPT_S& opt);
+
+// The motion states from the single solution: position (or the one given) with the variance of a first epoch on
+// each axis (30^2 m^2, PPP 60^2 m^2), and with dynamics velocity and acceleration as at a first epoch.
+void start_motion(LUMO_RTK_S* rtk, const double* position);
 
 // Clears the motion states (with dynamics all nine), so that the filter starts them from a single solution.
 void clear_motion(LUMO_RTK_S* rtk);
@@ -54,21 +59,30 @@ void clear_motion(LUMO_RTK_S* rtk);
 // the acceleration's process noise; only when all nine are initialised.
 void carry_motion(LUMO_RTK_S* rtk, double dt);
 
-// Motion carried into an epoch whose single solution succeeded, weighed against it. A prediction further from it
-// than the spread the engine takes a single solution to have, or than the innovation gate (max_innovation) where
-// that is less, would reject as outliers the very measurements the solution fits, though it knows less than they
-// do, and would be a poor point to weigh them at. The single solution is taken in first, as a measurement of the
-// position with the variance a position starts with; where the prediction still lies that far, the motion
-// starts again from the single solution. A prediction within reach is left as it is.
-void heed_single(LUMO_RTK_S* rtk);
+// Motion carried into an epoch whose single solution succeeded, weighed against where the epoch's codes place the
+// receiver (codes, found where a fit placed it). A prediction further from that point than the spread the engine
+// takes a single solution to have, or than the innovation gate (max_innovation) where that is less, would reject
+// as outliers the very measurements the point fits, though it knows less than they do, and would be a poor point
+// to weigh them at. The point is taken in first, as a measurement of the position with the variance a position
+// starts with; where the prediction still lies that far, the motion starts again there. A prediction within reach
+// is left as it is. The single solution itself decides nothing here: one bad pseudorange throws it tens of metres
+// off, where the point leaves that pseudorange out. A point of too few satellites to check them (not checked),
+// which one bad code moves as it moves a single solution, is dropped (found false) where the prediction fits the
+// epoch's codes but one satellite's (each within four standard deviations of its group's median: the bad one can
+// be that one); then the prediction judges. Where the prediction does not fit them so, the medians that would stand
+// in for its receiver clocks are dropped (state_offsets): without a point its residuals are judged as they stand.
+void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes);
 
 // Whether a residual v formed at the state vector x lies beyond the innovation gate (max_innovation; 0: none).
-// Formed at motion carried beside the epoch's single solution (carried), it is an outlier only where it lies
-// beyond the gate at that solution too, where the filter without dynamics judges it: a prediction carried over a
-// long step lies metres off a turning path, and its error alone would reject the measurements the single
-// solution fits, and with too few left, leave the epoch far off. dv_dx holds the residual's change per metre of
-// the position (three values); the single solution's position is the solution record's.
-bool beyond_gate(const LUMO_RTK_S* rtk, double v, const double* dv_dx, const double* x, bool carried);
+// Where the epoch's codes were told (codes located, at carried motion) it is an outlier only where it lies beyond
+// the gate at their point too, or without a point at the state, the offset of its group (a receiver clock term; -1
+// none) taken off: a prediction carried over a long step lies metres off a turning path, and its error alone would
+// reject the measurements the point fits, and with too few left, leave the epoch far off; the receiver clock a
+// PPP state takes from a single solution that a bad code threw off would reject every code. A bad code lies beyond
+// the gate at the point as at a sound prediction. dv_dx holds the residual's change per metre of the position
+// (three values).
+bool beyond_gate(const LUMO_RTK_S* rtk, double v, const double* dv_dx, const double* x, const CodePoint& codes,
+                 int group);
 
 // In the moving-base mode the filter holds the rover's position as seen from a base placed by its own single
 // solution, which jumps by metres when that solution's satellites change. Motion carried over a step of dt (s)

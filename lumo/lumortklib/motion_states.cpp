@@ -1,7 +1,7 @@
 // The motion states of both filters with dynamics: position, velocity and acceleration started from the single
-// solution, carried from epoch to epoch by a constant-acceleration model and weighed against the epoch's single
-// solution where they stray from it, the innovation gate at carried motion, and the judgement of each step:
-// carried, started again, or an epoch the motion cannot reach.
+// solution, carried from epoch to epoch by a constant-acceleration model and weighed against where the epoch's
+// codes place the receiver where they stray from it, the innovation gate at carried motion, and the judgement of
+// each step: carried, started again, or an epoch the motion cannot reach.
 #include "filter_states.hpp"
 #include "relative.hpp"
 
@@ -28,14 +28,12 @@ constexpr double kLongestPace = 2.0;
 // double precision keeps too few digits to weigh millimetre phases, and the update would leave the covariance
 // without meaning. A start's velocity and acceleration reach it over some 80 s.
 constexpr double kLargestCarried = 1e9;
+// Standard deviations within which a sound code lies of what the state predicts.
+constexpr double kCodeNoise = 4.0;
 
 using Index = std::ptrdiff_t;
 
 using rtkcore::square;
-
-double start_variance(const LUMO_PRCOPT_S& opt) {
-  return opt.mode >= LUMO_PMODE_PPP_KINEMA ? kPppVarPosition : kVarPosition;
-}
 
 // The transition applies only when every motion state is initialised (it needs them all); else nothing moves.
 bool all_motion_active(const LUMO_RTK_S* rtk, ActiveStates& active) {
@@ -71,21 +69,22 @@ bool paced(double dt, double last_dt) {
   return steps >= kShortestPace && steps <= kLongestPace;
 }
 
-// How far the position states may lie from the epoch's single solution (m): no further than the spread the engine
-// takes a single solution to have, nor than the innovation gate where one is set (max_innovation 0: none).
-double single_reach(const LUMO_PRCOPT_S& opt) {
+// How far the position states may lie from where the epoch's codes place the receiver (m): no further than the
+// spread the engine takes a single solution to have, nor than the innovation gate where one is set
+// (max_innovation 0: none).
+double codes_reach(const LUMO_PRCOPT_S& opt) {
   const double spread = std::sqrt(start_variance(opt));
   return opt.max_innovation > 0.0 ? std::min(spread, opt.max_innovation) : spread;
 }
 
-bool strays_from_single(const LUMO_RTK_S* rtk) {
+bool strays_from(const LUMO_RTK_S* rtk, const double* position) {
   double distance = 0.0;
-  for (int i = 0; i < kPositionStates; ++i) distance += square(rtk->x[i] - rtk->sol.pos_vel[i]);
-  return distance > square(single_reach(rtk->opt));
+  for (int i = 0; i < kPositionStates; ++i) distance += square(rtk->x[i] - position[i]);
+  return distance > square(codes_reach(rtk->opt));
 }
 
-// The single solution's position taken in as a measurement, with the variance a position starts with.
-void weigh_single(LUMO_RTK_S* rtk) {
+// A position taken in as a measurement, with the variance a position starts with.
+void weigh_position(LUMO_RTK_S* rtk, const double* position) {
   ActiveStates active;
   active.select(rtk->x, rtk->P, rtk->state_count);
   const int k = active.count();
@@ -96,7 +95,7 @@ void weigh_single(LUMO_RTK_S* rtk) {
     const int at = active.position_of(i);
     if (at < 0) return;
     H[at + static_cast<size_t>(i) * k] = 1.0;
-    v[i] = rtk->sol.pos_vel[i] - rtk->x[i];
+    v[i] = position[i] - rtk->x[i];
     R[i + i * kPositionStates] = start_variance(rtk->opt);
   }
   active.gather(rtk->x, rtk->P, rtk->state_count, xc.data(), Pc.data());
@@ -104,10 +103,22 @@ void weigh_single(LUMO_RTK_S* rtk) {
   active.scatter(xc.data(), Pc.data(), rtk->state_count, rtk->x, rtk->P);
 }
 
+// Whether the prediction fits the epoch's codes but those of one satellite: each within the noise of a code of its
+// group's median (the receiver clock taken off), one at most further.
+bool fits_but_one(const CodePoint& codes) {
+  const auto further = std::count_if(codes.state_misfits.begin(), codes.state_misfits.end(),
+                                     [](double misfit) { return misfit > kCodeNoise; });
+  return further <= 1;
+}
+
 }  // namespace
 
-void start_motion(LUMO_RTK_S* rtk) {
-  for (int i = 0; i < kPositionStates; ++i) init_state(rtk, rtk->sol.pos_vel[i], start_variance(rtk->opt), i);
+double start_variance(const LUMO_PRCOPT_S& opt) {
+  return opt.mode >= LUMO_PMODE_PPP_KINEMA ? kPppVarPosition : kVarPosition;
+}
+
+void start_motion(LUMO_RTK_S* rtk, const double* position) {
+  for (int i = 0; i < kPositionStates; ++i) init_state(rtk, position[i], start_variance(rtk->opt), i);
   if (!rtk->opt.dynamics) return;
   for (int i = 3; i < 6; ++i) init_state(rtk, rtk->sol.pos_vel[i], kVarVelocity, i);
   for (int i = 6; i < 9; ++i) init_state(rtk, kInitAcceleration, kVarAcceleration, i);
@@ -144,19 +155,20 @@ void carry_motion(LUMO_RTK_S* rtk, double dt) {
   }
 }
 
-void heed_single(LUMO_RTK_S* rtk) {
-  if (!strays_from_single(rtk)) return;
-  weigh_single(rtk);
-  if (strays_from_single(rtk)) start_motion(rtk);
+void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes) {
+  const bool fits = fits_but_one(codes);
+  if (!fits) codes.state_offsets.clear();  // a prediction the codes contradict is judged as it stands
+  if (codes.found && !codes.checked && fits) codes.found = false;
+  if (!codes.found || !strays_from(rtk, codes.position)) return;
+  weigh_position(rtk, codes.position);
+  if (strays_from(rtk, codes.position)) start_motion(rtk, codes.position);
 }
 
-bool beyond_gate(const LUMO_RTK_S* rtk, double v, const double* dv_dx, const double* x, bool carried) {
+bool beyond_gate(const LUMO_RTK_S* rtk, double v, const double* dv_dx, const double* x, const CodePoint& codes,
+                 int group) {
   const double gate = rtk->opt.max_innovation;
   if (gate <= 0.0 || std::fabs(v) <= gate) return false;
-  if (!carried) return true;
-  double at_single = v;
-  for (int i = 0; i < kPositionStates; ++i) at_single += dv_dx[i] * (rtk->sol.pos_vel[i] - x[i]);
-  return std::fabs(at_single) > gate;
+  return !codes.located || std::fabs(codes.residual_at(v, dv_dx, x, group)) > gate;
 }
 
 void follow_base(LUMO_RTK_S* rtk, const double* before, const double* base, double dt) {

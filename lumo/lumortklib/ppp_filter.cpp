@@ -131,12 +131,18 @@ struct PppEpoch {
   std::vector<char> excluded;
   ActiveStates active;
   std::vector<double> v, H, R;
-  bool carried;  // the motion was carried into the epoch beside its single solution
+  // Where the epoch's codes place the receiver, at motion carried into the epoch beside its single solution, and
+  // the code residuals that tell it.
+  CodePoint codes;
+  std::vector<CodeResidual> surveyed;
 };
+
+constexpr int kSurvey = -1;  // residuals' pass that only gathers the code residuals at the predicted state
 
 // Residuals at the full state x (pass 0 pre-fit, later passes post-fit). Pre-fit: the number of measurements,
 // with v, H (one column of the active states per measurement) and R. Post-fit: 1 when no residual is an
-// outlier, else 0 after excluding the worst one's observation.
+// outlier, else 0 after excluding the worst one's observation. The survey gathers the code residuals in
+// `surveyed`, rejecting none.
 int residuals(PppEpoch& ep, const double* x, int pass) {
   LUMO_RTK_S* rtk = ep.rtk;
   const LUMO_PRCOPT_S& opt = rtk->opt;
@@ -240,7 +246,8 @@ int residuals(PppEpoch& ep, const double* x, int pass) {
         ep.H.resize(column);
         continue;
       }
-      if (pass == 0 && beyond_gate(rtk, value, e, x, ep.carried)) {
+      if (pass == kSurvey && code) ep.surveyed.push_back({value, {e[0], e[1], e[2]}, variance, o.sat, clock_term(sys)});
+      if (pass == 0 && beyond_gate(rtk, value, e, x, ep.codes, clock_term(sys))) {
         ep.excluded[i] = 1;
         ++s.reject_count[code ? 1 : 0];
         ep.H.resize(column);
@@ -256,7 +263,7 @@ int residuals(PppEpoch& ep, const double* x, int pass) {
       ep.R.push_back(variance);
     }
   }
-  if (pass == 0) return static_cast<int>(ep.v.size());
+  if (pass <= 0) return static_cast<int>(ep.v.size());
   if (worst_obs < 0) return 1;
   ep.excluded[worst_obs] = 1;
   ++rtk->ssat[ep.obs[worst_obs].sat - 1].reject_count[worst_type];
@@ -326,6 +333,27 @@ void report_delays(const PppEpoch& ep, bool accepted) {
   if (text[0] != '\0') error_message(ep.rtk, "%s\n", text);
 }
 
+// The earth tides' displacement of the position at the epoch's time, where the options ask for it.
+void tidal_displacement(PppEpoch& ep, LUMO_TIME_S time) {
+  const LUMO_PRCOPT_S& opt = ep.rtk->opt;
+  if (!opt.tide_correction) return;
+  LUMO_tidedisp(LUMO_gpst2utc(time), ep.rtk->x, opt.tide_correction == 1 ? kTideSolid : kTideAll, &ep.nav->erp,
+                opt.ocean_loading[0], ep.tide);
+}
+
+// Motion carried beside the epoch's single solution, weighed against where the epoch's codes place the receiver
+// (gathered at the prediction first); whether that moved the position.
+bool heed_epoch_codes(PppEpoch& ep) {
+  LUMO_RTK_S* rtk = ep.rtk;
+  ep.active.select(rtk->x, rtk->P, rtk->state_count);
+  residuals(ep, rtk->x, kSurvey);
+  ep.excluded.assign(ep.excluded.size(), 0);  // the pre-fit pass judges the records again
+  ep.codes = fit_code_point(ep.surveyed, rtk->x, start_variance(rtk->opt));
+  const double predicted[kPositionStates] = {rtk->x[0], rtk->x[1], rtk->x[2]};
+  heed_codes(rtk, ep.codes);
+  return !std::equal(predicted, predicted + kPositionStates, rtk->x);
+}
+
 // One PPP epoch of LUMO_pppos; single tells whether the epoch's single solution succeeded.
 void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, bool single) {
   if (!rtk || !obs || !nav || n <= 0 || !rtk->x) return;
@@ -333,24 +361,22 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
   for (int i = 0; i < n; ++i) {
     if (obs[i].sat < 1 || obs[i].sat > LUMO_MAXSAT) return;
   }
-  PppEpoch ep{rtk, ppp_layout(rtk->opt), obs, n, nav, {}, {}, {}, {}, {}, {}, {}, {}, {}, false};
+  PppEpoch ep{rtk, ppp_layout(rtk->opt), obs, n, nav, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   if (ep.l.nx != rtk->state_count) return;
   const int nfreq = frequency_count(rtk->opt);
   for (LUMO_SSAT_S& s : rtk->ssat) {
     for (int f = 0; f < nfreq; ++f) s.fix[f] = 0;
   }
   group_delays(obs, n, nav, ep.delays);
-  ep.carried = ppp_time_update(rtk, obs, n, nav, ep.delays, single);
+  const bool carried = ppp_time_update(rtk, obs, n, nav, ep.delays, single);
   if (rtk->x[0] == 0.0 && rtk->x[1] == 0.0 && rtk->x[2] == 0.0) return;  // no position to start from
   const LUMO_TIME_S time = obs[0].time;
   ep.sats.compute(time, obs, n, nav, rtk->opt.eph_option);
   if (rtk->opt.pos_options[3]) exclude_eclipsed(time, obs, n, nav, ep.sats.rs.data());
-  if (rtk->opt.tide_correction) {
-    LUMO_tidedisp(LUMO_gpst2utc(time), rtk->x, rtk->opt.tide_correction == 1 ? kTideSolid : kTideAll,
-                  &nav->erp, rtk->opt.ocean_loading[0], ep.tide);
-  }
+  tidal_displacement(ep, time);
   ep.azel.assign(static_cast<size_t>(n) * 2, 0.0);
   ep.excluded.assign(static_cast<size_t>(n), 0);
+  if (carried && heed_epoch_codes(ep)) tidal_displacement(ep, time);
 
   // The update works on the active states: x and their block of P are gathered, updated and, once the
   // post-fit residuals are accepted, written back.

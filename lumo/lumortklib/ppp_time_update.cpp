@@ -46,17 +46,16 @@ bool update_position(LUMO_RTK_S* rtk, bool single) {
   const bool started = rtk->x[0] == 0.0 && rtk->x[1] == 0.0 && rtk->x[2] == 0.0;
   if (started) {
     if (!single) return false;  // never from a failed single solution
-    start_motion(rtk);
+    start_motion(rtk, rtk->sol.pos_vel);
   }
   if (opt.mode == LUMO_PMODE_PPP_STATIC) {
     for (int i = 0; i < 3; ++i) var(rtk, i) += square(opt.process_noise[5]) * std::fabs(dt);
     return false;
   }
   if (!opt.dynamics) {
-    start_motion(rtk);  // every epoch
+    start_motion(rtk, rtk->sol.pos_vel);  // every epoch
   } else if (!started) {
     carry_motion(rtk, dt);
-    if (single) heed_single(rtk);
     return single;
   }
   return false;

@@ -3,6 +3,7 @@
 // fixing.
 #pragma once
 
+#include "code_point.hpp"
 #include "error_factors.hpp"
 #include "filter_states.hpp"
 #include "lumo_rtk.h"
@@ -57,7 +58,8 @@ struct RelativeEpoch {
   const LUMO_OBS_DATA_S* obs;
   int nu, nr;
   bool single;  // the epoch's single solution succeeded: the position may start from it
-  bool carried = false;  // the motion was carried into the epoch beside its single solution
+  // Where the epoch's codes place the rover, at motion carried into the epoch beside its single solution.
+  CodePoint codes;
   Satellites sats;
   ZeroDifferences res;  // every record's residuals: the rover's at the latest state, the base's
   double dt = 0.0;      // rover time - base time (s), or the interpolation's time difference
@@ -73,6 +75,10 @@ struct RelativeEpoch {
 // position is zero.
 bool zero_differences(const RelativeEpoch& ep, int receiver, const LUMO_OBS_DATA_S* obs, int n,
                       const Satellites& sats, const double* position, ZeroDifferences& res, int first);
+
+// Where the epoch's code single differences place the rover, told from the state x: the rover's residuals of
+// ep.res formed at x first (the base's are kept).
+CodePoint locate_codes(RelativeEpoch& ep, const double* x);
 
 // The base residuals of ep.res replaced by their values interpolated to the rover's time against the
 // process-wide held base epoch; returns the time difference the variances use.

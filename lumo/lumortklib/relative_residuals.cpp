@@ -20,6 +20,7 @@ constexpr double kIonoFreeNoise = 3.0;  // variance factor of the iono-free comb
 constexpr double kBaselineBound = 0.1;  // the constraint holds while the position's std is below this share of it
 constexpr int kBaselineFlag = 48;       // residual flag of the baseline constraint
 constexpr int kGradientStates = 3;      // zenith delay and two gradients per receiver
+constexpr int kNoOffset = -1;           // double differences: the receivers' clock offsets cancel
 
 using rtkcore::square;
 
@@ -74,6 +75,63 @@ class Row {
  private:
   Design* design_;
   size_t column_ = 0;
+};
+
+// Ionosphere of a slot as the states give it: the mapping factor im of a satellite taken to a signal of frequency
+// f (Hz), negative for the phase.
+double iono_factor(bool phase, double im, double f) {
+  const double sign = phase ? -1.0 : 1.0;
+  return sign * im * square(kGpsL1 / f);
+}
+
+// The common satellites' path terms at the rover position x: the ionosphere mapping (the mean of rover's and
+// base's) and the troposphere delays of rover and base with their partials (zenith and two gradients).
+struct PathTerms {
+  std::vector<double> im, tropu, tropr, dtdxu, dtdxr;
+
+  PathTerms(const RelativeEpoch& ep, const double* x) {
+    const size_t ns = static_cast<size_t>(ep.common());
+    im.assign(ns, 0.0);
+    tropu.assign(ns, 0.0);
+    tropr.assign(ns, 0.0);
+    dtdxu.assign(3 * ns, 0.0);
+    dtdxr.assign(3 * ns, 0.0);
+    const double* azel = ep.res.azel.data();
+    double posu[3], posr[3];
+    rtkcore::ecef2pos(x, posu);
+    rtkcore::ecef2pos(ep.rtk->base_pos_vel, posr);
+    for (size_t i = 0; i < ns; ++i) {
+      if (ep.opt.iono_option == LUMO_IONOOPT_EST) {
+        im[i] = (LUMO_ionmapf(posu, azel + ep.iu[i] * 2) + LUMO_ionmapf(posr, azel + ep.ir[i] * 2)) / 2.0;
+      }
+      if (ep.opt.trop_option >= LUMO_TROPOPT_EST) {
+        tropu[i] = trop_delay(ep, posu, azel + ep.iu[i] * 2, 0, x, &dtdxu[3 * i]);
+        tropr[i] = trop_delay(ep, posr, azel + ep.ir[i] * 2, 1, x, &dtdxr[3 * i]);
+      }
+    }
+  }
+};
+
+// The common satellites' undifferenced residuals of ep.res by signal slot f: phases below nf, codes from nf on.
+class Signals {
+ public:
+  explicit Signals(const RelativeEpoch& ep) : ep_(ep), nf_(ep.layout.nf) {}
+
+  double residual(int record, int f) const { return ep_.res.y[f + static_cast<size_t>(record) * 2 * nf_]; }
+  // Rover's residual less base's, of common satellite i.
+  double between_receivers(int i, int f) const { return residual(ep_.iu[i], f) - residual(ep_.ir[i], f); }
+  // Both receivers measured slot f of common satellite i, and for a code its phase too.
+  bool usable(int i, int f) const {
+    const int u = ep_.iu[i], r = ep_.ir[i];
+    return residual(u, f) != 0.0 && residual(r, f) != 0.0 &&
+           (f < nf_ || (residual(u, f - nf_) != 0.0 && residual(r, f - nf_) != 0.0));
+  }
+  int system(int i) const { return ep_.rtk->ssat[ep_.sat[i] - 1].system; }
+  double elevation(int i) const { return ep_.res.azel[1 + ep_.iu[i] * 2]; }
+
+ private:
+  const RelativeEpoch& ep_;
+  int nf_;
 };
 
 }  // namespace
@@ -192,9 +250,7 @@ void double_differences(RelativeEpoch& ep, const double* x, const double* positi
   const Layout& layout = ep.layout;
   const int nf = layout.nf, ns = ep.common();
   const double* rb = rtk->base_pos_vel;
-  const double* y = ep.res.y.data();
   const double* e = ep.res.e.data();
-  const double* azel = ep.res.azel.data();
   const double* freq = ep.res.freq.data();
   dd.v.clear();
   dd.flags.clear();
@@ -205,31 +261,13 @@ void double_differences(RelativeEpoch& ep, const double* x, const double* positi
   double diff[3];
   for (int k = 0; k < 3; ++k) diff[k] = x[k] - rb[k];
   const double bl = rtkcore::norm(diff, 3);
-  double posu[3], posr[3];
-  rtkcore::ecef2pos(x, posu);
-  rtkcore::ecef2pos(rb, posr);
   for (LUMO_SSAT_S& s : rtk->ssat) {
     for (int f = 0; f < LUMO_NFREQ; ++f) s.res_code[f] = s.res_phase[f] = 0.0;
   }
-
-  // Per common satellite: ionosphere mapping, troposphere delays and partials of rover and base.
-  std::vector<double> im(ns), tropu(ns), tropr(ns), dtdxu(3 * ns), dtdxr(3 * ns);
-  for (int i = 0; i < ns; ++i) {
-    if (opt.iono_option == LUMO_IONOOPT_EST) {
-      im[i] = (LUMO_ionmapf(posu, azel + ep.iu[i] * 2) + LUMO_ionmapf(posr, azel + ep.ir[i] * 2)) / 2.0;
-    }
-    if (opt.trop_option >= LUMO_TROPOPT_EST) {
-      tropu[i] = trop_delay(ep, posu, azel + ep.iu[i] * 2, 0, x, &dtdxu[3 * i]);
-      tropr[i] = trop_delay(ep, posr, azel + ep.ir[i] * 2, 1, x, &dtdxr[3 * i]);
-    }
-  }
-  auto res = [&](int record, int f) { return y[f + static_cast<size_t>(record) * 2 * nf]; };
-  auto usable = [&](int i, int f) {
-    return res(ep.iu[i], f) != 0.0 && res(ep.ir[i], f) != 0.0 &&
-           (f < nf || (res(ep.iu[i], f - nf) != 0.0 && res(ep.ir[i], f - nf) != 0.0));
-  };
-  auto system = [&](int i) { return static_cast<int>(rtk->ssat[ep.sat[i] - 1].system); };
-  auto elevation = [&](int i) { return azel[1 + ep.iu[i] * 2]; };
+  const PathTerms terms(ep, x);
+  const std::vector<double>&im = terms.im, &tropu = terms.tropu, &tropr = terms.tropr, &dtdxu = terms.dtdxu,
+                           &dtdxr = terms.dtdxr;
+  const Signals signals(ep);
 
   for (int group = 0; group < kGroups; ++group) {
     for (int f = opt.mode > LUMO_PMODE_DGPS ? 0 : nf; f < 2 * nf; ++f) {
@@ -237,21 +275,20 @@ void double_differences(RelativeEpoch& ep, const double* x, const double* positi
       const int ff = f % nf;
       int ref = -1;
       for (int j = 0; j < ns; ++j) {
-        if (!in_group(system(j), group) || !usable(j, f)) continue;
-        if (ref < 0 || elevation(j) >= elevation(ref)) ref = j;
+        if (!in_group(signals.system(j), group) || !signals.usable(j, f)) continue;
+        if (ref < 0 || signals.elevation(j) >= signals.elevation(ref)) ref = j;
       }
       if (ref < 0) continue;
       const int block_start = dd.count();
       for (int j = 0; j < ns; ++j) {
-        if (j == ref || !in_group(system(j), group) || !usable(j, f)) continue;
+        if (j == ref || !in_group(signals.system(j), group) || !signals.usable(j, f)) continue;
         const int si = ep.sat[ref], sj = ep.sat[j];
-        double v = (res(ep.iu[ref], f) - res(ep.ir[ref], f)) - (res(ep.iu[j], f) - res(ep.ir[j], f));
+        double v = signals.between_receivers(ref, f) - signals.between_receivers(j, f);
         Row row(design);
         for (int k = 0; k < 3; ++k) row.set(k, -e[k + ep.iu[ref] * 3] + e[k + ep.iu[j] * 3]);
         const double fi = freq[ff + ep.iu[ref] * nf], fj = freq[ff + ep.iu[j] * nf];
         if (opt.iono_option == LUMO_IONOOPT_EST) {
-          const double sign = phase ? -1.0 : 1.0;
-          const double di = sign * im[ref] * square(kGpsL1 / fi), dj = sign * im[j] * square(kGpsL1 / fj);
+          const double di = iono_factor(phase, im[ref], fi), dj = iono_factor(phase, im[j], fj);
           v -= di * x[layout.iono(si)] - dj * x[layout.iono(sj)];
           row.set(layout.iono(si), di);
           row.set(layout.iono(sj), -dj);
@@ -282,7 +319,7 @@ void double_differences(RelativeEpoch& ep, const double* x, const double* positi
         }
         double dv_dx[kPositionStates];
         for (int k = 0; k < kPositionStates; ++k) dv_dx[k] = e[k + ep.iu[ref] * 3] - e[k + ep.iu[j] * 3];
-        if (beyond_gate(rtk, v, dv_dx, x, ep.carried)) {
+        if (beyond_gate(rtk, v, dv_dx, x, ep.codes, kNoOffset)) {
           if (phase) {
             ++rtk->ssat[si - 1].reject_count[f];
             ++rtk->ssat[sj - 1].reject_count[f];
@@ -291,8 +328,8 @@ void double_differences(RelativeEpoch& ep, const double* x, const double* positi
           row.drop();
           continue;
         }
-        ri.push_back(sd_variance(opt, nf, system(ref), elevation(ref), bl, ep.dt, f));
-        rj.push_back(sd_variance(opt, nf, system(j), elevation(j), bl, ep.dt, f));
+        ri.push_back(sd_variance(opt, nf, signals.system(ref), signals.elevation(ref), bl, ep.dt, f));
+        rj.push_back(sd_variance(opt, nf, signals.system(j), signals.elevation(j), bl, ep.dt, f));
         if (opt.mode > LUMO_PMODE_DGPS) {
           if (phase) rtk->ssat[si - 1].valid_freq[f] = rtk->ssat[sj - 1].valid_freq[f] = 1;
         } else {
@@ -327,6 +364,40 @@ void double_differences(RelativeEpoch& ep, const double* x, const double* positi
     }
     start += static_cast<size_t>(size);
   }
+}
+
+CodePoint locate_codes(RelativeEpoch& ep, const double* x) {
+  if (!zero_differences(ep, 0, ep.obs, ep.nu, ep.sats, x, ep.res, 0)) return {};
+  const Layout& layout = ep.layout;
+  const int nf = layout.nf;
+  const double* e = ep.res.e.data();
+  const PathTerms terms(ep, x);
+  const Signals signals(ep);
+  double diff[3];
+  for (int k = 0; k < 3; ++k) diff[k] = x[k] - ep.rtk->base_pos_vel[k];
+  const double bl = rtkcore::norm(diff, 3);
+  std::vector<CodeResidual> codes;
+  for (int i = 0; i < ep.common(); ++i) {
+    const int sys = signals.system(i);
+    int group = 0;
+    while (group < kGroups && !in_group(sys, group)) ++group;
+    if (group == kGroups) continue;
+    const int u = ep.iu[i];
+    for (int f = nf; f < 2 * nf; ++f) {
+      if (!signals.usable(i, f)) continue;
+      const int ff = f - nf;
+      double value = signals.between_receivers(i, f);
+      if (ep.opt.iono_option == LUMO_IONOOPT_EST) {
+        value -= iono_factor(false, terms.im[i], ep.res.freq[ff + static_cast<size_t>(u) * nf]) *
+                 x[layout.iono(ep.sat[i])];
+      }
+      if (ep.opt.trop_option >= LUMO_TROPOPT_EST) value -= terms.tropu[i] - terms.tropr[i];
+      codes.push_back({value, {e[u * 3], e[u * 3 + 1], e[u * 3 + 2]},
+                       sd_variance(ep.opt, nf, sys, signals.elevation(i), bl, ep.dt, f), ep.sat[i],
+                       group * nf + ff});
+    }
+  }
+  return fit_code_point(codes, x, start_variance(ep.opt));
 }
 
 void report_large_residuals(LUMO_RTK_S* rtk, const DoubleDifferences& dd, double factor) {

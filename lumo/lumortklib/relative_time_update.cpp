@@ -42,15 +42,16 @@ void update_position(RelativeEpoch& ep, double tt) {
   const bool started = rtkcore::norm(rtk->x, 3) <= 0.0;
   if (started) {
     if (!ep.single) return;
-    start_motion(rtk);
+    start_motion(rtk, rtk->sol.pos_vel);
   }
   if (opt.mode == LUMO_PMODE_STATIC) return;
   if (!opt.dynamics) {
-    start_motion(rtk);  // every epoch
+    start_motion(rtk, rtk->sol.pos_vel);  // every epoch
   } else if (!started) {
     carry_motion(rtk, tt);
-    if (ep.single) heed_single(rtk);
-    ep.carried = ep.single;
+    if (!ep.single) return;
+    ep.codes = locate_codes(ep, rtk->x);
+    heed_codes(rtk, ep.codes);
   }
 }
 

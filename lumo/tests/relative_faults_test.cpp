@@ -38,16 +38,6 @@ LUMO_OBS_DATA_S* record_of(Records& records, int sat) {
   return nullptr;
 }
 
-// Whether a message that begins `text` (after its time) names the satellite among the numbers after "sat=".
-bool names(const std::string& messages, const std::string& text, int sat) {
-  for (size_t at = messages.find(text); at != std::string::npos; at = messages.find(text, at + 1)) {
-    int a = 0, b = 0;
-    const char* numbers = messages.c_str() + at + text.size();
-    if (std::sscanf(numbers, "%d-%d", &a, &b) >= 1 && (a == sat || b == sat)) return true;
-  }
-  return false;
-}
-
 constexpr int kFaultEpoch = 20;
 const double kL1 = sim_static::kLight / 1575.42e6, kL2 = sim_static::kLight / 1227.60e6;
 
@@ -161,6 +151,10 @@ Records padded(Records records, size_t count) {
 }
 
 // A bad epoch among good ones: what it does to the records or options, and what the epoch must show.
+// The point on the other side of the earth's centre: the base there, with records that fit it, sees every
+// satellite of the rover's sky below its horizon.
+Position antipode(const Position& p) { return {-p[0], -p[1], -p[2]}; }
+
 struct BadInput {
   const char* name;
   void (*configure)(LUMO_PRCOPT_S& opt);              // the options of the whole run, or null
@@ -208,6 +202,12 @@ const BadInput kBadInputs[] = {
        base.erase(std::remove_if(base.begin(), base.end(), [&](const LUMO_OBS_DATA_S& o) { return !gps(o); }),
                   base.end());
      }, "no common satellite\n", LUMO_SOLQ_NONE, true},
+    {"every satellite below the horizon of the base", [](LUMO_PRCOPT_S& opt) {
+       const Position far = antipode(DerivedSky::short_base());
+       std::copy(far.begin(), far.end(), opt.base_pos);
+     }, [](Records& rover, Records& base) {
+       base = DerivedSky::derive().base(rover, antipode(DerivedSky::short_base()));
+     }, "no common satellite\n", LUMO_SOLQ_NONE, false},
     {"base at the antipode of its position", [](LUMO_PRCOPT_S& opt) {
        for (double& p : opt.base_pos) p = -p;
      }, nullptr, "base station position far off its pseudoranges", LUMO_SOLQ_NONE, false},

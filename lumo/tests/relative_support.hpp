@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -75,6 +76,16 @@ inline double distance(const double* a, const Position& b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
+// Whether a message that begins `text` (after its time) names the satellite among the numbers after "sat=".
+inline bool names(const std::string& messages, const std::string& text, int sat) {
+  for (size_t at = messages.find(text); at != std::string::npos; at = messages.find(text, at + 1)) {
+    int a = 0, b = 0;
+    const char* numbers = messages.c_str() + at + text.size();
+    if (std::sscanf(numbers, "%d-%d", &a, &b) >= 1 && (a == sat || b == sat)) return true;
+  }
+  return false;
+}
+
 // The records of the given systems.
 inline Records only(const Records& records, int systems) {
   Records out;
@@ -108,6 +119,11 @@ struct Pair {
 
 // Every test gets Galileo's F/NAV selection; the data sets are read once a suite.
 class DerivedSky : public ::testing::Test {
+ public:
+  // The base derivation of the suite's data, and the short baseline's base position: for cases of a table too.
+  static sim_static::DerivedBase derive() { return sim_static::DerivedBase(nav(), truth_); }
+  static Position short_base() { return derive().offset(kShortBaseline[0], kShortBaseline[1], kShortBaseline[2]); }
+
  protected:
   static void SetUpTestSuite() {
     data_ = std::make_unique<sim_static::Epochs>(sim_static::kNoAtmosphere);
@@ -126,9 +142,6 @@ class DerivedSky : public ::testing::Test {
     if (atmosphere && !modelled_) modelled_ = std::make_unique<sim_static::Epochs>(sim_static::kKlobucharSaastamoinen);
     return atmosphere ? modelled_->epochs() : data_->epochs();
   }
-  static sim_static::DerivedBase derive() { return sim_static::DerivedBase(nav(), truth_); }
-  static Position short_base() { return derive().offset(kShortBaseline[0], kShortBaseline[1], kShortBaseline[2]); }
-
   // Every no-atmosphere epoch of the short baseline, derived once: the records of the three systems.
   static const std::vector<Pair>& short_baseline() {
     if (short_baseline_.empty()) {

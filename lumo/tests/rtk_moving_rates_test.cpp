@@ -28,9 +28,7 @@ constexpr double kNarrowGate = 10.0;  // m: narrower than a PPP float prediction
 constexpr int kOutageStart = 240, kOutageEnd = 360;  // s: epochs strictly between are not fed
 constexpr int kOneMissedEvery = 6, kTwoMissedEvery = 8, kMissedAt = 4;  // fed epochs: which are dropped
 constexpr int kGpsGalileo = LUMO_SYS_GPS | LUMO_SYS_GAL;
-constexpr double kBaseCodeOutlier = 100.0;  // m on a base pseudorange
-constexpr int kOutlierPrn = 30;             // GPS: seen by both receivers above the mask all run
-constexpr int kBaseReceiver = 2;
+constexpr int kRoverReceiver = 1, kBaseReceiver = 2;
 
 // How much worse than without dynamics a mean or largest error may be (m): the relative modes' noise is under a
 // millimetre, the PPP float solution's some decimetres.
@@ -88,6 +86,28 @@ const Case kGpsCases[] = {
 };
 constexpr int kMovingBaseRow = 2;
 
+// A code raised on one receiver's first pseudorange of a GPS satellite in every epoch: one beyond the gate at any
+// single solution, and one that throws the single solution tens of metres off (49 m at the still rover).
+// The rover's is raised once the motion is under way: raised from the start, the motion starts from the single
+// solution it throws, and the first updates fit it in part.
+struct Outlier {
+  int receiver, prn;  // both receivers see the satellite above the mask all run
+  double metres;
+  int from;                // s
+  bool beyond_any_single;  // rejected without dynamics too
+};
+constexpr Outlier kBaseOutlier{kBaseReceiver, 30, 100.0, 0, true};
+constexpr Outlier kRoverOutlier{kRoverReceiver, 15, 35.0, 120, false};
+
+// The rates at which a prediction lands within, near and far beyond the gate, GPS and Galileo.
+const Case kRoverOutlierCases[] = {
+    {LUMO_PMODE_DGPS, 1, Schedule::kEvery, kDefaultGate},  {LUMO_PMODE_KINEMA, 1, Schedule::kEvery, kDefaultGate},
+    {LUMO_PMODE_MOVEB, 1, Schedule::kEvery, kDefaultGate}, {LUMO_PMODE_DGPS, 5, Schedule::kEvery, kDefaultGate},
+    {LUMO_PMODE_KINEMA, 5, Schedule::kEvery, kDefaultGate}, {LUMO_PMODE_KINEMA, 15, Schedule::kEvery, kDefaultGate},
+    {LUMO_PMODE_DGPS, 30, Schedule::kEvery, kDefaultGate}, {LUMO_PMODE_KINEMA, 30, Schedule::kEvery, kDefaultGate},
+    {LUMO_PMODE_MOVEB, 30, Schedule::kEvery, kDefaultGate},
+};
+
 void PrintTo(const Case& c, std::ostream* out) {
   *out << "mode " << c.mode << " every " << c.interval << " s, schedule " << static_cast<int>(c.schedule) << ", gate "
        << c.gate << " m, systems " << c.systems;
@@ -126,7 +146,8 @@ struct Errors {
   double largest() const { return *std::max_element(error.begin(), error.end()); }
 };
 
-class RtkMovingRates : public ::testing::TestWithParam<Case> {
+// The moving rover, read once a suite, and its runs.
+class MovingRover : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     data_ = std::make_unique<sim_rtk::Data>(sim_rtk::kNoAtmosphere, true);
@@ -138,9 +159,9 @@ class RtkMovingRates : public ::testing::TestWithParam<Case> {
   }
 
   // The rover's solutions, or in the moving-base mode the baseline (its base is placed by its single solution).
-  // A non-zero base_code_error is added to the base's first pseudorange of GPS kOutlierPrn in every epoch, and
-  // must be rejected as an outlier in each.
-  static Errors run(const Case& c, bool dynamics, double base_code_error = 0.0) {
+  // An outlier, where given, must be rejected in every epoch the motion is carried into (and in every epoch without
+  // dynamics, where it is beyond the gate at any single solution).
+  static Errors run(const Case& c, bool dynamics, const Outlier* outlier = nullptr) {
     const sim_rtk::Positions still = sim_rtk::positions();
     LUMO_PRCOPT_S opt = sim_rtk::options(c.mode, dynamics);
     opt.max_innovation = c.gate;
@@ -148,17 +169,18 @@ class RtkMovingRates : public ::testing::TestWithParam<Case> {
     if (!(c.systems & LUMO_SYS_GAL)) std::fill(std::begin(opt.sat_exclusion), std::end(opt.sat_exclusion), 0);
     Engine rtk(opt);
     Errors r;
-    const int sat = LUMO_satno(LUMO_SYS_GPS, kOutlierPrn);
+    const int sat = outlier ? LUMO_satno(LUMO_SYS_GPS, outlier->prn) : 0;
     for (int k : fed_epochs(c)) {
       sim_static::Records records = data_->epochs()[static_cast<size_t>(k)];
-      const auto base = std::find_if(records.begin(), records.end(), [sat](const LUMO_OBS_DATA_S& o) {
-        return o.rcv == kBaseReceiver && o.sat == sat;
+      const auto spoiled = std::find_if(records.begin(), records.end(), [&](const LUMO_OBS_DATA_S& o) {
+        return outlier && k >= outlier->from && o.rcv == outlier->receiver && o.sat == sat;
       });
-      if (base != records.end()) base->P[0] += base_code_error;
+      if (spoiled != records.end()) spoiled->P[0] += outlier->metres;
       rtk.pos(records, data_->nav());
       EXPECT_EQ(relative_test::variance_fault(rtk.get()), "") << "epoch at " << k << " s";
-      if (base_code_error != 0.0) {
-        EXPECT_NE(rtk.messages().find("outlier rejected"), std::string::npos) << "epoch at " << k << " s";
+      if (spoiled != records.end() && (dynamics ? !r.error.empty() : outlier->beyond_any_single)) {
+        EXPECT_TRUE(relative_test::names(rtk.messages(), "outlier rejected (sat=", sat))
+            << "epoch at " << k << " s\n" << rtk.messages();
       }
       if (rtk->sol.status == LUMO_SOLQ_NONE) {
         r.error.push_back(-1.0);
@@ -181,6 +203,8 @@ class RtkMovingRates : public ::testing::TestWithParam<Case> {
   const sim_static::GalileoSelection fnav_{sim_static::GalileoSelection::kFnavOnly};
 };
 
+class RtkMovingRates : public MovingRover, public ::testing::WithParamInterface<Case> {};
+
 TEST_P(RtkMovingRates, DynamicsSolveEveryEpochAndDoNoWorse) {
   const Case& c = GetParam();
   const Errors with = run(c, true), without = run(c, false);
@@ -195,16 +219,36 @@ TEST_P(RtkMovingRates, DynamicsSolveEveryEpochAndDoNoWorse) {
   EXPECT_LE(with.largest(), without.largest() + noise);
 }
 
-class RtkMovingOutliers : public RtkMovingRates {};
+struct OutlierCase {
+  Case c;
+  Outlier outlier;
+};
 
-// At motion carried some twenty metres off, a residual beyond the gate at the single solution too is an outlier
-// still: the bad pseudorange is rejected at every epoch, with dynamics as without, and the solutions are no worse.
-// (In the moving-base mode the base's own single solution takes the bad pseudorange in.)
+void PrintTo(const OutlierCase& c, std::ostream* out) {
+  PrintTo(c.c, out);
+  *out << ", G" << c.outlier.prn << (c.outlier.receiver == kBaseReceiver ? " base +" : " rover +") << c.outlier.metres
+       << " m";
+}
+
+class RtkMovingOutliers : public MovingRover, public ::testing::WithParamInterface<OutlierCase> {};
+
+// At motion carried tens of metres off, a code beyond the gate where the epoch's other codes place the receiver is
+// an outlier still: rejected at every epoch, with dynamics as without, and the solutions are no worse. (In the
+// moving-base mode the base's own single solution takes a bad base pseudorange in.)
 TEST_P(RtkMovingOutliers, CarriedMotionStillRejectsThem) {
-  const Case& c = GetParam();
-  const Errors with = run(c, true, kBaseCodeOutlier), without = run(c, false, kBaseCodeOutlier);
+  const OutlierCase& o = GetParam();
+  const Errors with = run(o.c, true, &o.outlier), without = run(o.c, false, &o.outlier);
   EXPECT_LE(with.mean(), without.mean() + kRelativeNoise);
   EXPECT_LE(with.largest(), without.largest() + kRelativeNoise);
+}
+
+std::vector<OutlierCase> outlier_cases() {
+  std::vector<OutlierCase> cases;
+  for (auto c = std::begin(kGpsCases); c != std::begin(kGpsCases) + kMovingBaseRow; ++c) {
+    cases.push_back({*c, kBaseOutlier});
+  }
+  for (const Case& c : kRoverOutlierCases) cases.push_back({c, kRoverOutlier});
+  return cases;
 }
 
 std::string case_name(const ::testing::TestParamInfo<Case>& info) {
@@ -216,9 +260,14 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
          (c.systems == LUMO_SYS_GPS ? "_gps" : "");
 }
 
+std::string outlier_case_name(const ::testing::TestParamInfo<OutlierCase>& info) {
+  const Outlier& o = info.param.outlier;
+  return case_name({info.param.c, info.index}) + (o.receiver == kBaseReceiver ? "_base_G" : "_rover_G") +
+         std::to_string(o.prn);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, RtkMovingRates, ::testing::ValuesIn(kCases), case_name);
 INSTANTIATE_TEST_SUITE_P(GpsRows, RtkMovingRates, ::testing::ValuesIn(kGpsCases), case_name);
-INSTANTIATE_TEST_SUITE_P(GpsRows, RtkMovingOutliers,
-                         ::testing::ValuesIn(std::begin(kGpsCases), std::begin(kGpsCases) + kMovingBaseRow), case_name);
+INSTANTIATE_TEST_SUITE_P(Rows, RtkMovingOutliers, ::testing::ValuesIn(outlier_cases()), outlier_case_name);
 
 }  // namespace rtk_moving_rates

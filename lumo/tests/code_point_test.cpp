@@ -1,0 +1,176 @@
+// Where code residuals place a receiver: generated skies whose residuals a known shift and one offset per group
+// explain exactly, spoiled on one satellite or one code. With a satellite to spare after one is left out, the bad
+// one moves the point nowhere; with fewer, one bad code of a satellite whose other code is sound is left out, a
+// bad satellite the rest cannot tell apart leaves no point, and with no satellite to spare the point is found but
+// not checked. Codes less certain than the point must be take no part, and a geometry that cannot fix the
+// position gives no point.
+#include "code_point.hpp"
+
+#include "lumo_rtk.h"
+#include "reference_values.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace code_point_test {
+
+using lumo::engine::CodePoint;
+using lumo::engine::CodeResidual;
+using reference::kDeg;
+
+constexpr double kLargestVariance = 30.0 * 30.0;  // m^2, a relative position's start
+constexpr double kVariance = 1.0;                  // m^2 of each generated code
+constexpr double kWeak = 1e6;                      // m^2: a code far less certain than the point may be
+constexpr double kBad = 35.0;                      // m on a spoiled code
+constexpr double kExact = 1e-6;                    // m
+const double kShift[3] = {12.0, -250.0, 40.0};     // m from the state to the truth
+const double kState[3] = {4156857.0, 673209.0, 4774767.0};
+const double kOffsets[] = {7.5, -3.0, 120.0, 0.25};  // m per group
+
+struct Satellite {
+  int prn;
+  double azimuth, elevation;  // degrees
+};
+
+// Spread over the sky.
+const Satellite kGps[] = {{5, 20, 70},  {13, 110, 35}, {15, 200, 50}, {20, 290, 25},
+                          {30, 60, 15}, {14, 250, 80}, {7, 330, 55},  {9, 160, 12}};
+const Satellite kGalileo[] = {{2, 150, 60}, {8, 330, 40}, {21, 80, 20}, {30, 210, 30}};
+
+// The residuals of the first `gps` and `galileo` satellites of the sky at the state, `codes` each (group: system
+// and code), explained by a shift (kShift) and the offsets of the groups (kOffsets).
+std::vector<CodeResidual> sky(int gps, int galileo, int codes, const double* shift = kShift,
+                              const double* offsets = kOffsets) {
+  std::vector<CodeResidual> residuals;
+  auto add = [&](int system, const Satellite& s) {
+    const double az = s.azimuth * kDeg, el = s.elevation * kDeg;
+    const double e[3] = {std::sin(az) * std::cos(el), std::cos(az) * std::cos(el), std::sin(el)};
+    for (int code = 0; code < codes; ++code) {
+      const int group = (system == LUMO_SYS_GPS ? 0 : 2) + code;
+      CodeResidual c{offsets[group], {e[0], e[1], e[2]}, kVariance, LUMO_satno(system, s.prn), group};
+      for (int k = 0; k < 3; ++k) c.value -= e[k] * shift[k];
+      residuals.push_back(c);
+    }
+  };
+  for (int i = 0; i < gps; ++i) add(LUMO_SYS_GPS, kGps[i]);
+  for (int i = 0; i < galileo; ++i) add(LUMO_SYS_GAL, kGalileo[i]);
+  return residuals;
+}
+
+enum class Found { kChecked, kUnchecked, kNone };
+
+struct Case {
+  const char* name;
+  int gps, galileo, codes;
+  void (*spoil)(std::vector<CodeResidual>& residuals);  // or null
+  Found found;
+};
+
+void first_code_bad(std::vector<CodeResidual>& r) { r[2].value += kBad; }
+void satellite_bad(std::vector<CodeResidual>& r) {
+  for (CodeResidual& c : r) {
+    if (c.sat == r[4].sat) c.value += kBad;
+  }
+}
+void last_satellite_bad(std::vector<CodeResidual>& r) { r.back().value -= kBad; }
+void galileo_weak_and_bad(std::vector<CodeResidual>& r) {
+  for (CodeResidual& c : r) {
+    if (LUMO_satsys(c.sat, nullptr) != LUMO_SYS_GAL) continue;
+    c.variance = kWeak;
+    c.value += c.sat * kBad;
+  }
+}
+void galileo_weak_and_gps_bad(std::vector<CodeResidual>& r) {
+  for (CodeResidual& c : r) {
+    if (LUMO_satsys(c.sat, nullptr) == LUMO_SYS_GAL) c.variance = kWeak;
+  }
+  r[4].value -= kBad;
+}
+void one_direction(std::vector<CodeResidual>& r) {
+  for (CodeResidual& c : r) {
+    c.dv_dx[0] = c.dv_dx[1] = 0.0;
+    c.dv_dx[2] = 1.0;
+  }
+}
+
+const Case kCases[] = {
+    {"eight GPS and four Galileo satellites, two codes each", 8, 4, 2, nullptr, Found::kChecked},
+    {"twelve satellites, one bad code", 8, 4, 2, first_code_bad, Found::kChecked},
+    {"twelve satellites, one bad satellite", 8, 4, 2, satellite_bad, Found::kChecked},
+    {"eight GPS satellites, one code each, one bad", 8, 0, 1, last_satellite_bad, Found::kChecked},
+    {"six GPS satellites, one code each, one bad that some five fit", 6, 0, 1, last_satellite_bad, Found::kNone},
+    {"five GPS satellites, two codes each, one bad code", 5, 0, 2, first_code_bad, Found::kChecked},
+    {"five GPS satellites, one code each, one bad", 5, 0, 1, last_satellite_bad, Found::kNone},
+    {"five GPS satellites, two codes each, one bad satellite", 5, 0, 2, satellite_bad, Found::kNone},
+    {"four GPS satellites, two codes each", 4, 0, 2, nullptr, Found::kUnchecked},
+    {"four GPS satellites, one code each", 4, 0, 1, nullptr, Found::kUnchecked},
+    {"eight GPS satellites and four weak bad Galileo ones", 8, 4, 1, galileo_weak_and_bad, Found::kChecked},
+    {"five GPS satellites, one bad, and four weak Galileo ones", 5, 4, 1, galileo_weak_and_gps_bad, Found::kNone},
+    {"three GPS satellites, two codes each", 3, 0, 2, nullptr, Found::kNone},
+    {"every satellite seen in one direction", 8, 4, 2, one_direction, Found::kNone},
+};
+
+class CodePointCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CodePointCases, PlaceTheReceiverWhereTheSoundCodesDo) {
+  const Case& c = GetParam();
+  std::vector<CodeResidual> residuals = sky(c.gps, c.galileo, c.codes);
+  if (c.spoil) c.spoil(residuals);
+  const CodePoint point = lumo::engine::fit_code_point(residuals, kState, kLargestVariance);
+  ASSERT_EQ(point.found, c.found != Found::kNone);
+  if (!point.found) return;
+  EXPECT_EQ(point.checked, c.found == Found::kChecked);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(point.position[k], kState[k] + kShift[k], kExact) << "axis " << k;
+  ASSERT_GE(point.offsets.size(), 1u);
+  EXPECT_NEAR(point.offsets[0], kOffsets[0], kExact);
+  // Every sound residual that took part is nothing at the point, its group's offset taken off.
+  for (const CodeResidual& r : sky(c.gps, c.galileo, c.codes)) {
+    const bool weak = std::any_of(residuals.begin(), residuals.end(),
+                                  [&](const CodeResidual& s) { return s.sat == r.sat && s.variance == kWeak; });
+    if (weak) continue;
+    EXPECT_NEAR(point.residual_at(r.value, r.dv_dx, kState, r.group), 0.0, kExact) << "satellite " << r.sat;
+  }
+}
+
+std::string case_name(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.name;
+  for (char& ch : name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Skies, CodePointCases, ::testing::ValuesIn(kCases), case_name);
+
+// A difference of codes between receivers or satellites (group -1) has no offset to take off.
+TEST(CodePoint, DifferencesKeepTheirOffset) {
+  const std::vector<CodeResidual> residuals = sky(8, 4, 1);
+  const CodePoint point = lumo::engine::fit_code_point(residuals, kState, kLargestVariance);
+  ASSERT_TRUE(point.found);
+  const CodeResidual& r = residuals[0];
+  EXPECT_NEAR(point.residual_at(r.value, r.dv_dx, kState, -1), kOffsets[r.group], kExact);
+}
+
+// Where no fit places the receiver, a residual is judged at the state with its group's median taken off: a receiver
+// clock the state has 200 m wrong (a single solution's, thrown by a bad code) condemns no sound code, and the bad
+// one stands out by what it is off.
+TEST(CodePoint, AtTheStateAGroupsMedianTakesOffItsClock) {
+  const double none[3] = {}, clock[] = {200.0, 0.0, 0.0, 0.0};
+  std::vector<CodeResidual> residuals = sky(5, 0, 1, none, clock);
+  last_satellite_bad(residuals);
+  const CodePoint point = lumo::engine::fit_code_point(residuals, kState, kLargestVariance);
+  ASSERT_TRUE(point.located);
+  ASSERT_FALSE(point.found);
+  for (size_t i = 0; i < residuals.size(); ++i) {
+    const CodeResidual& r = residuals[i];
+    const double expected = i + 1 == residuals.size() ? -kBad : 0.0;
+    EXPECT_NEAR(point.residual_at(r.value, r.dv_dx, kState, r.group), expected, kExact) << "satellite " << r.sat;
+  }
+}
+
+}  // namespace code_point_test
