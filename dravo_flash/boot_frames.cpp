@@ -62,7 +62,7 @@ int receive_reply(int port, std::uint8_t* reply, int timeout_ms, reply_reading r
     const int got = serial_read(port, reply + stored, static_cast<int>(kReplySize - stored),
                                 timeout_ms + serial_sending_ms(port));
     if (got <= 0) {
-      log_line("[ERROR] ACK time out %d ms\n", timeout_ms);
+      if (!serial_module_left(port)) log_line("[ERROR] ACK time out %d ms\n", timeout_ms);
       return -1;
     }
     stored += static_cast<std::size_t>(got);
@@ -205,7 +205,7 @@ int Nv_Nmea_Sync_Module(int port, const frame_rules& rules) {
       if (reply >= static_cast<int>(second.size()) && std::equal(second.begin(), second.end(), received)) return 0;
       if (reply > 0) {
         log_line("[ERROR] ACK not expected [%02x]\n", received[0]);
-      } else {
+      } else if (!serial_module_left(port)) {
         log_line("[ERROR] ACK time out %d ms\n", kSecondWordMs);
       }
       return -1;

@@ -175,6 +175,12 @@ int serial_read_until(int port, std::uint8_t* buffer, int count, int timeout_ms)
 
 bool serial_line_gone(int port) { return port != kNoPort && port == hung_up_port; }
 
+bool serial_module_left(int port) {
+  if (!serial_line_gone(port)) return false;
+  log_line("[ERROR] The module left the line.\n");
+  return true;
+}
+
 int serial_write(int port, const std::uint8_t* data, int count) {
   // The line carries the bytes from the moment the port has them, also while the write waits for room.
   const std::uint64_t handed_us = nv_clock::now_us();

@@ -28,6 +28,9 @@ int serial_read_until(int port, std::uint8_t* buffer, int count, int timeout_ms)
 // Whether a read has found the line hung up (the device gone): nothing more will come on this port, and every
 // read ends at once.
 bool serial_line_gone(int port);
+// Whether the line is gone, after the line that says the module left it: a read that found it so brought nothing,
+// though no time-out passed.
+bool serial_module_left(int port);
 // Takes up to `count` bytes that have already arrived, without waiting for more: 0 when none have. For bytes
 // that came after a read ended and cannot belong to the next step (they came before its request was written).
 int serial_read_waiting(int port, std::uint8_t* buffer, int count);

@@ -109,7 +109,7 @@ int Nv_UART_Send_Recv(int port, const std::uint8_t* send, std::size_t send_count
   for (std::size_t got = 0; got < expect_count;) {
     const int read = serial_read(port, received.data() + got, static_cast<int>(expect_count - got), kAnswerMs);
     if (read <= 0) {
-      log_line("[ERROR] timeout.\n");
+      if (!serial_module_left(port)) log_line("[ERROR] timeout.\n");
       return -1;
     }
     if (got == 0 && read == 1 && received[0] == kNack) {

@@ -132,7 +132,7 @@ int piece_answers::await_answer(int port, int timeout_ms, bool last) {
   const std::size_t first_read = pieces_ > 1 ? shape_.size() : last ? 1 : kLongestAnswer;
   std::vector<std::uint8_t> answer(first_read);
   const int got = serial_read(port, answer.data(), static_cast<int>(first_read), timeout_ms + serial_sending_ms(port));
-  if (got <= 0) return ack_time_out(timeout_ms);
+  if (got <= 0) return ack_time_out(port, timeout_ms);
   if (answer[0] != kAck) return ack_not_expected(answer[0]);
   answer.resize(static_cast<std::size_t>(got));
   if (pieces_ > 1) return read_to_shape(port, answer);
@@ -147,7 +147,7 @@ int piece_answers::read_to_shape(int port, std::vector<std::uint8_t>& answer) co
   while (answer.size() < shape_.size()) {
     const int got = serial_read(port, part.data(), static_cast<int>(shape_.size() - answer.size()), kAnswerSettleMs);
     // A shorter answer, or a rest later than an answer's parts come, could be anything.
-    if (got <= 0) return ack_time_out(kAnswerSettleMs);
+    if (got <= 0) return ack_time_out(port, kAnswerSettleMs);
     answer.insert(answer.end(), part.begin(), part.begin() + got);
   }
   const auto differs = std::mismatch(answer.begin(), answer.end(), shape_.begin()).first;

@@ -77,8 +77,8 @@ int fail(const char* line) {
   return -1;
 }
 
-int ack_failure(int got, std::uint8_t byte, int timeout_ms) {
-  return got <= 0 ? ack_time_out(timeout_ms) : ack_not_expected(byte);
+int ack_failure(int port, int got, std::uint8_t byte, int timeout_ms) {
+  return got <= 0 ? ack_time_out(port, timeout_ms) : ack_not_expected(byte);
 }
 
 // One byte within `wait_ms`: 0 when it is 0xCC, else -1 after the line that names `timeout_ms`.
@@ -86,7 +86,7 @@ int read_ack(int port, int wait_ms, int timeout_ms) {
   std::uint8_t reply = 0;
   const int got = serial_read(port, &reply, 1, wait_ms);
   if (got > 0 && reply == kAck) return 0;
-  return ack_failure(got, reply, timeout_ms);
+  return ack_failure(port, got, reply, timeout_ms);
 }
 
 int Nv_Start_Upgrade(int port, const flasher_chip& chip, int& mode) {
@@ -137,7 +137,7 @@ int Nv_Sync_Module(int port, const flasher_chip& chip, int mode) {
     // The answer's read is taken whole: nothing after it can answer the options, which are not written yet.
     const int reply = serial_read(port, received, sizeof received, chip.sync_answer_ms + serial_sending_ms(port));
     if (reply > 0 && received[0] == kAck) return 0;
-    return ack_failure(reply, received[0], chip.sync_answer_ms);
+    return ack_failure(port, reply, received[0], chip.sync_answer_ms);
   }
   log_line("[ERROR] SYNC time out %d ms\n", static_cast<int>(kSyncLimitMs));
   return -1;
@@ -159,10 +159,10 @@ int Nv_Write_Options(int port, const flasher_chip& chip, const char* firmware, s
   for (int attempt = 0; attempt < chip.hello_attempts && got == 0 && !serial_line_gone(port); ++attempt) {
     serial_write(port, &kHello, 1);
     got = serial_read(port, &byte, 1, kHelloMs + serial_sending_ms(port));
-    if (got == 0) log_line("[ERROR] ACK time out %d ms\n", kHelloMs);
+    if (got == 0) ack_time_out(port, kHelloMs);
   }
   if (got == 0) return -1;
-  if (byte != kAck) return ack_failure(got, byte, kHelloMs);
+  if (byte != kAck) return ack_failure(port, got, byte, kHelloMs);
   if (await_ack(port, kHelloMs) != 0) return -1;
   log_line("[INFO] Erase Code...\n");
   if (await_ack(port, chip.erase_ms) != 0) return -1;
@@ -286,8 +286,8 @@ bool get_crc32_with_filesize(const char* path, std::uint32_t& crc, std::uint32_t
 
 int await_ack(int port, int timeout_ms) { return read_ack(port, timeout_ms + serial_sending_ms(port), timeout_ms); }
 
-int ack_time_out(int timeout_ms) {
-  log_line("[ERROR] ACK time out %d ms\n", timeout_ms);
+int ack_time_out(int port, int timeout_ms) {
+  if (!serial_module_left(port)) log_line("[ERROR] ACK time out %d ms\n", timeout_ms);
   return -1;
 }
 

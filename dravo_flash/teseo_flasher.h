@@ -53,14 +53,15 @@ teseo_options parse_teseo_options(int argc, char** argv, const option_rules& rul
 bool get_crc32_with_filesize(const char* path, std::uint32_t& crc, std::uint32_t& size);
 
 // Reads one byte within `timeout_ms` (plus the time the bytes written so far still need on the line); 0 when
-// it is 0xCC, else -1 after "ACK time out" or "ACK not expected".
+// it is 0xCC, else -1 after "ACK time out" (or the line that the module left it) or "ACK not expected".
 int await_ack(int port, int timeout_ms);
 
 // Drops the bytes that have come since the last read: none of them can answer a request not yet written.
 void drop_waiting(int port);
 
-// The lines of an answer that failed, then -1: nothing came within `timeout_ms`, or another byte than 0xCC.
-int ack_time_out(int timeout_ms);
+// The lines of an answer that failed, then -1: nothing came within `timeout_ms` (or the module left the line), or
+// another byte than 0xCC.
+int ack_time_out(int port, int timeout_ms);
 int ack_not_expected(std::uint8_t byte);
 
 // Collects an NMEA sentence byte by byte into `sentence` (kSentenceCapacity bytes, NUL-terminated), keeping

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,12 +87,25 @@ TEST(DownloadPort, TheModuleOutlivesClosedPorts) {
   // Between runs the port is closed and opened again (DRAVO2 hands it over and takes it back); the module
   // starts afresh with each. It sees the close only once it next looks at the line, which a busy machine may
   // put off until the next run has opened the port: the next run starts once the module has seen it.
-  flash_session session(route::evaluation_board, {image_bytes(kImageSize), {}});
-  expect_success(session.run(FLASH_PROGRAM));
-  ASSERT_TRUE(session.device().wait_for("hangup", kHangupMs)) << session.device().diagnostics();
-  expect_success(session.run(FLASH_PROGRAM));
-  EXPECT_EQ(session.device().stop(), 0);
-  expect_events_in_order(session.device().events(), {"flashed 10241", "hangup", "sync", "flashed 10241"});
+  // A run that a busy machine failed goes again on a fresh module, with the runs before it.
+  std::unique_ptr<flash_session> session;
+  run_result runs[2];
+  bool closes_seen = false;
+  run_until_one_stands("Two downloads", [&] {
+    session = std::make_unique<flash_session>(route::evaluation_board, session_files{image_bytes(kImageSize), {}});
+    for (run_result& run : runs) {
+      const double started = monotonic_seconds();
+      run = run_flash(FLASH_PROGRAM, session->arguments(session->device().port()));
+      if (second_word_answered_late(run, session->device(), 1, started)) return true;
+      closes_seen = session->device().wait_for("hangup", kHangupMs, started);
+      if (!closes_seen) return false;
+    }
+    return false;
+  });
+  ASSERT_TRUE(closes_seen) << session->device().diagnostics();
+  for (const run_result& run : runs) expect_success(run);
+  EXPECT_EQ(session->device().stop(), 0);
+  expect_events_in_order(session->device().events(), {"flashed 10241", "hangup", "sync", "flashed 10241"});
 }
 
 struct port_case {

@@ -1,5 +1,5 @@
-// What every end-to-end run of the flasher is checked for: a whole successful run, and events or lines in
-// their order.
+// What every end-to-end run of the flasher is checked for: a whole successful run, events or lines in their
+// order, and the port given back.
 #pragma once
 
 #include "flash_support.h"
@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <map>
 #include <regex>
 #include <string>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace flash_test {
@@ -65,6 +68,16 @@ inline void expect_failure(const run_result& run, const std::vector<std::string>
   lines.push_back(std::string(kTimePrefix) + R"(\[FAIL\] dravo_flash upgrade fail,ret:\[)" + std::to_string(result) +
                   R"(\])");
   expect_events_in_order(lines_of(run.out), lines);
+}
+
+// The port opens for anyone, and without the exclusive mark (which root would not notice by opening it).
+inline void expect_port_free(const std::string& path) {
+  const int port = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(port, 0) << "the port stayed in exclusive use";
+  int exclusive = -1;
+  EXPECT_EQ(::ioctl(port, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);
+  ::close(port);
 }
 
 }  // namespace flash_test

@@ -14,7 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include <vector>
 
 namespace flash_test {
 
@@ -39,6 +38,7 @@ class flash_device {
 
   // The port to hand the flasher; empty when the simulator did not start.
   const std::string& port() const { return port_; }
+  pid_t pid() const { return process_ ? process_->pid() : -1; }
 
   // Ends it (SIGTERM) unless it has ended; its exit status: 0 when it found nothing wrong.
   int stop() {
@@ -84,17 +84,20 @@ class flash_device {
     return found;
   }
 
-  // Waits until an event equal to `text` arrives.
-  bool wait_for(const std::string& text, int timeout_ms) { return wait_for_any({text}, timeout_ms); }
+  // Waits until an event equal to `text` arrives, stamped at `since` or later.
+  bool wait_for(const std::string& text, int timeout_ms, double since = 0) {
+    return wait_for_any({text}, timeout_ms, since);
+  }
 
-  // Waits until an event equal to one of `texts` arrives.
-  bool wait_for_any(const std::vector<std::string>& texts, int timeout_ms) {
+  // Waits until an event equal to one of `texts` arrives, stamped at `since` (seconds on the monotonic clock) or
+  // later.
+  bool wait_for_any(const std::vector<std::string>& texts, int timeout_ms, double since = 0) {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] {
       return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
         return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
           return line.size() > text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0 &&
-                 line[line.size() - text.size() - 1] == ' ';
+                 line[line.size() - text.size() - 1] == ' ' && std::stod(line) >= since;
         });
       });
     });

@@ -8,7 +8,6 @@
 #include "flash_support.h"
 #include "late_module.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -56,22 +55,23 @@ class flash_session {
     return flash_command(program, arguments(device_->port()));
   }
 
-  // Runs the flasher. A first run that failed only because the module took longer to answer the second sync word
-  // than the flasher owes it goes again on a fresh module.
+  // Runs the flasher. A first run on the module that failed because a busy machine held the module up past the
+  // flasher's wait for its answer to the second sync word goes again on a fresh module.
   run_result run(const std::string& program) {
-    for (int attempt = 1;; ++attempt) {
-      run_result result = run_flash(program, arguments(device_->port()));
-      const bool first_run = ++runs_ == 1;
-      if (!first_run || attempt == kRunsForALateModule ||
-          !second_word_answered_late(result, *device_, clock_factor(program))) {
-        return result;
+    run_result result;
+    bool fresh = true;
+    run_until_one_stands("The download", [&] {
+      if (!fresh) {
+        device_->stop();
+        device_ = std::make_unique<flash_device>(options_);
+        runs_ = 0;
       }
-      std::fprintf(stderr, "The module took longer than the flasher owes it to answer the second sync word (a busy "
-                           "machine): the download runs again on a fresh module.\n");
-      device_->stop();
-      device_ = std::make_unique<flash_device>(options_);
-      runs_ = 0;
-    }
+      fresh = false;
+      const double started = monotonic_seconds();
+      result = run_flash(program, arguments(device_->port()));
+      return ++runs_ == 1 && second_word_answered_late(result, *device_, clock_factor(program), started);
+    });
+    return result;
   }
 
   flash_device& device() { return *device_; }

@@ -147,8 +147,7 @@ class Module(BootFrameLoader, ScriptedModule):
 
     def ack(self, step, data=CC, delay=0.0, fault=UNSET):
         if delay:
-            self.line.flush_events()
-            time.sleep(delay)
+            self.line.pause(delay)
         self.answer(step, data, fault)
 
     def expect(self, data, what):
@@ -295,8 +294,7 @@ class Module(BootFrameLoader, ScriptedModule):
             self.give_verdict(verdict, answer)
         else:
             self.ack(step, answer, fault=last)
-            self.line.flush_events()
-            time.sleep(CHECK_DELAY)
+            self.line.pause(CHECK_DELAY)
             self.give_verdict(verdict)
 
     def scripted_answer(self, script, index, last):
@@ -305,7 +303,7 @@ class Module(BootFrameLoader, ScriptedModule):
         if index >= len(script["answers"]):
             self.line.error(f"no answer scripted for piece {index}")
             return
-        at = max(time.monotonic(), self.line.wire_free, self.scripted_until)
+        at = max(self.line.meant, self.line.wire_free, self.scripted_until)
         parts = script["answers"][index]
         for number, (delay, data) in enumerate(parts):
             at += delay / 1000
@@ -327,7 +325,7 @@ class Module(BootFrameLoader, ScriptedModule):
             if ends_with_verdict:
                 self.line.event(f"verdict {data[-1]:02X}")
             self.line.put(data)
-        self.line.after(max(0.0, at - time.monotonic()), say)
+        self.line.after(0.0, say, since=at)
 
     def rest_of_last_answer(self, rest, verdict, with_verdict):
         """The late rest of the last piece's answer; the verdict with it or after it."""
@@ -427,8 +425,7 @@ class Module(BootFrameLoader, ScriptedModule):
                     continue
                 self.line.event(f"erase {pages}")
                 flash = bytearray()
-                self.line.flush_events()
-                time.sleep(ERASE_DELAY)
+                self.line.pause(ERASE_DELAY)
                 self.mcu_answer("erase", ACK)
             elif code == 0x31:
                 if not self.mcu_answer("write", ACK):

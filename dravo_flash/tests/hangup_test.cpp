@@ -5,11 +5,12 @@
 #include "flash_programs.h"
 #include "flash_support.h"
 #include "late_module.h"
+#include "teseo_session.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -27,6 +28,9 @@ struct hangup_case {
 
 constexpr std::size_t kHangupImageSize = 20000;
 const std::vector<std::string> kSta8100 = {"--chip", "sta8100"};
+const std::vector<std::string> kSta9100 = {"--chip", "sta9100", "--bootloader", kSta9100Bootloader};
+const char* const kModuleLeft = R"(\[ERROR\] The module left the line\.$)";
+const char* const kCheckingCrc = R"(\[INFO\]  Checking CRC\.\.\.$)";
 
 const hangup_case kHangups[] = {
     {"the evaluation board during the blocks", {}, {"-m", "HXEVB00", "-p", "PORT", "-f", "IMAGE", "-b", "921600"},
@@ -35,47 +39,52 @@ const hangup_case kHangups[] = {
      "vanish@rom", 20000, {R"(\[ERROR\] Sync the serial failed,err: 0x400$)"}},
     {"an STA8100 during the chunks", kSta8100,
      {"-m", "HX8TAJ", "-p", "PORT", "-f", "IMAGE", "-b", "115200", "-t", "recovery"}, "vanish@chunk#2", 100000,
-     {R"(\[ERROR\] ACK time out 100000 ms$)", R"(\[ERROR\] Send the firmware package failed, upgrade failed\.$)"}},
+     {kModuleLeft, R"(\[ERROR\] Send the firmware package failed, upgrade failed\.$)"}},
+    {"an STA8100 during its check of the image", kSta8100, {"-m", "HX8TAI", "-p", "PORT", "-f", "IMAGE", "-b", "115200"},
+     "vanish@crc", 60000, {kCheckingCrc, kModuleLeft, R"(\[ERROR\] Send the firmware package failed, upgrade failed\.$)"}},
+    {"an STA9100 during its check of the image", kSta9100, {"-m", "HX8TAB", "-p", "PORT", "-f", "IMAGE", "-b", "115200"},
+     "vanish@crc", 30000, {kCheckingCrc, kModuleLeft, R"(\[ERROR\] Send Firmware failed\.Upgrade failed\.$)"}},
     {"an STA8100 flash area during the blocks", kSta8100,
      {"-m", "HX8TAQ", "-p", "PORT", "-f", "IMAGE", "-b", "115200", "-c", "gnss"}, "vanish@block#2", 10000,
-     {R"(\[ERROR\] ACK time out 10000 ms$)", R"(\[ERROR\] Send firmware failed\.Upgrade failed\.$)"}},
+     {kModuleLeft, R"(\[ERROR\] Send firmware failed\.Upgrade failed\.$)"}},
     {"the STA8100's companion controller during the writes", kSta8100,
      {"-m", "HX8TAA", "-p", "PORT", "-f", "IMAGE", "-b", "115200", "-c", "app", "-t", "boot"}, "vanish@data#2", 60000,
-     {R"(\[ERROR\] timeout\.$)", R"(\[ERROR\] Sync module failed\.Upgrade failed\.$)"}},
+     {kModuleLeft, R"(\[ERROR\] Sync module failed\.Upgrade failed\.$)"}},
 };
 
 class Hangup : public ::testing::TestWithParam<hangup_case> {};
 
 TEST_P(Hangup, EndsTheRunAtOnce) {
   const hangup_case& row = GetParam();
-  for (int attempt = 1;; ++attempt) {
-    scratch_folder folder;
-    std::vector<std::string> options = {"--flash", folder.path("flash.bin"), "--time-limit", kDeviceTimeLimitSeconds,
+  std::unique_ptr<scratch_folder> folder;
+  std::unique_ptr<flash_device> device;
+  run_result run;
+  double ended = 0;
+  // A module that a busy machine held up past the flasher's wait for its sync answer never got to vanish.
+  run_until_one_stands(row.legend, [&] {
+    folder = std::make_unique<scratch_folder>();
+    std::vector<std::string> options = {"--flash", folder->path("flash.bin"), "--time-limit", kDeviceTimeLimitSeconds,
                                         "--pace", "--fault", row.fault};
     options.insert(options.end(), row.module.begin(), row.module.end());
-    flash_device device(options);
-    ASSERT_FALSE(device.port().empty()) << device.diagnostics();
+    device = std::make_unique<flash_device>(options);
+    if (device->port().empty()) return false;
     const std::map<std::string, std::string> stand_ins = {
-        {"PORT", device.port()}, {"IMAGE", folder.write("image.bin", image_bytes(kHangupImageSize))}};
-    const run_result run = run_flash(FLASH_PROGRAM, with_stand_ins(row.arguments, stand_ins));
-    const double ended = monotonic_seconds();
-    // A module that a busy machine held up past the flasher's wait for its sync answer never got to vanish.
-    if (attempt < kRunsForALateModule && second_word_answered_late(run, device, clock_factor(FLASH_PROGRAM))) {
-      std::fprintf(stderr, "%s: the module answered the second sync word late; again on a fresh module\n",
-                   row.legend);
-      continue;
-    }
-    expect_failure(run, row.lines, -1);
-    // The simulator's line may still be on its way to the test.
-    ASSERT_TRUE(device.wait_for("vanished", kFlashRunLimitMs)) << row.legend << ": the module never went";
-    double vanished = 0;
-    for (const auto& event : device.timed_events()) {
-      if (event.second == "vanished") vanished = event.first;
-    }
-    EXPECT_LT((ended - vanished) * 1000, row.step_timeout_ms)
-        << row.legend << ": the flasher waited for the gone module";
-    return;
+        {"PORT", device->port()}, {"IMAGE", folder->write("image.bin", image_bytes(kHangupImageSize))}};
+    run = run_flash(FLASH_PROGRAM, with_stand_ins(row.arguments, stand_ins));
+    ended = monotonic_seconds();
+    return second_word_answered_late(run, *device, clock_factor(FLASH_PROGRAM));
+  });
+  ASSERT_FALSE(device->port().empty()) << device->diagnostics();
+  expect_failure(run, row.lines, -1);
+  EXPECT_TRUE(matching_lines(run.out, R"(ACK time out|\] timeout\.)").empty()) << "a time-out that did not pass\n"
+                                                                                << run.out;
+  // The simulator's line may still be on its way to the test.
+  ASSERT_TRUE(device->wait_for("vanished", kFlashRunLimitMs)) << row.legend << ": the module never went";
+  double vanished = 0;
+  for (const auto& event : device->timed_events()) {
+    if (event.second == "vanished") vanished = event.first;
   }
+  EXPECT_LT((ended - vanished) * 1000, row.step_timeout_ms) << row.legend << ": the flasher waited for the gone module";
 }
 
 INSTANTIATE_TEST_SUITE_P(Unplugged, Hangup, ::testing::ValuesIn(kHangups));

@@ -3,8 +3,11 @@
 // and the boot frames of the master processor and a slave device.
 #include "flash_checks.h"
 #include "hd_session.h"
+#include "late_module.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -105,16 +108,24 @@ TEST(MasterMode, OnePackageEachForMasterAndSlave) {
 
 TEST(MasterMode, AModuleThatAnswersLateSyncs) {
   // Behind a USB serial adapter every answer comes late, also those to the first words the flasher wrote
-  // before it read the answer it waited for.
-  for (const char* turnaround : {"8", "30"}) {
-    hd_session session(1, {}, {"--turnaround", turnaround});
-    ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
+  // before it read the answer it waited for: those come at most that long after one another, and the rest of the
+  // flasher's quiet for them is the room a busy machine may take before a run goes again on a fresh module.
+  for (const int turnaround_ms : {8, 30}) {
     const auto image = image_bytes(3072);
-    const run_result run =
-        session.run(FLASH_PROGRAM, session.arguments("HX13TAA", "master_user", session.package("p.cyfm", image)));
+    std::unique_ptr<hd_session> session;
+    run_result run;
+    run_until_one_stands(std::to_string(turnaround_ms) + " ms late", [&] {
+      session = std::make_unique<hd_session>(1, std::vector<std::string>{},
+                                             std::vector<std::string>{"--turnaround", std::to_string(turnaround_ms)});
+      if (session->device().port().empty()) return false;
+      run = session->run(FLASH_PROGRAM,
+                         session->arguments("HX13TAA", "master_user", session->package("p.cyfm", image)));
+      return module_held_past(session->device(), kLateSyncAnswerMs - turnaround_ms, monotonic_seconds());
+    });
+    ASSERT_FALSE(session->device().port().empty()) << session->device().diagnostics();
     expect_success(run);
-    EXPECT_EQ(session.device().stop(), 0) << turnaround << " ms\n" << session.device().diagnostics();
-    EXPECT_EQ(session.flash(), image) << turnaround << " ms";
+    EXPECT_EQ(session->device().stop(), 0) << turnaround_ms << " ms\n" << session->device().diagnostics();
+    EXPECT_EQ(session->flash(), image) << turnaround_ms << " ms";
   }
 }
 

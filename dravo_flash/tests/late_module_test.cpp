@@ -1,12 +1,16 @@
 // The tests' own judgement of a module held up by a busy machine: only a right second sync word that the module
 // answered later than the flasher owes it counts as late, never a wrong word, a run that went through, or a
-// flasher that gave up sooner; and a module that answers the second word well inside that wait is taken.
+// flasher that gave up sooner; a module that answers the second word inside that wait is taken; and the module's
+// record of bytes it sent late shows a hold of the machine, never its own designed waits.
 #include "flash_session.h"
 #include "late_module.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -42,32 +46,35 @@ TEST_P(LateModule, OnlyARightWordLaterThanTheFlasherOwesIsLate) {
 
 INSTANTIATE_TEST_SUITE_P(Sync, LateModule, ::testing::ValuesIn(kLateCases));
 
-// A module that answers the second word well inside the flasher's wait is taken, on the shipped clock and on the
-// fast one (which keeps that wait at its length): a flasher that gives up sooner fails, and is not excused. A busy
-// machine adds to the module's delay however long it holds the module up after the word came, which the module
-// cannot see; so a run that failed at the second word goes again on a fresh module. The module never answers
-// sooner than its delay, so a flasher that waits less than that fails every run.
-class SecondWordInTime : public ::testing::TestWithParam<const char*> {};
+// A module that answers the second word inside the flasher's wait is taken, on the shipped clock and on the fast one
+// (which keeps that wait at its length), also one that answers just before the wait ends: a flasher that gives up
+// sooner fails, and is not excused. A run goes again on a fresh module only where the module's record shows that a
+// busy machine held its answer up past the flasher's wait: the word came (at the earliest) longer before the answer,
+// or the answer went out later than the module meant, than the wait leaves it.
+class SecondWordInTime : public ::testing::TestWithParam<int> {};
 
 TEST_P(SecondWordInTime, IsTakenByTheFlasher) {
+  const int delay_ms = GetParam();
+  const std::string fault = "late@sync2:" + std::to_string(delay_ms);
   for (const char* program : {FLASH_PROGRAM, FLASH_FAST_PROGRAM}) {
-    for (int attempt = 1;; ++attempt) {
-      flash_session session(route::evaluation_board, {image_bytes(1024), {}}, {GetParam()});
-      ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
-      const run_result run = session.run(program);
-      if (attempt < kRunsForALateModule && !matching_lines(run.out, kSecondWordFailure).empty()) {
-        std::fprintf(stderr, "%s: the second sync word failed (a busy machine may have held the module up); "
-                             "again on a fresh module\n", program);
-        continue;
-      }
-      expect_success(run);
-      EXPECT_EQ(session.flash(), session.expected_flash()) << program;
-      break;
-    }
+    std::unique_ptr<flash_session> session;
+    run_result run;
+    run_until_one_stands(std::string(program) + " " + fault, [&] {
+      session = std::make_unique<flash_session>(route::evaluation_board, session_files{image_bytes(1024), {}},
+                                                std::vector<std::string>{fault});
+      if (session->device().port().empty()) return false;
+      run = run_flash(program, session->arguments(session->device().port()));
+      return second_word_answered_late(run, session->device(), clock_factor(program)) ||
+             module_held_past(session->device(), kSecondWordWaitMs - delay_ms, monotonic_seconds());
+    });
+    ASSERT_FALSE(session->device().port().empty()) << session->device().diagnostics();
+    expect_success(run);
+    EXPECT_EQ(session->flash(), session->expected_flash()) << program;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sync, SecondWordInTime, ::testing::Values("late@sync2:20", "late@sync2:40"));
+INSTANTIATE_TEST_SUITE_P(Sync, SecondWordInTime,
+                         ::testing::Values(20, 40, static_cast<int>(kSecondWordWaitMs) - kJustInsideMs));
 
 // The bound itself, on each side: "Synchronize..." at s, the failure at f (flasher's ms), the module's first word
 // at 100 s: the flasher gave up by 100 s + (f - s + 1 ms) / the clock factor, and the second word arrived by then
@@ -98,6 +105,56 @@ TEST(LateModuleBound, AModuleIsLateOnlyWhenItsOwnDelayExceedsTheFlashersWait) {
     const std::vector<std::pair<double, std::string>> events = {
         {100.0, "first word"}, {c.heard, "second word heard"}, {c.answered, "sync"}};
     EXPECT_EQ(second_word_answered_late(c.output, events, c.clock_factor), c.late) << c.output << c.answered;
+  }
+}
+
+// A module that never read the word before it found the port closed: late only when it found it so more than 50 ms
+// after the flasher gave up (it would have answered later still); held up a shorter while, it is no excuse for a
+// flasher that gave up early.
+TEST(LateModuleBound, AModuleThatNeverReadTheWordIsLateOnlyPastTheFlashersWait) {
+  const char* const kGaveUpAt81 = "[000.009][INFO] Synchronize...\n[000.081][ERROR] Sync the serial failed,err: 0x401\n";
+  const char* const kGaveUpAt12 = "[000.009][INFO] Synchronize...\n[000.012][ERROR] Sync the serial failed,err: 0x401\n";
+  const struct {
+    const char* output;
+    double hangup;
+    bool late;
+  } cases[] = {
+      {kGaveUpAt81, 100.1229, false},
+      {kGaveUpAt81, 100.1231, true},
+      {kGaveUpAt12, 100.0539, false},
+      {kGaveUpAt12, 100.0541, true},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::pair<double, std::string>> events = {{100.0, "first word"}, {c.hangup, "hangup"}};
+    EXPECT_EQ(second_word_answered_late(c.output, events, 1), c.late) << c.output << c.hangup;
+  }
+}
+
+// The module's record of bytes it sent later than it meant to: a module stopped for two seconds (as a busy machine
+// stops a process) while it waits a second by design before an answer was held up a second at least; the same
+// module left to run shows no hold of half its designed wait, which is no hold.
+TEST(ModuleRecord, ShowsTheMachineHoldingTheModuleUpAndNotItsDesign) {
+  constexpr int kDesignedWaitMs = 1000;
+  constexpr auto kStopped = std::chrono::milliseconds(2 * kDesignedWaitMs);
+  constexpr double kRoomMs = kDesignedWaitMs / 2;
+  for (const bool stopped : {true, false}) {
+    flash_session session(route::evaluation_board, {image_bytes(1024), {}},
+                          {"late@info:" + std::to_string(kDesignedWaitMs)});
+    ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
+    child_process flasher(session.command(FLASH_PROGRAM));
+    // The module notes the fault before its wait begins.
+    ASSERT_TRUE(session.device().wait_for("fault late@info#1", dravo_test::kWaitMs));
+    if (stopped) {
+      ::kill(session.device().pid(), SIGSTOP);
+      std::this_thread::sleep_for(kStopped);
+      ::kill(session.device().pid(), SIGCONT);
+    }
+    run_result run;
+    run.finished = flasher.collect(run.out, run.err, kFlashRunLimitMs);
+    run.status = flasher.reap();
+    expect_success(run);
+    EXPECT_EQ(module_held_past(session.device(), kRoomMs, monotonic_seconds()), stopped)
+        << (stopped ? "stopped" : "left to run");
   }
 }
 

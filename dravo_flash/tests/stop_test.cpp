@@ -2,16 +2,14 @@
 // terminal, a reader of its output that went away, any other) ends as that signal ends a program and leaves its
 // port open to anyone: a pseudo-terminal keeps the exclusive mark of a process that ended without giving it up,
 // and then only root could open the port again.
+#include "flash_checks.h"
 #include "flash_session.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <fcntl.h>
 #include <memory>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -23,16 +21,6 @@ constexpr std::size_t kStoppedImageSize = 10241;
 // The module never answers the second block, so every stop lands while the flasher holds the port.
 const std::vector<std::string> kSilentSecondBlock = {"silence@block#2"};
 constexpr const char* kFirstBlockTaken = "block 0 5120";
-
-// The port opens for anyone, and without the exclusive mark (which root would not notice by opening it).
-void expect_port_free(const std::string& path) {
-  const int port = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(port, 0) << "the port stayed in exclusive use";
-  int exclusive = -1;
-  EXPECT_EQ(::ioctl(port, TIOCGEXCL, &exclusive), 0);
-  EXPECT_EQ(exclusive, 0);
-  ::close(port);
-}
 
 // Signals whose default leaves a core file: none is written for these runs.
 void write_no_core_files() {
@@ -63,24 +51,23 @@ bool wait_for_first_block(flash_device& device, const child_process& flasher) {
 // Starts `program` on a fresh module with `faults`. A module that a busy machine held up past the flasher's wait for
 // its second sync answer ends the run before the first block: it goes again on a fresh module.
 started_download start_to_first_block(const std::vector<std::string>& faults, const std::string& program) {
-  for (int attempt = 1;; ++attempt) {
-    started_download download;
+  started_download download;
+  run_until_one_stands("The stopped download", [&] {
+    download = started_download{};
     download.session = std::make_unique<flash_session>(route::evaluation_board,
                                                        session_files{image_bytes(kStoppedImageSize), {}}, faults);
     flash_device& device = download.session->device();
-    if (device.port().empty()) return download;
+    if (device.port().empty()) return false;
     download.flasher = std::make_unique<child_process>(download.session->command(program));
     download.first_block_taken = wait_for_first_block(device, *download.flasher);
-    if (download.first_block_taken) return download;
+    if (download.first_block_taken) return false;
     run_result run;
     run.finished = download.flasher->collect(run.out, run.err, kFlashRunLimitMs);
     download.flasher->reap();
     download.output = run.out + run.err;
-    if (attempt == kRunsForALateModule || !second_word_answered_late(run, device, clock_factor(program))) {
-      return download;
-    }
-    std::fprintf(stderr, "The module answered the second sync word late; again on a fresh module\n");
-  }
+    return second_word_answered_late(run, device, clock_factor(program));
+  });
+  return download;
 }
 
 struct stop_case {

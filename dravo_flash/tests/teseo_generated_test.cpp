@@ -7,6 +7,7 @@
 // pseudo-terminal, with checks of up to three seconds. Each run prints its first seed; TESEO_MODULE_SEED=<seed>
 // runs one module.
 #include "flash_checks.h"
+#include "late_module.h"
 #include "teseo_answers.h"
 #include "teseo_fake_module.h"
 #include "teseo_module_script.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,11 +78,19 @@ TEST(TeseoModulesOnAPty, SucceedOnlyOnTheirGoodVerdict) {
   for (const std::uint64_t seed : module_seeds(kPtyModules)) {
     const module_script script = generated_module(seed, kPtyModule);
     SCOPED_TRACE(testing::Message() << "TESEO_MODULE_SEED=" << seed << ": " << script);
-    teseo_session session({script.chip->chip, {}, script.paced, {"--answer-script", script.json()}});
-    ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
     const auto image = image_bytes(script.image_size);
-    const run_result run = run_flash(FLASH_PROGRAM, session.arguments(script.chip->model, session.image(image)));
-    const double ended = monotonic_seconds();
+    std::unique_ptr<teseo_session> session;
+    run_result run;
+    double ended = 0;
+    run_until_one_stands("TESEO_MODULE_SEED=" + std::to_string(seed), [&] {
+      session = std::make_unique<teseo_session>(
+          teseo_module{script.chip->chip, {}, script.paced, {"--answer-script", script.json()}});
+      if (session->device().port().empty()) return false;
+      run = run_flash(FLASH_PROGRAM, session->arguments(script.chip->model, session->image(image)));
+      ended = monotonic_seconds();
+      return module_held_past(session->device(), script.room_ms(kAnswerPartsGapMs), ended);
+    });
+    ASSERT_FALSE(session->device().port().empty()) << session->device().diagnostics();
     ASSERT_TRUE(run.finished) << "the flasher hung:\n" << run.out;
     const bool succeeded = !matching_lines(run.out, R"(\[SUCCESS\] dravo_flash upgrade success)").empty();
     if (succeeded) {
@@ -89,15 +99,15 @@ TEST(TeseoModulesOnAPty, SucceedOnlyOnTheirGoodVerdict) {
         pieces.push_back("(chunk|piece) " + std::to_string(piece) + " \\d+");
       }
       pieces.push_back("flashed " + std::to_string(script.image_size));
-      expect_events_in_order(session.device().events(), pieces);
+      expect_events_in_order(session->device().events(), pieces);
       // With every answer in its place, the byte after the last one was taken for the verdict: the module's own,
       // given before the run ended, unless the last answer was longer than the others. (Which came first, the
       // verdict or the result at once after it, the two clocks cannot tell: the stand-in's can.)
       if (script.answers_in_place(teseo::kAnswerSettleMs)) {
         EXPECT_EQ(script.byte_taken_for_verdict(), kGoodVerdict) << run.out;
         if (!script.last_answer_longer() && script.verdict == kGoodVerdict) {
-          ASSERT_TRUE(session.device().wait_for("verdict CC", dravo_test::kWaitMs)) << run.out;
-          for (const auto& [when, event] : session.device().timed_events()) {
+          ASSERT_TRUE(session->device().wait_for("verdict CC", dravo_test::kWaitMs)) << run.out;
+          for (const auto& [when, event] : session->device().timed_events()) {
             if (event == "verdict CC") {
               EXPECT_LT(when, ended) << "a success without the module's verdict:\n" << run.out;
             }
@@ -108,7 +118,7 @@ TEST(TeseoModulesOnAPty, SucceedOnlyOnTheirGoodVerdict) {
     if (const auto must_succeed = script.must_succeed()) {
       EXPECT_EQ(succeeded, *must_succeed) << run.out;
     }
-    EXPECT_EQ(session.device().stop(), 0) << session.device().diagnostics();
+    EXPECT_EQ(session->device().stop(), 0) << session->device().diagnostics();
     if (HasFailure()) return;
   }
 }

@@ -132,6 +132,19 @@ struct module_script {
     return true;
   }
 
+  // How much later than the script says the module may send a part of an answer before the flasher's bounds on the
+  // answers are met: the settling after the part before, less the longest pause of a part meant to come within it
+  // (all of it where none does).
+  int room_ms(int settle_ms) const {
+    int longest_pause_ms = 0;
+    for (const auto& answer : answers) {
+      for (std::size_t part = 1; part < answer.size(); ++part) {
+        if (answer[part].delay_ms <= settle_ms) longest_pause_ms = std::max(longest_pause_ms, answer[part].delay_ms);
+      }
+    }
+    return settle_ms - longest_pause_ms;
+  }
+
   std::size_t answer_length() const { return answers.size() == 1 ? 1 : whole(answers.front()).size(); }
 
   static std::vector<std::uint8_t> whole(const std::vector<answer_part>& answer) {

@@ -242,11 +242,8 @@ std::vector<piece_answer_case> piece_answer_cases() {
        {{0, {kCC, 0x0D, 0x0B}}}}, kCC, 50), "ACK not expected [0b]"},
       {"a first answer that does not fall quiet", module_of(kSta9100, unpaced, {{{0, bytes(teseo::kLongestAnswer + 1,
        kCC)}}, {{0, {kCC}}}}, kCC, 50), kNotCC},
-      // The first byte after the last answer, as long as the first, is the verdict. A last answer longer by CC
-      // passes for a good verdict, whatever follows: it cannot be told from a good verdict and the new firmware's
-      // first byte. One longer by other bytes fails.
-      {"ambiguous: the last answer longer than the first, a bad verdict 100 ms after it",
-       module_of(kSta8100, paced, {{{0, {kCC}}}, {{0, {kCC}}}, {{0, {kCC, kCC}}}}, kBad, 100), kSucceeds},
+      // The first byte after the last answer, as long as the first, is the verdict. A last answer longer by CC and a
+      // good verdict succeed either way the extra CC is taken; one longer by other bytes fails.
       {"the last answer longer than the first, a good verdict 100 ms after it",
        module_of(kSta9100, unpaced, {{{0, {kCC}}}, {{0, {kCC}}}, {{0, {kCC, kCC}}}}, kCC, 100), kSucceeds},
       {"the last answer longer than the first by other bytes, a good verdict 100 ms after it",
@@ -265,8 +262,6 @@ std::vector<piece_answer_case> piece_answer_cases() {
       {"one piece: its answer and a good verdict together", module_of(kSta9100, unpaced, alike(1, {kCC}), kCC,
        kWithTheLastPart), kSucceeds},
       {"one piece: a bad verdict after", module_of(kSta8100, paced, alike(1, {kCC}), kBad, 50), kNot33},
-      {"ambiguous: one piece, an answer of two bytes and a bad verdict with it",
-       module_of(kSta9100, paced, alike(1, {kCC, kCC}), kBad, kWithTheLastPart), kSucceeds},
       {"one piece: CC 0D 0A", module_of(kSta9100, unpaced, alike(1, {kCC, 0x0D, 0x0A}), kCC, 50),
        "ACK not expected [0d]"},
   };
@@ -348,7 +343,11 @@ TEST_P(PieceAnswers, OnlyAGoodVerdictInItsPlacePasses) {
   const piece_answer_case& row = GetParam();
   const flash_test::fake_run run = flash_test::send_to_module(row.module, row.stale);
   EXPECT_EQ(run.result, row.line.empty() ? 0 : -1) << run.out;
-  EXPECT_NE(run.out.find(row.line), std::string::npos) << run.out;
+  if (row.line.empty()) {
+    EXPECT_EQ(run.out.find(kAnyFailure), std::string::npos) << run.out;
+  } else {
+    EXPECT_NE(run.out.find(row.line), std::string::npos) << run.out;
+  }
   // A success comes at the module's verdict, where its last answer left no byte to be taken for it.
   if (run.result == 0 && !row.module.last_answer_longer()) {
     EXPECT_NE(run.verdict_at_us, 0u) << run.out;
@@ -363,6 +362,39 @@ TEST_P(PieceAnswers, OnlyAGoodVerdictInItsPlacePasses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Verdicts, PieceAnswers, ::testing::ValuesIn(piece_answer_cases()));
+
+// A last answer longer than the others by CC, then a bad verdict: the extra CC cannot be told from a good verdict,
+// nor the 33 from the new firmware's first byte. Whichever way a flasher takes it, the module has the whole image,
+// the run ends in one result, and it ends by the verdict.
+struct ambiguous_case {
+  const char* legend;
+  module_script module;
+  friend void PrintTo(const ambiguous_case& row, std::ostream* out) { *out << row.legend << ": " << row.module; }
+};
+
+class AmbiguousAnswers : public ::testing::TestWithParam<ambiguous_case> {};
+
+TEST_P(AmbiguousAnswers, EndInOneResultByTheVerdict) {
+  const ambiguous_case& row = GetParam();
+  const flash_test::fake_run run = flash_test::send_to_module(row.module);
+  EXPECT_EQ(run.received, row.module.image_size);
+  const std::size_t failure_lines = flash_test::matching_lines(run.out, R"(\[ERROR\] )").size();
+  if (run.result == 0) {
+    EXPECT_EQ(failure_lines, 0u) << run.out;
+  } else {
+    EXPECT_EQ(run.result, -1) << run.out;
+    EXPECT_EQ(failure_lines, 1u) << run.out;
+  }
+  EXPECT_LE(run.ended_us, run.verdict_at_us + flash_test::kAtOnceUs) << "decided after the verdict\n" << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LongerLastAnswers, AmbiguousAnswers,
+    ::testing::Values(
+        ambiguous_case{"the last answer longer than the first, a bad verdict 100 ms after it",
+                       module_of(kSta8100, true, {{{0, {kCC}}}, {{0, {kCC}}}, {{0, {kCC, kCC}}}}, kBad, 100)},
+        ambiguous_case{"one piece, an answer of two bytes and a bad verdict with it",
+                       module_of(kSta9100, true, alike(1, {kCC, kCC}), kBad, kWithTheLastPart)}));
 
 // A module that answers each piece with CC alone costs, beyond the time its line takes, only what is left of its
 // first answer's settling once the next piece has crossed (nothing for a 16 KiB chunk, some 80 ms for a 5120-byte

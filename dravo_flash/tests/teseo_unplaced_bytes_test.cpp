@@ -3,7 +3,9 @@
 // others by bytes other than CC, one shorter whose verdict the new firmware's output follows. None may end in
 // SUCCESS, and each is decided without waiting out a long time-out. A last answer longer by CC and then a good
 // verdict, and a module whose new firmware speaks after its good verdict (at once, or later, after a check of
-// seconds), end in SUCCESS once the module has given its verdict.
+// seconds), end in SUCCESS once the module has given its verdict. A last answer longer by CC and then a bad verdict
+// cannot be told from a good verdict and the new firmware's first byte: it ends in one result either way, with
+// the image sent whole and the port given back.
 #include "flash_checks.h"
 #include "teseo_module_script.h"
 #include "teseo_session.h"
@@ -19,12 +21,14 @@ namespace {
 
 using namespace flash_test;
 
+enum class outcome { fails, succeeds, either };
+
 struct unplaced_case {
   std::string legend;
   const teseo_chip* chip;
   bool paced;
   std::vector<std::string> options;  // the simulator's: --chunk-answer with --fault, or --answer-script
-  bool succeeds;
+  outcome result;
   friend void PrintTo(const unplaced_case& row, std::ostream* out) {
     *out << row.legend << ", " << row.chip->chip << (row.paced ? ", paced" : ", unpaced");
   }
@@ -79,7 +83,7 @@ std::vector<unplaced_case> unplaced_cases() {
       const bool good = turn++ % 2 == 0;
       rows.push_back({"the first answer's rest " + std::to_string(rest_ms) + " ms late, a " + (good ? "good" : "bad") +
                           " verdict",
-                      &chip, true, late_rests(chip, "#1", rest_ms, good), false});
+                      &chip, true, late_rests(chip, "#1", rest_ms, good), outcome::fails});
     }
   }
   // Every answer's rest after the answer fell quiet, while the next chunk crosses the paced line (16 KiB take
@@ -90,7 +94,7 @@ std::vector<unplaced_case> unplaced_cases() {
       {&kTeseoChips[0], 510}, {&kTeseoChips[0], 1000}, {&sta8100, 510}, {&sta8100, 1000}, {&sta9100, 510}};
   for (const auto& [chip, rest_ms] : rests_while_the_next_crosses) {
     rows.push_back({"every answer's rest " + std::to_string(rest_ms) + " ms late, a bad verdict", chip, true,
-                    late_rests(*chip, "", rest_ms, false), false});
+                    late_rests(*chip, "", rest_ms, false), outcome::fails});
   }
   // A last answer longer than the others: the byte after the others' length is taken for the verdict (with CC
   // there, the success may come before the module's own verdict, which here rides with that answer).
@@ -99,30 +103,33 @@ std::vector<unplaced_case> unplaced_cases() {
   for (const teseo_chip* chip : {&sta8100, &sta9100}) {
     for (const bool paced : {true, false}) {
       rows.push_back({"answers CC, CC, CC 0D 0A, a good verdict", chip, paced,
-                      scripted(*chip, {cc, cc, cc_line_end}, true), false});
+                      scripted(*chip, {cc, cc, cc_line_end}, true), outcome::fails});
     }
     rows.push_back({"answers CC CC, CC CC, CC CC 33, a good verdict", chip, chip == &sta9100,
-                    scripted(*chip, {cc2, cc2, cc2_bad}, true), false});
+                    scripted(*chip, {cc2, cc2, cc2_bad}, true), outcome::fails});
     rows.push_back({"answers CC, CC, CC CC, a good verdict with the last", chip, chip == &sta8100,
-                    scripted(*chip, {cc, cc, cc2}, true, {}, kWithTheLastAnswer), true});
+                    scripted(*chip, {cc, cc, cc2}, true, {}, kWithTheLastAnswer), outcome::succeeds});
+    rows.push_back({"answers CC, CC, CC CC, a bad verdict after", chip, chip == &sta8100,
+                    scripted(*chip, {cc, cc, cc2}, false), outcome::either});
   }
   // A last answer shorter than the others: the verdict completes it, and the new firmware's first byte is taken
   // for the verdict.
   for (const teseo_chip* chip : {&sta8100, &sta9100}) {
     rows.push_back({"answers CC CC, CC CC, CC, a good verdict, the new firmware's CR LF 300 ms later", chip, true,
-                    scripted(*chip, {cc2, cc2, cc}, true, {{300, kNewFirmwareStarts.front()}}), false});
+                    scripted(*chip, {cc2, cc2, cc}, true, {{300, kNewFirmwareStarts.front()}}), outcome::fails});
   }
   // The new firmware speaking after a good verdict, at once or later, after a check of 100 ms or of seconds.
   constexpr int kCheckOfSecondsMs = 2000;
   rows.push_back({"a good verdict, the new firmware's output 300 ms later", &sta8100, true,
-                  scripted(sta8100, {cc, cc, cc}, true, {{300, kNewFirmwareOutput}}), true});
+                  scripted(sta8100, {cc, cc, cc}, true, {{300, kNewFirmwareOutput}}), outcome::succeeds});
   rows.push_back({"a good verdict, the new firmware's output 2 s later", &sta9100, false,
-                  scripted(sta9100, {cc, cc, cc}, true, {{2000, kNewFirmwareOutput}}), true});
+                  scripted(sta9100, {cc, cc, cc}, true, {{2000, kNewFirmwareOutput}}), outcome::succeeds});
   for (std::size_t index = 0; index < std::size(kTeseoChips); ++index) {
     const teseo_chip& chip = kTeseoChips[index];
     const auto& start = kNewFirmwareStarts[index + 1];
     rows.push_back({"a check of 2 s, then the new firmware's " + module_script::hex(start) + " at once", &chip,
-                    index % 2 == 0, scripted(chip, {cc, cc, cc}, true, {{0, start}}, kCheckOfSecondsMs), true});
+                    index % 2 == 0, scripted(chip, {cc, cc, cc}, true, {{0, start}}, kCheckOfSecondsMs),
+                    outcome::succeeds});
   }
   return rows;
 }
@@ -138,7 +145,15 @@ TEST_P(TeseoUnplacedBytes, NeverPassForASuccess) {
   const run_result run = run_flash(FLASH_PROGRAM, session.arguments(row.chip->model, session.image(image)));
   // Decided as soon as it is known: no wait beyond an answer's settling.
   EXPECT_TRUE(matching_lines(run.out, R"(\[ERROR\] ACK time out (?!500 ms))").empty()) << "a wait-out:\n" << run.out;
-  if (!row.succeeds) {
+  if (row.result == outcome::either) {
+    ASSERT_TRUE(run.finished) << "the flasher hung:\n" << run.out;
+    EXPECT_EQ(matching_lines(run.out, R"(\[SUCCESS\]|\[FAIL\])").size(), 1u) << run.out;
+    expect_port_free(session.device().port());
+    EXPECT_EQ(session.device().stop(), 0) << session.device().diagnostics();
+    EXPECT_EQ(session.flash(), image);
+    return;
+  }
+  if (row.result == outcome::fails) {
     ASSERT_TRUE(run.finished) << "the flasher hung:\n" << run.out;
     EXPECT_FALSE(matching_lines(run.out, R"(\[FAIL\] dravo_flash upgrade fail,ret:\[-1\])").empty()) << run.out;
     EXPECT_TRUE(matching_lines(run.out, R"(\[SUCCESS\])").empty()) << run.out;

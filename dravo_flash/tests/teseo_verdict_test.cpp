@@ -4,10 +4,12 @@
 // comes in a write of its own or in the same write as the last answer (or its late rest), on a paced line or not.
 // An image of one chunk leaves no earlier answer to learn the module's from: its rows use CC alone.
 #include "flash_checks.h"
+#include "late_module.h"
 #include "teseo_session.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@ namespace {
 using namespace flash_test;
 
 // Which chunks' answers come in two parts: the first byte, and the rest some milliseconds later.
-enum class late_rest { none, first, every, last };
+enum class late_rest { none, first, every, last, later };
 
 struct verdict_case {
   const char* chip;
@@ -29,7 +31,7 @@ struct verdict_case {
   late_rest rest = late_rest::none;
   int rest_ms = 0;
   friend void PrintTo(const verdict_case& row, std::ostream* out) {
-    static const char* const kRestOn[] = {"", "chunk 1's", "every chunk's", "the last chunk's"};
+    static const char* const kRestOn[] = {"", "chunk 1's", "every chunk's", "the last chunk's", "every later chunk's"};
     *out << row.chip << ", chunks answered " << row.answer;
     if (row.rest != late_rest::none) {
       *out << " (" << kRestOn[static_cast<int>(row.rest)] << " rest " << row.rest_ms << " ms late)";
@@ -121,6 +123,24 @@ std::vector<verdict_case> late_rest_cases() {
   return rows;
 }
 
+// A rest just inside the time in which the flasher takes an answer's next part, on every answer after the first
+// (its read of the first part ends a little after that part, which leaves a little more): every chip, paced and
+// not, either verdict.
+std::vector<verdict_case> rest_inside_the_settling_cases() {
+  constexpr int kRestJustInsideMs = kAnswerPartsGapMs - kJustInsideMs;
+  std::vector<verdict_case> rows;
+  std::size_t turn = 0;
+  for (const chip_run& chip : kChips) {
+    for (const bool paced : {true, false}) {
+      const bool good = (turn + turn / 2) % 2 == 0;
+      rows.push_back(
+          {chip.chip, "cccc", good, false, paced, three_chunks(chip.chip), late_rest::later, kRestJustInsideMs});
+      ++turn;
+    }
+  }
+  return rows;
+}
+
 // Answers of 11 and 12 bytes, and the plain module, one CC a chunk, on every chip.
 std::vector<verdict_case> whole_answer_cases() {
   std::vector<verdict_case> rows;
@@ -150,11 +170,12 @@ std::vector<std::string> faults_of(const verdict_case& row, const chip_run& chip
   const std::string step = chip.piece_step;
   const std::string late = ":" + std::to_string(row.rest_ms);
   std::vector<std::string> faults;
-  if (row.rest == late_rest::last || row.rest == late_rest::every) {
+  if (row.rest == late_rest::last || row.rest == late_rest::every || row.rest == late_rest::later) {
     faults.push_back((row.with_answer ? "rest-verdict@" : "rest@") + step + "#" + std::to_string(pieces_of(row, chip)) + late);
   }
   if (row.rest == late_rest::first) faults.push_back("rest@" + step + "#1" + late);
   if (row.rest == late_rest::every) faults.push_back("rest@" + step + late);
+  if (row.rest == late_rest::later) faults.push_back("rest@" + step + "#2-" + late);
   if (row.with_answer) faults.push_back("ack-verdict@" + step);
   if (!row.good) faults.emplace_back("wrong@crc");  // the verdict 33
   return faults;
@@ -165,11 +186,21 @@ class TeseoVerdict : public ::testing::TestWithParam<verdict_case> {};
 TEST_P(TeseoVerdict, OnlyAGoodVerdictSucceeds) {
   const verdict_case& row = GetParam();
   const chip_run& chip = run_of(row.chip);
-  teseo_session session({row.chip, faults_of(row, chip), row.paced, {"--chunk-answer", row.answer}});
-  ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
   const auto image = image_bytes(row.image_size);
-  const run_result run = run_flash(FLASH_PROGRAM, session.arguments(chip.model, session.image(image)));
-  const double ended = monotonic_seconds();
+  std::unique_ptr<teseo_session> session;
+  run_result run;
+  double ended = 0;
+  // A rest leaves what is left of the time in which the flasher takes an answer's next part (the shortest of its
+  // bounds on answers) as room: a run goes again on a fresh module where a busy machine held the module up past it.
+  run_until_one_stands(testing::PrintToString(row), [&] {
+    session = std::make_unique<teseo_session>(teseo_module{row.chip, faults_of(row, chip), row.paced,
+                                                           {"--chunk-answer", row.answer}});
+    if (session->device().port().empty()) return false;
+    run = run_flash(FLASH_PROGRAM, session->arguments(chip.model, session->image(image)));
+    ended = monotonic_seconds();
+    return module_held_past(session->device(), kAnswerPartsGapMs - row.rest_ms, ended);
+  });
+  ASSERT_FALSE(session->device().port().empty()) << session->device().diagnostics();
   EXPECT_TRUE(matching_lines(run.out, R"(\[ERROR\] ACK time out)").empty()) << "a wait-out:\n" << run.out;
   const char* verdict = row.good ? "verdict CC" : "verdict 33";
   if (row.good) {
@@ -180,25 +211,26 @@ TEST_P(TeseoVerdict, OnlyAGoodVerdictSucceeds) {
                    -1);
   }
   // The flasher's result stands on the verdict: the module had every chunk and gave it before the flasher ended.
-  ASSERT_TRUE(session.device().wait_for(verdict, dravo_test::kWaitMs)) << "the module gave no verdict:\n" << run.out;
+  ASSERT_TRUE(session->device().wait_for(verdict, dravo_test::kWaitMs)) << "the module gave no verdict:\n" << run.out;
   std::vector<std::string> received;
   for (std::size_t piece = 0; piece < pieces_of(row, chip); ++piece) {
     received.push_back(std::string(chip.piece_step) + " " + std::to_string(piece) + " \\d+");
   }
   received.push_back("flashed " + std::to_string(image.size()));
   received.emplace_back(verdict);
-  expect_events_in_order(session.device().events(), received);
-  for (const auto& [when, event] : session.device().timed_events()) {
+  expect_events_in_order(session->device().events(), received);
+  for (const auto& [when, event] : session->device().timed_events()) {
     if (event == verdict) {
       EXPECT_LT(when, ended) << "the flasher ended before the verdict came:\n" << run.out;
     }
   }
-  EXPECT_EQ(session.device().stop(), 0) << session.device().diagnostics();
-  EXPECT_EQ(session.flash(), image) << "the module got the whole image";
+  EXPECT_EQ(session->device().stop(), 0) << session->device().diagnostics();
+  EXPECT_EQ(session->flash(), image) << "the module got the whole image";
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, TeseoVerdict, ::testing::ValuesIn(verdict_cases()));
 INSTANTIATE_TEST_SUITE_P(LateRests, TeseoVerdict, ::testing::ValuesIn(late_rest_cases()));
+INSTANTIATE_TEST_SUITE_P(RestsInsideTheSettling, TeseoVerdict, ::testing::ValuesIn(rest_inside_the_settling_cases()));
 INSTANTIATE_TEST_SUITE_P(WholeAnswers, TeseoVerdict, ::testing::ValuesIn(whole_answer_cases()));
 
 }  // namespace
