@@ -35,6 +35,12 @@ inline void expect_success(const run_result& run) {
   EXPECT_NE(progress.back().find("[PROGRESS] 100.00%"), std::string::npos);
 }
 
+// What holds whatever the run's result: it ended by itself, in one result line.
+inline void expect_one_result(const run_result& run) {
+  ASSERT_TRUE(run.finished) << "the flasher hung:\n" << run.out;
+  EXPECT_EQ(matching_lines(run.out, R"(\[SUCCESS\]|\[FAIL\])").size(), 1u) << run.out;
+}
+
 // The events appear in this order (others may come between); each is a pattern of a whole event.
 inline void expect_events_in_order(const std::vector<std::string>& events, const std::vector<std::string>& patterns) {
   auto next = events.begin();

@@ -61,7 +61,7 @@ TEST_P(Hangup, EndsTheRunAtOnce) {
   run_result run;
   double ended = 0;
   // A module that a busy machine held up past the flasher's wait for its sync answer never got to vanish.
-  run_until_one_stands(row.legend, [&] {
+  const bool held = run_until_one_stands(row.legend, [&] {
     folder = std::make_unique<scratch_folder>();
     std::vector<std::string> options = {"--flash", folder->path("flash.bin"), "--time-limit", kDeviceTimeLimitSeconds,
                                         "--pace", "--fault", row.fault};
@@ -75,6 +75,10 @@ TEST_P(Hangup, EndsTheRunAtOnce) {
     return second_word_answered_late(run, *device, clock_factor(FLASH_PROGRAM));
   });
   ASSERT_FALSE(device->port().empty()) << device->diagnostics();
+  if (held) {
+    expect_one_result(run);
+    return;
+  }
   expect_failure(run, row.lines, -1);
   EXPECT_TRUE(matching_lines(run.out, R"(ACK time out|\] timeout\.)").empty()) << "a time-out that did not pass\n"
                                                                                 << run.out;

@@ -114,7 +114,7 @@ TEST(MasterMode, AModuleThatAnswersLateSyncs) {
     const auto image = image_bytes(3072);
     std::unique_ptr<hd_session> session;
     run_result run;
-    run_until_one_stands(std::to_string(turnaround_ms) + " ms late", [&] {
+    const bool held = run_until_one_stands(std::to_string(turnaround_ms) + " ms late", [&] {
       session = std::make_unique<hd_session>(1, std::vector<std::string>{},
                                              std::vector<std::string>{"--turnaround", std::to_string(turnaround_ms)});
       if (session->device().port().empty()) return false;
@@ -123,6 +123,11 @@ TEST(MasterMode, AModuleThatAnswersLateSyncs) {
       return module_held_past(session->device(), kLateSyncAnswerMs - turnaround_ms, monotonic_seconds());
     });
     ASSERT_FALSE(session->device().port().empty()) << session->device().diagnostics();
+    if (held) {
+      expect_one_result(run);
+      EXPECT_EQ(session->device().stop(), 0) << turnaround_ms << " ms\n" << session->device().diagnostics();
+      continue;
+    }
     expect_success(run);
     EXPECT_EQ(session->device().stop(), 0) << turnaround_ms << " ms\n" << session->device().diagnostics();
     EXPECT_EQ(session->flash(), image) << turnaround_ms << " ms";

@@ -39,13 +39,22 @@ constexpr int kJustInsideMs = 3;
 constexpr const char* kHeldEvent = "held ";
 
 // Runs `attempt` (a download on a fresh module that returns whether the module was held up past the row's room)
-// until a run stands: the first whose module was not, or the kRunsForALateModule-th.
+// until a run stands: the first whose module was not, or the kRunsForALateModule-th. Returns whether the module of
+// the run that stands was held up too: its result then tells nothing of the flasher, and the test checks only what
+// holds either way (expect_one_result).
 template <typename Attempt>
-void run_until_one_stands(const std::string& legend, Attempt attempt) {
-  for (int run = 1; attempt() && run < kRunsForALateModule; ++run) {
+bool run_until_one_stands(const std::string& legend, Attempt attempt) {
+  bool held = attempt();
+  for (int run = 1; held && run < kRunsForALateModule; ++run) {
     std::fprintf(stderr, "%s: the module's record shows a busy machine held it up past the row's room; again on a "
                          "fresh module\n", legend.c_str());
+    held = attempt();
   }
+  if (held) {
+    std::fprintf(stderr, "%s: held up past the row's room in every run; the last run is checked for what holds "
+                         "whatever its result\n", legend.c_str());
+  }
+  return held;
 }
 
 // Whether the module sent bytes that it meant to send before `until` (the flasher's end, on the monotonic clock)

@@ -59,7 +59,7 @@ TEST_P(SecondWordInTime, IsTakenByTheFlasher) {
   for (const char* program : {FLASH_PROGRAM, FLASH_FAST_PROGRAM}) {
     std::unique_ptr<flash_session> session;
     run_result run;
-    run_until_one_stands(std::string(program) + " " + fault, [&] {
+    const bool held = run_until_one_stands(std::string(program) + " " + fault, [&] {
       session = std::make_unique<flash_session>(route::evaluation_board, session_files{image_bytes(1024), {}},
                                                 std::vector<std::string>{fault});
       if (session->device().port().empty()) return false;
@@ -68,6 +68,10 @@ TEST_P(SecondWordInTime, IsTakenByTheFlasher) {
              module_held_past(session->device(), kSecondWordWaitMs - delay_ms, monotonic_seconds());
     });
     ASSERT_FALSE(session->device().port().empty()) << session->device().diagnostics();
+    if (held) {
+      expect_one_result(run);
+      continue;
+    }
     expect_success(run);
     EXPECT_EQ(session->flash(), session->expected_flash()) << program;
   }

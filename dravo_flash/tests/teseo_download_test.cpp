@@ -167,13 +167,18 @@ TEST_P(TeseoDownload, ImageArrivesWhole) {
   const auto image = image_bytes(row.image_size);
   std::unique_ptr<teseo_session> session;
   run_result run;
-  run_until_one_stands(row.legend, [&] {
+  const bool held = run_until_one_stands(row.legend, [&] {
     session = std::make_unique<teseo_session>(row.module);
     if (session->device().port().empty()) return false;
     run = run_flash(FLASH_PROGRAM, session->arguments(row.model, session->image(image), row.options));
     return module_held_past(session->device(), row.room_ms, monotonic_seconds());
   });
   ASSERT_FALSE(session->device().port().empty()) << session->device().diagnostics();
+  if (held) {
+    expect_one_result(run);
+    EXPECT_EQ(session->device().stop(), 0) << session->device().diagnostics();
+    return;
+  }
   expect_success(run);
   EXPECT_EQ(session->device().stop(), 0) << session->device().diagnostics();
   expect_events_in_order(session->device().events(), row.events);

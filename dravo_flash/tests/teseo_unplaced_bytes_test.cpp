@@ -146,8 +146,7 @@ TEST_P(TeseoUnplacedBytes, NeverPassForASuccess) {
   // Decided as soon as it is known: no wait beyond an answer's settling.
   EXPECT_TRUE(matching_lines(run.out, R"(\[ERROR\] ACK time out (?!500 ms))").empty()) << "a wait-out:\n" << run.out;
   if (row.result == outcome::either) {
-    ASSERT_TRUE(run.finished) << "the flasher hung:\n" << run.out;
-    EXPECT_EQ(matching_lines(run.out, R"(\[SUCCESS\]|\[FAIL\])").size(), 1u) << run.out;
+    expect_one_result(run);
     expect_port_free(session.device().port());
     EXPECT_EQ(session.device().stop(), 0) << session.device().diagnostics();
     EXPECT_EQ(session.flash(), image);

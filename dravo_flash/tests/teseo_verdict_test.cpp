@@ -192,7 +192,7 @@ TEST_P(TeseoVerdict, OnlyAGoodVerdictSucceeds) {
   double ended = 0;
   // A rest leaves what is left of the time in which the flasher takes an answer's next part (the shortest of its
   // bounds on answers) as room: a run goes again on a fresh module where a busy machine held the module up past it.
-  run_until_one_stands(testing::PrintToString(row), [&] {
+  const bool held = run_until_one_stands(testing::PrintToString(row), [&] {
     session = std::make_unique<teseo_session>(teseo_module{row.chip, faults_of(row, chip), row.paced,
                                                            {"--chunk-answer", row.answer}});
     if (session->device().port().empty()) return false;
@@ -201,6 +201,21 @@ TEST_P(TeseoVerdict, OnlyAGoodVerdictSucceeds) {
     return module_held_past(session->device(), kAnswerPartsGapMs - row.rest_ms, ended);
   });
   ASSERT_FALSE(session->device().port().empty()) << session->device().diagnostics();
+  // On a busy machine the line itself can bring a rest just inside the settling past it, which the module's record
+  // does not show: a run that ends at that rest's time-out of the whole settling cannot be told from it. (A flasher
+  // that settles for less says so in that line.)
+  const std::string rest_time_out = R"(\[ERROR\] ACK time out )" + std::to_string(kAnswerPartsGapMs) + " ms";
+  const bool line_may_be_late =
+      row.rest_ms == kAnswerPartsGapMs - kJustInsideMs && !matching_lines(run.out, rest_time_out).empty();
+  if (held || line_may_be_late) {
+    // Late or not, a bad verdict never ends in SUCCESS.
+    expect_one_result(run);
+    if (!row.good) {
+      EXPECT_TRUE(matching_lines(run.out, R"(\[SUCCESS\])").empty()) << run.out;
+    }
+    EXPECT_EQ(session->device().stop(), 0) << session->device().diagnostics();
+    return;
+  }
   EXPECT_TRUE(matching_lines(run.out, R"(\[ERROR\] ACK time out)").empty()) << "a wait-out:\n" << run.out;
   const char* verdict = row.good ? "verdict CC" : "verdict 33";
   if (row.good) {

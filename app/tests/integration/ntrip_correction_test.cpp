@@ -52,7 +52,10 @@ TEST_F(ConnectionTest, CasterStreamReachesTheModuleAndTheModulesGgaGoesUp) {
                            [&] { return fileContent(captured).size(); }));
   EXPECT_EQ(caster.streamsBegun(), 2);
   EXPECT_EQ(fileContent(captured), expected);
-  EXPECT_EQ(caster.streamed(), script.stream.left(kDropAfterBytes) + script.stream);
+  // The caster notes a chunk once its write returned, which a busy machine may put off past the module's read.
+  const QByteArray streamed = script.stream.left(kDropAfterBytes) + script.stream;
+  ASSERT_TRUE(waitFor([&] { return caster.streamed().size() >= streamed.size(); }));
+  EXPECT_EQ(caster.streamed(), streamed);
 
   ASSERT_TRUE(waitFor([&] { return !caster.uploads().isEmpty(); }));
   const QByteArray played = SimReceiver::played(kRecording);
