@@ -154,18 +154,17 @@ LUMO_EXPORT void LUMO_rtkfree(LUMO_RTK_S* rtk);
  * the epoch's measurements contradict does not reject them as outliers. Nor does one nearer: at carried motion a
  * residual beyond max_innovation is an outlier only where it lies beyond it at that point too (without a point, at the
  * prediction, and where the prediction fits the codes but one satellite's, with each system's median code residual
- * taken off as its receiver clock). The single solution itself
- * decides nothing of a carried motion. An epoch without a single solution is carried into only when both of
- * the first hold, and is refused otherwise; in the moving-base mode the carried position follows its base's unpredicted
- * moves. A filter state whose value or variance is no longer a number, or whose variance is negative, is cleared and
- * starts again (position, velocity and acceleration together, from a later successful single solution; the epoch keeps
- * its single solution when it loses them); a covariance or age beyond the range of the solution's floats is written as
- * the largest float of its sign. 1 when the epoch was processed (also when a relative solution failed); 0 when it was
- * refused: its rover's single solution failed where nothing carries the position to it, or in the moving-base mode the
- * base's single solution failed or lay more than 1.05 s from the rover's. A refused epoch changes nothing: sol stays
- * that of the last epoch taken, with status LUMO_SOLQ_NONE, and the next epoch's step (epoch_dt) is measured from that
- * one. The relative modes need the options the state was initialised for: with other options in opt the relative filter
- * does not run. */
+ * taken off as its receiver clock). The single solution itself decides nothing of a carried motion. An epoch without a
+ * single solution is carried into only when both of the first hold, and is refused otherwise; in the moving-base mode
+ * the carried position follows its base's unpredicted moves. A filter state whose value or variance is no longer a
+ * number, or whose variance is negative, is cleared and starts again (position, velocity and acceleration together,
+ * from a later successful single solution; the epoch keeps its single solution when it loses them); a covariance or age
+ * beyond the range of the solution's floats is written as the largest float of its sign. 1 when the epoch was processed
+ * (also when a relative solution failed); 0 when it was refused: its rover's single solution failed where nothing
+ * carries the position to it, or in the moving-base mode the base's single solution failed or lay more than 1.05 s from
+ * the rover's. A refused epoch changes nothing: sol stays that of the last epoch taken, with status LUMO_SOLQ_NONE, and
+ * the next epoch's step (epoch_dt) is measured from that one. The relative modes need the options the state was
+ * initialised for: with other options in opt the relative filter does not run. */
 LUMO_EXPORT int LUMO_rtkpos(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav);
 
 /* Single-point solution of the first LUMO_MAXOBS of n records of one receiver: position, clocks and (when the

@@ -253,7 +253,6 @@ CodePoint fit_code_point(const std::vector<CodeResidual>& given, const double* x
   point.found = true;
   point.checked = checked;
   for (int i = 0; i < kAxes; ++i) point.position[i] = x[i] + best.shift[i];
-  std::copy(best.covariance, best.covariance + kAxes * kAxes, point.covariance);
   // A group whose every residual was left out, or too uncertain to take part, takes its offset from them.
   std::vector<GroupSums> fitted = sums_of(residuals, groups, kept);
   fitted.resize(static_cast<size_t>(groups));

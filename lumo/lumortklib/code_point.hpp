@@ -24,7 +24,6 @@ struct CodePoint {
   bool found = false;    // a fit of them placed the receiver
   bool checked = false;  // a satellite was to spare: what a bad one does to the fit can show
   double position[3] = {};      // ECEF, m
-  double covariance[9] = {};    // of the position, m^2
   std::vector<double> offsets;  // per group: the offset the residuals of that group share at the position (m)
   // Per group, at the state the residuals were formed at: their median, where three or more tell it (else 0).
   std::vector<double> state_offsets;
