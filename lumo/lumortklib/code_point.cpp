@@ -1,30 +1,33 @@
 // The code point: weighted least-squares fits of a position shift and one offset per group to code residuals, with
-// each satellite (or code) left out in turn. The offsets are eliminated per group (each group's residuals and
-// partials are taken about their weighted means), which leaves three unknowns; every fit is built from sums.
+// satellites (or codes) left out while the rest do not fit together. The offsets are eliminated per group (each
+// group's residuals and partials are taken about their weighted means), which leaves three unknowns; every fit is
+// built from per-group sums, and a fit without one satellite from the kept sums less that satellite's residuals,
+// so that trying every satellite costs no more than the residuals.
 #include "code_point.hpp"
 
 #include "lumo_rtk.h"
 #include "rtkcore/matrix.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <optional>
-#include <tuple>
-#include <utility>
 
 namespace lumo::engine {
 namespace {
 
 constexpr int kAxes = 3;
-constexpr int kNoSatellite = 0;  // satellite numbers start at 1
-constexpr int kNoResidual = -1;
 constexpr size_t kFewestForMedian = 3;  // residuals a median is robust to one bad one with
-// Satellites a fit that leaves something out keeps beyond position and one offset per system: with none it fits
-// whatever those satellites say, and the fit that left out a good code looks as good as the one that left the bad.
-// A fit of them all needs none.
+// Satellites a fit keeps beyond position and one offset per system once something is left out, for each satellite
+// (or code) left out: with none it fits whatever those satellites say, and the fit that left out a good code looks
+// as good as the one that left the bad; and the more are left out, the likelier some of the rest fit together by
+// chance around a wrong point.
 constexpr int kSpareLeft = 1;
-constexpr int kSpareKeepingAll = 0;
+// Satellites (or codes) left out at most: bad codes seldom come more than a few at once, and the more are left
+// out, the likelier the rest fit by chance around a wrong point.
+constexpr int kMostLeftOut = 3;
+constexpr int kSystemSlots = 8;  // the system bits of a satellite number
 
 // Weighted sums of one group's residuals r and partials a, weights w = 1 / variance.
 struct GroupSums {
@@ -32,9 +35,10 @@ struct GroupSums {
   double w = 0.0, wr = 0.0, wrr = 0.0;
   double wa[kAxes] = {}, war[kAxes] = {}, waa[kAxes * kAxes] = {};
 
-  void add(const CodeResidual& c) {
-    const double weight = 1.0 / c.variance;
-    ++count;
+  // Adds the residual (sign 1) or takes it away again (sign -1).
+  void add(const CodeResidual& c, int sign = 1) {
+    const double weight = sign / c.variance;
+    count += sign;
     w += weight;
     wr += weight * c.value;
     wrr += weight * c.value * c.value;
@@ -51,39 +55,6 @@ struct GroupSums {
     return at / w;
   }
 };
-
-// The residuals a fit keeps: all but those of one satellite, or but one residual (by index).
-struct Kept {
-  int satellite_out = kNoSatellite;
-  int residual_out = kNoResidual;
-  bool keeps(const CodeResidual& c, size_t i) const {
-    return c.sat != satellite_out && static_cast<int>(i) != residual_out;
-  }
-};
-
-// The sums of each group over the kept residuals.
-std::vector<GroupSums> sums_of(const std::vector<CodeResidual>& residuals, int groups, const Kept& kept) {
-  std::vector<GroupSums> sums(static_cast<size_t>(groups));
-  for (size_t i = 0; i < residuals.size(); ++i) {
-    if (kept.keeps(residuals[i], i)) sums[static_cast<size_t>(residuals[i].group)].add(residuals[i]);
-  }
-  return sums;
-}
-
-// How many satellites the kept residuals measure beyond position and one offset per system.
-int spare_satellites(const std::vector<CodeResidual>& residuals, const Kept& kept) {
-  std::vector<int> satellites, systems;
-  for (size_t i = 0; i < residuals.size(); ++i) {
-    const int sat = residuals[i].sat;
-    if (!kept.keeps(residuals[i], i) || std::find(satellites.begin(), satellites.end(), sat) != satellites.end()) {
-      continue;
-    }
-    satellites.push_back(sat);
-    const int sys = LUMO_satsys(sat, nullptr);
-    if (std::find(systems.begin(), systems.end(), sys) == systems.end()) systems.push_back(sys);
-  }
-  return static_cast<int>(satellites.size()) - kAxes - static_cast<int>(systems.size());
-}
 
 struct ShiftFit {
   bool found = false;
@@ -142,42 +113,240 @@ bool apart(const ShiftFit& a, const ShiftFit& b) {
   return distance > LUMO_chisqr[kAxes - 1] * spread;
 }
 
-// Each group's median residual, where three or more tell it: one bad code moves it nowhere.
-std::vector<std::optional<double>> group_medians(const std::vector<CodeResidual>& residuals, int groups) {
-  std::vector<std::optional<double>> medians(static_cast<size_t>(groups));
-  for (int g = 0; g < groups; ++g) {
-    std::vector<double> values;
-    for (const CodeResidual& c : residuals) {
-      if (c.group == g) values.push_back(c.value);
-    }
-    if (values.size() < kFewestForMedian) continue;
-    std::sort(values.begin(), values.end());
-    const size_t half = values.size() / 2;
-    medians[static_cast<size_t>(g)] = values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2.0;
+int system_slot(int sat) {
+  const int system = LUMO_satsys(sat, nullptr);
+  for (int slot = 0; slot < kSystemSlots; ++slot) {
+    if (system & (1 << slot)) return slot;
   }
-  return medians;
+  return 0;
 }
 
-// Per satellite, how far its codes lie from their groups' medians (where told), in standard deviations of each
-// code, the furthest.
-std::vector<double> misfits(const std::vector<CodeResidual>& residuals,
-                            const std::vector<std::optional<double>>& medians) {
-  std::vector<int> satellites;
-  std::vector<double> furthest;
-  for (const CodeResidual& c : residuals) {
-    const std::optional<double>& median = medians[static_cast<size_t>(c.group)];
-    if (!median) continue;
-    const double misfit = std::fabs(c.value - *median) / std::sqrt(c.variance);
-    const auto at = std::find(satellites.begin(), satellites.end(), c.sat);
-    if (at == satellites.end()) {
-      satellites.push_back(c.sat);
-      furthest.push_back(misfit);
-    } else {
-      double& f = furthest[static_cast<size_t>(at - satellites.begin())];
-      f = std::max(f, misfit);
+// The residuals a fit keeps, with their per-group sums and how many satellites of each system they measure.
+// Residuals are numbered as given; the residuals of each satellite are listed together (by_satellite).
+class Selection {
+ public:
+  Selection(const std::vector<CodeResidual>& residuals, int groups)
+      : residuals_(residuals), kept_(residuals.size(), 1), sums_(static_cast<size_t>(groups)) {
+    std::vector<int> first_of(LUMO_MAXSAT + 1, -1);
+    for (size_t i = 0; i < residuals.size(); ++i) {
+      int& first = first_of[static_cast<size_t>(residuals[i].sat)];
+      if (first < 0) {
+        first = static_cast<int>(satellites_.size());
+        satellites_.push_back({residuals[i].sat, system_slot(residuals[i].sat), 0, 0, 0});
+        ++kept_satellites_;
+        if (per_system_[static_cast<size_t>(satellites_.back().system)]++ == 0) ++kept_systems_;
+      }
+      satellite_of_.push_back(first);
+      ++satellites_[static_cast<size_t>(first)].count;
+      sums_[static_cast<size_t>(residuals[i].group)].add(residuals[i]);
+    }
+    int at = 0;  // a counting sort of the residuals by satellite
+    for (Satellite& s : satellites_) {
+      s.begin = at;
+      at += s.count;
+      s.kept = s.count;
+    }
+    by_satellite_.resize(residuals.size());
+    std::vector<int> next(satellites_.size());
+    for (size_t k = 0; k < satellites_.size(); ++k) next[k] = satellites_[k].begin;
+    for (size_t i = 0; i < residuals.size(); ++i) {
+      by_satellite_[static_cast<size_t>(next[static_cast<size_t>(satellite_of_[i])]++)] = static_cast<int>(i);
+    }
+    scratch_ = sums_;
+  }
+
+  int satellite_count() const { return static_cast<int>(satellites_.size()); }
+  // The residuals of satellite k, as a range of by_satellite().
+  std::pair<int, int> satellite(int k) const {
+    const Satellite& s = satellites_[static_cast<size_t>(k)];
+    return {s.begin, s.begin + s.count};
+  }
+  const std::vector<int>& by_satellite() const { return by_satellite_; }
+  bool kept(int i) const { return kept_[static_cast<size_t>(i)] != 0; }
+  const std::vector<GroupSums>& sums() const { return sums_; }
+
+  // Satellites measured beyond position and one offset per system, with the given residuals (of one satellite)
+  // left out as well.
+  int spare(const int* out, int out_count) const {
+    int satellites = kept_satellites_, systems = kept_systems_;
+    if (out_count > 0) {
+      const Satellite& s = satellites_[static_cast<size_t>(satellite_of_[static_cast<size_t>(out[0])])];
+      int leaving = 0;
+      for (int k = 0; k < out_count; ++k) leaving += kept(out[k]);
+      if (s.kept > 0 && leaving == s.kept) {
+        --satellites;
+        if (per_system_[static_cast<size_t>(s.system)] == 1) --systems;
+      }
+    }
+    return satellites - kAxes - systems;
+  }
+
+  // The fit of the kept residuals with (sign -1) or without (sign 1) those given too.
+  ShiftFit fit_changed(const int* changed, int count, int sign, double largest_variance) {
+    std::copy(sums_.begin(), sums_.end(), scratch_.begin());
+    for (int k = 0; k < count; ++k) {
+      const int i = changed[k];
+      if (kept(i) == (sign < 0)) scratch_[static_cast<size_t>(residuals_[static_cast<size_t>(i)].group)].add(
+          residuals_[static_cast<size_t>(i)], sign);
+    }
+    return fit_shift(scratch_, largest_variance);
+  }
+
+  // Leaves the kept ones of the given residuals out (sign -1) or takes them back (sign 1).
+  void change(const std::vector<int>& residuals, int sign) {
+    for (int i : residuals) {
+      if (kept(i) == (sign > 0)) continue;
+      kept_[static_cast<size_t>(i)] = sign > 0;
+      sums_[static_cast<size_t>(residuals_[static_cast<size_t>(i)].group)].add(residuals_[static_cast<size_t>(i)],
+                                                                              sign);
+      Satellite& s = satellites_[static_cast<size_t>(satellite_of_[static_cast<size_t>(i)])];
+      const int before = s.kept;
+      s.kept += sign;
+      if (before != 0 && s.kept != 0) continue;
+      kept_satellites_ += sign;
+      int& of_system = per_system_[static_cast<size_t>(s.system)];
+      if ((of_system += sign) == (sign > 0 ? 1 : 0)) kept_systems_ += sign;
     }
   }
-  return furthest;
+
+ private:
+  struct Satellite {
+    int sat, system;
+    int count;  // residuals
+    int begin;  // in by_satellite_
+    int kept;   // residuals kept
+  };
+  const std::vector<CodeResidual>& residuals_;
+  std::vector<char> kept_;
+  std::vector<GroupSums> sums_, scratch_;
+  std::vector<Satellite> satellites_;
+  std::vector<int> satellite_of_, by_satellite_;
+  std::array<int, kSystemSlots> per_system_{};  // kept satellites of each system
+  int kept_satellites_ = 0, kept_systems_ = 0;
+};
+
+// One step of the search: the residuals of a satellite (or one of them) left out, and the fit without them.
+struct Trial {
+  std::vector<int> out;
+  ShiftFit fit;
+};
+
+// The best fit with one more satellite left out (or, where none can be spared, one code), and whether another
+// fit of this step that passes the test lies apart from it: then the residuals cannot tell where the receiver is.
+// Empty where nothing can be left out.
+std::optional<Trial> leave_one_out(Selection& selection, int already_out, double largest_variance,
+                                   bool& ambiguous) {
+  const int spare_needed = kSpareLeft * (already_out + 1);
+  std::vector<ShiftFit> fits;
+  std::vector<std::pair<int, int>> units;  // ranges of by_satellite()
+  const std::vector<int>& order = selection.by_satellite();
+  auto try_unit = [&](int begin, int end) {
+    if (selection.spare(&order[static_cast<size_t>(begin)], end - begin) < spare_needed) return;
+    const ShiftFit f = selection.fit_changed(&order[static_cast<size_t>(begin)], end - begin, -1, largest_variance);
+    if (!f.found) return;
+    fits.push_back(f);
+    units.emplace_back(begin, end);
+  };
+  for (int k = 0; k < selection.satellite_count(); ++k) {
+    const auto [begin, end] = selection.satellite(k);
+    bool any = false;
+    for (int at = begin; at < end; ++at) any = any || selection.kept(order[static_cast<size_t>(at)]);
+    if (any) try_unit(begin, end);
+  }
+  if (fits.empty()) {  // too few satellites to leave one out: one code of a satellite that keeps another
+    for (int at = 0; at < static_cast<int>(order.size()); ++at) {
+      if (selection.kept(order[static_cast<size_t>(at)])) try_unit(at, at + 1);
+    }
+  }
+  if (fits.empty()) return std::nullopt;
+  const size_t best = static_cast<size_t>(
+      std::min_element(fits.begin(), fits.end(), [](const ShiftFit& a, const ShiftFit& b) {
+        return a.score() < b.score();
+      }) - fits.begin());
+  ambiguous = std::any_of(fits.begin(), fits.end(), [&](const ShiftFit& other) {
+    return other.consistent() && apart(fits[best], other);
+  });
+  Trial trial{{}, fits[best]};
+  for (int at = units[best].first; at < units[best].second; ++at) {
+    const int i = order[static_cast<size_t>(at)];
+    if (selection.kept(i)) trial.out.push_back(i);
+  }
+  return trial;
+}
+
+// The fit of the selection, with what does not fit together left out and what was left out but fits taken back;
+// not found where the residuals place the receiver nowhere.
+ShiftFit fit_leaving_out(Selection& selection, double largest_variance) {
+  ShiftFit fit = selection.fit_changed(nullptr, 0, 1, largest_variance);
+  std::vector<std::vector<int>> left_out;
+  while (fit.found && !fit.consistent()) {
+    bool ambiguous = false;
+    const std::optional<Trial> trial = static_cast<int>(left_out.size()) < kMostLeftOut
+                                           ? leave_one_out(selection, static_cast<int>(left_out.size()),
+                                                           largest_variance, ambiguous)
+                                           : std::nullopt;
+    if (!trial || ambiguous) return {};
+    selection.change(trial->out, -1);
+    left_out.push_back(trial->out);
+    fit = trial->fit;
+  }
+  // Look again at each code left out: the others' bad codes may have made a sound satellite look worst, and a
+  // satellite left out for one bad code may have sound others.
+  std::vector<int> out;
+  for (const std::vector<int>& unit : left_out) out.insert(out.end(), unit.begin(), unit.end());
+  for (size_t k = 0; fit.found && k < out.size();) {
+    const ShiftFit with = selection.fit_changed(&out[k], 1, 1, largest_variance);
+    if (!with.found || !with.consistent()) {
+      ++k;
+      continue;
+    }
+    selection.change({out[k]}, 1);
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
+    fit = with;
+    k = 0;
+  }
+  return fit;
+}
+
+// The residuals' spread about the state moved by shift (three values): each group's median (one bad code moves it
+// nowhere), of every residual, and each satellite's misfit, of the residuals that take part (a weak code lies near
+// any median).
+CodeSpread spread_about(const std::vector<CodeResidual>& weighed, const std::vector<CodeResidual>& taking_part,
+                        int groups, const double* shift) {
+  auto moved = [shift](const CodeResidual& c) {
+    double at = c.value;
+    for (int i = 0; i < kAxes; ++i) at += c.dv_dx[i] * shift[i];
+    return at;
+  };
+  std::vector<std::vector<double>> values(static_cast<size_t>(groups));
+  for (const CodeResidual& c : weighed) values[static_cast<size_t>(c.group)].push_back(moved(c));
+  std::vector<std::optional<double>> medians(static_cast<size_t>(groups));
+  CodeSpread spread;
+  for (size_t g = 0; g < values.size(); ++g) {
+    std::vector<double>& v = values[g];
+    if (v.size() >= kFewestForMedian) {
+      const size_t half = v.size() / 2;
+      std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(half), v.end());
+      double median = v[half];
+      if (v.size() % 2 == 0) median = (median + *std::max_element(v.begin(), v.begin() + half)) / 2.0;
+      medians[g] = median;
+    }
+    spread.offsets.push_back(medians[g].value_or(0.0));
+  }
+  std::vector<int> index_of(LUMO_MAXSAT + 1, -1);
+  for (const CodeResidual& c : taking_part) {
+    const std::optional<double>& median = medians[static_cast<size_t>(c.group)];
+    if (!median) continue;
+    const double misfit = std::fabs(moved(c) - *median) / std::sqrt(c.variance);
+    int& at = index_of[static_cast<size_t>(c.sat)];
+    if (at < 0) {
+      at = static_cast<int>(spread.misfits.size());
+      spread.misfits.push_back(misfit);
+    } else {
+      spread.misfits[static_cast<size_t>(at)] = std::max(spread.misfits[static_cast<size_t>(at)], misfit);
+    }
+  }
+  return spread;
 }
 
 }  // namespace
@@ -187,78 +356,59 @@ double CodePoint::residual_at(double v, const double* dv_dx, const double* x, in
   if (found) {
     for (int i = 0; i < kAxes; ++i) at += dv_dx[i] * (position[i] - x[i]);
   }
-  const std::vector<double>& taken = found ? offsets : state_offsets;
+  const std::vector<double>& taken = found ? offsets : at_state.offsets;
   if (group >= 0 && static_cast<size_t>(group) < taken.size()) at -= taken[static_cast<size_t>(group)];
   return at;
 }
 
-CodePoint fit_code_point(const std::vector<CodeResidual>& given, const double* x, double largest_variance) {
+bool CodePoint::leaves_out(int sat, int group) const {
+  return found && checked && std::find(left_out.begin(), left_out.end(), std::make_pair(sat, group)) != left_out.end();
+}
+
+void CodePoint::place_at_single() {
+  found = true;
+  checked = false;
+  left_out.clear();
+  std::copy(single, single + kAxes, position);
+  offsets = at_single.offsets;
+}
+
+CodePoint fit_code_point(const std::vector<CodeResidual>& given, const double* x, const double* single,
+                         double largest_variance) {
   // A code less certain than the point must be tells nothing of it, and would count as a satellite to spare.
   std::vector<CodeResidual> weighed, residuals;
-  for (const CodeResidual& c : given) {
-    if (!(c.variance > 0.0 && std::isfinite(c.variance))) continue;
-    weighed.push_back(c);
-    if (c.variance <= largest_variance) residuals.push_back(c);
-  }
   int groups = 0;
-  // The fit of the smallest weighted residuals per degree of freedom among the candidates that keep enough
-  // satellites, unless another fit the residuals allow as well lies apart from it: then they cannot tell where the
-  // receiver is (a bad satellite that the others' geometry cannot tell apart fits in a fit of its own).
-  struct Candidate {
-    Kept kept;
-    int spare;  // satellites it needs to keep beyond position and offsets
-  };
-  auto best_of = [&](const std::vector<Candidate>& candidates) {
-    std::vector<std::pair<ShiftFit, Kept>> fits;
-    for (const Candidate& c : candidates) {
-      if (spare_satellites(residuals, c.kept) < c.spare) continue;
-      const ShiftFit f = fit_shift(sums_of(residuals, groups, c.kept), largest_variance);
-      if (f.found) fits.emplace_back(f, c.kept);
-    }
-    if (fits.empty()) return std::pair<ShiftFit, Kept>{};
-    const auto best = std::min_element(fits.begin(), fits.end(), [](const auto& a, const auto& b) {
-      return a.first.score() < b.first.score();
-    });
-    for (const auto& other : fits) {
-      if (other.first.consistent() && apart(best->first, other.first)) return std::pair<ShiftFit, Kept>{};
-    }
-    return *best;
-  };
-  std::vector<Candidate> satellites_out, codes_out{{{}, kSpareKeepingAll}};
-  for (size_t i = 0; i < residuals.size(); ++i) {
-    const CodeResidual& c = residuals[i];
+  for (const CodeResidual& c : given) {
+    if (!(c.variance > 0.0 && std::isfinite(c.variance)) || c.sat < 1 || c.sat > LUMO_MAXSAT || c.group < 0) continue;
+    weighed.push_back(c);
     groups = std::max(groups, c.group + 1);
-    const bool listed = std::any_of(satellites_out.begin(), satellites_out.end(),
-                                    [&](const Candidate& k) { return k.kept.satellite_out == c.sat; });
-    if (!listed) satellites_out.push_back({{c.sat, kNoResidual}, kSpareLeft});
-    codes_out.push_back({{kNoSatellite, static_cast<int>(i)}, kSpareLeft});
-  }
-  auto [best, kept] = best_of(satellites_out);
-  // Too few satellites to leave one out: one code left out, or none, where the rest fit together. A bad code that
-  // the rest cannot tell apart (a satellite whose every code is bad) still moves the point; with no satellite to
-  // spare, only the codes of a satellite are checked against each other, not the satellites.
-  bool checked = best.found;
-  if (!best.found) {
-    std::tie(best, kept) = best_of(codes_out);
-    best.found = best.found && best.consistent();
-    checked = spare_satellites(residuals, kept) >= kSpareLeft;
+    if (c.variance <= largest_variance) residuals.push_back(c);
   }
   CodePoint point;
   point.located = !weighed.empty();
-  for (const CodeResidual& c : weighed) groups = std::max(groups, c.group + 1);
-  const std::vector<std::optional<double>> medians = group_medians(weighed, groups);
-  for (const std::optional<double>& m : medians) point.state_offsets.push_back(m.value_or(0.0));
-  point.state_misfits = misfits(weighed, medians);
+  const double none[kAxes] = {};
+  point.at_state = spread_about(weighed, residuals, groups, none);
+  if (single) {
+    double to_single[kAxes];
+    for (int i = 0; i < kAxes; ++i) to_single[i] = single[i] - x[i];
+    point.single_known = true;
+    std::copy(single, single + kAxes, point.single);
+    point.at_single = spread_about(weighed, residuals, groups, to_single);
+  }
+  Selection selection(residuals, groups);
+  const ShiftFit best = fit_leaving_out(selection, largest_variance);
   if (!best.found) return point;
   point.found = true;
-  point.checked = checked;
+  point.checked = selection.spare(nullptr, 0) >= kSpareLeft;
   for (int i = 0; i < kAxes; ++i) point.position[i] = x[i] + best.shift[i];
+  for (size_t i = 0; i < residuals.size(); ++i) {
+    if (!selection.kept(static_cast<int>(i))) point.left_out.emplace_back(residuals[i].sat, residuals[i].group);
+  }
   // A group whose every residual was left out, or too uncertain to take part, takes its offset from them.
-  std::vector<GroupSums> fitted = sums_of(residuals, groups, kept);
-  fitted.resize(static_cast<size_t>(groups));
-  const std::vector<GroupSums> all = sums_of(weighed, groups, {});
+  std::vector<GroupSums> all(static_cast<size_t>(groups));
+  for (const CodeResidual& c : weighed) all[static_cast<size_t>(c.group)].add(c);
   for (size_t k = 0; k < static_cast<size_t>(groups); ++k) {
-    const GroupSums& s = fitted[k].count ? fitted[k] : all[k];
+    const GroupSums& s = selection.sums()[k].count ? selection.sums()[k] : all[k];
     point.offsets.push_back(s.count ? s.offset(best.shift) : 0.0);
   }
   return point;

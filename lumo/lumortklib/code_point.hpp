@@ -1,11 +1,12 @@
 // Where an epoch's pseudoranges place the receiver, told from a predicted state: the position (and the receiver
-// clock offsets) at which the epoch's code residuals fit best with the one satellite left out that fits them
-// worst. One satellite's bad code moves it nowhere (it is the one left out), nor does a bias common to a
-// receiver's codes (the offsets take it up), so it shows whether a prediction strayed or a measurement is bad;
-// a single solution does neither: one bad pseudorange throws it tens of metres off. Where the codes place the
-// receiver nowhere, each group's median still tells its offset at the state.
+// clock offsets) at which the epoch's code residuals fit together once the satellites (or codes) that do not fit
+// are left out. Bad codes move it nowhere (they are the ones left out), nor does a bias common to a receiver's
+// codes (the offsets take it up), so it shows whether a prediction strayed or a measurement is bad; a single
+// solution does neither: one bad pseudorange throws it tens of metres off. Where the codes place the receiver
+// nowhere, each group's median still tells its offset at the state and at the epoch's single solution.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 namespace lumo::engine {
@@ -19,35 +20,52 @@ struct CodeResidual {
   int group;        // 0, 1, ...: the residuals that share an unknown offset (a receiver clock term)
 };
 
+// How the residuals lie about a position: per group their median there, where three or more tell it (else 0),
+// and per satellite whose codes take part, how far its codes lie from their groups' medians, the furthest, in
+// standard deviations of the code.
+struct CodeSpread {
+  std::vector<double> offsets;
+  std::vector<double> misfits;
+};
+
 struct CodePoint {
-  bool located = false;  // the codes were told: at motion carried beside a single solution
+  bool located = false;  // the codes were told: at carried motion
   bool found = false;    // a fit of them placed the receiver
-  bool checked = false;  // a satellite was to spare: what a bad one does to the fit can show
+  bool checked = false;  // a satellite was to spare in the fit: a bad one would have shown
   double position[3] = {};      // ECEF, m
   std::vector<double> offsets;  // per group: the offset the residuals of that group share at the position (m)
-  // Per group, at the state the residuals were formed at: their median, where three or more tell it (else 0).
-  std::vector<double> state_offsets;
-  // Per satellite, at the state: how far its codes lie from their groups' medians, the furthest, in standard
-  // deviations of the code.
-  std::vector<double> state_misfits;
+  CodeSpread at_state;          // about the state the residuals were formed at
+  bool single_known = false;    // the epoch's single solution succeeded:
+  double single[3] = {};        // where it placed the receiver
+  CodeSpread at_single;         // and the residuals' spread about it
+  // The codes the fit left out, by satellite and group: they do not fit together with the rest.
+  std::vector<std::pair<int, int>> left_out;
 
   // A residual v formed at the state x (three position values) as it would be at the point, or where no fit placed
   // the receiver at that state: with the group's offset taken off, or none where group is negative (a difference
   // between receivers' or satellites' codes that their offsets cancel from).
   double residual_at(double v, const double* dv_dx, const double* x, int group) const;
+  // Takes the single solution as the point: the codes told of no point, and the state strayed from them.
+  void place_at_single();
+  // Whether the code of satellite sat in group is one a checked point left out: a measurement too bad to use, though
+  // it may lie within the innovation gate.
+  bool leaves_out(int sat, int group) const;
 };
 
 // The point the residuals, formed at the position x, give: the weighted least-squares fit of a position and an
-// offset per group, with each satellite left out in turn, the fit of the smallest weighted residuals per degree of
-// freedom kept, unless another fit the residuals pass a chi-square test (alpha 0.001) in lies apart from it beyond
-// their spreads (then a bad satellite that the others' geometry cannot tell apart fits a fit of its own, and the
-// residuals place the receiver nowhere). Where too few satellites leave one to spare without any one of them, the
-// same with one residual left out in turn (with a satellite to spare) or none, where the residuals kept pass that
-// test: a bad code that the others cannot tell apart (too few of them, or a satellite whose every code is bad)
-// still moves it, and with no satellite to spare the satellites are not checked. Residuals less certain than
-// largest_variance (m^2) take no part, nor does a fit that places the receiver less certainly than that (the mean
-// of the three axes): one that uncertain cannot tell a bad code from a strayed prediction (with too few satellites
-// it is not even fixed).
-CodePoint fit_code_point(const std::vector<CodeResidual>& residuals, const double* x, double largest_variance);
+// offset per group, once it passes a chi-square test (alpha 0.001). While it does not, the satellite whose leaving
+// out fits the rest best is left out (a code, where no satellite can be spared), as long as a satellite stays to
+// spare beyond the position and an offset per system for each one out, and at most three are out; then each code
+// left out is looked at again and taken back where the fit passes the test with it (the first one left out may
+// have been sound, thrown by the others, and a satellite left out for one bad code may have sound ones). Where the
+// residuals do not pass the test with as many left out, or where another fit of the same step that passes the test
+// lies apart from the one taken beyond their spreads (a bad satellite that the others' geometry cannot tell apart),
+// they place the receiver nowhere. Residuals less certain than largest_variance (m^2) take no part, nor does a fit
+// that places the receiver less certainly than that (the mean of the three axes): one that uncertain cannot tell a
+// bad code from a strayed prediction (with too few satellites it is not even fixed). With no satellite to spare the
+// point is found but not checked. single (null where it failed): the epoch's single solution, about which the
+// point tells the residuals' spread too. The cost grows linearly with the residuals.
+CodePoint fit_code_point(const std::vector<CodeResidual>& residuals, const double* x, const double* single,
+                         double largest_variance);
 
 }  // namespace lumo::engine

@@ -59,19 +59,26 @@ void clear_motion(LUMO_RTK_S* rtk);
 // the acceleration's process noise; only when all nine are initialised.
 void carry_motion(LUMO_RTK_S* rtk, double dt);
 
-// Motion carried into an epoch whose single solution succeeded, weighed against where the epoch's codes place the
-// receiver (codes, found where a fit placed it). A prediction further from that point than the spread the engine
-// takes a single solution to have, or than the innovation gate (max_innovation) where that is less, would reject
-// as outliers the very measurements the point fits, though it knows less than they do, and would be a poor point
-// to weigh them at. The point is taken in first, as a measurement of the position with the variance a position
-// starts with; where the prediction still lies that far, the motion starts again there. A prediction within reach
-// is left as it is. The single solution itself decides nothing here: one bad pseudorange throws it tens of metres
-// off, where the point leaves that pseudorange out. A point of too few satellites to check them (not checked),
-// which one bad code moves as it moves a single solution, is dropped (found false) where the prediction fits the
-// epoch's codes but one satellite's (each within four standard deviations of its group's median: the bad one can
-// be that one); then the prediction judges. Where the prediction does not fit them so, the medians that would stand
-// in for its receiver clocks are dropped (state_offsets): without a point its residuals are judged as they stand.
+// Motion carried into an epoch, weighed against where the epoch's codes place the receiver (codes, found where a
+// fit placed it). A prediction further from that point than the spread the engine takes a single solution to have,
+// or than the innovation gate (max_innovation) where that is less, would reject as outliers the very measurements
+// the point fits, though it knows less than they do, and would be a poor point to weigh them at. The point is taken
+// in first, as a measurement of the position with the variance a position starts with; where the prediction still
+// lies that far, the motion starts again there (only beside a single solution, whose velocity a start takes). A
+// prediction within reach is left as it is. The single solution decides nothing while the codes tell a checked
+// point: bad pseudoranges throw it tens of metres off, where the point leaves them out. Without one (too few
+// satellites to check them, or bad ones the others cannot single out) the prediction judges where the epoch's codes
+// fit it but a few satellites' (each within four standard deviations of its group's median, fewer further than
+// within) no worse than they fit the single solution; where they fit the single solution better (the prediction
+// strayed, as a long step of a turning rover does), the single solution is the point, as it is every epoch without
+// dynamics; where they fit neither, the prediction judges while it is no less certain than a single solution, and
+// otherwise the single solution.
 void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes);
+
+// Names in the engine's messages each code the epoch's checked point left out, which the epoch does not use though
+// it may lie within the innovation gate: "code outlier left out (sat=%3d P%d)" with the satellite and the code's
+// frequency (its group modulo frequencies, plus one), or without the frequency where frequencies is 0.
+void report_left_out(LUMO_RTK_S* rtk, const CodePoint& codes, int frequencies);
 
 // Whether a residual v formed at the state vector x lies beyond the innovation gate (max_innovation; 0: none).
 // Where the epoch's codes were told (codes located, at carried motion) it is an outlier only where it lies beyond
@@ -102,8 +109,8 @@ enum class MotionStep {
 // (the same way, at most one epoch missed). With a single solution the motion is carried while the position
 // predicted over the step is no less certain than one started from a single solution, or at the stream's pace
 // from a position the last measurements left that certain, while the prediction stays within what double
-// precision can weigh against millimetre phases; otherwise it starts again. Without one it is carried only when both hold: at the stream's pace and no less certain than a
-// single solution.
+// precision can weigh against millimetre phases; otherwise it starts again. Without one it is carried only when
+// both hold: at the stream's pace and no less certain than a single solution.
 MotionStep judge_step(const LUMO_RTK_S* rtk, double dt, double last_dt, bool single);
 
 // Clears every state whose value or variance is not a number, or whose variance is negative: the filter has lost

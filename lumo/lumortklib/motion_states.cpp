@@ -2,6 +2,7 @@
 // solution, carried from epoch to epoch by a constant-acceleration model and weighed against where the epoch's
 // codes place the receiver where they stray from it, the innovation gate at carried motion, and the judgement of
 // each step: carried, started again, or an epoch the motion cannot reach.
+#include "engine_messages.hpp"
 #include "filter_states.hpp"
 #include "relative.hpp"
 
@@ -30,6 +31,9 @@ constexpr double kLongestPace = 2.0;
 constexpr double kLargestCarried = 1e9;
 // Standard deviations within which a sound code lies of what the state predicts.
 constexpr double kCodeNoise = 4.0;
+// Satellites whose codes may lie further than that from a position that still fits the epoch's codes: bad codes
+// seldom come more than a few at once, and they must be fewer than the sound ones.
+constexpr int kFewSpoiled = 3;
 
 using Index = std::ptrdiff_t;
 
@@ -103,12 +107,28 @@ void weigh_position(LUMO_RTK_S* rtk, const double* position) {
   active.scatter(xc.data(), Pc.data(), rtk->state_count, rtk->x, rtk->P);
 }
 
-// Whether the prediction fits the epoch's codes but those of one satellite: each within the noise of a code of its
-// group's median (the receiver clock taken off), one at most further.
-bool fits_but_one(const CodePoint& codes) {
-  const auto further = std::count_if(codes.state_misfits.begin(), codes.state_misfits.end(),
-                                     [](double misfit) { return misfit > kCodeNoise; });
-  return further <= 1;
+// How many satellites' codes lie further than the noise of a code from their groups' medians about a position.
+std::ptrdiff_t further(const CodeSpread& spread) {
+  return std::count_if(spread.misfits.begin(), spread.misfits.end(), [](double misfit) { return misfit > kCodeNoise; });
+}
+
+// Whether the codes fit about a position but those of a few satellites: fewer further than within.
+bool fits_but_few(const CodeSpread& spread) {
+  const std::ptrdiff_t off = further(spread);
+  return off <= kFewSpoiled && off < static_cast<std::ptrdiff_t>(spread.misfits.size()) - off;
+}
+
+// Whether the prediction judges the epoch's codes where no checked point does, rather than the single solution:
+// where they fit it but a few satellites' codes, and no fewer than they fit the single solution; a prediction that
+// strayed (a long step of a turning rover) lies further from most of them, and where a few satellites cannot tell
+// a strayed prediction from bad codes, the single solution, which bad codes move only in part, fits more of them.
+// Where the codes fit neither (too many of the few satellites are bad to tell their medians), the prediction judges
+// while it is no less certain than a single solution: it then knows more than one those codes threw.
+bool prediction_judges(const LUMO_RTK_S* rtk, const CodePoint& codes) {
+  if (!codes.single_known) return true;
+  if (fits_but_few(codes.at_state) && further(codes.at_state) <= further(codes.at_single)) return true;
+  if (fits_but_few(codes.at_single)) return false;
+  return predicted_position_variance(rtk, 0.0) <= start_variance(rtk->opt);
 }
 
 }  // namespace
@@ -156,12 +176,28 @@ void carry_motion(LUMO_RTK_S* rtk, double dt) {
 }
 
 void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes) {
-  const bool fits = fits_but_one(codes);
-  if (!fits) codes.state_offsets.clear();  // a prediction the codes contradict is judged as it stands
-  if (codes.found && !codes.checked && fits) codes.found = false;
+  if (!codes.found || !codes.checked) {
+    if (prediction_judges(rtk, codes)) {
+      codes.found = false;
+    } else {
+      codes.place_at_single();
+    }
+  }
   if (!codes.found || !strays_from(rtk, codes.position)) return;
   weigh_position(rtk, codes.position);
-  if (strays_from(rtk, codes.position)) start_motion(rtk, codes.position);
+  // A start takes its velocity from the single solution: without one, the point is weighed in alone.
+  if (codes.single_known && strays_from(rtk, codes.position)) start_motion(rtk, codes.position);
+}
+
+void report_left_out(LUMO_RTK_S* rtk, const CodePoint& codes, int frequencies) {
+  for (const auto& [sat, group] : codes.left_out) {
+    if (!codes.leaves_out(sat, group)) continue;
+    if (frequencies > 0) {
+      error_message(rtk, "code outlier left out (sat=%3d P%d)\n", sat, group % frequencies + 1);
+    } else {
+      error_message(rtk, "code outlier left out (sat=%3d)\n", sat);
+    }
+  }
 }
 
 bool beyond_gate(const LUMO_RTK_S* rtk, double v, const double* dv_dx, const double* x, const CodePoint& codes,

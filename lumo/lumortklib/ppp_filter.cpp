@@ -247,6 +247,10 @@ int residuals(PppEpoch& ep, const double* x, int pass) {
         continue;
       }
       if (pass == kSurvey && code) ep.surveyed.push_back({value, {e[0], e[1], e[2]}, variance, o.sat, clock_term(sys)});
+      if (pass != kSurvey && code && ep.codes.leaves_out(o.sat, clock_term(sys))) {
+        ep.H.resize(column);
+        continue;
+      }
       if (pass == 0 && beyond_gate(rtk, value, e, x, ep.codes, clock_term(sys))) {
         ep.excluded[i] = 1;
         ++s.reject_count[code ? 1 : 0];
@@ -342,15 +346,17 @@ void tidal_displacement(PppEpoch& ep, LUMO_TIME_S time) {
 }
 
 // Motion carried beside the epoch's single solution, weighed against where the epoch's codes place the receiver
-// (gathered at the prediction first); whether that moved the position.
+// (gathered at the prediction first); whether that moved the position. Without a single solution the filter's
+// clocks, which start from it every epoch, are unknown: such an epoch is judged at the prediction as it stands.
 bool heed_epoch_codes(PppEpoch& ep) {
   LUMO_RTK_S* rtk = ep.rtk;
   ep.active.select(rtk->x, rtk->P, rtk->state_count);
   residuals(ep, rtk->x, kSurvey);
   ep.excluded.assign(ep.excluded.size(), 0);  // the pre-fit pass judges the records again
-  ep.codes = fit_code_point(ep.surveyed, rtk->x, start_variance(rtk->opt));
+  ep.codes = fit_code_point(ep.surveyed, rtk->x, rtk->sol.pos_vel, start_variance(rtk->opt));
   const double predicted[kPositionStates] = {rtk->x[0], rtk->x[1], rtk->x[2]};
   heed_codes(rtk, ep.codes);
+  report_left_out(rtk, ep.codes, 0);  // one code group a satellite: its clock term
   return !std::equal(predicted, predicted + kPositionStates, rtk->x);
 }
 

@@ -120,11 +120,22 @@ class Signals {
   double residual(int record, int f) const { return ep_.res.y[f + static_cast<size_t>(record) * 2 * nf_]; }
   // Rover's residual less base's, of common satellite i.
   double between_receivers(int i, int f) const { return residual(ep_.iu[i], f) - residual(ep_.ir[i], f); }
-  // Both receivers measured slot f of common satellite i, and for a code its phase too.
+  // Both receivers measured slot f of common satellite i, and for a code its phase too, and the epoch's code point
+  // did not leave that code out.
   bool usable(int i, int f) const {
     const int u = ep_.iu[i], r = ep_.ir[i];
-    return residual(u, f) != 0.0 && residual(r, f) != 0.0 &&
-           (f < nf_ || (residual(u, f - nf_) != 0.0 && residual(r, f - nf_) != 0.0));
+    if (residual(u, f) == 0.0 || residual(r, f) == 0.0) return false;
+    if (f < nf_) return true;
+    return residual(u, f - nf_) != 0.0 && residual(r, f - nf_) != 0.0 &&
+           !ep_.codes.leaves_out(ep_.sat[i], code_group(i, f - nf_));
+  }
+  // The group of common satellite i's code of frequency ff in the code point: one per system group and frequency
+  // (-1 for a system of no group).
+  int code_group(int i, int ff) const {
+    for (int group = 0; group < kGroups; ++group) {
+      if (in_group(system(i), group)) return group * nf_ + ff;
+    }
+    return -1;
   }
   int system(int i) const { return ep_.rtk->ssat[ep_.sat[i] - 1].system; }
   double elevation(int i) const { return ep_.res.azel[1 + ep_.iu[i] * 2]; }
@@ -379,9 +390,7 @@ CodePoint locate_codes(RelativeEpoch& ep, const double* x) {
   std::vector<CodeResidual> codes;
   for (int i = 0; i < ep.common(); ++i) {
     const int sys = signals.system(i);
-    int group = 0;
-    while (group < kGroups && !in_group(sys, group)) ++group;
-    if (group == kGroups) continue;
+    if (signals.code_group(i, 0) < 0) continue;
     const int u = ep.iu[i];
     for (int f = nf; f < 2 * nf; ++f) {
       if (!signals.usable(i, f)) continue;
@@ -394,10 +403,10 @@ CodePoint locate_codes(RelativeEpoch& ep, const double* x) {
       if (ep.opt.trop_option >= LUMO_TROPOPT_EST) value -= terms.tropu[i] - terms.tropr[i];
       codes.push_back({value, {e[u * 3], e[u * 3 + 1], e[u * 3 + 2]},
                        sd_variance(ep.opt, nf, sys, signals.elevation(i), bl, ep.dt, f), ep.sat[i],
-                       group * nf + ff});
+                       signals.code_group(i, ff)});
     }
   }
-  return fit_code_point(codes, x, start_variance(ep.opt));
+  return fit_code_point(codes, x, ep.single ? ep.rtk->sol.pos_vel : nullptr, start_variance(ep.opt));
 }
 
 void report_large_residuals(LUMO_RTK_S* rtk, const DoubleDifferences& dd, double factor) {

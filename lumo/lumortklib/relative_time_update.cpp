@@ -38,7 +38,8 @@ void update_position(RelativeEpoch& ep, double tt) {
     return;
   }
   // The position starts, and starts again, only from a single solution of this epoch, never from a failed one;
-  // motion started at this epoch has no step to be carried over.
+  // motion started at this epoch has no step to be carried over. Motion carried into an epoch without one is still
+  // weighed against where the epoch's codes place the rover.
   const bool started = rtkcore::norm(rtk->x, 3) <= 0.0;
   if (started) {
     if (!ep.single) return;
@@ -49,9 +50,9 @@ void update_position(RelativeEpoch& ep, double tt) {
     start_motion(rtk, rtk->sol.pos_vel);  // every epoch
   } else if (!started) {
     carry_motion(rtk, tt);
-    if (!ep.single) return;
     ep.codes = locate_codes(ep, rtk->x);
     heed_codes(rtk, ep.codes);
+    report_left_out(rtk, ep.codes, ep.layout.nf);
   }
 }
 

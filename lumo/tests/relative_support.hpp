@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <iterator>
+#include <random>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -85,6 +87,42 @@ inline bool names(const std::string& messages, const std::string& text, int sat)
   }
   return false;
 }
+
+// Whether the messages reject a double difference of the satellite's first code, or name that code left out of the
+// epoch's code point.
+inline bool rejects_first_code(const std::string& messages, int sat) {
+  char left_out[64];
+  std::snprintf(left_out, sizeof left_out, "code outlier left out (sat=%3d P1)", sat);
+  if (messages.find(left_out) != std::string::npos) return true;
+  const std::string text = "outlier rejected (sat=";
+  for (size_t at = messages.find(text); at != std::string::npos; at = messages.find(text, at + 1)) {
+    int a = 0, b = 0, frequency = 0;
+    char type = 0;
+    const char* fields = messages.c_str() + at + text.size();
+    if (std::sscanf(fields, "%d-%d %c%d", &a, &b, &type, &frequency) == 4 && (a == sat || b == sat) &&
+        type == 'P' && frequency == 1) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Draws generated cases from a seed it prints, so that a failing case can be drawn again.
+class Seeded {
+ public:
+  explicit Seeded(unsigned seed) : random_(seed) { std::printf("seed %u\n", seed); }
+  template <typename List>
+  auto pick(const List& list) {
+    return list[std::uniform_int_distribution<size_t>(0, std::size(list) - 1)(random_)];
+  }
+  bool coin() { return std::bernoulli_distribution(0.5)(random_); }
+  int between(int a, int b) { return std::uniform_int_distribution<int>(a, b)(random_); }
+  double between(double a, double b) { return std::uniform_real_distribution<double>(a, b)(random_); }
+  std::mt19937& engine() { return random_; }
+
+ private:
+  std::mt19937 random_;
+};
 
 // The records of the given systems.
 inline Records only(const Records& records, int systems) {

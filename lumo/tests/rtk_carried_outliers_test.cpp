@@ -79,21 +79,19 @@ const Case kRows[] = {
 
 // Generated cases end before 299 s, while GPS alone has six satellites in common.
 std::vector<Case> generated_cases() {
-  std::printf("seed %u\n", kSeed);
-  std::mt19937 random(kSeed);
-  auto pick = [&](auto& list) { return list[std::uniform_int_distribution<size_t>(0, std::size(list) - 1)(random)]; };
+  relative_test::Seeded random(kSeed);
   std::vector<Case> cases;
   for (int i = 0; i < kGenerated; ++i) {
     Case c{};
-    c.mode = pick(kModes);
-    c.interval = pick(kIntervals);
-    c.systems = pick(kSystems);
-    c.receiver = std::bernoulli_distribution(0.5)(random) ? kRover : kBase;
-    c.prn = pick(kPrns);
-    const double size = std::uniform_real_distribution<double>(kSmallest, kLargest)(random);
-    c.metres = std::bernoulli_distribution(0.5)(random) ? size : -size;
-    c.minute = std::bernoulli_distribution(0.5)(random);
-    const int first = std::uniform_int_distribution<int>(kEarliest, kLatest)(random);
+    c.mode = random.pick(kModes);
+    c.interval = random.pick(kIntervals);
+    c.systems = random.pick(kSystems);
+    c.receiver = random.coin() ? kRover : kBase;
+    c.prn = random.pick(kPrns);
+    const double size = random.between(kSmallest, kLargest);
+    c.metres = random.coin() ? size : -size;
+    c.minute = random.coin();
+    const int first = random.between(kEarliest, kLatest);
     c.first = (first + c.interval - 1) / c.interval * c.interval;  // a fed epoch
     cases.push_back(c);
   }
@@ -162,21 +160,6 @@ class RtkCarriedOutliers : public sim_rtk::SimRtk, public ::testing::WithParamIn
   }
 };
 
-// Whether the messages reject a double difference of the satellite's first code.
-bool rejects_first_code(const std::string& messages, int sat) {
-  const std::string text = "outlier rejected (sat=";
-  for (size_t at = messages.find(text); at != std::string::npos; at = messages.find(text, at + 1)) {
-    int a = 0, b = 0, frequency = 0;
-    char type = 0;
-    const char* fields = messages.c_str() + at + text.size();
-    if (std::sscanf(fields, "%d-%d %c%d", &a, &b, &type, &frequency) == 4 && (a == sat || b == sat) &&
-        type == 'P' && frequency == 1) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // An epoch whose single solution a code raised further fails (its chi-square test) is refused where the prediction
 // over a long step is less certain than one, and the motion starts again after the gap: a judgement of steps that
 // a failed single solution has always met, not one a spoiled single solution makes. The runs part there.
@@ -208,7 +191,7 @@ TEST_P(RtkCarriedOutliers, DecideNothingAndAreRejectedBeyondTheGate) {
     if (!beyond || !e.solved) continue;
     const bool ppp = c.mode == LUMO_PMODE_PPP_KINEMA;  // names no outlier it rejects
     if (c.raised(k) && !ppp) {
-      EXPECT_TRUE(rejects_first_code(e.messages, LUMO_satno(LUMO_SYS_GPS, c.prn))) << at;
+      EXPECT_TRUE(relative_test::rejects_first_code(e.messages, LUMO_satno(LUMO_SYS_GPS, c.prn))) << at;
     }
     if (!gap) {
       EXPECT_LE(e.error, clean_epoch.error + (ppp ? kPppNoise : kNoise)) << at;

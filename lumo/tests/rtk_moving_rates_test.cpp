@@ -179,7 +179,7 @@ class MovingRover : public ::testing::Test {
       rtk.pos(records, data_->nav());
       EXPECT_EQ(relative_test::variance_fault(rtk.get()), "") << "epoch at " << k << " s";
       if (spoiled != records.end() && (dynamics ? !r.error.empty() : outlier->beyond_any_single)) {
-        EXPECT_TRUE(relative_test::names(rtk.messages(), "outlier rejected (sat=", sat))
+        EXPECT_TRUE(relative_test::rejects_first_code(rtk.messages(), sat))
             << "epoch at " << k << " s\n" << rtk.messages();
       }
       if (rtk->sol.status == LUMO_SOLQ_NONE) {

@@ -1,0 +1,204 @@
+// Several satellites' codes spoiled at once while dynamics carry the motion, against the same run with dynamics off
+// and against the clean run: the still and the moving rover of the simulated two-receiver data set, GPS and Galileo,
+// two or three GPS codes raised or lowered by 5 to 500 m on the rover or the base, once or for a minute, fed every
+// 1, 5 or 30 s in the DGPS, kinematic and moving-base modes (seeded generated cases; the seed is printed), and rows of
+// GPS alone and of PPP. The dynamics make no run worse: every epoch the run without them solves within a few metres
+// is solved, the largest error grows by no more than noise beyond the larger of the two runs', and every code beyond
+// the innovation gate is rejected, or left out of the epoch's code point, in every epoch it is raised in.
+#include "relative_support.hpp"
+#include "sim_rtk_runs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace rtk_spoiled_dynamics {
+
+using relative_test::Engine;
+
+constexpr unsigned kSeed = 20261217;
+constexpr int kGenerated = 90;
+constexpr int kMostCodes = 3;
+constexpr double kGate = 30.0;                       // m: the default max_innovation
+constexpr double kSmallest = 5.0, kLargest = 500.0;  // m a code is raised (or lowered) by
+constexpr int kMinute = 60;                          // s
+constexpr int kEarliest = 60, kLatest = 150;         // s: when a generated case's codes are first raised
+// The noise a relative run's largest error may grow by: a share of it and a floor, as between runs that differ in
+// no fault at all (a clock offset moves a DGPS solution by up to 2 cm).
+constexpr double kNoiseShare = 0.25, kNoiseFloor = 0.02;  // -, m
+constexpr double kPppShare = 0.5, kPppFloor = 1.0;         // PPP float solutions some metres off
+constexpr double kGoodEpoch = 5.0;  // m: an epoch solved nearer than this is one the dynamics must not lose
+constexpr int kRover = 1, kBase = 2;
+const int kModes[] = {LUMO_PMODE_DGPS, LUMO_PMODE_KINEMA, LUMO_PMODE_MOVEB};
+const int kIntervals[] = {1, 5, 30};
+constexpr int kGpsGalileo = LUMO_SYS_GPS | LUMO_SYS_GAL, kGps = LUMO_SYS_GPS;
+const int kPrns[] = {5, 15, 20, 30};  // GPS satellites both receivers see above the mask all the while
+
+struct Code {
+  int prn;
+  double metres;
+};
+
+struct Case {
+  bool moving;
+  int mode, interval, systems, receiver;
+  std::array<Code, kMostCodes> codes;
+  int count;    // codes spoiled
+  int first;    // s: the first epoch they are raised in
+  int seconds;  // raised for so long (one epoch: 1)
+
+  bool raised(int k) const { return k >= first && k < first + seconds; }
+  int end() const { return first + seconds + kMinute; }  // s: the last epoch fed
+};
+
+// The cases of the comparison that the code point mended: two codes beyond the gate at once on the base of GPS
+// alone, and the satellite that PPP kinematic met at long steps.
+const Case kRows[] = {
+    {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
+    {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
+    {false, LUMO_PMODE_KINEMA, 1, kGpsGalileo, kRover, {{{20, 35.0}, {5, -35.0}}}, 2, 100, kMinute},
+    {false, LUMO_PMODE_KINEMA, 5, kGpsGalileo, kBase, {{{5, 500.0}, {30, -500.0}}}, 2, 100, 5 * kMinute},
+    {false, LUMO_PMODE_KINEMA, 1, kGpsGalileo, kRover, {{{15, 35.0}, {5, -28.0}, {30, 42.0}}}, 3, 100, kMinute},
+    {true, LUMO_PMODE_PPP_KINEMA, 30, kGpsGalileo, kRover, {{{20, 35.0}}}, 1, 90, kMinute},
+    {true, LUMO_PMODE_PPP_KINEMA, 15, kGpsGalileo, kRover, {{{15, -35.0}}}, 1, 90, kMinute},
+    {false, LUMO_PMODE_PPP_KINEMA, 30, kGpsGalileo, kRover, {{{15, 10.0}}}, 1, 90, 5 * kMinute},
+    {true, LUMO_PMODE_PPP_KINEMA, 5, kGpsGalileo, kRover, {{{15, 35.0}, {5, -35.0}}}, 2, 100, kMinute},
+};
+
+std::vector<Case> generated_cases() {
+  relative_test::Seeded random(kSeed);
+  std::vector<Case> cases;
+  for (int i = 0; i < kGenerated; ++i) {
+    Case c{};
+    c.moving = random.coin();
+    c.mode = random.pick(kModes);
+    c.interval = random.pick(kIntervals);
+    c.systems = kGpsGalileo;
+    c.receiver = random.coin() ? kRover : kBase;
+    c.count = random.between(2, kMostCodes);
+    std::array<int, std::size(kPrns)> prns;
+    std::copy(std::begin(kPrns), std::end(kPrns), prns.begin());
+    std::shuffle(prns.begin(), prns.end(), random.engine());
+    for (int k = 0; k < c.count; ++k) {
+      const double size = random.between(kSmallest, kLargest);
+      c.codes[static_cast<size_t>(k)] = {prns[static_cast<size_t>(k)], random.coin() ? size : -size};
+    }
+    c.seconds = random.coin() ? kMinute : 1;
+    const int first = random.between(kEarliest, kLatest);
+    c.first = (first + c.interval - 1) / c.interval * c.interval;  // a fed epoch
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << (c.moving ? "moving" : "still") << " rover, mode " << c.mode << " every " << c.interval << " s, systems "
+       << c.systems << (c.receiver == kRover ? ", rover" : ", base");
+  for (int k = 0; k < c.count; ++k) *out << " G" << c.codes[static_cast<size_t>(k)].prn << " " << c.codes[k].metres;
+  *out << " m from " << c.first << " s for " << c.seconds << " s";
+}
+
+// A run's fed epochs: solved or not, the distance from the truth (the baseline's in the moving-base mode), and for
+// each spoiled code beyond the gate whether the epoch rejected it.
+struct Epoch {
+  bool solved;
+  double error;
+  bool rejected_all;
+  std::string messages;
+};
+
+class RtkSpoiledDynamics : public ::testing::TestWithParam<Case> {
+ protected:
+  static void SetUpTestSuite() {
+    still_ = std::make_unique<sim_rtk::Data>(sim_rtk::kNoAtmosphere);
+    moving_ = std::make_unique<sim_rtk::Data>(sim_rtk::kNoAtmosphere, true);
+    moving_truth_ = sim_rtk::moving_truth();
+  }
+  static void TearDownTestSuite() {
+    still_.reset();
+    moving_.reset();
+    moving_truth_.clear();
+  }
+
+  static std::vector<Epoch> run(const Case& c, bool dynamics, bool spoiled) {
+    const sim_rtk::Positions truth = sim_rtk::positions();
+    const sim_rtk::Data& data = c.moving ? *moving_ : *still_;
+    LUMO_PRCOPT_S opt = sim_rtk::options(c.mode, dynamics);
+    opt.nav_systems = c.systems;
+    if (!(c.systems & LUMO_SYS_GAL)) std::fill(std::begin(opt.sat_exclusion), std::end(opt.sat_exclusion), 0);
+    Engine rtk(opt);
+    std::vector<Epoch> epochs;
+    for (int k = 0; k <= c.end(); k += c.interval) {
+      sim_static::Records records = data.epochs()[static_cast<size_t>(k)];
+      for (LUMO_OBS_DATA_S& o : records) {
+        for (int n = 0; n < c.count; ++n) {
+          const Code& code = c.codes[static_cast<size_t>(n)];
+          if (spoiled && c.raised(k) && o.rcv == c.receiver && o.sat == LUMO_satno(LUMO_SYS_GPS, code.prn)) {
+            o.P[0] += code.metres;
+          }
+        }
+      }
+      rtk.pos(records, data.nav());
+      const std::array<double, 3>& rover =
+          c.moving ? moving_truth_[static_cast<size_t>(k) * sim_rtk::kTruthPerEpoch] : truth.rover;
+      double position[3];
+      for (int i = 0; i < 3; ++i) {
+        position[i] = rtk->sol.pos_vel[i];
+        if (c.mode == LUMO_PMODE_MOVEB) position[i] += truth.base[i] - rtk->base_pos_vel[i];
+      }
+      bool rejected_all = true;
+      for (int n = 0; n < c.count; ++n) {
+        const Code& code = c.codes[static_cast<size_t>(n)];
+        if (std::fabs(code.metres) <= kGate) continue;
+        const int sat = LUMO_satno(LUMO_SYS_GPS, code.prn);
+        rejected_all = rejected_all && relative_test::rejects_first_code(rtk.messages(), sat);
+      }
+      epochs.push_back({rtk->sol.status != LUMO_SOLQ_NONE, relative_test::distance(position, rover), rejected_all,
+                        rtk.messages()});
+    }
+    return epochs;
+  }
+
+  static inline std::unique_ptr<sim_rtk::Data> still_, moving_;
+  static inline std::vector<std::array<double, 3>> moving_truth_;
+  const sim_static::GalileoSelection fnav_{sim_static::GalileoSelection::kFnavOnly};
+};
+
+double largest_error(const std::vector<Epoch>& epochs) {
+  double largest = 0.0;
+  for (const Epoch& e : epochs) {
+    if (e.solved) largest = std::max(largest, e.error);
+  }
+  return largest;
+}
+
+TEST_P(RtkSpoiledDynamics, DynamicsMakeNoRunWorse) {
+  const Case& c = GetParam();
+  const bool ppp = c.mode == LUMO_PMODE_PPP_KINEMA;
+  const std::vector<Epoch> on = run(c, true, true), off = run(c, false, true), clean = run(c, true, false);
+  for (size_t i = 0; i < on.size(); ++i) {
+    const int k = static_cast<int>(i) * c.interval;
+    const std::string at = "epoch at " + std::to_string(k) + " s\n" + on[i].messages;
+    if (off[i].solved && off[i].error < kGoodEpoch && !ppp) {
+      EXPECT_TRUE(on[i].solved) << at;
+    }
+    if (c.raised(k) && on[i].solved && !ppp) {
+      EXPECT_TRUE(on[i].rejected_all) << at;
+    }
+  }
+  const double bound = std::max(largest_error(off), largest_error(clean));
+  EXPECT_LE(largest_error(on), ppp ? bound * (1.0 + kPppShare) + kPppFloor : bound * (1.0 + kNoiseShare) + kNoiseFloor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RtkSpoiledDynamics, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Generated, RtkSpoiledDynamics, ::testing::ValuesIn(generated_cases()));
+
+}  // namespace rtk_spoiled_dynamics
