@@ -10,6 +10,7 @@
 
 #include "display_user.h"
 #include "pseudo_terminal.h"
+#include "qt_printers.h"
 #include "running_copy.h"
 #include "serial_port_list.h"
 #include "startup.h"
@@ -58,6 +59,7 @@ TEST(ProgramClosing, ATerminationRequestEndsItWhenTheModuleGoesAwayMeanwhile) {
   user.type(window, {{'f', true}, {XK_Right}, {XK_Return}});
   ASSERT_TRUE(pollUntil([&] { return anyLogHolds(logs, "Connected to " + module.path); }, kStartTimeout))
       << running.written().toStdString();
+  EXPECT_EQ(running.glObjects(), QStringList());
 
   ASSERT_TRUE(running.signal(SIGTERM));
   QThread::msleep(kHangUpAfterMs);

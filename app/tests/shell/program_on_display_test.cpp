@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "display_user.h"
+#include "qt_printers.h"
 #include "running_copy.h"
 #include "screen_layouts.h"
 #include "screens.h"
@@ -70,6 +71,7 @@ TEST(ProgramOnDisplay, AsRootTheMapSaysWhyItShowsNoPageAndEveryOtherViewGoesOn) 
     EXPECT_TRUE(pollUntil([&] { return QSettings(config, QSettings::IniFormat).value(firstStartKey).toBool(); },
                           kStartTimeout));
     EXPECT_TRUE(first.running());
+    EXPECT_EQ(first.glObjects(), QStringList());
     EXPECT_TRUE(endsNormally(first));
   }
 
@@ -94,6 +96,7 @@ TEST(ProgramOnDisplay, AsRootTheMapSaysWhyItShowsNoPageAndEveryOtherViewGoesOn) 
   EXPECT_TRUE(pollUntil([&] { return logLines(logs, kLayoutRestored) > restoredBefore; }, kStartTimeout));
   EXPECT_TRUE(second.running());
   EXPECT_TRUE(savePicture(QPixmap::fromImage(user.picture()), "online_map_as_root"));
+  EXPECT_EQ(second.glObjects(), QStringList());
   EXPECT_TRUE(endsNormally(second));
   QSettings saved(config, QSettings::IniFormat);
   EXPECT_EQ(layoutViews(saved, QString::fromLatin1(kUserLayoutGroup)), layoutOne);

@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "private_data.h"
+#include "qt_printers.h"
 #include "running_copy.h"
 
 namespace dv::test {
@@ -77,10 +78,11 @@ TEST(ProgramStart, TwoCopiesGetTheirOwnLogsAndACrashLeavesOneDump) {
 
   // Its window has shown and it has run a while without the workbook writer and the crypto library below it,
   // which the first saved report loads, and without the epoch store's tables and DuckDB below them, which the
-  // store's first open loads.
+  // store's first open loads; nor GL, which the test's environment keeps out.
   for (const char* library : {"libxlsxwriter.so", "libcrypto.so", "libdravo_epoch_tables.so", "libduckdb.so"}) {
     EXPECT_FALSE(first.hasLoaded(QString::fromLatin1(library))) << library;
   }
+  EXPECT_EQ(first.glObjects(), QStringList());
 
   // A termination request closes the program normally: no dump, the request in its log, and its database
   // name free again.

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "gl_kept_out.h"
 #include "wait_bound.h"
 
 namespace dv::test {
@@ -95,6 +96,8 @@ class RunningCopy {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName("/" + name));
   }
+  // The GL objects mapped in it: none while it runs with the test's environment, which keeps GL out.
+  QStringList glObjects() const { return mappedGlObjects(QString::number(pid)); }
   // What it wrote to standard output and standard error so far.
   QByteArray written() { return output.seek(0) ? output.readAll() : QByteArray(); }
   // Whether it has not ended yet; an ended copy is left to `waitExit` with its status.
