@@ -127,7 +127,10 @@ class Selection {
  public:
   Selection(const std::vector<CodeResidual>& residuals, int groups)
       : residuals_(residuals), kept_(residuals.size(), 1), sums_(static_cast<size_t>(groups)) {
-    std::vector<int> first_of(LUMO_MAXSAT + 1, -1);
+    std::array<int, LUMO_MAXSAT + 1> first_of;
+    first_of.fill(-1);
+    satellites_.reserve(residuals.size());
+    satellite_of_.reserve(residuals.size());
     for (size_t i = 0; i < residuals.size(); ++i) {
       int& first = first_of[static_cast<size_t>(residuals[i].sat)];
       if (first < 0) {
@@ -318,22 +321,24 @@ CodeSpread spread_about(const std::vector<CodeResidual>& weighed, const std::vec
     for (int i = 0; i < kAxes; ++i) at += c.dv_dx[i] * shift[i];
     return at;
   };
-  std::vector<std::vector<double>> values(static_cast<size_t>(groups));
-  for (const CodeResidual& c : weighed) values[static_cast<size_t>(c.group)].push_back(moved(c));
+  std::vector<std::pair<int, double>> values;  // by group, then value
+  values.reserve(weighed.size());
+  for (const CodeResidual& c : weighed) values.emplace_back(c.group, moved(c));
+  std::sort(values.begin(), values.end());
   std::vector<std::optional<double>> medians(static_cast<size_t>(groups));
-  CodeSpread spread;
-  for (size_t g = 0; g < values.size(); ++g) {
-    std::vector<double>& v = values[g];
-    if (v.size() >= kFewestForMedian) {
-      const size_t half = v.size() / 2;
-      std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(half), v.end());
-      double median = v[half];
-      if (v.size() % 2 == 0) median = (median + *std::max_element(v.begin(), v.begin() + half)) / 2.0;
-      medians[g] = median;
+  for (auto from = values.begin(); from != values.end();) {
+    const auto to = std::find_if(from, values.end(), [&](const auto& v) { return v.first != from->first; });
+    const size_t count = static_cast<size_t>(to - from), half = count / 2;
+    if (count >= kFewestForMedian) {
+      medians[static_cast<size_t>(from->first)] =
+          count % 2 ? from[half].second : (from[half - 1].second + from[half].second) / 2.0;
     }
-    spread.offsets.push_back(medians[g].value_or(0.0));
+    from = to;
   }
-  std::vector<int> index_of(LUMO_MAXSAT + 1, -1);
+  CodeSpread spread;
+  for (const std::optional<double>& m : medians) spread.offsets.push_back(m.value_or(0.0));
+  std::array<int, LUMO_MAXSAT + 1> index_of;
+  index_of.fill(-1);
   for (const CodeResidual& c : taking_part) {
     const std::optional<double>& median = medians[static_cast<size_t>(c.group)];
     if (!median) continue;
@@ -377,6 +382,8 @@ CodePoint fit_code_point(const std::vector<CodeResidual>& given, const double* x
                          double largest_variance) {
   // A code less certain than the point must be tells nothing of it, and would count as a satellite to spare.
   std::vector<CodeResidual> weighed, residuals;
+  weighed.reserve(given.size());
+  residuals.reserve(given.size());
   int groups = 0;
   for (const CodeResidual& c : given) {
     if (!(c.variance > 0.0 && std::isfinite(c.variance)) || c.sat < 1 || c.sat > LUMO_MAXSAT || c.group < 0) continue;
@@ -386,30 +393,33 @@ CodePoint fit_code_point(const std::vector<CodeResidual>& given, const double* x
   }
   CodePoint point;
   point.located = !weighed.empty();
+  point.single_known = single != nullptr;
+  if (single) std::copy(single, single + kAxes, point.single);
+  Selection selection(residuals, groups);
+  const ShiftFit best = fit_leaving_out(selection, largest_variance);
+  if (best.found) {
+    point.found = true;
+    point.checked = selection.spare(nullptr, 0) >= kSpareLeft;
+    for (int i = 0; i < kAxes; ++i) point.position[i] = x[i] + best.shift[i];
+    for (size_t i = 0; i < residuals.size(); ++i) {
+      if (!selection.kept(static_cast<int>(i))) point.left_out.emplace_back(residuals[i].sat, residuals[i].group);
+    }
+    // A group whose every residual was left out, or too uncertain to take part, takes its offset from them.
+    std::vector<GroupSums> all(static_cast<size_t>(groups));
+    for (const CodeResidual& c : weighed) all[static_cast<size_t>(c.group)].add(c);
+    for (size_t k = 0; k < static_cast<size_t>(groups); ++k) {
+      const GroupSums& s = selection.sums()[k].count ? selection.sums()[k] : all[k];
+      point.offsets.push_back(s.count ? s.offset(best.shift) : 0.0);
+    }
+  }
+  if (point.found && point.checked) return point;
+  // No checked point: how the residuals lie about the state and the single solution tells which of them judges.
   const double none[kAxes] = {};
   point.at_state = spread_about(weighed, residuals, groups, none);
   if (single) {
     double to_single[kAxes];
     for (int i = 0; i < kAxes; ++i) to_single[i] = single[i] - x[i];
-    point.single_known = true;
-    std::copy(single, single + kAxes, point.single);
     point.at_single = spread_about(weighed, residuals, groups, to_single);
-  }
-  Selection selection(residuals, groups);
-  const ShiftFit best = fit_leaving_out(selection, largest_variance);
-  if (!best.found) return point;
-  point.found = true;
-  point.checked = selection.spare(nullptr, 0) >= kSpareLeft;
-  for (int i = 0; i < kAxes; ++i) point.position[i] = x[i] + best.shift[i];
-  for (size_t i = 0; i < residuals.size(); ++i) {
-    if (!selection.kept(static_cast<int>(i))) point.left_out.emplace_back(residuals[i].sat, residuals[i].group);
-  }
-  // A group whose every residual was left out, or too uncertain to take part, takes its offset from them.
-  std::vector<GroupSums> all(static_cast<size_t>(groups));
-  for (const CodeResidual& c : weighed) all[static_cast<size_t>(c.group)].add(c);
-  for (size_t k = 0; k < static_cast<size_t>(groups); ++k) {
-    const GroupSums& s = selection.sums()[k].count ? selection.sums()[k] : all[k];
-    point.offsets.push_back(s.count ? s.offset(best.shift) : 0.0);
   }
   return point;
 }

@@ -34,6 +34,13 @@ inline bool in_group(int sys, int group) {
 // the iono-free combination).
 struct ZeroDifferences {
   std::vector<double> y, e, azel, freq;
+  // What the last residuals were formed of (records from `first`, at `position`): the same again needs no work
+  // (the motion weighed against the epoch's codes forms the rover's at the prediction the first update starts from).
+  struct Formed {
+    const LUMO_OBS_DATA_S* obs = nullptr;
+    int first = -1, n = 0;
+    double position[3] = {};
+  } formed;
   void resize(int n, int nf);
 };
 

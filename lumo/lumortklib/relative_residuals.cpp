@@ -148,6 +148,7 @@ class Signals {
 }  // namespace
 
 void ZeroDifferences::resize(int n, int nf) {
+  formed = {};
   y.assign(static_cast<size_t>(n) * nf * 2, 0.0);
   e.assign(static_cast<size_t>(n) * 3, 0.0);
   azel.assign(static_cast<size_t>(n) * 2, 0.0);
@@ -193,6 +194,12 @@ bool zero_differences(const RelativeEpoch& ep, int receiver, const LUMO_OBS_DATA
                       const Satellites& sats, const double* position, ZeroDifferences& res, int first) {
   const LUMO_PRCOPT_S& opt = ep.opt;
   const int nf = ep.layout.nf;
+  const ZeroDifferences::Formed formed{obs, first, n, {position[0], position[1], position[2]}};
+  if (res.formed.obs == formed.obs && res.formed.first == first && res.formed.n == n &&
+      std::equal(position, position + 3, res.formed.position)) {
+    return true;
+  }
+  res.formed = {};
   for (int i = first; i < first + n; ++i) {
     for (int k = 0; k < 2 * nf; ++k) res.y[static_cast<size_t>(i) * 2 * nf + k] = 0.0;
     for (int k = 0; k < nf; ++k) res.freq[static_cast<size_t>(i) * nf + k] = 0.0;
@@ -251,6 +258,7 @@ bool zero_differences(const RelativeEpoch& ep, int receiver, const LUMO_OBS_DATA
     }
     for (int k = 0; k < 2 * nf; ++k) y[k] = finite_or_zero(y[k]);  // an absurd observation counts as not observed
   }
+  res.formed = formed;
   return true;
 }
 
