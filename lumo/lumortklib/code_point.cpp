@@ -373,6 +373,7 @@ bool CodePoint::leaves_out(int sat, int group) const {
 void CodePoint::place_at_single() {
   found = true;
   checked = false;
+  at_single_only = true;
   left_out.clear();
   std::copy(single, single + kAxes, position);
   offsets = at_single.offsets;

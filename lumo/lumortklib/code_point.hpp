@@ -35,6 +35,7 @@ struct CodePoint {
   double position[3] = {};      // ECEF, m
   std::vector<double> offsets;  // per group: the offset the residuals of that group share at the position (m)
   CodeSpread at_state;          // about the state the residuals were formed at
+  bool at_single_only = false;  // the point is the single solution, which alone judges (place_at_single)
   bool single_known = false;    // the epoch's single solution succeeded:
   double single[3] = {};        // where it placed the receiver
   CodeSpread at_single;         // and the residuals' spread about it
@@ -45,7 +46,7 @@ struct CodePoint {
   // the receiver at that state: with the group's offset taken off, or none where group is negative (a difference
   // between receivers' or satellites' codes that their offsets cancel from).
   double residual_at(double v, const double* dv_dx, const double* x, int group) const;
-  // Takes the single solution as the point: the codes told of no point, and the state strayed from them.
+  // Takes the single solution as the point: the codes told of no checked point, and the state strayed from them.
   void place_at_single();
   // Whether the code of satellite sat in group is one a checked point left out: a measurement too bad to use, though
   // it may lie within the innovation gate.

@@ -52,6 +52,9 @@ double start_variance(const LUMO_PRCOPT_S& opt);
 // each axis (30^2 m^2, PPP 60^2 m^2), and with dynamics velocity and acceleration as at a first epoch.
 void start_motion(LUMO_RTK_S* rtk, const double* position);
 
+// The position states alone started at position, with the variance a position starts with.
+void start_position(LUMO_RTK_S* rtk, const double* position);
+
 // Clears the motion states (with dynamics all nine), so that the filter starts them from a single solution.
 void clear_motion(LUMO_RTK_S* rtk);
 
@@ -64,7 +67,8 @@ void carry_motion(LUMO_RTK_S* rtk, double dt);
 // or than the innovation gate (max_innovation) where that is less, would reject as outliers the very measurements
 // the point fits, though it knows less than they do, and would be a poor point to weigh them at. The point is taken
 // in first, as a measurement of the position with the variance a position starts with; where the prediction still
-// lies that far, the motion starts again there (only beside a single solution, whose velocity a start takes). A
+// lies that far, the motion starts again there (without a single solution, whose velocity a start takes, the
+// position alone). A
 // prediction within reach is left as it is. The single solution decides nothing while the codes tell a checked
 // point: bad pseudoranges throw it tens of metres off, where the point leaves them out. Without one (too few
 // satellites to check them, or bad ones the others cannot single out) the prediction judges where the epoch's codes
@@ -86,8 +90,9 @@ void report_left_out(LUMO_RTK_S* rtk, const CodePoint& codes, int frequencies);
 // none) taken off: a prediction carried over a long step lies metres off a turning path, and its error alone would
 // reject the measurements the point fits, and with too few left, leave the epoch far off; the receiver clock a
 // PPP state takes from a single solution that a bad code threw off would reject every code. A bad code lies beyond
-// the gate at the point as at a sound prediction. dv_dx holds the residual's change per metre of the position
-// (three values).
+// the gate at the point as at a sound prediction. Where the single solution is the point (the codes told that the
+// prediction strayed from it), it alone judges: a state weighed part of the way to it judges nothing. dv_dx holds
+// the residual's change per metre of the position (three values).
 bool beyond_gate(const LUMO_RTK_S* rtk, double v, const double* dv_dx, const double* x, const CodePoint& codes,
                  int group);
 

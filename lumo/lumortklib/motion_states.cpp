@@ -133,12 +133,16 @@ bool prediction_judges(const LUMO_RTK_S* rtk, const CodePoint& codes) {
 
 }  // namespace
 
+void start_position(LUMO_RTK_S* rtk, const double* position) {
+  for (int i = 0; i < kPositionStates; ++i) init_state(rtk, position[i], start_variance(rtk->opt), i);
+}
+
 double start_variance(const LUMO_PRCOPT_S& opt) {
   return opt.mode >= LUMO_PMODE_PPP_KINEMA ? kPppVarPosition : kVarPosition;
 }
 
 void start_motion(LUMO_RTK_S* rtk, const double* position) {
-  for (int i = 0; i < kPositionStates; ++i) init_state(rtk, position[i], start_variance(rtk->opt), i);
+  start_position(rtk, position);
   if (!rtk->opt.dynamics) return;
   for (int i = 3; i < 6; ++i) init_state(rtk, rtk->sol.pos_vel[i], kVarVelocity, i);
   for (int i = 6; i < 9; ++i) init_state(rtk, kInitAcceleration, kVarAcceleration, i);
@@ -185,8 +189,13 @@ void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes) {
   }
   if (!codes.found || !strays_from(rtk, codes.position)) return;
   weigh_position(rtk, codes.position);
-  // A start takes its velocity from the single solution: without one, the point is weighed in alone.
-  if (codes.single_known && strays_from(rtk, codes.position)) start_motion(rtk, codes.position);
+  if (!strays_from(rtk, codes.position)) return;
+  // A start takes its velocity from the single solution; without one the motion keeps what it carried.
+  if (codes.single_known) {
+    start_motion(rtk, codes.position);
+  } else {
+    start_position(rtk, codes.position);
+  }
 }
 
 void report_left_out(LUMO_RTK_S* rtk, const CodePoint& codes, int frequencies) {
@@ -203,8 +212,11 @@ void report_left_out(LUMO_RTK_S* rtk, const CodePoint& codes, int frequencies) {
 bool beyond_gate(const LUMO_RTK_S* rtk, double v, const double* dv_dx, const double* x, const CodePoint& codes,
                  int group) {
   const double gate = rtk->opt.max_innovation;
-  if (gate <= 0.0 || std::fabs(v) <= gate) return false;
-  return !codes.located || std::fabs(codes.residual_at(v, dv_dx, x, group)) > gate;
+  if (gate <= 0.0) return false;
+  const bool at_state = std::fabs(v) > gate;
+  if (!codes.located) return at_state;
+  const bool at_point = std::fabs(codes.residual_at(v, dv_dx, x, group)) > gate;
+  return codes.at_single_only ? at_point : at_state && at_point;
 }
 
 void follow_base(LUMO_RTK_S* rtk, const double* before, const double* base, double dt) {
