@@ -359,9 +359,10 @@ CodeSpread spread_about(const std::vector<CodeResidual>& weighed, const std::vec
 double CodePoint::residual_at(double v, const double* dv_dx, const double* x, int group) const {
   double at = v;
   if (found) {
-    for (int i = 0; i < kAxes; ++i) at += dv_dx[i] * (position[i] - x[i]);
+    const double* judge = at_single_only ? single : position;
+    for (int i = 0; i < kAxes; ++i) at += dv_dx[i] * (judge[i] - x[i]);
   }
-  const std::vector<double>& taken = found ? offsets : at_state.offsets;
+  const std::vector<double>& taken = at_single_only ? at_single.offsets : found ? offsets : at_state.offsets;
   if (group >= 0 && static_cast<size_t>(group) < taken.size()) at -= taken[static_cast<size_t>(group)];
   return at;
 }
@@ -372,11 +373,14 @@ bool CodePoint::leaves_out(int sat, int group) const {
 
 void CodePoint::place_at_single() {
   found = true;
+  std::copy(single, single + kAxes, position);
+  judge_at_single();
+}
+
+void CodePoint::judge_at_single() {
   checked = false;
   at_single_only = true;
   left_out.clear();
-  std::copy(single, single + kAxes, position);
-  offsets = at_single.offsets;
 }
 
 CodePoint fit_code_point(const std::vector<CodeResidual>& given, const double* x, const double* single,

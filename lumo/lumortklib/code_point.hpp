@@ -35,7 +35,7 @@ struct CodePoint {
   double position[3] = {};      // ECEF, m
   std::vector<double> offsets;  // per group: the offset the residuals of that group share at the position (m)
   CodeSpread at_state;          // about the state the residuals were formed at
-  bool at_single_only = false;  // the point is the single solution, which alone judges (place_at_single)
+  bool at_single_only = false;  // the single solution alone judges residuals (place_at_single, judge_at_single)
   bool single_known = false;    // the epoch's single solution succeeded:
   double single[3] = {};        // where it placed the receiver
   CodeSpread at_single;         // and the residuals' spread about it
@@ -48,6 +48,9 @@ struct CodePoint {
   double residual_at(double v, const double* dv_dx, const double* x, int group) const;
   // Takes the single solution as the point: the codes told of no checked point, and the state strayed from them.
   void place_at_single();
+  // The single solution judges residuals (residual_at), the point still placing the receiver: one of too few
+  // satellites to check them fits every code, a bad one too, where the state strayed from them.
+  void judge_at_single();
   // Whether the code of satellite sat in group is one a checked point left out: a measurement too bad to use, though
   // it may lie within the innovation gate.
   bool leaves_out(int sat, int group) const;

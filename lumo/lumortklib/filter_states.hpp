@@ -68,15 +68,15 @@ void carry_motion(LUMO_RTK_S* rtk, double dt);
 // the point fits, though it knows less than they do, and would be a poor point to weigh them at. The point is taken
 // in first, as a measurement of the position with the variance a position starts with; where the prediction still
 // lies that far, the motion starts again there (without a single solution, whose velocity a start takes, the
-// position alone). A
-// prediction within reach is left as it is. The single solution decides nothing while the codes tell a checked
-// point: bad pseudoranges throw it tens of metres off, where the point leaves them out. Without one (too few
-// satellites to check them, or bad ones the others cannot single out) the prediction judges where the epoch's codes
-// fit it but a few satellites' (each within four standard deviations of its group's median, fewer further than
-// within) no worse than they fit the single solution; where they fit the single solution better (the prediction
-// strayed, as a long step of a turning rover does), the single solution is the point, as it is every epoch without
-// dynamics; where they fit neither, the prediction judges while it is no less certain than a single solution, and
-// otherwise the single solution.
+// position alone). A prediction within reach is left as it is. The single solution decides nothing while the codes
+// tell a checked point: bad pseudoranges throw it tens of metres off, where the point leaves them out. Without one
+// (too few satellites to check them, or bad ones the others cannot single out) the prediction judges where the
+// epoch's codes fit it but a few satellites' (each within four standard deviations of its group's median, fewer
+// further than within) no worse than they fit the single solution, and where they fit neither, while it is no less
+// certain than a single solution. Otherwise (the prediction strayed, as a long step of a turning rover does) the
+// single solution judges the residuals, as it does every epoch without dynamics, and places the receiver unless an
+// unchecked point, which fits the filter's own codes, lies within reach of it (one farther is thrown by a bad code
+// it cannot tell).
 void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes);
 
 // Names in the engine's messages each code the epoch's checked point left out, which the epoch does not use though

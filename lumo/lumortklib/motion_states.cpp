@@ -81,11 +81,13 @@ double codes_reach(const LUMO_PRCOPT_S& opt) {
   return opt.max_innovation > 0.0 ? std::min(spread, opt.max_innovation) : spread;
 }
 
-bool strays_from(const LUMO_RTK_S* rtk, const double* position) {
+bool within_reach(const LUMO_PRCOPT_S& opt, const double* a, const double* b) {
   double distance = 0.0;
-  for (int i = 0; i < kPositionStates; ++i) distance += square(rtk->x[i] - position[i]);
-  return distance > square(codes_reach(rtk->opt));
+  for (int i = 0; i < kPositionStates; ++i) distance += square(a[i] - b[i]);
+  return distance <= square(codes_reach(opt));
 }
+
+bool strays_from(const LUMO_RTK_S* rtk, const double* position) { return !within_reach(rtk->opt, rtk->x, position); }
 
 // A position taken in as a measurement, with the variance a position starts with.
 void weigh_position(LUMO_RTK_S* rtk, const double* position) {
@@ -183,6 +185,8 @@ void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes) {
   if (!codes.found || !codes.checked) {
     if (prediction_judges(rtk, codes)) {
       codes.found = false;
+    } else if (codes.found && within_reach(rtk->opt, codes.position, codes.single)) {
+      codes.judge_at_single();
     } else {
       codes.place_at_single();
     }
