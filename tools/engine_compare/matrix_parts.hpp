@@ -21,9 +21,9 @@ struct Rate {
   int first_second, last_second;  // the span fed
 };
 
-// The rates of the first matrix, in its order: 10 Hz over the two minutes around the missed epoch and the outage
-// (the engine's work grows with the epochs), the others over the whole run.
-inline constexpr Rate kRate10Hz{"10hz", 1, false, 200, 400};
+// The rates of the first matrix, in its order: 10 Hz over the outage and ten seconds each side of it (the engine's
+// work grows with the epochs fed), the others over the whole run.
+inline constexpr Rate kRate10Hz{"10hz", 1, false, 230, 370};
 inline constexpr Rate kRate1s{"1s", 10, true, 0, 600};
 inline constexpr Rate kRate5s{"5s", 50, true, 0, 600};
 inline constexpr Rate kRate15s{"15s", 150, false, 0, 600};

@@ -209,12 +209,13 @@ void add_sim_static(Sampler& s) {
          true});
 }
 
-// Two hours of each station day at its own 30 s, where the phase checks can work: slips, a loss of lock, a half
-// cycle and one and five minutes of a bad code.
-void add_stretch(Sampler& s, const std::vector<DataRow>& data, const char* one, const char* two, const char* three,
+// Two hours of a station day at its own 30 s, where the phase checks can work, with every system its navigation
+// files carry: slips of GPS satellites and of the other systems', a loss of lock, a half cycle and one and five
+// minutes of a bad code.
+void add_stretch(Sampler& s, const DataRow& data, const char* one, const char* two, const char* three,
                  std::vector<Spoil> other_systems) {
   s.add(
-      {data,
+      {{data},
        {kSingle, kPppKinematic, kPppStatic},
        {kStretchRate},
        {clean(), slip(Receiver::kRover, {spoil(one, kSlipCycles)}),
@@ -226,13 +227,10 @@ void add_stretch(Sampler& s, const std::vector<DataRow>& data, const char* one, 
 }
 
 void add_stations(std::vector<Case>& all, Sampler& s) {
-  add_stretch(
-      s, {{"esbc-2h", Source::kEsbjergStretch, kGpsGalileo}, {"esbc-2h-grec", Source::kEsbjergStretch, kFourSystems}},
-      "G15", "G05", "G30", {spoil("R11", kSlipCycles), spoil("C20", kSlipCycles)});
-  add_stretch(
-      s,
-      {{"nya1-2h", Source::kNyAlesundStretch, kGpsGalileo}, {"nya1-2h-gec", Source::kNyAlesundStretch, kThreeSystems}},
-      "G15", "G13", "G30", {spoil("E07", kSlipCycles), spoil("C22", kSlipCycles)});
+  add_stretch(s, {"esbc-2h", Source::kEsbjergStretch, kFourSystems}, "G15", "G05", "G30",
+              {spoil("R11", kSlipCycles), spoil("C20", kSlipCycles)});
+  add_stretch(s, {"nya1-2h", Source::kNyAlesundStretch, kThreeSystems}, "G15", "G13", "G30",
+              {spoil("E07", kSlipCycles), spoil("C22", kSlipCycles)});
   add_station_days({"esbc-day-gal", Source::kEsbjergDay, LUMO_SYS_GAL}, all);
   add_station_days({"nya1-day-gal", Source::kNyAlesundDay, LUMO_SYS_GAL}, all);
   add_station_days({"nya1-day-gec", Source::kNyAlesundDay, kThreeSystems}, all);

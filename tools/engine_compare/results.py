@@ -236,7 +236,7 @@ def _kinds(worse):
     counts = []
     for kind in KINDS:
         n = sum(kind in c.worse for c in worse)
-        if kind == "solved":
+        if kind == "solved" and n:
             only_bad = sum(c.lost_only_bad for c in worse)
             good = sum("solved" in c.worse and c.lost_good is True for c in worse)
             counts.append(f"solved {n} ({only_bad} lost only bad epochs, {good} lost good ones)")
