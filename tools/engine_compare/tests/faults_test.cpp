@@ -35,7 +35,7 @@ bool same_record(const LUMO_OBS_DATA_S& a, const LUMO_OBS_DATA_S& b) {
 
 std::string clean_twin(const std::string& name) { return name.substr(0, name.rfind('/') + 1) + "clean"; }
 
-class MatrixFaults : public ::testing::Test {
+class ComparisonFaults : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     cases_ = new std::vector<Case>(matrix());
@@ -49,8 +49,8 @@ class MatrixFaults : public ::testing::Test {
   static LoadedSources* loaded_;
 };
 
-std::vector<Case>* MatrixFaults::cases_ = nullptr;
-LoadedSources* MatrixFaults::loaded_ = nullptr;
+std::vector<Case>* ComparisonFaults::cases_ = nullptr;
+LoadedSources* ComparisonFaults::loaded_ = nullptr;
 
 // Where the fault case first feeds something else than its twin: the fed times (a missed epoch, an outage), or the
 // records of the first epoch that differs, each of which must be of the faulty receiver and satellites.
@@ -81,7 +81,7 @@ void expect_fault_feeds_otherwise(const Case& c, const Case& twin, const Sources
   ADD_FAILURE() << c.name << " feeds what its clean twin feeds";
 }
 
-TEST_F(MatrixFaults, EveryFaultCaseFeedsOtherwiseThanItsCleanTwin) {
+TEST_F(ComparisonFaults, EveryFaultCaseFeedsOtherwiseThanItsCleanTwin) {
   std::map<std::string, const Case*> by_name;
   for (const Case& c : *cases_) by_name[c.name] = &c;
   const Sources sources = loaded_->sources();
@@ -125,7 +125,7 @@ Jump jump(const Case& c, const Sources& sources, int sat) {
   return j;
 }
 
-TEST_F(MatrixFaults, LossOfLockKeepsTheGeometryFreePhaseAndFlagsTheJumpAlone) {
+TEST_F(ComparisonFaults, LossOfLockKeepsTheGeometryFreePhaseAndFlagsTheJumpAlone) {
   const Case c = make_case(kStill, kKinematic, false, kRate5s, loss_of_lock(Receiver::kRover, "G20"));
   const Sources sources = loaded_->sources();
   const Feed feed(c, sources);
@@ -144,7 +144,7 @@ TEST_F(MatrixFaults, LossOfLockKeepsTheGeometryFreePhaseAndFlagsTheJumpAlone) {
   }
 }
 
-TEST_F(MatrixFaults, HalfCycleIsFlaggedWhileItLasts) {
+TEST_F(ComparisonFaults, HalfCycleIsFlaggedWhileItLasts) {
   const Case c = make_case(kStill, kKinematic, false, kRate5s, half_cycle(Receiver::kRover, "G20"));
   const Jump j = jump(c, loaded_->sources(), c.spoils[0].sat);
   ASSERT_EQ(j.records.size(), static_cast<size_t>(kHalfCycleEpochs));
@@ -154,7 +154,7 @@ TEST_F(MatrixFaults, HalfCycleIsFlaggedWhileItLasts) {
   }
 }
 
-TEST(Faults, OneMinuteSpoilAtEveryRate) {
+TEST(ComparisonFaultTimes, OneMinuteSpoilAtEveryRate) {
   const struct {
     Rate rate;
     int spoiled;

@@ -24,7 +24,7 @@ BOUNDS = {
     "still-atmo/single/dyn-off/60s/clean": 0.05,
     "sim-static/single/dyn-off/300s/clean": 0.05,
     "esbc-day/single/dyn-off/600s/both": 10.0,
-    "esbc-2h-grec/single/dyn-off/30s/clean": 10.0,
+    "esbc-2h/single/dyn-off/30s/clean": 10.0,
 }
 CASES = "|".join(f"^{name}$" for name in [*BOUNDS, "still/kinematic/dyn-on/60s/rover-G15-35m-60ep"])
 

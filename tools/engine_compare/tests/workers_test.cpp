@@ -45,7 +45,7 @@ Outputs run(const std::vector<std::function<std::string()>>& jobs, int workers, 
   return r;
 }
 
-TEST(Workers, LinesInTheJobsOrderAndTheRestApart) {
+TEST(ComparisonWorkers, LinesInTheJobsOrderAndTheRestApart) {
   std::vector<std::function<std::string()>> jobs;
   for (int i = 0; i < 6; ++i) {
     jobs.push_back([i] {
@@ -59,7 +59,7 @@ TEST(Workers, LinesInTheJobsOrderAndTheRestApart) {
   EXPECT_EQ(r.more, "more 0\nmore 1\nmore 2\nmore 3\nmore 4\nmore 5\n");
 }
 
-TEST(Workers, JobsThatEndBadlyAreNamedAndTheOthersGoOn) {
+TEST(ComparisonWorkers, JobsThatEndBadlyAreNamedAndTheOthersGoOn) {
   const Outputs r = run({[] { return std::string("fine\n"); },
                          []() -> std::string {
                            raise(SIGTERM);
@@ -73,7 +73,7 @@ TEST(Workers, JobsThatEndBadlyAreNamedAndTheOthersGoOn) {
   EXPECT_EQ(r.more, "more\n");
 }
 
-TEST(Workers, JobsPastTheLimitAreKilledAndNamed) {
+TEST(ComparisonWorkers, JobsPastTheLimitAreKilledAndNamed) {
   const auto silent = []() -> std::string {
     for (;;) pause();
   };
