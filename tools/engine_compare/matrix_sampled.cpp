@@ -32,6 +32,9 @@ constexpr double kGate = 35.0;                      // m: beyond the 30 m innova
 constexpr double kFarBeyond = 500.0;                // m
 constexpr double kBelowGate = 10.0;                 // m
 constexpr int kOneMinute = 60, kFiveMinutes = 300;  // s
+// On the station days, a slip that the float PPP solution, a metre or two off, shows when it is missed: metres of
+// the iono-free phase.
+constexpr double kStretchSlipCycles = 20.0;
 
 // The rows of one block: every fault at every (data, mode) it fits, at one of the rates in turn (the rate moves on
 // by one with each data row, mode and fault, so that each fault meets each rate somewhere), or at each rate.
@@ -218,8 +221,9 @@ void add_stretch(Sampler& s, const DataRow& data, const char* one, const char* t
       {{data},
        {kSingle, kPppKinematic, kPppStatic},
        {kStretchRate},
-       {clean(), slip(Receiver::kRover, {spoil(one, kSlipCycles)}),
-        slip(Receiver::kRover, {spoil(two, kSlipCycles), spoil(one, kSlipCycles), spoil(three, kSlipCycles)}),
+       {clean(), slip(Receiver::kRover, {spoil(one, kStretchSlipCycles)}),
+        slip(Receiver::kRover,
+             {spoil(two, kStretchSlipCycles), spoil(one, kStretchSlipCycles), spoil(three, kStretchSlipCycles)}),
         loss_of_lock(Receiver::kRover, one), half_cycle(Receiver::kRover, one),
         code(Receiver::kRover, {spoil(one, kGate)}, 0, kOneMinute),
         code(Receiver::kRover, {spoil(one, kGate)}, 0, kFiveMinutes), slip(Receiver::kRover, std::move(other_systems))},
@@ -228,9 +232,9 @@ void add_stretch(Sampler& s, const DataRow& data, const char* one, const char* t
 
 void add_stations(std::vector<Case>& all, Sampler& s) {
   add_stretch(s, {"esbc-2h", Source::kEsbjergStretch, kFourSystems}, "G15", "G05", "G30",
-              {spoil("R11", kSlipCycles), spoil("C20", kSlipCycles)});
+              {spoil("R11", kStretchSlipCycles), spoil("C20", kStretchSlipCycles)});
   add_stretch(s, {"nya1-2h", Source::kNyAlesundStretch, kThreeSystems}, "G15", "G13", "G30",
-              {spoil("E07", kSlipCycles), spoil("C22", kSlipCycles)});
+              {spoil("E07", kStretchSlipCycles), spoil("C22", kStretchSlipCycles)});
   add_station_days({"esbc-day-gal", Source::kEsbjergDay, LUMO_SYS_GAL}, all);
   add_station_days({"nya1-day-gal", Source::kNyAlesundDay, LUMO_SYS_GAL}, all);
   add_station_days({"nya1-day-gec", Source::kNyAlesundDay, kThreeSystems}, all);
