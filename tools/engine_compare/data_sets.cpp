@@ -1,12 +1,8 @@
 #include "data_sets.hpp"
 
-#include <unistd.h>
 #include <zlib.h>
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -14,17 +10,23 @@ namespace engine_compare {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kSimFolder = "sim-rtk";
 constexpr const char* kMovingFolder = "sim-rtk-moving";
 constexpr const char* kNoAtmosphere = "iono-none_tropo-none";
+constexpr const char* kAtmosphere = "iono-Klob_tropo-Saast";
 constexpr const char* kSimNavigation[] = {"RINEX_GN_Spirent.23N.gz", "RINEX_EN_Spirent.23L.gz"};
 constexpr const char* kBaseFile = "Base-static_MO_Spirent.obs.gz";
 constexpr const char* kStillRoverFile = "Rover-static-2km-east_MO_Spirent.obs.gz";
 constexpr const char* kMovingRoverFile = "Rover-dynamic_MO_Spirent.obs.gz";
 constexpr const char* kMovingTruthFile = "Rover-dynamic_PVA_Spirent.csv.gz";
-constexpr int kRoverReceiver = 1, kBaseReceiver = 2;
+constexpr const char* kStaticFolder = "sim-static";
+constexpr const char* kStaticNoAtmosphere = "Iono-none_tropo-none";
+constexpr const char* kStaticAtmosphere = "Iono-Klob_tropo-Saast";
+constexpr const char* kStaticNavigation[] = {"Spirent_RINEX_GN.23N", "Spirent_RINEX_EN.23L", "Spirent_RINEX_RN.23G",
+                                             "Spirent_RINEX_CN.23C"};
+constexpr const char* kStaticObservations = "Spirent_RINEX_MO.obs";
+constexpr const char* kStaticTruth = "README-truth.md";
+constexpr const char* kRealFolder = "realdata";
 constexpr int kTruthColumns = 7;  // time, cycle, week, time of week, x, y, z
 constexpr size_t kLineBytes = 1024;
 
@@ -42,68 +44,14 @@ DayFiles day_files(Station station) {
            "NYA100NOR_S_20241240000_01D_CN.rnx.gz"}};
 }
 
-// A folder of its own under the system's temporary folder, removed with what it holds.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "engine_compare_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
+// The stretches' observations, and the navigation files that are not realdata's: Esbjerg's nearby station's
+// mixed file of that day with every system.
+constexpr const char* kEsbjergStretch = "ESBC00DNK_R_20201770000_02H_30S_MO.rnx.gz";
+constexpr const char* kEsbjergStretchNavigation = "MOJN00DNK_R_20201770000_01D_MN.rnx.gz";
+constexpr const char* kNyAlesundStretch = "NYA100NOR_S_20241240000_02H_30S_MO.rnx.gz";
 
-  // The gzip file unpacked into this folder; the path of the unpacked file.
-  std::string unpack(const std::string& gz) const {
-    gzFile in = gzopen(gz.c_str(), "rb");
-    if (!in) throw std::runtime_error("cannot read " + gz);
-    const std::string target = (fs::path(path_) / fs::path(gz).stem()).string();
-    std::ofstream out(target, std::ios::binary);
-    char buffer[1 << 16];
-    for (int n; (n = gzread(in, buffer, sizeof buffer)) > 0;) out.write(buffer, n);
-    gzclose(in);
-    return target;
-  }
-
- private:
-  std::string path_;
-};
-
-void read_navigation(const ScratchFolder& scratch, const std::string& gz, LUMO_NAV_S& nav) {
-  if (LUMO_readrnxt(scratch.unpack(gz).c_str(), kRoverReceiver, {}, {}, 0.0, "", nullptr, &nav, nullptr) != 1) {
-    throw std::runtime_error("no navigation data in " + gz);
-  }
-}
-
-// The records of an observation file, receiver number rcv, with its station header.
-struct Observations {
-  LUMO_OBS_S obs{};
-  LUMO_STA_S sta{};
-  ~Observations() { std::free(obs.data); }
-};
-
-void read_observations(const ScratchFolder& scratch, const std::string& gz, int rcv, Observations& into) {
-  if (LUMO_readrnxt(scratch.unpack(gz).c_str(), rcv, {}, {}, 0.0, "", &into.obs, nullptr, &into.sta) != 1) {
-    throw std::runtime_error("no observations in " + gz);
-  }
-}
-
-// The records by whole second from `start`.
-std::vector<Records> by_second(const LUMO_OBS_S& obs, LUMO_TIME_S start, int seconds) {
-  std::vector<Records> out(static_cast<size_t>(seconds));
-  for (int i = 0; i < obs.n; ++i) {
-    const long second = std::lround(LUMO_timediff(obs.data[i].time, start));
-    if (second >= 0 && second < seconds) out[static_cast<size_t>(second)].push_back(obs.data[i]);
-  }
-  return out;
-}
-
-// The ECEF positions of base and still rover that the no-atmosphere folder's README.md states, in that order.
-std::vector<Position> stated_positions(const std::string& readme) {
+// The ECEF positions a README states ("ECEF: x, y, z" lines), in their order.
+std::vector<Position> stated_positions(const std::string& readme, size_t expected) {
   std::ifstream in(readme);
   std::vector<Position> found;
   for (std::string line; std::getline(in, line);) {
@@ -113,7 +61,7 @@ std::vector<Position> stated_positions(const std::string& readme) {
       found.push_back(r);
     }
   }
-  if (found.size() != 2) throw std::runtime_error(readme + " does not state base and rover in ECEF");
+  if (found.size() != expected) throw std::runtime_error(readme + " does not state the positions in ECEF");
   return found;
 }
 
@@ -137,57 +85,81 @@ std::vector<Position> moving_truth(const std::string& gz) {
   return truth;
 }
 
-}  // namespace
-
-Navigation::Navigation() : nav_(std::make_unique<LUMO_NAV_S>()) {}
-
-Navigation::~Navigation() {
-  std::free(nav_->eph);
-  std::free(nav_->geph);
-  std::free(nav_->seph);
-  std::free(nav_->pclk);
+void set_station(StationRun& run, const LUMO_STA_S& sta) {
+  for (size_t i = 0; i < 3; ++i) {
+    run.position[i] = sta.pos[i];
+    run.antenna_delta[i] = sta.del[i];
+  }
 }
 
-std::unique_ptr<SimulatedRun> read_simulated_run(const std::string& data_folder, Rover rover) {
+}  // namespace
+
+std::unique_ptr<SimulatedRun> read_simulated_run(const std::string& data_folder, Pair pair) {
   const ScratchFolder scratch;
   const std::string sim = data_folder + "/" + kSimFolder + "/";
+  const std::string still = sim + (pair == Pair::kStillAtmosphere ? kAtmosphere : kNoAtmosphere) + "/";
   const std::string moving = data_folder + "/" + kMovingFolder + "/";
   auto run = std::make_unique<SimulatedRun>();
-  for (const char* file : kSimNavigation) read_navigation(scratch, sim + file, run->nav.get());
+  for (const char* file : kSimNavigation) scratch.read_navigation(sim + file, run->nav.get());
+  const std::vector<Position> stated = stated_positions(still + "README.md", 2);
+  run->base_position = stated[0];
+  run->still_rover_position = stated[1];
   Observations rover_obs, base_obs;
-  read_observations(scratch,
-                    rover == Rover::kMoving ? moving + kMovingRoverFile
-                                            : sim + kNoAtmosphere + "/" + kStillRoverFile,
-                    kRoverReceiver, rover_obs);
-  read_observations(scratch, sim + kNoAtmosphere + "/" + kBaseFile, kBaseReceiver, base_obs);
+  const std::string rover_file = pair == Pair::kMoving ? moving + kMovingRoverFile : still + kStillRoverFile;
+  const std::string base_file = pair == Pair::kMovingBase ? moving + kMovingRoverFile : still + kBaseFile;
+  scratch.read_observations(rover_file, kRoverReceiver, rover_obs);
+  scratch.read_observations(base_file, kBaseReceiver, base_obs);
   const LUMO_TIME_S start = rover_obs.obs.data[0].time;
   run->rover = by_second(rover_obs.obs, start, SimulatedRun::kEpochCount);
   run->base = by_second(base_obs.obs, start, SimulatedRun::kEpochCount);
-  const std::vector<Position> stated = stated_positions(sim + kNoAtmosphere + "/README.md");
-  run->base_truth = stated[0];
-  run->still_rover_truth = stated[1];
-  run->rover_truth = rover == Rover::kMoving ? moving_truth(moving + kMovingTruthFile) : std::vector{stated[1]};
+  run->rover_truth = pair == Pair::kMoving ? moving_truth(moving + kMovingTruthFile) : std::vector{stated[1]};
+  run->base_truth = pair == Pair::kMovingBase ? moving_truth(moving + kMovingTruthFile) : std::vector{stated[0]};
   return run;
 }
 
-std::unique_ptr<StationDay> read_station_day(const std::string& data_folder, Station station) {
+std::unique_ptr<StationRun> read_station_day(const std::string& data_folder, Station station) {
   const ScratchFolder scratch;
-  const std::string folder = data_folder + "/realdata/";
+  const std::string folder = data_folder + "/" + kRealFolder + "/";
   const DayFiles files = day_files(station);
-  auto day = std::make_unique<StationDay>();
-  for (const char* file : files.navigation) read_navigation(scratch, folder + file, day->nav.get());
+  auto day = std::make_unique<StationRun>();
+  for (const char* file : files.navigation) scratch.read_navigation(folder + file, day->nav.get());
   Observations obs;
-  read_observations(scratch, folder + files.observations, kRoverReceiver, obs);
-  for (int i = 0; i < obs.obs.n; ++i) {
-    const LUMO_OBS_DATA_S& o = obs.obs.data[i];
-    if (day->epochs.empty() || LUMO_timediff(o.time, day->epochs.back()[0].time) != 0.0) day->epochs.emplace_back();
-    day->epochs.back().push_back(o);
-  }
-  for (int i = 0; i < 3; ++i) {
-    day->position[static_cast<size_t>(i)] = obs.sta.pos[i];
-    day->antenna_delta[static_cast<size_t>(i)] = obs.sta.del[i];
-  }
+  scratch.read_observations(folder + files.observations, kRoverReceiver, obs);
+  day->epochs = by_epoch(obs.obs);
+  set_station(*day, obs.sta);
   return day;
+}
+
+std::unique_ptr<StationRun> read_station_stretch(const std::string& data_folder, const std::string& station_folder,
+                                                 Station station) {
+  const ScratchFolder scratch;
+  auto run = std::make_unique<StationRun>();
+  const std::string folder = station_folder + "/";
+  if (station == Station::kEsbjerg) {
+    scratch.read_navigation(folder + kEsbjergStretchNavigation, run->nav.get());
+  } else {
+    for (const char* file : day_files(station).navigation) {
+      scratch.read_navigation(data_folder + "/" + kRealFolder + "/" + file, run->nav.get());
+    }
+  }
+  Observations obs;
+  scratch.read_observations(folder + (station == Station::kEsbjerg ? kEsbjergStretch : kNyAlesundStretch),
+                            kRoverReceiver, obs);
+  run->epochs = by_epoch(obs.obs);
+  set_station(*run, obs.sta);
+  return run;
+}
+
+std::unique_ptr<StationRun> read_sim_static(const std::string& data_folder, bool atmosphere) {
+  const std::string folder = data_folder + "/" + kStaticFolder + "/";
+  auto run = std::make_unique<StationRun>();
+  for (const char* file : kStaticNavigation) read_navigation(folder + file, run->nav.get());
+  Observations obs;
+  read_observations(folder + (atmosphere ? kStaticAtmosphere : kStaticNoAtmosphere) + "/" + kStaticObservations,
+                    kRoverReceiver, obs);
+  run->epochs = by_epoch(obs.obs);
+  run->position = stated_positions(folder + kStaticTruth, 1)[0];
+  return run;
 }
 
 }  // namespace engine_compare

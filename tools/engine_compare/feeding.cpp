@@ -7,8 +7,6 @@ namespace engine_compare {
 
 namespace {
 
-constexpr double kLightSpeed = 299792458.0;  // m/s
-
 // A value and its rate at each end of a 1 s step, at the fraction s of it: the cubic whose values and slopes
 // match at both ends, which follows a satellite's range to well within a millimetre over a second.
 double hermite(double v0, double rate0, double v1, double rate1, double s) {
@@ -54,32 +52,12 @@ Records rover_records(const SimulatedRun& run, int tenths) {
   return out;
 }
 
-// The receiver's records as its clock stamps them when it runs `offset` s ahead: times later, pseudoranges and
-// phases longer by as much.
-void clock_ahead(Records& records, double offset, const LUMO_NAV_S& nav) {
-  for (LUMO_OBS_DATA_S& o : records) {
-    o.time = LUMO_timeadd(o.time, offset);
-    for (int f = 0; f < LUMO_NSLOT; ++f) {
-      if (o.P[f] != 0.0) o.P[f] += kLightSpeed * offset;
-      if (o.L[f] != 0.0) o.L[f] += LUMO_sat2freq(o.sat, o.code[f], &nav) * offset;
-    }
-  }
-}
-
-void raise_code(Records& records, int prn, double error) {
-  const int sat = LUMO_satno(LUMO_SYS_GPS, prn);
-  for (LUMO_OBS_DATA_S& o : records) {
-    if (o.sat == sat && o.P[0] != 0.0) o.P[0] += error;
-  }
-}
-
 }  // namespace
 
 std::vector<int> fed_tenths(const Case& c) {
-  constexpr int kLast = (SimulatedRun::kEpochCount - 1) * kTenthsPerSecond;
   constexpr int kOutageAfter = kOutageFrom * kTenthsPerSecond, kOutageBefore = kOutageTo * kTenthsPerSecond;
   std::vector<int> fed;
-  for (int t = 0; t <= kLast; t += c.step_tenths) {
+  for (int t = c.first_second * kTenthsPerSecond; t <= c.last_second * kTenthsPerSecond; t += c.step_tenths) {
     const bool missed = c.fault == Fault::kMissedEpoch && t == kMissedSecond * kTenthsPerSecond;
     const bool out = c.fault == Fault::kOutage && t > kOutageAfter && t < kOutageBefore;
     if (!missed && !out) fed.push_back(t);
@@ -87,32 +65,50 @@ std::vector<int> fed_tenths(const Case& c) {
   return fed;
 }
 
-std::vector<bool> spoiled_epochs(const Case& c, const std::vector<int>& fed) {
-  std::vector<bool> spoiled(fed.size(), false);
-  if (c.fault != Fault::kRoverCode && c.fault != Fault::kBaseCode) return spoiled;
-  if (c.fault_epochs == 1) {
-    constexpr int kNear = kSingleOutlierNear * kTenthsPerSecond;
-    const auto nearest = std::min_element(fed.begin(), fed.end(),
-                                          [](int a, int b) { return std::abs(a - kNear) < std::abs(b - kNear); });
-    spoiled[static_cast<size_t>(nearest - fed.begin())] = true;
-    return spoiled;
-  }
-  const auto first = std::lower_bound(fed.begin(), fed.end(), kLongOutlierFrom * kTenthsPerSecond);
-  for (size_t i = static_cast<size_t>(first - fed.begin()), n = 0; i < fed.size() && n < kLongOutlierEpochs;
-       ++i, ++n) {
-    spoiled[i] = true;
-  }
-  return spoiled;
-}
-
-Records epoch_records(const Case& c, const SimulatedRun& run, int tenths, bool spoiled) {
+Records pair_records(const Case& c, const SimulatedRun& run, int tenths, const EpochFault& at) {
   Records rover = rover_records(run, tenths);
   Records base = run.base[static_cast<size_t>(tenths / kTenthsPerSecond)];
-  if (c.fault == Fault::kClockOffset) clock_ahead(rover, c.clock_offset, run.nav.get());
-  if (spoiled && c.fault == Fault::kRoverCode) raise_code(rover, kRoverOutlierPrn, c.code_error);
-  if (spoiled && c.fault == Fault::kBaseCode) raise_code(base, kBaseOutlierPrn, c.code_error);
+  apply_fault(c, at, c.receiver == Receiver::kRover ? rover : base, run.nav.get());
   rover.insert(rover.end(), base.begin(), base.end());
   return rover;
+}
+
+std::vector<double> epoch_seconds(const StationRun& run) {
+  std::vector<double> seconds;
+  for (const Records& epoch : run.epochs) seconds.push_back(LUMO_timediff(epoch[0].time, run.epochs[0][0].time));
+  return seconds;
+}
+
+Records station_records(const Case& c, const StationRun& run, size_t epoch, const EpochFault& at) {
+  Records records = run.epochs[epoch];
+  apply_fault(c, at, records, run.nav.get());
+  return records;
+}
+
+Feed::Feed(const Case& c, const Sources& sources) : case_(c) {
+  if (is_simulated_pair(c.source)) {
+    pair_ = sources.pairs.at(c.source);
+    tenths_ = fed_tenths(c);
+    for (int t : tenths_) seconds_.push_back(t / static_cast<double>(kTenthsPerSecond));
+  } else {
+    station_ = sources.stations.at(c.source);
+    seconds_ = epoch_seconds(*station_);
+  }
+  faults_ = epoch_faults(c, seconds_);
+}
+
+Records Feed::records(size_t i) const {
+  return pair_ ? pair_records(case_, *pair_, tenths_[i], faults_[i]) : station_records(case_, *station_, i, faults_[i]);
+}
+
+const LUMO_NAV_S& Feed::nav() const { return pair_ ? pair_->nav.get() : station_->nav.get(); }
+
+const Position& Feed::rover_truth(size_t i) const {
+  return pair_ ? pair_->rover_truth_at(tenths_[i]) : station_->position;
+}
+
+const Position& Feed::base_truth(size_t i) const {
+  return pair_ ? pair_->base_truth_at(tenths_[i]) : station_->position;
 }
 
 }  // namespace engine_compare

@@ -1,10 +1,15 @@
 #include "workers.hpp"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
@@ -14,21 +19,24 @@ namespace engine_compare {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr size_t kReadBytes = 4096;
 
 struct Child {
   pid_t pid;
   int fd;  // the read end of its pipe
   int job;
+  Clock::time_point deadline;
   std::string text;
 };
 
 [[noreturn]] void run_child(int fd, int index, const std::function<std::string(int)>& job) {
   int status = EXIT_SUCCESS;
   try {
-    const std::string line = job(index) + "\n";
-    for (size_t done = 0; done < line.size();) {
-      const ssize_t n = write(fd, line.data() + done, line.size() - done);
+    const std::string text = job(index);
+    for (size_t done = 0; done < text.size();) {
+      const ssize_t n = write(fd, text.data() + done, text.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         status = EXIT_FAILURE;
@@ -44,7 +52,7 @@ struct Child {
   _exit(status);
 }
 
-Child start(int index, const std::function<std::string(int)>& job) {
+Child start(int index, const std::function<std::string(int)>& job, double limit_s) {
   int ends[2];
   if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
   std::fflush(nullptr);  // nothing buffered is written twice
@@ -55,64 +63,97 @@ Child start(int index, const std::function<std::string(int)>& job) {
     run_child(ends[1], index, job);
   }
   close(ends[1]);
-  return {pid, ends[0], index, {}};
+  const auto limit = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit_s));
+  return {pid, ends[0], index, Clock::now() + limit, {}};
 }
 
 struct Outcome {
-  std::string line;
+  std::string line, more;
   bool failed;
 };
 
-// The child's line, or how it failed.
-Outcome finish(const Child& child, const std::string& name) {
+int wait_for(pid_t pid) {
   int status = 0;
-  while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (WIFSIGNALED(status)) return {name + " failed signal " + std::to_string(WTERMSIG(status)), true};
+  return status;
+}
+
+// The child's lines, or how it failed.
+Outcome finish(const Child& child, const std::string& name) {
+  const int status = wait_for(child.pid);
+  if (WIFSIGNALED(status)) return {name + " failed signal " + std::to_string(WTERMSIG(status)), "", true};
   if (WEXITSTATUS(status) != 0 || child.text.empty() || child.text.back() != '\n') {
-    return {name + " failed exit " + std::to_string(WEXITSTATUS(status)), true};
+    return {name + " failed exit " + std::to_string(WEXITSTATUS(status)), "", true};
   }
-  return {child.text.substr(0, child.text.size() - 1), false};
+  const size_t end = child.text.find('\n');
+  return {child.text.substr(0, end), child.text.substr(end + 1), false};
+}
+
+Outcome kill_late(const Child& child, const std::string& name, double limit_s) {
+  kill(child.pid, SIGKILL);
+  wait_for(child.pid);
+  close(child.fd);
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%g", limit_s);
+  return {name + " failed time-out after " + limit + " s", "", true};
+}
+
+// Milliseconds until the first deadline of the running children, for poll.
+int until_first_deadline(const std::vector<Child>& running) {
+  Clock::time_point first = Clock::time_point::max();
+  for (const Child& c : running) first = std::min(first, c.deadline);
+  const double ms = std::chrono::duration<double, std::milli>(first - Clock::now()).count();
+  return static_cast<int>(std::clamp(std::ceil(ms), 0.0, static_cast<double>(INT_MAX)));
 }
 
 }  // namespace
 
 int run_in_workers(int jobs, int workers, const std::function<std::string(int)>& job,
-                   const std::function<std::string(int)>& name, std::FILE* out) {
-  std::vector<std::string> lines(static_cast<size_t>(jobs));
+                   const std::function<std::string(int)>& name, const WorkerOutput& out) {
+  std::vector<Outcome> outcomes(static_cast<size_t>(jobs));
   std::vector<bool> done(static_cast<size_t>(jobs), false);
   std::vector<Child> running;
   int next = 0, printed = 0, failed = 0;
+  const auto finished = [&](size_t i, Outcome outcome) {
+    failed += outcome.failed;
+    const int j = running[i].job;
+    outcomes[static_cast<size_t>(j)] = std::move(outcome);
+    done[static_cast<size_t>(j)] = true;
+    running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+  };
   while (printed < jobs) {
-    while (static_cast<int>(running.size()) < workers && next < jobs) running.push_back(start(next++, job));
+    while (static_cast<int>(running.size()) < workers && next < jobs)
+      running.push_back(start(next++, job, out.limit_s));
     std::vector<pollfd> fds;
     for (const Child& c : running) fds.push_back({c.fd, POLLIN, 0});
-    if (poll(fds.data(), fds.size(), -1) < 0) {
+    if (poll(fds.data(), fds.size(), until_first_deadline(running)) < 0) {
       if (errno == EINTR) continue;
       throw std::runtime_error("poll failed");
     }
     for (size_t i = running.size(); i-- > 0;) {
-      if (fds[i].revents == 0) continue;
       Child& c = running[i];
-      char buffer[kReadBytes];
-      const ssize_t n = read(c.fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n > 0) {
-        c.text.append(buffer, static_cast<size_t>(n));
-        continue;
+      if (fds[i].revents != 0) {
+        char buffer[kReadBytes];
+        const ssize_t n = read(c.fd, buffer, sizeof buffer);
+        if (n == 0 || (n < 0 && errno != EINTR)) {
+          close(c.fd);
+          finished(i, finish(c, name(c.job)));
+          continue;
+        }
+        if (n > 0) c.text.append(buffer, static_cast<size_t>(n));
       }
-      close(c.fd);
-      Outcome outcome = finish(c, name(c.job));
-      failed += outcome.failed;
-      lines[static_cast<size_t>(c.job)] = std::move(outcome.line);
-      done[static_cast<size_t>(c.job)] = true;
-      running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+      if (Clock::now() >= c.deadline) finished(i, kill_late(c, name(c.job), out.limit_s));
     }
     for (; printed < jobs && done[static_cast<size_t>(printed)]; ++printed) {
-      std::fprintf(out, "%s\n", lines[static_cast<size_t>(printed)].c_str());
-      std::fflush(out);
+      const Outcome& o = outcomes[static_cast<size_t>(printed)];
+      std::fprintf(out.lines, "%s\n", o.line.c_str());
+      std::fflush(out.lines);
+      if (out.more && !o.more.empty()) std::fputs(o.more.c_str(), out.more);
+      outcomes[static_cast<size_t>(printed)] = {};
     }
   }
+  if (out.more) std::fflush(out.more);
   return failed;
 }
 
