@@ -88,7 +88,8 @@ TEST_P(Hangup, EndsTheRunAtOnce) {
     device = std::make_unique<flash_device>(options);
     if (device->port().empty()) return std::string();
     const auto image = image_bytes(kHangupImageSize);
-    std::map<std::string, std::string> stand_ins = {{"PORT", device->port()}, {"IMAGE", folder->write("image.bin", image)}};
+    std::map<std::string, std::string> stand_ins = {{"PORT", device->port()},
+                                                    {"IMAGE", folder->write("image.bin", image)}};
     if (std::count(row.arguments.begin(), row.arguments.end(), "PACKAGE") > 0) {
       stand_ins["PACKAGE"] = make_package(*folder, "p.cyfm", image);
     }
@@ -102,7 +103,8 @@ TEST_P(Hangup, EndsTheRunAtOnce) {
     return;
   }
   expect_failure(run, row.lines, -1);
-  EXPECT_TRUE(matching_lines(run.out, R"(time out|\] timeout\.)").empty()) << "a time-out that did not pass\n" << run.out;
+  EXPECT_TRUE(matching_lines(run.out, R"(time out|\] timeout\.)").empty()) << "a time-out that did not pass\n"
+                                                                           << run.out;
   // The simulator's line may still be on its way to the test.
   ASSERT_TRUE(device->wait_for("vanished", kFlashRunLimitMs)) << row.legend << ": the module never went";
   double vanished = 0;

@@ -85,8 +85,8 @@ inline std::string late_past(flash_device& device, const std::vector<bound_room>
 // once stay whole).
 inline void note_run(const std::string& line) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string whole =
-      (test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() + ": " : std::string()) + line + "\n";
+  const std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() + ": " : "";
+  const std::string whole = name + line + "\n";
   std::fputs(whole.c_str(), stderr);
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(FLASH_RUN_NOTES).parent_path(), ignored);
