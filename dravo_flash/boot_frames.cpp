@@ -212,7 +212,10 @@ int Nv_Nmea_Sync_Module(int port, const frame_rules& rules) {
     }
     if (got > 0) platform_sleep(static_cast<std::uint64_t>(rules.sync_pause_ms) * kMicrosPerMilli);
   }
-  if (rules.sync_attempts == 0) log_line("[ERROR] SYNC time out %d ms\n", rules.sync_limit_ms);
+  // A module that left the line ended the sync at once, long before its time limit.
+  if (!serial_module_left(port) && rules.sync_attempts == 0) {
+    log_line("[ERROR] SYNC time out %d ms\n", rules.sync_limit_ms);
+  }
   return -1;
 }
 

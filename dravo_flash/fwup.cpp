@@ -207,7 +207,8 @@ bool upgrade_acknowledged(int port) {
       }
     }
   }
-  log_line("[ERROR] SYNC time out 3000 ms\n");
+  // A module that left the line ended the handshake at once, long before its time limit.
+  if (!serial_module_left(port)) log_line("[ERROR] SYNC time out 3000 ms\n");
   return false;
 }
 

@@ -80,13 +80,14 @@ int Nv_Sync_Module(int port) {
   log_line("[INFO] Synchronize...\n");
   reset_sync_matcher();
   std::uint8_t received[kSyncReadSize];
-  for (int attempt = 0; attempt < kSyncAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kSyncAttempts && !serial_line_gone(port); ++attempt) {
     serial_write(port, kSyncWord, sizeof kSyncWord);
     const int got = serial_read(port, received, sizeof received, kSyncReadMs);
     for (int index = 0; index < got; ++index) {
       if (Nv_Sync_Composite(received[index]) == 0) return 0;
     }
   }
+  serial_module_left(port);
   return -1;
 }
 

@@ -108,7 +108,7 @@ int Nv_Start_Upgrade(int port, const flasher_chip& chip, int& mode) {
       }
       if (std::strstr(sentence, kRefusal) != nullptr) return fail("[ERROR] An error occurs at the module end.\n");
     }
-    if (serial_line_gone(port)) return -1;
+    if (serial_module_left(port)) return -1;
     platform_sleep(kCommandPauseUs);
   }
   if (heard) return -1;
@@ -139,7 +139,8 @@ int Nv_Sync_Module(int port, const flasher_chip& chip, int mode) {
     if (reply > 0 && received[0] == kAck) return 0;
     return ack_failure(port, reply, received[0], chip.sync_answer_ms);
   }
-  log_line("[ERROR] SYNC time out %d ms\n", static_cast<int>(kSyncLimitMs));
+  // A module that left the line ended the sync at once, long before its time limit.
+  if (!serial_module_left(port)) log_line("[ERROR] SYNC time out %d ms\n", static_cast<int>(kSyncLimitMs));
   return -1;
 }
 

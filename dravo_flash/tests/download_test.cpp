@@ -96,11 +96,12 @@ TEST(DownloadPort, TheModuleOutlivesClosedPorts) {
     for (run_result& run : runs) {
       const double started = monotonic_seconds();
       run = run_flash(FLASH_PROGRAM, session->arguments(session->device().port()));
-      if (second_word_answered_late(run, session->device(), 1, started)) return true;
       closes_seen = session->device().wait_for("hangup", kHangupMs, started);
-      if (!closes_seen) return false;
+      if (!closes_seen) return std::string();
+      const std::string held = late_past(session->device(), {second_word_bound()}, monotonic_seconds(), started);
+      if (!held.empty()) return held;
     }
-    return false;
+    return std::string();
   });
   ASSERT_TRUE(closes_seen) << session->device().diagnostics();
   for (const run_result& run : runs) expect_success(run);

@@ -103,6 +103,13 @@ class flash_device {
     });
   }
 
+  // Has the simulator take all that came before now (the close of the port by a flasher that has ended, say) and
+  // note what follows from it: whether it did within the bound.
+  bool mark() {
+    const double asked = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return process_ && ::kill(process_->pid(), SIGUSR1) == 0 && wait_for("mark", dravo_test::kWaitMs, asked);
+  }
+
   // What it wrote on standard error (a Python traceback, say).
   std::string diagnostics() const {
     std::lock_guard<std::mutex> lock(mutex_);

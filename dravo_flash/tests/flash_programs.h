@@ -1,10 +1,6 @@
 // Which build of the flasher an end-to-end row runs.
 #pragma once
 
-#include "fast_clock.h"
-
-#include <string>
-
 namespace flash_test {
 
 // The fast clock ends every time-out ten times sooner, also those of the steps before the one a row is about,
@@ -17,8 +13,5 @@ constexpr flasher_build kFastClock = flasher_build::fast_clock;
 inline const char* flasher_program(flasher_build build) {
   return build == flasher_build::fast_clock ? FLASH_FAST_PROGRAM : FLASH_PROGRAM;
 }
-
-// How many times faster than the system's the clock of `program` runs.
-inline unsigned clock_factor(const std::string& program) { return program == FLASH_FAST_PROGRAM ? kFastClockFactor : 1; }
 
 }  // namespace flash_test

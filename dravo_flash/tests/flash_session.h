@@ -55,8 +55,8 @@ class flash_session {
     return flash_command(program, arguments(device_->port()));
   }
 
-  // Runs the flasher. A first run on the module that failed because a busy machine held the module up past the
-  // flasher's wait for its answer to the second sync word goes again on a fresh module.
+  // Runs the flasher. A first run on the module whose answer to the second sync word a busy machine held up past
+  // the flasher's wait for it goes again on a fresh module.
   run_result run(const std::string& program) {
     run_result result;
     bool fresh = true;
@@ -69,7 +69,7 @@ class flash_session {
       fresh = false;
       const double started = monotonic_seconds();
       result = run_flash(program, arguments(device_->port()));
-      return ++runs_ == 1 && second_word_answered_late(result, *device_, clock_factor(program), started);
+      return ++runs_ == 1 ? late_past(*device_, {second_word_bound()}, monotonic_seconds(), started) : std::string();
     });
     return result;
   }

@@ -50,6 +50,7 @@ class ScriptedModule:
 
 
 UNSET = object()  # an answer whose fault is still to be looked up
+MEANT = object()  # bytes due when the module meant them to go out
 STATUS_REFUSED = 1
 NOISE = bytes([0x00, 0x3C, 0xFF, 0x13])  # no frame start among them
 
@@ -58,6 +59,20 @@ FIRST_MODULE_WORD = bytes([0x4D, 0x3A, 0xFC, 0xAA])
 SECOND_HOST_WORD = bytes([0x04, 0xA5, 0x03, 0x12])
 SECOND_MODULE_WORD = bytes([0xA0, 0x5B, 0xFD, 0x55])
 ADDRESS, INFORMATION, DATA, RESTART = 0x01, 0x02, 0x04, 0xE1
+
+
+class Delivery:
+    """Bytes the module wrote: when they went out, and when they became readable on the flasher's side: not before
+    `not_before`, and by `by` (None when the module did not see them arrive there)."""
+
+    def __init__(self):
+        self.written = None
+        self.not_before = None
+        self.by = None
+
+    def then(self, gap):
+        """When bytes meant `gap` seconds after these are due on the flasher's side at the latest; None unknown."""
+        return None if self.by is None else self.by + gap
 
 
 class BootFrameLoader:

@@ -44,7 +44,8 @@ import struct
 import time
 import zlib
 
-from flash_sim_script import FIRST_HOST_WORD, NOISE, SECOND_HOST_WORD, UNSET, BootFrameLoader, ScriptedModule
+from flash_sim_script import (FIRST_HOST_WORD, MEANT, NOISE, SECOND_HOST_WORD, UNSET, BootFrameLoader, Delivery,
+                              ScriptedModule)
 
 STEPS = {"command", "tsync", "confirm", "hello", "code", "nvm", "chunk", "crc", "mcusync", "get", "getid", "read",
          "unprotect", "write", "data", "romsync", "check", "rate", "ready", "preamble", "bootloader", "binhello",
@@ -272,7 +273,7 @@ class Module(BootFrameLoader, ScriptedModule):
             index = (len(image) - 1) // piece_size
             self.line.event(f"{step} {index} {len(piece)}")
             if script:
-                self.scripted_answer(script, index, last=len(image) == size)
+                self.scripted_answer(script, index, step, last=len(image) == size)
             elif len(image) < size:
                 self.ack(step, answer)
         verdict = CC
@@ -287,9 +288,9 @@ class Module(BootFrameLoader, ScriptedModule):
         last = self.line.fault_for(step)
         action = last.action if last else None
         if action in ("rest", "rest-verdict"):
-            self.line.send(answer[:1])
-            self.line.after(last.value / 1000, lambda: self.rest_of_last_answer(answer[1:], verdict,
-                                                                                 action == "rest-verdict"))
+            self.line.send_with_rest(answer, step, last.value / 1000,
+                                     lambda rest, due: self.rest_of_last_answer(rest, verdict, step, due,
+                                                                                action == "rest-verdict"))
         elif action == "ack-verdict":
             self.give_verdict(verdict, answer)
         else:
@@ -297,7 +298,7 @@ class Module(BootFrameLoader, ScriptedModule):
             self.line.pause(CHECK_DELAY)
             self.give_verdict(verdict)
 
-    def scripted_answer(self, script, index, last):
+    def scripted_answer(self, script, index, step, last):
         """The script's answer to piece `index`, its parts after those of the answers before (and, after the last
         piece, the verdict and what follows it), on timers while the module reads on."""
         if index >= len(script["answers"]):
@@ -305,44 +306,56 @@ class Module(BootFrameLoader, ScriptedModule):
             return
         at = max(self.line.meant, self.line.wire_free, self.scripted_until)
         parts = script["answers"][index]
+        part_before = None
         for number, (delay, data) in enumerate(parts):
             at += delay / 1000
             data = bytes.fromhex(data)
             verdict_now = last and script["verdict_with_last"] and number == len(parts) - 1
-            self.say_at(at, data + (bytes.fromhex(script["verdict"]) if verdict_now else b""), verdict_now)
+            # A further part is due its pause after the part before was readable on the flasher's side.
+            what, after = (step, None) if part_before is None else (f"{step} rest", (part_before, delay / 1000))
+            part_before = self.say_at(at, data + (bytes.fromhex(script["verdict"]) if verdict_now else b""),
+                                      verdict_now, what, after)
         self.scripted_until = at
         if not last:
             return
         if not script["verdict_with_last"]:
             at += script["verdict_delay"] / 1000
-            self.say_at(at, bytes.fromhex(script["verdict"]), True)
+            self.say_at(at, bytes.fromhex(script["verdict"]), True, "crc")
         for delay, data in script.get("after_verdict", []):
             at += delay / 1000
-            self.say_at(at, bytes.fromhex(data), False)
+            self.say_at(at, bytes.fromhex(data), False, "crc")
 
-    def say_at(self, at, data, ends_with_verdict):
+    def say_at(self, at, data, ends_with_verdict, what, after=None):
+        """Says `data` at `at`, due then or (`after`: a Delivery and a pause) that pause after those bytes were
+        readable on the flasher's side; its Delivery."""
+        delivery = Delivery()
+
         def say():
             if ends_with_verdict:
                 self.line.event(f"verdict {data[-1]:02X}")
-            self.line.put(data)
+            due = MEANT if after is None else after[0].then(after[1])
+            self.line.put(data, what, due, delivery)
         self.line.after(0.0, say, since=at)
+        return delivery
 
-    def rest_of_last_answer(self, rest, verdict, with_verdict):
-        """The late rest of the last piece's answer; the verdict with it or after it."""
+    def rest_of_last_answer(self, rest, verdict, step, due, with_verdict):
+        """The late rest of the last piece's answer, due on the flasher's side at `due`; the verdict with it or
+        after it."""
         if with_verdict:
-            self.give_verdict(verdict, rest)
+            self.give_verdict(verdict, rest, f"{step} rest", due)
             return
-        self.line.put(rest)
+        self.line.put(rest, f"{step} rest", due)
         self.line.after(CHECK_DELAY, lambda: self.give_verdict(verdict))
 
-    def give_verdict(self, verdict, before=b""):
-        """The CRC verdict, in one write after `before` (what is left of the last piece's answer)."""
+    def give_verdict(self, verdict, before=b"", what=None, due=MEANT):
+        """The CRC verdict, in one write after `before` (what is left of the last piece's answer, the answer to
+        `what` due at `due`)."""
         fault = self.line.fault_for("crc")
         data = self.spoilt(fault, verdict)
         if data and (fault is None or fault.action not in UNSAID):
             self.line.event(f"verdict {data[0]:02X}")
         if before:
-            self.line.send(before + data)
+            self.line.send(before + data, what, due)
         else:
             self.line.deliver(fault, data, NOISE)
 

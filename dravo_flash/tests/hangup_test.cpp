@@ -4,11 +4,13 @@
 #include "flash_device.h"
 #include "flash_programs.h"
 #include "flash_support.h"
+#include "hd_session.h"
 #include "late_module.h"
 #include "teseo_session.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -27,10 +29,12 @@ struct hangup_case {
 };
 
 constexpr std::size_t kHangupImageSize = 20000;
+const std::vector<std::string> kSta8089 = {"--chip", "sta8089"};
 const std::vector<std::string> kSta8100 = {"--chip", "sta8100"};
 const std::vector<std::string> kSta9100 = {"--chip", "sta9100", "--bootloader", kSta9100Bootloader};
 const char* const kModuleLeft = R"(\[ERROR\] The module left the line\.$)";
 const char* const kCheckingCrc = R"(\[INFO\]  Checking CRC\.\.\.$)";
+const char* const kSyncFailed = R"(\[ERROR\] Sync module failed\.Upgrade failed\.$)";
 
 const hangup_case kHangups[] = {
     {"the evaluation board during the blocks", {}, {"-m", "HXEVB00", "-p", "PORT", "-f", "IMAGE", "-b", "921600"},
@@ -47,6 +51,21 @@ const hangup_case kHangups[] = {
     {"an STA8100 flash area during the blocks", kSta8100,
      {"-m", "HX8TAQ", "-p", "PORT", "-f", "IMAGE", "-b", "115200", "-c", "gnss"}, "vanish@block#2", 10000,
      {kModuleLeft, R"(\[ERROR\] Send firmware failed\.Upgrade failed\.$)"}},
+    {"an STA8089 during its sync", kSta8089, {"-m", "HX14TDRAA", "-p", "PORT", "-f", "IMAGE", "-b", "115200"},
+     "vanish@tsync", 5000, {kModuleLeft, kSyncFailed}},
+    {"an STA8100 during its sync", kSta8100, {"-m", "HX8TAI", "-p", "PORT", "-f", "IMAGE", "-b", "115200"},
+     "vanish@tsync", 5000, {kModuleLeft}},
+    {"an STA8100 before it confirms the upgrade command", kSta8100,
+     {"-m", "HX8TAI", "-p", "PORT", "-f", "IMAGE", "-b", "115200", "-t", "normal"}, "vanish@command", 3000,
+     {kModuleLeft, R"(\[ERROR\] Send upgrade command failed\.Upgrade failed\.$)"}},
+    {"an STA8100 flash area during its sync", kSta8100,
+     {"-m", "HX8TAQ", "-p", "PORT", "-f", "IMAGE", "-b", "115200", "-c", "gnss"}, "vanish@sync", 10000,
+     {kModuleLeft, kSyncFailed}},
+    {"an STA9100 during its sync", kSta9100, {"-m", "HX8TAB", "-p", "PORT", "-f", "IMAGE", "-b", "115200"},
+     "vanish@romsync", 1000, {kModuleLeft, kSyncFailed}},
+    {"an HD8xx0 before it acknowledges the upgrade mode", {"--chip", "hd8xx0-1"},
+     {"-m", "HX13TAA", "-p", "PORT", "-b", "115200", "-f", "PACKAGE", "-t", "user"}, "vanish@upgrade", 3000,
+     {R"(\[INFO\] Enter Upgrade Mode\.\.\.$)", kModuleLeft}},
     {"the STA8100's companion controller during the writes", kSta8100,
      {"-m", "HX8TAA", "-p", "PORT", "-f", "IMAGE", "-b", "115200", "-c", "app", "-t", "boot"}, "vanish@data#2", 60000,
      {kModuleLeft, R"(\[ERROR\] Sync module failed\.Upgrade failed\.$)"}},
@@ -67,12 +86,16 @@ TEST_P(Hangup, EndsTheRunAtOnce) {
                                         "--pace", "--fault", row.fault};
     options.insert(options.end(), row.module.begin(), row.module.end());
     device = std::make_unique<flash_device>(options);
-    if (device->port().empty()) return false;
-    const std::map<std::string, std::string> stand_ins = {
-        {"PORT", device->port()}, {"IMAGE", folder->write("image.bin", image_bytes(kHangupImageSize))}};
+    if (device->port().empty()) return std::string();
+    const auto image = image_bytes(kHangupImageSize);
+    std::map<std::string, std::string> stand_ins = {{"PORT", device->port()},
+                                                    {"IMAGE", folder->write("image.bin", image)}};
+    if (std::count(row.arguments.begin(), row.arguments.end(), "PACKAGE") > 0) {
+      stand_ins["PACKAGE"] = make_package(*folder, "p.cyfm", image);
+    }
     run = run_flash(FLASH_PROGRAM, with_stand_ins(row.arguments, stand_ins));
     ended = monotonic_seconds();
-    return second_word_answered_late(run, *device, clock_factor(FLASH_PROGRAM));
+    return late_past(*device, {second_word_bound()}, ended);
   });
   ASSERT_FALSE(device->port().empty()) << device->diagnostics();
   if (held) {
@@ -80,8 +103,8 @@ TEST_P(Hangup, EndsTheRunAtOnce) {
     return;
   }
   expect_failure(run, row.lines, -1);
-  EXPECT_TRUE(matching_lines(run.out, R"(ACK time out|\] timeout\.)").empty()) << "a time-out that did not pass\n"
-                                                                                << run.out;
+  EXPECT_TRUE(matching_lines(run.out, R"(time out|\] timeout\.)").empty()) << "a time-out that did not pass\n"
+                                                                           << run.out;
   // The simulator's line may still be on its way to the test.
   ASSERT_TRUE(device->wait_for("vanished", kFlashRunLimitMs)) << row.legend << ": the module never went";
   double vanished = 0;

@@ -117,10 +117,10 @@ TEST(MasterMode, AModuleThatAnswersLateSyncs) {
     const bool held = run_until_one_stands(std::to_string(turnaround_ms) + " ms late", [&] {
       session = std::make_unique<hd_session>(1, std::vector<std::string>{},
                                              std::vector<std::string>{"--turnaround", std::to_string(turnaround_ms)});
-      if (session->device().port().empty()) return false;
+      if (session->device().port().empty()) return std::string();
       run = session->run(FLASH_PROGRAM,
                          session->arguments("HX13TAA", "master_user", session->package("p.cyfm", image)));
-      return module_held_past(session->device(), kLateSyncAnswerMs - turnaround_ms, monotonic_seconds());
+      return late_past(session->device(), {{"sync", kLateSyncAnswerMs - turnaround_ms}}, monotonic_seconds());
     });
     ASSERT_FALSE(session->device().port().empty()) << session->device().diagnostics();
     if (held) {

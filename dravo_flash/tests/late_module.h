@@ -1,30 +1,33 @@
 // Whether a busy test machine, not the flasher, failed a run: a download goes again on a fresh module only where
-// the simulated module's own record shows that the machine held it up past the row's room, the time between when
-// the module's design sends a byte and the flasher's bound for it. A flasher that gives up sooner than its bound
-// is never excused: only the module's own lateness counts, and the last run stands.
+// the simulated module's own record shows that the machine held up the very bytes a bound of the flasher concerns
+// (the module, or the line that carries them) past the row's room, the time between when the module's design has
+// them on the flasher's side and the flasher's bound for them. The flasher's output never excuses it, nor bytes
+// the bound does not concern, nor an answer to a word the module never received; the last run stands. Every run
+// that goes again, and every last run checked only for what holds either way, says so in a line of its own on
+// standard error and in the notes that the test script prints after the suite.
 #pragma once
 
-#include "child_process.h"
+#include "flash_checks.h"
 #include "flash_device.h"
-#include "flash_support.h"
 #include "wait_bound.h"
 
-#include <algorithm>
+#include <gtest/gtest.h>
+
 #include <cstdio>
-#include <optional>
+#include <fcntl.h>
+#include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
-#include <utility>
+#include <unistd.h>
 #include <vector>
 
 namespace flash_test {
 
-constexpr double kStampResolutionMs = 1;
 constexpr double kMillisPerSecond = 1000;
 // What the flasher owes the module for its answer to the second word, on the system's clock (the fast clock
 // keeps a wait this short at its length).
 constexpr double kSecondWordWaitMs = 50;
-constexpr const char* kSecondWordFailure = R"(\[ERROR\] Sync the serial failed,err: 0x401)";
 // How long the boot-frame sync keeps the line quiet for late answers to its earlier first words before it writes
 // the second word.
 constexpr double kLateSyncAnswerMs = 50;
@@ -35,102 +38,81 @@ constexpr int kRunsForALateModule = 3;
 // How far inside a bound of the flasher the rows that answer just inside it answer: a wait cut by 5 ms fails them.
 constexpr int kJustInsideMs = 3;
 
-// The simulator's note of bytes that went out later than the module meant them to.
+// The simulator's note of bytes that became readable on the flasher's side later than the module meant them to:
+// "held MS STEP".
 constexpr const char* kHeldEvent = "held ";
 
-// Runs `attempt` (a download on a fresh module that returns whether the module was held up past the row's room)
-// until a run stands: the first whose module was not, or the kRunsForALateModule-th. Returns whether the module of
-// the run that stands was held up too: its result then tells nothing of the flasher, and the test checks only what
-// holds either way (expect_one_result).
-template <typename Attempt>
-bool run_until_one_stands(const std::string& legend, Attempt attempt) {
-  bool held = attempt();
-  for (int run = 1; held && run < kRunsForALateModule; ++run) {
-    std::fprintf(stderr, "%s: the module's record shows a busy machine held it up past the row's room; again on a "
-                         "fresh module\n", legend.c_str());
-    held = attempt();
-  }
-  if (held) {
-    std::fprintf(stderr, "%s: held up past the row's room in every run; the last run is checked for what holds "
-                         "whatever its result\n", legend.c_str());
-  }
-  return held;
-}
+// A bound of the flasher on the module's bytes: the simulator's name for the bytes it concerns (a pattern of the
+// step they answer: "sync2", "chunk rest" for the late rests of the answers to the chunks, ".*" for every answer)
+// and how much later than the module's design they may reach the flasher's side before they meet the bound.
+struct bound_room {
+  std::string bytes;
+  double room_ms;
+};
 
-// Whether the module sent bytes that it meant to send before `until` (the flasher's end, on the monotonic clock)
-// more than `room_ms` later than it meant to (so late, it may be, that the flasher had ended). Judged once the
-// module has seen the port closed, by when every event of the run is out.
-inline bool module_held_past(flash_device& device, double room_ms, double until) {
-  device.wait_for_any({"hangup", "vanished"}, dravo_test::kWaitMs);
+// The flasher's bound on the answer to the second sync word, for a module that answers it `delay_ms` late.
+inline bound_room second_word_bound(double delay_ms = 0) { return {"sync2", kSecondWordWaitMs - delay_ms}; }
+
+// What the module's record shows of bytes that a bound concerns and that it meant before `until` (the flasher's
+// end, on the monotonic clock), noted since `since`, which reached the flasher's side later than the bound's room
+// allows: "<bytes> <late> ms late, past its <room> ms room"; empty when none did. Judged once the module has taken
+// all that came before (the flasher's close of the port among it), by when every note of the run is out.
+inline std::string late_past(flash_device& device, const std::vector<bound_room>& bounds, double until,
+                             double since = 0) {
+  device.mark();
   const std::string held = kHeldEvent;
   for (const auto& [when, event] : device.timed_events()) {
-    if (event.rfind(held, 0) != 0) continue;
-    const double late_ms = std::stod(event.substr(held.size()));
-    if (late_ms > room_ms && when - late_ms / kMillisPerSecond <= until) return true;
+    if (when < since || event.rfind(held, 0) != 0) continue;
+    std::istringstream note(event.substr(held.size()));
+    double late_ms = 0;
+    note >> late_ms;
+    std::string bytes;
+    std::getline(note >> std::ws, bytes);
+    if (when - late_ms / kMillisPerSecond > until) continue;
+    for (const bound_room& bound : bounds) {
+      if (late_ms <= bound.room_ms || !std::regex_match(bytes, std::regex(bound.bytes))) continue;
+      std::ostringstream found;
+      found << (bytes.empty() ? "an answer" : bytes) << " " << late_ms << " ms late, past its " << bound.room_ms
+            << " ms room";
+      return found.str();
+    }
   }
-  return false;
+  return {};
 }
 
-// The time stamp (ms on the flasher's clock) of its first line that matches `pattern`.
-inline std::optional<double> stamp_of_line(const std::string& output, const std::string& pattern) {
-  const std::regex stamped(R"(^\[(\d{3,})\.(\d{3})\])" + pattern);
-  std::smatch parts;
-  for (const std::string& line : lines_of(output)) {
-    if (std::regex_search(line, parts, stamped)) return std::stod(parts[1]) * kMillisPerSecond + std::stod(parts[2]);
-  }
-  return std::nullopt;
+// Adds a line to the notes of runs that went again or were checked either way, after the test's name, on standard
+// error and in the notes file the test script prints after the suite (one write, so that the lines of tests run at
+// once stay whole).
+inline void note_run(const std::string& line) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() + ": " : "";
+  const std::string whole = name + line + "\n";
+  std::fputs(whole.c_str(), stderr);
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(FLASH_RUN_NOTES).parent_path(), ignored);
+  const int notes = ::open(FLASH_RUN_NOTES, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (notes < 0) return;
+  (void)!::write(notes, whole.data(), whole.size());
+  ::close(notes);
 }
 
-// When the flasher gave up on the second word at the latest (seconds on the monotonic clock): its clock starts
-// before it prints "Synchronize...", which comes before the first word the module heard (at `first_word`), so it
-// gave up no later than that first word plus the time between the two stamps, on a clock `clock_factor` times
-// faster than the system's.
-inline std::optional<double> second_word_given_up_by(const std::string& output, double first_word,
-                                                     unsigned clock_factor) {
-  const auto synchronizing = stamp_of_line(output, R"(\[INFO\] Synchronize\.\.\.)");
-  const auto failed = stamp_of_line(output, kSecondWordFailure);
-  if (!synchronizing || !failed) return std::nullopt;
-  return first_word + (*failed - *synchronizing + kStampResolutionMs) / clock_factor / kMillisPerSecond;
-}
-
-// Whether the module took longer than the flasher owes it to answer the second sync word: from the word's arrival
-// (by the time the module read it, and by the time the flasher gave up) to its right answer going out, or to the
-// module's noticing the port closed without having read the word. A wrong word is never late. `events`: the
-// module's, with their times (seconds on the monotonic clock), of this run only.
-inline bool second_word_answered_late(const std::string& output,
-                                      const std::vector<std::pair<double, std::string>>& events,
-                                      unsigned clock_factor) {
-  std::optional<double> first_word;
-  std::optional<double> heard;
-  std::optional<double> answered;
-  std::optional<double> hangup;
-  for (const auto& [seconds, text] : events) {
-    if (text == "first word" && !first_word) first_word = seconds;
-    if (text == "second word heard") heard = seconds;
-    if (text == "sync") answered = seconds;
-    if (text == "hangup") hangup = seconds;
+// Runs `attempt` (a download on a fresh module that returns what the module's record shows past the row's room,
+// empty where nothing) until a run stands: the first whose module was not held up, or the kRunsForALateModule-th.
+// Returns whether the module of the run that stands was held up too: its result then tells nothing of the flasher,
+// and the test checks only what holds either way (expect_one_result).
+template <typename Attempt>
+bool run_until_one_stands(const std::string& legend, Attempt attempt) {
+  std::string held = attempt();
+  for (int run = 1; !held.empty() && run < kRunsForALateModule; ++run) {
+    note_run(legend + ": run " + std::to_string(run) + " goes again on a fresh module: the module's record shows " +
+             held);
+    held = attempt();
   }
-  if (!first_word) return false;
-  const auto gave_up_by = second_word_given_up_by(output, *first_word, clock_factor);
-  if (!gave_up_by) return false;
-  if (!heard) answered = hangup;
-  if (!answered) return false;
-  const double arrived_by = std::min(heard.value_or(*gave_up_by), *gave_up_by);
-  return (*answered - arrived_by) * kMillisPerSecond > kSecondWordWaitMs;
-}
-
-// Judged once the module has taken the second word (it may come to it after the flasher has ended), or has found
-// the port closed first, on the module's events since `since` (the run's start on the monotonic clock).
-inline bool second_word_answered_late(const run_result& run, flash_device& device, unsigned clock_factor,
-                                      double since = 0) {
-  if (!stamp_of_line(run.out, kSecondWordFailure) ||
-      !device.wait_for_any({"second word", "hangup"}, dravo_test::kWaitMs, since)) {
-    return false;
+  if (!held.empty()) {
+    note_run(legend + ": held up in all " + std::to_string(kRunsForALateModule) + " runs, the last " + held +
+             "; it is checked for what holds whatever its result");
   }
-  std::vector<std::pair<double, std::string>> events = device.timed_events();
-  events.erase(std::remove_if(events.begin(), events.end(), [&](const auto& event) { return event.first < since; }),
-               events.end());
-  return second_word_answered_late(run.out, events, clock_factor);
+  return !held.empty();
 }
 
 }  // namespace flash_test

@@ -1,56 +1,27 @@
-// The tests' own judgement of a module held up by a busy machine: only a right second sync word that the module
-// answered later than the flasher owes it counts as late, never a wrong word, a run that went through, or a
-// flasher that gave up sooner; a module that answers the second word inside that wait is taken; and the module's
-// record of bytes it sent late shows a hold of the machine, never its own designed waits.
+// The simulated module's record of bytes that a busy machine held up, on which a run goes again: it names the bytes
+// (the step they answer, "STEP rest" for an answer's late rest), counts only what the machine or the line did past the
+// module's design, and never shows an answer to a word the module did not receive. A module that answers the second
+// sync word inside the flasher's wait is taken.
 #include "flash_session.h"
 #include "late_module.h"
+#include "teseo_session.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <memory>
+#include <termios.h>
 #include <thread>
 
 namespace {
 
 using namespace flash_test;
 
-struct late_case {
-  const char* legend;
-  std::vector<std::string> faults;
-  const char* sync_line;  // how the sync ends in the flasher's output
-  bool late;
-  friend void PrintTo(const late_case& row, std::ostream* out) { *out << row.legend; }
-};
-
-// A second of delay leaves the judgement a wide margin over the flasher's 50 ms, however busy the machine.
-const late_case kLateCases[] = {
-    {"the right word a second late", {"late@sync2:1000"}, R"(\[ERROR\] Sync the serial failed,err: 0x401$)", true},
-    {"a wrong word at once", {"wrong@sync2"}, R"(\[ERROR\] Sync the serial failed,err: 0x401$)", false},
-    {"the right word at once", {}, R"(\[INFO\] Boot Version: V1\.2\.3$)", false},
-};
-
-class LateModule : public ::testing::TestWithParam<late_case> {};
-
-TEST_P(LateModule, OnlyARightWordLaterThanTheFlasherOwesIsLate) {
-  const late_case& row = GetParam();
-  flash_session session(route::evaluation_board, {image_bytes(1024), {}}, row.faults);
-  ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
-  // One run, without the session's second chance for a late module.
-  const run_result run = run_flash(FLASH_PROGRAM, session.arguments(session.device().port()));
-  ASSERT_TRUE(run.finished) << run.out;
-  ASSERT_EQ(matching_lines(run.out, std::string(kTimePrefix) + row.sync_line).size(), 1u) << run.out;
-  EXPECT_EQ(second_word_answered_late(run, session.device(), clock_factor(FLASH_PROGRAM)), row.late) << run.out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Sync, LateModule, ::testing::ValuesIn(kLateCases));
-
 // A module that answers the second word inside the flasher's wait is taken, on the shipped clock and on the fast one
 // (which keeps that wait at its length), also one that answers just before the wait ends: a flasher that gives up
 // sooner fails, and is not excused. A run goes again on a fresh module only where the module's record shows that a
-// busy machine held its answer up past the flasher's wait: the word came (at the earliest) longer before the answer,
-// or the answer went out later than the module meant, than the wait leaves it.
+// busy machine held its answer to that word up past what the wait leaves it.
 class SecondWordInTime : public ::testing::TestWithParam<int> {};
 
 TEST_P(SecondWordInTime, IsTakenByTheFlasher) {
@@ -62,10 +33,9 @@ TEST_P(SecondWordInTime, IsTakenByTheFlasher) {
     const bool held = run_until_one_stands(std::string(program) + " " + fault, [&] {
       session = std::make_unique<flash_session>(route::evaluation_board, session_files{image_bytes(1024), {}},
                                                 std::vector<std::string>{fault});
-      if (session->device().port().empty()) return false;
+      if (session->device().port().empty()) return std::string();
       run = run_flash(program, session->arguments(session->device().port()));
-      return second_word_answered_late(run, session->device(), clock_factor(program)) ||
-             module_held_past(session->device(), kSecondWordWaitMs - delay_ms, monotonic_seconds());
+      return late_past(session->device(), {second_word_bound(delay_ms)}, monotonic_seconds());
     });
     ASSERT_FALSE(session->device().port().empty()) << session->device().diagnostics();
     if (held) {
@@ -80,63 +50,17 @@ TEST_P(SecondWordInTime, IsTakenByTheFlasher) {
 INSTANTIATE_TEST_SUITE_P(Sync, SecondWordInTime,
                          ::testing::Values(20, 40, static_cast<int>(kSecondWordWaitMs) - kJustInsideMs));
 
-// The bound itself, on each side: "Synchronize..." at s, the failure at f (flasher's ms), the module's first word
-// at 100 s: the flasher gave up by 100 s + (f - s + 1 ms) / the clock factor, and the second word arrived by then
-// and by the time the module read it; the module is late only when its answer went out more than 50 ms after.
-TEST(LateModuleBound, AModuleIsLateOnlyWhenItsOwnDelayExceedsTheFlashersWait) {
-  const char* const kGaveUpAt81 = "[000.009][INFO] Synchronize...\n[000.081][ERROR] Sync the serial failed,err: 0x401\n";
-  const char* const kGaveUpAt12 = "[000.009][INFO] Synchronize...\n[000.012][ERROR] Sync the serial failed,err: 0x401\n";
-  const char* const kFastGaveUp = "[000.090][INFO] Synchronize...\n[000.810][ERROR] Sync the serial failed,err: 0x401\n";
-  const struct {
-    unsigned clock_factor;
-    const char* output;
-    double heard;
-    double answered;
-    bool late;
-  } cases[] = {
-      {1, kGaveUpAt81, 100.020, 100.0699, false},
-      {1, kGaveUpAt81, 100.020, 100.0701, true},
-      // Read long after the flasher gave up: the word had arrived by then.
-      {1, kGaveUpAt81, 100.500, 100.1229, false},
-      {1, kGaveUpAt81, 100.500, 100.1231, true},
-      // A flasher that gave up 3 ms after it began: a module that answered within 50 ms is no excuse.
-      {1, kGaveUpAt12, 100.001, 100.031, false},
-      {10, kFastGaveUp, 100.020, 100.0699, false},
-      {10, kFastGaveUp, 100.020, 100.0701, true},
-      {1, "[000.009][INFO] Synchronize...\n[000.081][ERROR] Send fw info failed,err: 0x404\n", 100.020, 200.0, false},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::pair<double, std::string>> events = {
-        {100.0, "first word"}, {c.heard, "second word heard"}, {c.answered, "sync"}};
-    EXPECT_EQ(second_word_answered_late(c.output, events, c.clock_factor), c.late) << c.output << c.answered;
-  }
+// Stops the simulator, as a busy machine stops a process, for `stopped` once it has noted `event`.
+void stop_on(flash_device& device, const std::string& event, std::chrono::milliseconds stopped) {
+  ASSERT_TRUE(device.wait_for(event, dravo_test::kWaitMs)) << event;
+  ::kill(device.pid(), SIGSTOP);
+  std::this_thread::sleep_for(stopped);
+  ::kill(device.pid(), SIGCONT);
 }
 
-// A module that never read the word before it found the port closed: late only when it found it so more than 50 ms
-// after the flasher gave up (it would have answered later still); held up a shorter while, it is no excuse for a
-// flasher that gave up early.
-TEST(LateModuleBound, AModuleThatNeverReadTheWordIsLateOnlyPastTheFlashersWait) {
-  const char* const kGaveUpAt81 = "[000.009][INFO] Synchronize...\n[000.081][ERROR] Sync the serial failed,err: 0x401\n";
-  const char* const kGaveUpAt12 = "[000.009][INFO] Synchronize...\n[000.012][ERROR] Sync the serial failed,err: 0x401\n";
-  const struct {
-    const char* output;
-    double hangup;
-    bool late;
-  } cases[] = {
-      {kGaveUpAt81, 100.1229, false},
-      {kGaveUpAt81, 100.1231, true},
-      {kGaveUpAt12, 100.0539, false},
-      {kGaveUpAt12, 100.0541, true},
-  };
-  for (const auto& c : cases) {
-    const std::vector<std::pair<double, std::string>> events = {{100.0, "first word"}, {c.hangup, "hangup"}};
-    EXPECT_EQ(second_word_answered_late(c.output, events, 1), c.late) << c.output << c.hangup;
-  }
-}
-
-// The module's record of bytes it sent later than it meant to: a module stopped for two seconds (as a busy machine
-// stops a process) while it waits a second by design before an answer was held up a second at least; the same
-// module left to run shows no hold of half its designed wait, which is no hold.
+// A module stopped for two seconds while it waits a second by design before an answer was held up a second at
+// least, and the record names those bytes; the same module left to run shows no hold of half its designed wait,
+// and in neither run was its answer to the second sync word held.
 TEST(ModuleRecord, ShowsTheMachineHoldingTheModuleUpAndNotItsDesign) {
   constexpr int kDesignedWaitMs = 1000;
   constexpr auto kStopped = std::chrono::milliseconds(2 * kDesignedWaitMs);
@@ -147,19 +71,67 @@ TEST(ModuleRecord, ShowsTheMachineHoldingTheModuleUpAndNotItsDesign) {
     ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
     child_process flasher(session.command(FLASH_PROGRAM));
     // The module notes the fault before its wait begins.
-    ASSERT_TRUE(session.device().wait_for("fault late@info#1", dravo_test::kWaitMs));
-    if (stopped) {
-      ::kill(session.device().pid(), SIGSTOP);
-      std::this_thread::sleep_for(kStopped);
-      ::kill(session.device().pid(), SIGCONT);
-    }
+    if (stopped) stop_on(session.device(), "fault late@info#1", kStopped);
     run_result run;
     run.finished = flasher.collect(run.out, run.err, kFlashRunLimitMs);
     run.status = flasher.reap();
     expect_success(run);
-    EXPECT_EQ(module_held_past(session.device(), kRoomMs, monotonic_seconds()), stopped)
+    EXPECT_EQ(late_past(session.device(), {{"info", kRoomMs}}, monotonic_seconds()).empty(), !stopped)
         << (stopped ? "stopped" : "left to run");
+    EXPECT_EQ(late_past(session.device(), {second_word_bound()}, monotonic_seconds()), "");
   }
+}
+
+// A module stopped before the first part of an answer, past the part's own time, sends its rest at its time after
+// that part, not late: only the first part was held up.
+TEST(ModuleRecord, ShowsAHeldFirstPartApartFromTheRestThatFollowsIt) {
+  constexpr int kFirstPartMs = 1000;
+  constexpr int kRestMs = 100;
+  constexpr auto kStopped = std::chrono::milliseconds(2 * kFirstPartMs);
+  const std::string script = R"({"answers": [[[0, "cccc"]], [[)" + std::to_string(kFirstPartMs) + R"(, "cc"], [)" +
+                             std::to_string(kRestMs) + R"(, "cc"]]], "verdict": "cc", "verdict_with_last": false,
+                             "verdict_delay": 50})";
+  teseo_session session({"sta8100", {}, true, {"--answer-script", script}});
+  ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
+  const auto image = image_bytes(2 * 16384);
+  child_process flasher(flash_command(FLASH_PROGRAM, session.arguments("HX8TAI", session.image(image))));
+  stop_on(session.device(), "chunk 1 16384", kStopped);
+  run_result run;
+  run.finished = flasher.collect(run.out, run.err, kFlashRunLimitMs);
+  run.status = flasher.reap();
+  expect_success(run);
+  EXPECT_NE(late_past(session.device(), {{"chunk", kFirstPartMs / 2}}, monotonic_seconds()), "");
+  EXPECT_EQ(late_past(session.device(), {{"chunk rest", 0}}, monotonic_seconds()), "");
+}
+
+// A program that writes the first sync word, takes its answer and keeps the port 300 ms without writing the second
+// word gets no answer to it: the module's record holds no answer to the second word, late or not.
+TEST(ModuleRecord, ShowsNoAnswerToAWordItDidNotReceive) {
+  constexpr std::uint8_t kFirstHostWord[] = {0x09, 0x13, 0x56, 0x4E};
+  constexpr std::size_t kAnswerSize = 4;
+  constexpr auto kKept = std::chrono::milliseconds(300);
+  flash_session session(route::evaluation_board, {image_bytes(1024), {}});
+  ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
+  const int port = ::open(session.device().port().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(port, 0);
+  termios raw{};
+  ASSERT_EQ(::tcgetattr(port, &raw), 0);
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(port, TCSANOW, &raw), 0);
+  ASSERT_EQ(::write(port, kFirstHostWord, sizeof kFirstHostWord), static_cast<ssize_t>(sizeof kFirstHostWord));
+  std::size_t answered = 0;
+  for (pollfd waiting{port, POLLIN, 0}; answered < kAnswerSize && ::poll(&waiting, 1, dravo_test::kWaitMs) > 0;) {
+    std::uint8_t answer[kAnswerSize];
+    const ssize_t got = ::read(port, answer, kAnswerSize - answered);
+    if (got <= 0) break;
+    answered += static_cast<std::size_t>(got);
+  }
+  EXPECT_EQ(answered, kAnswerSize);
+  std::this_thread::sleep_for(kKept);
+  ::close(port);
+  ASSERT_TRUE(session.device().wait_for("hangup", dravo_test::kWaitMs));
+  EXPECT_FALSE(session.device().has_event("second word"));
+  EXPECT_EQ(late_past(session.device(), {{"sync2", 0}}, monotonic_seconds()), "");
 }
 
 }  // namespace

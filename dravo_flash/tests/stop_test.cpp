@@ -57,15 +57,15 @@ started_download start_to_first_block(const std::vector<std::string>& faults, co
     download.session = std::make_unique<flash_session>(route::evaluation_board,
                                                        session_files{image_bytes(kStoppedImageSize), {}}, faults);
     flash_device& device = download.session->device();
-    if (device.port().empty()) return false;
+    if (device.port().empty()) return std::string();
     download.flasher = std::make_unique<child_process>(download.session->command(program));
     download.first_block_taken = wait_for_first_block(device, *download.flasher);
-    if (download.first_block_taken) return false;
+    if (download.first_block_taken) return std::string();
     run_result run;
     run.finished = download.flasher->collect(run.out, run.err, kFlashRunLimitMs);
     download.flasher->reap();
     download.output = run.out + run.err;
-    return second_word_answered_late(run, device, clock_factor(program));
+    return late_past(device, {second_word_bound()}, monotonic_seconds());
   });
   return download;
 }

@@ -22,7 +22,7 @@ struct teseo_download_case {
   std::size_t image_size;
   std::vector<std::string> events;  // patterns of the simulator's events, in this order
   std::vector<std::string> lines;   // patterns of the flasher's lines after the time stamp, in this order
-  double room_ms;  // how much later than its design the module may answer before it meets the flasher's bound
+  bound_room bound;  // the flasher's tightest bound on the module's answers, and the room it leaves
   friend void PrintTo(const teseo_download_case& row, std::ostream* out) { *out << row.legend; }
 };
 
@@ -33,9 +33,11 @@ constexpr std::size_t kFlasherImage = 40000;
 // the boot-frame sync keeps the line quiet for late answers to its earlier words (kLateSyncAnswerMs), the STA9100
 // boot ROM gets ten sync reads of 100 ms and its bootloader's answer is awaited 1 s, and the companion controller
 // has a minute for each answer.
-constexpr double kFlasherRoomMs = 500;
-constexpr double kSta9100RoomMs = 1000;
-constexpr double kControllerRoomMs = 60000;
+const bound_room kFlasherBound = {"hello", 500};
+const bound_room kSta9100Bound = {"romsync|bootloader", 1000};
+const bound_room kControllerBound = {".*", 60000};
+// The boot-frame sync's quiet for the answers to its first words, of a module that answers `late_ms` late.
+bound_room late_answers_bound(double late_ms = 0) { return {"sync", kLateSyncAnswerMs - late_ms}; }
 // A sync answer that trails the one before it just inside the flasher's quiet for late answers: that quiet begins
 // when the flasher's read of the earlier answer ends, a little after it, so a quiet 5 ms short fails it.
 constexpr int kTrailJustInsideMs = static_cast<int>(kLateSyncAnswerMs) - 2;
@@ -51,7 +53,7 @@ const teseo_download_case kTeseoDownloads[] = {
      {R"(\[INFO\] Synchronize\.\.\.)", R"(\[INFO\] Write options\.)", R"(\[INFO\] Erase Code\.\.\.)",
       R"(\[INFO\] Erase NVM\.\.\.)", R"(\[INFO\] Sending Firmware\.\.\.)", R"(\[INFO\]  Checking CRC\.\.\.)",
       R"(\[INFO\] Upgrade complete)"},
-     kFlasherRoomMs},
+     kFlasherBound},
     {"STA8089 in recovery mode, powered up during the handshake",
      {"sta8089", {}, true, {"--power-up", "1"}},
      "HX14TDRAK",
@@ -59,7 +61,7 @@ const teseo_download_case kTeseoDownloads[] = {
      kFlasherImage,
      {"tsync baud=115200", "confirm", "flashed 40000"},
      {R"(\[INFO\] Please power up the module within 5s\.)", R"(\[INFO\] Upgrade complete)"},
-     kFlasherRoomMs},
+     kFlasherBound},
     {"STA8100 HX8TAJ-FTM in recovery mode",
      {"sta8100", {}, true, {"--power-up", "1"}},
      "HX8TAJ-FTM",
@@ -67,7 +69,7 @@ const teseo_download_case kTeseoDownloads[] = {
      kFlasherImage,
      {"tsync baud=115200", "options size=40000 crc=0x[0-9A-F]{8} words=0x000FF000,0x000F9000", "flashed 40000"},
      {R"(\[INFO\] Please power up the module within 5s\.)", R"(\[INFO\]  Checking CRC\.\.\.)"},
-     kFlasherRoomMs},
+     kFlasherBound},
     {"STA8100 HX8TAJ in recovery mode, an image of two whole chunks",
      {"sta8100"},
      "HX8TAJ",
@@ -75,7 +77,7 @@ const teseo_download_case kTeseoDownloads[] = {
      32768,
      {"options size=32768 crc=0x[0-9A-F]{8} words=0x000FF000,0x00101000", "chunk 1 16384", "flashed 32768"},
      {R"(\[INFO\]  Checking CRC\.\.\.)"},
-     kFlasherRoomMs},
+     kFlasherBound},
     {"STA8100 area gnss of a model outside the table",
      {"sta8100"},
      "HX8TAQ",
@@ -86,7 +88,7 @@ const teseo_download_case kTeseoDownloads[] = {
      {R"(\[INFO\] Please power up the module within 10s\.)", R"(\[INFO\] Send Firmware Address\.\.\.)",
       R"(\[INFO\] Send Firmware Information\.\.\.)", R"(\[INFO\] Send Firmware Upgrade Command\.\.\.)",
       R"(\[INFO\] Sending Firmware\.\.\.)"},
-     kLateSyncAnswerMs},
+     late_answers_bound()},
     {"STA8100 area app of a model outside the table",
      {"sta8100"},
      "HX8TAS",
@@ -94,7 +96,7 @@ const teseo_download_case kTeseoDownloads[] = {
      5120,
      {"sync", "info 2 size=5120 crc=0x[0-9A-F]{8} bytes=16", "block 2 0 5120", "flashed 2 5120"},
      {R"(\[INFO\] Sending Firmware\.\.\.)"},
-     kLateSyncAnswerMs},
+     late_answers_bound()},
     // A module that answers every request late answers the first words written before the flasher read an answer
     // as late: those answers come at most that long after one another, and the rest of the flasher's quiet for them
     // is the room.
@@ -105,7 +107,7 @@ const teseo_download_case kTeseoDownloads[] = {
      6000,
      {"sync", "info 4 size=6000 crc=0x[0-9A-F]{8} bytes=16", "block 4 1 880", "flashed 4 6000"},
      {R"(\[INFO\] Send Firmware Address\.\.\.)", R"(\[INFO\] Sending Firmware\.\.\.)"},
-     kLateSyncAnswerMs - 8},
+     late_answers_bound(8)},
     {"STA8100 area gnss of a module that answers 30 ms late",
      {"sta8100", {}, true, {"--turnaround", "30"}},
      "HX8TAQ",
@@ -113,7 +115,7 @@ const teseo_download_case kTeseoDownloads[] = {
      6000,
      {"sync", "info 1 size=6000 crc=0x[0-9A-F]{8} bytes=32", "block 1 1 880", "flashed 1 6000"},
      {R"(\[INFO\] Send Firmware Address\.\.\.)", R"(\[INFO\] Sending Firmware\.\.\.)"},
-     kLateSyncAnswerMs - 30},
+     late_answers_bound(30)},
     // A module that answers the first word 60 ms late, when the flasher has written more, the second just inside
     // the flasher's quiet for late answers after its first answer (the flasher's read of the first answer ended a
     // little after it, which leaves a little more), and no later one. (Its answer to the second sync word, 60 ms
@@ -125,7 +127,7 @@ const teseo_download_case kTeseoDownloads[] = {
      6000,
      {"sync", "flashed 1 6000"},
      {R"(\[INFO\] Send Firmware Address\.\.\.)", R"(\[INFO\] Sending Firmware\.\.\.)"},
-     kLateSyncAnswerMs - kTrailJustInsideMs},
+     late_answers_bound(kTrailJustInsideMs)},
     {"the companion controller's blank flash",
      {"sta8100"},
      "HX8TAA",
@@ -134,7 +136,7 @@ const teseo_download_case kTeseoDownloads[] = {
      {"mcu sync", "get", "getid", "read 0x08000000 12", "write 0x08000000 256", "write 0x08000100 1"},
      {R"(\[INFO\] Readyding receive commands\.\.\.\.)", R"(\[INFO\] Get version\.\.\.\.)",
       R"(\[INFO\] Get chip ID\.\.\.\.)", R"(\[INFO\] Read Memory\.\.\.)", R"(\[INFO\] Write Memory\.\.\.)"},
-     kControllerRoomMs},
+     kControllerBound},
     {"the companion controller's written flash",
      {"sta8100", {}, true, {"--written"}},
      "HX8TAQ",
@@ -144,7 +146,7 @@ const teseo_download_case kTeseoDownloads[] = {
       "write 0x08000100 1"},
      {R"(\[INFO\] Read Memory\.\.\.)", R"(\[INFO\] Wrong response\.)", R"(\[INFO\] Write Unprotect\.\.\.)",
       R"(\[INFO\] Extended Erase Memory\.\.\.)", R"(\[INFO\] Read Memory\.\.\.)", R"(\[INFO\] Write Memory\.\.\.)"},
-     kControllerRoomMs},
+     kControllerBound},
     {"STA9100 with the placeholder bootloader, a last piece of one byte",
      {"sta9100"},
      "HX8TAB",
@@ -157,7 +159,7 @@ const teseo_download_case kTeseoDownloads[] = {
       R"(\[INFO\] Send the firmware package complete\.)", R"(\[INFO\] fw size: 5121)",
       R"(\[INFO\] Initializing bootloader\.\.\.\.)", R"(\[INFO\] Erasing program area\.\.\.)",
       R"(\[INFO\]  Checking CRC\.\.\.)"},
-     kSta9100RoomMs},
+     kSta9100Bound},
 };
 
 class TeseoDownload : public ::testing::TestWithParam<teseo_download_case> {};
@@ -169,9 +171,9 @@ TEST_P(TeseoDownload, ImageArrivesWhole) {
   run_result run;
   const bool held = run_until_one_stands(row.legend, [&] {
     session = std::make_unique<teseo_session>(row.module);
-    if (session->device().port().empty()) return false;
+    if (session->device().port().empty()) return std::string();
     run = run_flash(FLASH_PROGRAM, session->arguments(row.model, session->image(image), row.options));
-    return module_held_past(session->device(), row.room_ms, monotonic_seconds());
+    return late_past(session->device(), {row.bound}, monotonic_seconds());
   });
   ASSERT_FALSE(session->device().port().empty()) << session->device().diagnostics();
   if (held) {

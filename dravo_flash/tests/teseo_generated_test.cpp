@@ -85,10 +85,13 @@ TEST(TeseoModulesOnAPty, SucceedOnlyOnTheirGoodVerdict) {
     const bool held = run_until_one_stands("TESEO_MODULE_SEED=" + std::to_string(seed), [&] {
       session = std::make_unique<teseo_session>(
           teseo_module{script.chip->chip, {}, script.paced, {"--answer-script", script.json()}});
-      if (session->device().port().empty()) return false;
+      if (session->device().port().empty()) return std::string();
       run = run_flash(FLASH_PROGRAM, session->arguments(script.chip->model, session->image(image)));
       ended = monotonic_seconds();
-      return module_held_past(session->device(), script.room_ms(kAnswerPartsGapMs), ended);
+      // A further part of an answer has what is left of the settling after the part before as room; every answer
+      // at least the settling.
+      const double room_ms = script.room_ms(kAnswerPartsGapMs);
+      return late_past(session->device(), {{".*", kAnswerPartsGapMs}, {".* rest", room_ms}}, ended);
     });
     ASSERT_FALSE(session->device().port().empty()) << session->device().diagnostics();
     ASSERT_TRUE(run.finished) << "the flasher hung:\n" << run.out;

@@ -190,24 +190,22 @@ TEST_P(TeseoVerdict, OnlyAGoodVerdictSucceeds) {
   std::unique_ptr<teseo_session> session;
   run_result run;
   double ended = 0;
-  // A rest leaves what is left of the time in which the flasher takes an answer's next part (the shortest of its
-  // bounds on answers) as room: a run goes again on a fresh module where a busy machine held the module up past it.
+  // Every answer meets at least the time in which the flasher takes an answer's next part, and a rest only what
+  // is left of it: a run goes again on a fresh module where a busy machine held up a rest, or any answer, past that.
+  std::vector<bound_room> bounds = {{".*", kAnswerPartsGapMs}};
+  if (row.rest != late_rest::none) {
+    bounds.push_back({std::string(chip.piece_step) + " rest", static_cast<double>(kAnswerPartsGapMs - row.rest_ms)});
+  }
   const bool held = run_until_one_stands(testing::PrintToString(row), [&] {
     session = std::make_unique<teseo_session>(teseo_module{row.chip, faults_of(row, chip), row.paced,
                                                            {"--chunk-answer", row.answer}});
-    if (session->device().port().empty()) return false;
+    if (session->device().port().empty()) return std::string();
     run = run_flash(FLASH_PROGRAM, session->arguments(chip.model, session->image(image)));
     ended = monotonic_seconds();
-    return module_held_past(session->device(), kAnswerPartsGapMs - row.rest_ms, ended);
+    return late_past(session->device(), bounds, ended);
   });
   ASSERT_FALSE(session->device().port().empty()) << session->device().diagnostics();
-  // On a busy machine the line itself can bring a rest just inside the settling past it, which the module's record
-  // does not show: a run that ends at that rest's time-out of the whole settling cannot be told from it. (A flasher
-  // that settles for less says so in that line.)
-  const std::string rest_time_out = R"(\[ERROR\] ACK time out )" + std::to_string(kAnswerPartsGapMs) + " ms";
-  const bool line_may_be_late =
-      row.rest_ms == kAnswerPartsGapMs - kJustInsideMs && !matching_lines(run.out, rest_time_out).empty();
-  if (held || line_may_be_late) {
+  if (held) {
     // Late or not, a bad verdict never ends in SUCCESS.
     expect_one_result(run);
     if (!row.good) {
