@@ -133,6 +133,17 @@ bool prediction_judges(const LUMO_RTK_S* rtk, const CodePoint& codes) {
   return predicted_position_variance(rtk, 0.0) <= start_variance(rtk->opt);
 }
 
+// Whether a PPP checked point is one a bad code threw: where it left codes out, its fit may keep a single satellite
+// to spare, whose position takes up a further bad code and still passes the test (PPP's undifferenced iono-free
+// codes, few of them certain enough to take part, meet that often). Such a point lies beyond reach both of the
+// prediction and of the single solution, which the codes the fit used move only in part. The relative modes, whose
+// differenced codes keep more to spare, keep such points: there the doubt would cast off more sound ones.
+bool thrown_point(const LUMO_RTK_S* rtk, const CodePoint& codes) {
+  if (rtk->opt.mode < LUMO_PMODE_PPP_KINEMA || !codes.found || !codes.checked || codes.left_out.empty()) return false;
+  return codes.single_known && !within_reach(rtk->opt, codes.position, codes.single) &&
+         strays_from(rtk, codes.position);
+}
+
 }  // namespace
 
 void start_position(LUMO_RTK_S* rtk, const double* position) {
@@ -182,6 +193,7 @@ void carry_motion(LUMO_RTK_S* rtk, double dt) {
 }
 
 void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes) {
+  if (thrown_point(rtk, codes)) codes.checked = false;  // judged as a point of too few satellites to check them
   if (!codes.found || !codes.checked) {
     if (prediction_judges(rtk, codes)) {
       codes.found = false;

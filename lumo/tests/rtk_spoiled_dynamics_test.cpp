@@ -60,7 +60,8 @@ struct Case {
 };
 
 // The cases of the comparison that the code point mended: two codes beyond the gate at once on the base of GPS
-// alone, and the satellite that PPP kinematic met at long steps.
+// alone, the satellite that PPP kinematic met at long steps, and two codes raised for five minutes, whose PPP point
+// left one out and took the other up.
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -71,6 +72,7 @@ const Case kRows[] = {
     {true, LUMO_PMODE_PPP_KINEMA, 15, kGpsGalileo, kRover, {{{15, -35.0}}}, 1, 90, kMinute},
     {false, LUMO_PMODE_PPP_KINEMA, 30, kGpsGalileo, kRover, {{{15, 10.0}}}, 1, 90, 5 * kMinute},
     {true, LUMO_PMODE_PPP_KINEMA, 5, kGpsGalileo, kRover, {{{15, 35.0}, {5, -35.0}}}, 2, 100, kMinute},
+    {true, LUMO_PMODE_PPP_KINEMA, 5, kGpsGalileo, kRover, {{{5, 35.0}, {20, 35.0}}}, 2, 120, 5 * kMinute},
 };
 
 std::vector<Case> generated_cases() {
