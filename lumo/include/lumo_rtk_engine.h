@@ -151,10 +151,14 @@ LUMO_EXPORT void LUMO_rtkfree(LUMO_RTK_S* rtk);
  * that does not fit them but one). A carried position further from that point than the spread a single solution
  * starts with (30 m, PPP 60 m) or than max_innovation where it is set, whichever is less, takes the point in as a
  * measurement of the position (with that spread) and starts anew from it where it still lies that far: a prediction
- * the epoch's measurements contradict does not reject them as outliers. Nor does one nearer: at carried motion a
- * residual beyond max_innovation is an outlier only where it lies beyond it at that point too (without a point, at the
- * prediction, and where the prediction fits the codes but one satellite's, with each system's median code residual
- * taken off as its receiver clock). The single solution itself decides nothing of a carried motion. An epoch without a
+ * the epoch's measurements contradict does not reject them as outliers. With too few satellites to leave one out, a
+ * carried position that far from the single solution starts anew from the point where the point lies within that spread
+ * of the single solution: the two agree, and the carried velocity took up a bad pseudorange's pull within
+ * max_innovation (the codes would fit such a prediction but the one satellite's, as they fit a bad pseudorange of it).
+ * Nor does a prediction nearer reject the measurements: at carried motion a residual beyond max_innovation is an
+ * outlier only where it lies beyond it at that point too (without a point, at the prediction, and where the prediction
+ * fits the codes but one satellite's, with each system's median code residual taken off as its receiver clock). The
+ * single solution alone decides nothing of a carried motion. An epoch without a
  * single solution is carried into only when both of the first hold, and is refused otherwise; in the moving-base mode
  * the carried position follows its base's unpredicted moves. A filter state whose value or variance is no longer a
  * number, or whose variance is negative, is cleared and starts again (position, velocity and acceleration together,

@@ -76,7 +76,10 @@ void carry_motion(LUMO_RTK_S* rtk, double dt);
 // certain than a single solution. Otherwise (the prediction strayed, as a long step of a turning rover does) the
 // single solution judges the residuals, as it does every epoch without dynamics, and places the receiver unless an
 // unchecked point, which fits the filter's own codes, lies within reach of it (one farther is thrown by a bad code
-// it cannot tell).
+// it cannot tell). Where a point without a check lies within reach of the single solution and the prediction beyond
+// it, the two placings agree and the prediction strayed (a velocity that took up a bad code's pull within the gate
+// carries it on), though the codes fit it but the one satellite's along whose line of sight it strayed, as they would
+// fit a bad code of it: the single solution judges, and the motion starts again at the point.
 void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes);
 
 // Names in the engine's messages each code the epoch's checked point left out, which the epoch does not use though

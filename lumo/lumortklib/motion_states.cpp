@@ -120,6 +120,15 @@ bool fits_but_few(const CodeSpread& spread) {
   return off <= kFewSpoiled && off < static_cast<std::ptrdiff_t>(spread.misfits.size()) - off;
 }
 
+// Whether the prediction strayed beyond reach of the single solution while the codes place the receiver within reach
+// of it: the two placings agree, and the prediction is what moved (a velocity that took up the pull of a bad code
+// within the gate carries it on). With no satellite to spare, the codes fit a prediction that strayed along one
+// satellite's line of sight but that satellite's, as a bad code of it would: how they fit cannot tell the two apart.
+bool strayed_from_both(const LUMO_RTK_S* rtk, const CodePoint& codes) {
+  return codes.found && codes.single_known && strays_from(rtk, codes.single) &&
+         within_reach(rtk->opt, codes.position, codes.single);
+}
+
 // Whether the prediction judges the epoch's codes where no checked point does, rather than the single solution:
 // where they fit it but a few satellites' codes, and no fewer than they fit the single solution; a prediction that
 // strayed (a long step of a turning rover) lies further from most of them, and where a few satellites cannot tell
@@ -194,14 +203,21 @@ void carry_motion(LUMO_RTK_S* rtk, double dt) {
 
 void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes) {
   if (thrown_point(rtk, codes)) codes.checked = false;  // judged as a point of too few satellites to check them
+  bool strayed = false;
   if (!codes.found || !codes.checked) {
-    if (prediction_judges(rtk, codes)) {
+    strayed = strayed_from_both(rtk, codes);
+    if (!strayed && prediction_judges(rtk, codes)) {
       codes.found = false;
     } else if (codes.found && within_reach(rtk->opt, codes.position, codes.single)) {
       codes.judge_at_single();
     } else {
       codes.place_at_single();
     }
+  }
+  // A strayed motion starts again at the point: kept, even within reach, its velocity carries it further off.
+  if (strayed) {
+    start_motion(rtk, codes.position);
+    return;
   }
   if (!codes.found || !strays_from(rtk, codes.position)) return;
   weigh_position(rtk, codes.position);
