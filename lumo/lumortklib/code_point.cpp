@@ -347,8 +347,10 @@ CodeSpread spread_about(const std::vector<CodeResidual>& weighed, const std::vec
     if (at < 0) {
       at = static_cast<int>(spread.misfits.size());
       spread.misfits.push_back(misfit);
-    } else {
-      spread.misfits[static_cast<size_t>(at)] = std::max(spread.misfits[static_cast<size_t>(at)], misfit);
+      spread.furthest.emplace_back(c.sat, c.group);
+    } else if (misfit > spread.misfits[static_cast<size_t>(at)]) {
+      spread.misfits[static_cast<size_t>(at)] = misfit;
+      spread.furthest[static_cast<size_t>(at)] = {c.sat, c.group};
     }
   }
   return spread;
@@ -368,7 +370,15 @@ double CodePoint::residual_at(double v, const double* dv_dx, const double* x, in
 }
 
 bool CodePoint::leaves_out(int sat, int group) const {
-  return found && checked && std::find(left_out.begin(), left_out.end(), std::make_pair(sat, group)) != left_out.end();
+  const std::pair<int, int> code(sat, group);
+  if (std::find(misfit.begin(), misfit.end(), code) != misfit.end()) return true;
+  return found && checked && std::find(left_out.begin(), left_out.end(), code) != left_out.end();
+}
+
+void CodePoint::leave_out_further(double noise) {
+  for (size_t k = 0; k < at_state.misfits.size(); ++k) {
+    if (at_state.misfits[k] > noise) misfit.push_back(at_state.furthest[k]);
+  }
 }
 
 void CodePoint::place_at_single() {

@@ -22,10 +22,11 @@ struct CodeResidual {
 
 // How the residuals lie about a position: per group their median there, where three or more tell it (else 0),
 // and per satellite whose codes take part, how far its codes lie from their groups' medians, the furthest, in
-// standard deviations of the code.
+// standard deviations of the code, with that code's satellite and group.
 struct CodeSpread {
   std::vector<double> offsets;
   std::vector<double> misfits;
+  std::vector<std::pair<int, int>> furthest;
 };
 
 struct CodePoint {
@@ -41,6 +42,9 @@ struct CodePoint {
   CodeSpread at_single;         // and the residuals' spread about it
   // The codes the fit left out, by satellite and group: they do not fit together with the rest.
   std::vector<std::pair<int, int>> left_out;
+  // The codes left out where no point was found, by satellite and group: those lying far from the rest about a
+  // prediction that judges them (leave_out_further).
+  std::vector<std::pair<int, int>> misfit;
 
   // A residual v formed at the state x (three position values) as it would be at the point, or where no fit placed
   // the receiver at that state: with the group's offset taken off, or none where group is negative (a difference
@@ -51,8 +55,11 @@ struct CodePoint {
   // The single solution judges residuals (residual_at), the point still placing the receiver: one of too few
   // satellites to check them fits every code, a bad one too, where the state strayed from them.
   void judge_at_single();
-  // Whether the code of satellite sat in group is one a checked point left out: a measurement too bad to use, though
-  // it may lie within the innovation gate.
+  // Leaves out, where no point was found, the codes of the satellites lying further than noise (standard deviations)
+  // from their groups' medians about the state.
+  void leave_out_further(double noise);
+  // Whether the code of satellite sat in group is one a checked point left out, or one left out as lying further
+  // than the rest about the state: a measurement too bad to use, though it may lie within the innovation gate.
   bool leaves_out(int sat, int group) const;
 };
 

@@ -79,12 +79,15 @@ void carry_motion(LUMO_RTK_S* rtk, double dt);
 // it cannot tell). Where a point without a check lies within reach of the single solution and the prediction beyond
 // it, the two placings agree and the prediction strayed (a velocity that took up a bad code's pull within the gate
 // carries it on), though the codes fit it but the one satellite's along whose line of sight it strayed, as they would
-// fit a bad code of it: the single solution judges, and the motion starts again at the point.
+// fit a bad code of it: the single solution judges, and the motion starts again at the point. Where a PPP
+// prediction less certain than a single solution judges codes that fit it but a few satellites', it leaves those few
+// out (CodePoint::leave_out_further): weighed so loosely, it would take up a bad code within the gate.
 void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes);
 
-// Names in the engine's messages each code the epoch's checked point left out, which the epoch does not use though
-// it may lie within the innovation gate: "code outlier left out (sat=%3d P%d)" with the satellite and the code's
-// frequency (its group modulo frequencies, plus one), or without the frequency where frequencies is 0.
+// Names in the engine's messages each code the epoch's checked point, or the prediction that judged without one, left
+// out, which the epoch does not use though it may lie within the innovation gate: "code outlier left out (sat=%3d
+// P%d)" with the satellite and the code's frequency (its group modulo frequencies, plus one), or without the
+// frequency where frequencies is 0.
 void report_left_out(LUMO_RTK_S* rtk, const CodePoint& codes, int frequencies);
 
 // Whether a residual v formed at the state vector x lies beyond the innovation gate (max_innovation; 0: none).

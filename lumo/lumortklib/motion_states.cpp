@@ -153,6 +153,14 @@ bool thrown_point(const LUMO_RTK_S* rtk, const CodePoint& codes) {
          strays_from(rtk, codes.position);
 }
 
+// Whether the prediction that judges a PPP epoch's codes leaves out those lying far from the rest about it: where
+// they fit it but a few satellites' codes and it is less certain than a single solution. Weighed so loosely, it
+// would take up a bad code within the gate as much as the sound ones.
+bool leaves_out_misfits(const LUMO_RTK_S* rtk, const CodePoint& codes) {
+  return rtk->opt.mode >= LUMO_PMODE_PPP_KINEMA && fits_but_few(codes.at_state) &&
+         predicted_position_variance(rtk, 0.0) > start_variance(rtk->opt);
+}
+
 }  // namespace
 
 void start_position(LUMO_RTK_S* rtk, const double* position) {
@@ -208,6 +216,7 @@ void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes) {
     strayed = strayed_from_both(rtk, codes);
     if (!strayed && prediction_judges(rtk, codes)) {
       codes.found = false;
+      if (leaves_out_misfits(rtk, codes)) codes.leave_out_further(kCodeNoise);
     } else if (codes.found && within_reach(rtk->opt, codes.position, codes.single)) {
       codes.judge_at_single();
     } else {
@@ -231,12 +240,14 @@ void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes) {
 }
 
 void report_left_out(LUMO_RTK_S* rtk, const CodePoint& codes, int frequencies) {
-  for (const auto& [sat, group] : codes.left_out) {
-    if (!codes.leaves_out(sat, group)) continue;
-    if (frequencies > 0) {
-      error_message(rtk, "code outlier left out (sat=%3d P%d)\n", sat, group % frequencies + 1);
-    } else {
-      error_message(rtk, "code outlier left out (sat=%3d)\n", sat);
+  for (const std::vector<std::pair<int, int>>* out : {&codes.left_out, &codes.misfit}) {
+    for (const auto& [sat, group] : *out) {
+      if (!codes.leaves_out(sat, group)) continue;
+      if (frequencies > 0) {
+        error_message(rtk, "code outlier left out (sat=%3d P%d)\n", sat, group % frequencies + 1);
+      } else {
+        error_message(rtk, "code outlier left out (sat=%3d)\n", sat);
+      }
     }
   }
 }

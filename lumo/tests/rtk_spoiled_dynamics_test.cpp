@@ -61,8 +61,9 @@ struct Case {
 
 // The cases of the comparison that the code point mended: two codes beyond the gate at once on the base of GPS
 // alone, the satellite that PPP kinematic met at long steps, two codes raised for five minutes, whose PPP point
-// left one out and took the other up, and one base code within the gate for one epoch where GPS alone has no
-// satellite to spare (the velocity that took up its pull carried the prediction off).
+// left one out and took the other up, one base code within the gate for one epoch where GPS alone has no satellite
+// to spare (the velocity that took up its pull carried the prediction off), and one PPP code within the gate for
+// five minutes, which a prediction less certain than a single solution took up at long steps.
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -76,6 +77,7 @@ const Case kRows[] = {
     {true, LUMO_PMODE_PPP_KINEMA, 5, kGpsGalileo, kRover, {{{5, 35.0}, {20, 35.0}}}, 2, 120, 5 * kMinute},
     {false, LUMO_PMODE_DGPS, 5, kGps, kBase, {{{30, 20.0}}}, 1, 300, 1},
     {false, LUMO_PMODE_DGPS, 30, kGps, kBase, {{{30, 10.0}}}, 1, 300, 1},
+    {false, LUMO_PMODE_PPP_KINEMA, 30, kGpsGalileo, kRover, {{{15, 10.0}}}, 1, 150, 5 * kMinute},
 };
 
 std::vector<Case> generated_cases() {
