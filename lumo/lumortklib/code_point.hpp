@@ -11,6 +11,10 @@
 
 namespace lumo::engine {
 
+// The group of a residual that has no offset to take off (residual_at): a double difference, whose receivers' clock
+// offsets cancel, or a residual already formed with the clock of the solution that judges it.
+inline constexpr int kNoOffset = -1;
+
 // One code residual at the state the fit starts from.
 struct CodeResidual {
   double value;     // m

@@ -251,7 +251,10 @@ int residuals(PppEpoch& ep, const double* x, int pass) {
         ep.H.resize(column);
         continue;
       }
-      if (pass == 0 && beyond_gate(rtk, value, e, x, ep.codes, clock_term(sys))) {
+      // Where the single solution judges, the residuals moved to it are its own, the clock state started from its
+      // clock taking their common part: a median of few codes, bad ones among them, would move them.
+      const int group = ep.codes.at_single_only ? kNoOffset : clock_term(sys);
+      if (pass == 0 && beyond_gate(rtk, value, e, x, ep.codes, group)) {
         ep.excluded[i] = 1;
         ++s.reject_count[code ? 1 : 0];
         ep.H.resize(column);

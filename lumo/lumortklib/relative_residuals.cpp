@@ -20,7 +20,6 @@ constexpr double kIonoFreeNoise = 3.0;  // variance factor of the iono-free comb
 constexpr double kBaselineBound = 0.1;  // the constraint holds while the position's std is below this share of it
 constexpr int kBaselineFlag = 48;       // residual flag of the baseline constraint
 constexpr int kGradientStates = 3;      // zenith delay and two gradients per receiver
-constexpr int kNoOffset = -1;           // double differences: the receivers' clock offsets cancel
 
 using rtkcore::square;
 
