@@ -6,21 +6,21 @@ are played by stand-in programs and git repositories made for the test, so that 
 import argparse
 import contextlib
 import importlib.machinery
-import importlib.util
 import io
 import os
 import subprocess
 import sys
 import tempfile
 import textwrap
+import types
 import unittest
 import unittest.mock
 from pathlib import Path
 
 SCRIPT = Path(__file__).resolve().parent.parent.parent / "engine-compare"
 loader = importlib.machinery.SourceFileLoader("engine_compare_script", str(SCRIPT))
-spec = importlib.util.spec_from_loader(loader.name, loader)
-script = importlib.util.module_from_spec(spec)
+script = types.ModuleType(loader.name)
+script.__file__ = str(SCRIPT)
 loader.exec_module(script)
 
 NAMES = ["still/kinematic/dyn-off/1s/clean", "still/kinematic/dyn-on/1s/clean", "esbc-day/single/dyn-off/600s/both"]
