@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <memory>
 #include <termios.h>
 #include <thread>
@@ -104,21 +105,21 @@ TEST(ModuleRecord, ShowsAHeldFirstPartApartFromTheRestThatFollowsIt) {
   EXPECT_EQ(late_past(session.device(), {{"chunk rest", 0}}, monotonic_seconds()), "");
 }
 
-// A program that writes the first sync word, takes its answer and keeps the port 300 ms without writing the second
-// word gets no answer to it: the module's record holds no answer to the second word, late or not.
-TEST(ModuleRecord, ShowsNoAnswerToAWordItDidNotReceive) {
-  constexpr std::uint8_t kFirstHostWord[] = {0x09, 0x13, 0x56, 0x4E};
-  constexpr std::size_t kAnswerSize = 4;
-  constexpr auto kKept = std::chrono::milliseconds(300);
-  flash_session session(route::evaluation_board, {image_bytes(1024), {}});
-  ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
-  const int port = ::open(session.device().port().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(port, 0);
+// A port opened raw, as the flasher opens it.
+int open_raw(const std::string& path) {
+  const int port = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   termios raw{};
-  ASSERT_EQ(::tcgetattr(port, &raw), 0);
-  ::cfmakeraw(&raw);
-  ASSERT_EQ(::tcsetattr(port, TCSANOW, &raw), 0);
-  ASSERT_EQ(::write(port, kFirstHostWord, sizeof kFirstHostWord), static_cast<ssize_t>(sizeof kFirstHostWord));
+  if (port >= 0 && ::tcgetattr(port, &raw) == 0) {
+    ::cfmakeraw(&raw);
+    ::tcsetattr(port, TCSANOW, &raw);
+  }
+  return port;
+}
+
+// Writes a sync word and reads the module's four-byte answer; how many bytes of it came.
+std::size_t sync_word(int port, const std::uint8_t (&word)[4]) {
+  constexpr std::size_t kAnswerSize = 4;
+  if (::write(port, word, sizeof word) != static_cast<ssize_t>(sizeof word)) return 0;
   std::size_t answered = 0;
   for (pollfd waiting{port, POLLIN, 0}; answered < kAnswerSize && ::poll(&waiting, 1, dravo_test::kWaitMs) > 0;) {
     std::uint8_t answer[kAnswerSize];
@@ -126,12 +127,71 @@ TEST(ModuleRecord, ShowsNoAnswerToAWordItDidNotReceive) {
     if (got <= 0) break;
     answered += static_cast<std::size_t>(got);
   }
-  EXPECT_EQ(answered, kAnswerSize);
+  return answered;
+}
+
+constexpr std::uint8_t kFirstHostWord[] = {0x09, 0x13, 0x56, 0x4E};
+constexpr std::uint8_t kSecondHostWord[] = {0x04, 0xA5, 0x03, 0x12};
+
+// Stops a process and waits until it has stopped (it takes the signal some time after it was sent).
+bool stop_process(pid_t pid) {
+  constexpr auto kLook = std::chrono::milliseconds(1);
+  ::kill(pid, SIGSTOP);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(dravo_test::kWaitMs);
+  while (std::chrono::steady_clock::now() < end) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string fields;
+    std::getline(stat, fields);
+    const auto name_end = fields.rfind(')');
+    if (name_end != std::string::npos && fields.compare(name_end + 2, 1, "T") == 0) return true;
+    std::this_thread::sleep_for(kLook);
+  }
+  return false;
+}
+
+// A program that writes the first sync word, takes its answer and keeps the port 300 ms without writing the second
+// word gets no answer to it: the module's record holds no answer to the second word, late or not.
+TEST(ModuleRecord, ShowsNoAnswerToAWordItDidNotReceive) {
+  constexpr auto kKept = std::chrono::milliseconds(300);
+  flash_session session(route::evaluation_board, {image_bytes(1024), {}});
+  ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
+  const int port = open_raw(session.device().port());
+  ASSERT_GE(port, 0);
+  EXPECT_EQ(sync_word(port, kFirstHostWord), sizeof kFirstHostWord);
   std::this_thread::sleep_for(kKept);
   ::close(port);
   ASSERT_TRUE(session.device().wait_for("hangup", dravo_test::kWaitMs));
   EXPECT_FALSE(session.device().has_event("second word"));
   EXPECT_EQ(late_past(session.device(), {{"sync2", 0}}, monotonic_seconds()), "");
+}
+
+// A module that a busy machine keeps from running while the second sync word is written cannot tell when it came:
+// its record counts the answer from the earliest the word can have been written, so a module stopped meanwhile a
+// little or well past the flasher's wait shows that answer late past it, where the same module left to run does not.
+TEST(ModuleRecord, CountsAWordWrittenWhileTheModuleWasHeldUpFromTheEarliestItCanHaveCome) {
+  const int stops_ms[] = {0, static_cast<int>(kSecondWordWaitMs) + 10, 4 * static_cast<int>(kSecondWordWaitMs)};
+  for (const int stop_ms : stops_ms) {
+    flash_session session(route::evaluation_board, {image_bytes(1024), {}});
+    ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
+    const int port = open_raw(session.device().port());
+    ASSERT_GE(port, 0);
+    EXPECT_EQ(sync_word(port, kFirstHostWord), sizeof kFirstHostWord);
+    const pid_t module = session.device().pid();
+    std::thread resume;
+    if (stop_ms > 0) {
+      ASSERT_TRUE(stop_process(module));
+      resume = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(stop_ms));
+        ::kill(module, SIGCONT);
+      });
+    }
+    EXPECT_EQ(sync_word(port, kSecondHostWord), sizeof kSecondHostWord);
+    if (resume.joinable()) resume.join();
+    ::close(port);
+    ASSERT_TRUE(session.device().wait_for("hangup", dravo_test::kWaitMs));
+    EXPECT_EQ(late_past(session.device(), {second_word_bound()}, monotonic_seconds()).empty(), stop_ms == 0)
+        << "stopped " << stop_ms << " ms\n" << session.device().diagnostics();
+  }
 }
 
 }  // namespace
