@@ -166,15 +166,17 @@ TEST(ModuleRecord, ShowsNoAnswerToAWordItDidNotReceive) {
 }
 
 // A module that a busy machine keeps from running while the second sync word is written cannot tell when it came:
-// its record counts the answer from the earliest the word can have been written, so a module stopped meanwhile a
-// little or well past the flasher's wait shows that answer late past it, where the same module left to run does not.
+// its record counts the answer from the earliest the word can have been written. A module stopped meanwhile shows
+// the answer late by the stop at least, below, a little past and well past the flasher's wait; no module shows it
+// later than this program, playing the flasher, saw it come after it wrote the first word.
 TEST(ModuleRecord, CountsAWordWrittenWhileTheModuleWasHeldUpFromTheEarliestItCanHaveCome) {
-  const int stops_ms[] = {0, static_cast<int>(kSecondWordWaitMs) + 10, 4 * static_cast<int>(kSecondWordWaitMs)};
-  for (const int stop_ms : stops_ms) {
+  const int wait_ms = static_cast<int>(kSecondWordWaitMs);
+  for (const int stop_ms : {0, wait_ms - 20, wait_ms + 10, 4 * wait_ms}) {
     flash_session session(route::evaluation_board, {image_bytes(1024), {}});
     ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
     const int port = open_raw(session.device().port());
     ASSERT_GE(port, 0);
+    const double started = monotonic_seconds();
     EXPECT_EQ(sync_word(port, kFirstHostWord), sizeof kFirstHostWord);
     const pid_t module = session.device().pid();
     std::thread resume;
@@ -186,11 +188,15 @@ TEST(ModuleRecord, CountsAWordWrittenWhileTheModuleWasHeldUpFromTheEarliestItCan
       });
     }
     EXPECT_EQ(sync_word(port, kSecondHostWord), sizeof kSecondHostWord);
+    const double seen_ms = (monotonic_seconds() - started) * kMillisPerSecond;
     if (resume.joinable()) resume.join();
     ::close(port);
     ASSERT_TRUE(session.device().wait_for("hangup", dravo_test::kWaitMs));
-    EXPECT_EQ(late_past(session.device(), {second_word_bound()}, monotonic_seconds()).empty(), stop_ms == 0)
-        << "stopped " << stop_ms << " ms\n" << session.device().diagnostics();
+    const double until = monotonic_seconds();
+    EXPECT_EQ(late_past(session.device(), {{"sync2", seen_ms}}, until), "") << "stopped " << stop_ms << " ms";
+    if (stop_ms > 0) {
+      EXPECT_NE(late_past(session.device(), {{"sync2", stop_ms - 1.0}}, until), "") << "stopped " << stop_ms << " ms";
+    }
   }
 }
 
