@@ -129,17 +129,33 @@ bool strayed_from_both(const LUMO_RTK_S* rtk, const CodePoint& codes) {
          within_reach(rtk->opt, codes.position, codes.single);
 }
 
+// Whether the satellites whose codes take part in a spread are more than the position and their groups' offsets: as
+// many or fewer fit exactly about one position, whatever their codes are, so that all of them fitting about it tells
+// nothing.
+bool more_than_fit_exactly(const CodeSpread& spread) {
+  std::vector<int> groups;
+  for (const auto& sat_group : spread.furthest) {
+    if (std::find(groups.begin(), groups.end(), sat_group.second) == groups.end()) groups.push_back(sat_group.second);
+  }
+  return spread.misfits.size() > kPositionStates + groups.size();
+}
+
 // Whether the prediction judges the epoch's codes where no checked point does, rather than the single solution:
 // where they fit it but a few satellites' codes, and no fewer than they fit the single solution; a prediction that
 // strayed (a long step of a turning rover) lies further from most of them, and where a few satellites cannot tell
 // a strayed prediction from bad codes, the single solution, which bad codes move only in part, fits more of them.
-// Where the codes fit neither (too many of the few satellites are bad to tell their medians), the prediction judges
-// while it is no less certain than a single solution: it then knows more than one those codes threw.
+// A prediction less certain than a single solution that every code fits, where they are too few to fit only about
+// one position, judges nothing: a velocity that took up a bad code's pull can carry it to just where that code fits
+// with the others (PPP fed every minute, four GPS codes taking part). Where the codes fit neither (too many of the
+// few satellites are bad to tell their medians), the prediction judges while it is no less certain than a single
+// solution: it then knows more than one those codes threw.
 bool prediction_judges(const LUMO_RTK_S* rtk, const CodePoint& codes) {
   if (!codes.single_known) return true;
-  if (fits_but_few(codes.at_state) && further(codes.at_state) <= further(codes.at_single)) return true;
+  const bool as_single = predicted_position_variance(rtk, 0.0) <= start_variance(rtk->opt);
+  const bool telling = as_single || further(codes.at_state) > 0 || more_than_fit_exactly(codes.at_state);
+  if (telling && fits_but_few(codes.at_state) && further(codes.at_state) <= further(codes.at_single)) return true;
   if (fits_but_few(codes.at_single)) return false;
-  return predicted_position_variance(rtk, 0.0) <= start_variance(rtk->opt);
+  return as_single;
 }
 
 // Whether a PPP checked point is one a bad code threw: where it left codes out, its fit may keep a single satellite

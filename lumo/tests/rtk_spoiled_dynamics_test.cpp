@@ -64,7 +64,9 @@ struct Case {
 // left one out and took the other up, one base code within the gate for one epoch where GPS alone has no satellite
 // to spare (the velocity that took up its pull carried the prediction off), one PPP code within the gate for five
 // minutes, which a prediction less certain than a single solution took up at long steps, and three PPP codes of GPS
-// alone beyond the gate, which moved the median of the few codes that the single solution judged them by.
+// alone beyond the gate, which moved the median of the few codes that the single solution judged them by, and one PPP
+// code beyond the gate for the rest of a run fed every minute, which four satellites fitted exactly about a
+// prediction that the velocity had carried to where that code fits.
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -80,6 +82,7 @@ const Case kRows[] = {
     {false, LUMO_PMODE_DGPS, 30, kGps, kBase, {{{30, 10.0}}}, 1, 300, 1},
     {false, LUMO_PMODE_PPP_KINEMA, 30, kGpsGalileo, kRover, {{{15, 10.0}}}, 1, 150, 5 * kMinute},
     {false, LUMO_PMODE_PPP_KINEMA, 60, kGps, kRover, {{{5, 35.0}, {20, 35.0}, {24, 35.0}}}, 3, 120, 7 * kMinute},
+    {false, LUMO_PMODE_PPP_KINEMA, 60, kGpsGalileo, kRover, {{{15, 35.0}}}, 1, 100, 440},
 };
 
 std::vector<Case> generated_cases() {
