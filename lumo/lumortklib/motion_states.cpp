@@ -140,19 +140,35 @@ bool more_than_fit_exactly(const CodeSpread& spread) {
   return spread.misfits.size() > kPositionStates + groups.size();
 }
 
+// The codes (satellite and group) lying further than the noise of a code from their groups' medians, in order.
+std::vector<std::pair<int, int>> lying_apart(const CodeSpread& spread) {
+  std::vector<std::pair<int, int>> out;
+  for (size_t k = 0; k < spread.misfits.size(); ++k) {
+    if (spread.misfits[k] > kCodeNoise) out.push_back(spread.furthest[k]);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 // Whether the prediction judges the epoch's codes where no checked point does, rather than the single solution:
 // where they fit it but a few satellites' codes, and no fewer than they fit the single solution; a prediction that
 // strayed (a long step of a turning rover) lies further from most of them, and where a few satellites cannot tell
 // a strayed prediction from bad codes, the single solution, which bad codes move only in part, fits more of them.
-// A prediction less certain than a single solution that every code fits, where they are too few to fit only about
-// one position, judges nothing: a velocity that took up a bad code's pull can carry it to just where that code fits
-// with the others (PPP fed every minute, four GPS codes taking part). Where the codes fit neither (too many of the
-// few satellites are bad to tell their medians), the prediction judges while it is no less certain than a single
-// solution: it then knows more than one those codes threw.
+// A prediction less certain than a single solution, where the codes are too few to fit only about one position,
+// tells little by how they fit it: a velocity that took up a bad code's pull can carry it to just where that code
+// fits with the others (four GPS codes taking part, PPP fed every minute), or to where one bad code of two does. It
+// then judges only where some codes lie apart about it, and, in PPP, only where the single solution finds the same
+// ones apart: two placings that agree. (The relative modes keep its judgement there: measured over the comparison's
+// GPS-alone rows, asking for the agreement let a bad code through and cost fixes.) Where the codes fit neither (too
+// many of the few satellites are bad to tell their medians), the prediction judges while it is no less certain than
+// a single solution: it then knows more than one those codes threw.
 bool prediction_judges(const LUMO_RTK_S* rtk, const CodePoint& codes) {
   if (!codes.single_known) return true;
   const bool as_single = predicted_position_variance(rtk, 0.0) <= start_variance(rtk->opt);
-  const bool telling = as_single || further(codes.at_state) > 0 || more_than_fit_exactly(codes.at_state);
+  const bool ppp = rtk->opt.mode >= LUMO_PMODE_PPP_KINEMA;
+  const bool telling = as_single || more_than_fit_exactly(codes.at_state) ||
+                       (further(codes.at_state) > 0 &&
+                        (!ppp || lying_apart(codes.at_state) == lying_apart(codes.at_single)));
   if (telling && fits_but_few(codes.at_state) && further(codes.at_state) <= further(codes.at_single)) return true;
   if (fits_but_few(codes.at_single)) return false;
   return as_single;

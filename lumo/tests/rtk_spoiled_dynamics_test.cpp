@@ -64,9 +64,11 @@ struct Case {
 // left one out and took the other up, one base code within the gate for one epoch where GPS alone has no satellite
 // to spare (the velocity that took up its pull carried the prediction off), one PPP code within the gate for five
 // minutes, which a prediction less certain than a single solution took up at long steps, and three PPP codes of GPS
-// alone beyond the gate, which moved the median of the few codes that the single solution judged them by, and one PPP
-// code beyond the gate for the rest of a run fed every minute, which four satellites fitted exactly about a
-// prediction that the velocity had carried to where that code fits.
+// alone beyond the gate, which moved the median of the few codes that the single solution judged them by; then PPP
+// codes beyond the gate where four GPS codes take part, whose spread about a prediction less certain than a single
+// solution tells little: one for the rest of a run fed every minute, which the velocity carried the prediction to
+// fit, and two or three at once, every minute and every 15 s, GPS alone too, whose prediction came to fit one of them
+// (starting at 100 s and, a neighbour, at 240 s).
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -83,6 +85,11 @@ const Case kRows[] = {
     {false, LUMO_PMODE_PPP_KINEMA, 30, kGpsGalileo, kRover, {{{15, 10.0}}}, 1, 150, 5 * kMinute},
     {false, LUMO_PMODE_PPP_KINEMA, 60, kGps, kRover, {{{5, 35.0}, {20, 35.0}, {24, 35.0}}}, 3, 120, 7 * kMinute},
     {false, LUMO_PMODE_PPP_KINEMA, 60, kGpsGalileo, kRover, {{{15, 35.0}}}, 1, 100, 440},
+    {false, LUMO_PMODE_PPP_KINEMA, 60, kGpsGalileo, kRover, {{{5, 35.0}, {20, 35.0}}}, 2, 100, 5 * kMinute},
+    {false, LUMO_PMODE_PPP_KINEMA, 60, kGpsGalileo, kRover, {{{5, 35.0}, {20, 35.0}}}, 2, 240, 5 * kMinute},
+    {false, LUMO_PMODE_PPP_KINEMA, 15, kGpsGalileo, kRover, {{{5, 35.0}, {20, 35.0}, {24, 35.0}}}, 3, 100, 440},
+    {false, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{5, 35.0}, {20, 35.0}}}, 2, 100, 5 * kMinute},
+    {false, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{5, 35.0}, {20, 35.0}}}, 2, 240, 5 * kMinute},
 };
 
 std::vector<Case> generated_cases() {
@@ -195,6 +202,7 @@ double largest_error(const std::vector<Epoch>& epochs) {
 TEST_P(RtkSpoiledDynamics, DynamicsMakeNoRunWorse) {
   const Case& c = GetParam();
   const bool ppp = c.mode == LUMO_PMODE_PPP_KINEMA;
+  ASSERT_LT(static_cast<size_t>(c.end()), (c.moving ? moving_ : still_)->epochs().size()) << "a case past the data";
   const std::vector<Epoch> on = run(c, true, true), off = run(c, false, true), clean = run(c, true, false);
   for (size_t i = 0; i < on.size(); ++i) {
     const int k = static_cast<int>(i) * c.interval;
