@@ -84,6 +84,11 @@ void carry_motion(LUMO_RTK_S* rtk, double dt);
 // out (CodePoint::leave_out_further): weighed so loosely, it would take up a bad code within the gate.
 void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes);
 
+// Whether the codes of an epoch without a single solution, told at the prediction carried into it, fit about it but
+// a few satellites' (or at a checked point): else the prediction strayed or too many codes are bad to tell which, and
+// the epoch, which nothing else places, is one the motion does not reach.
+bool codes_fit_prediction(const CodePoint& codes);
+
 // Names in the engine's messages each code the epoch's checked point, or the prediction that judged without one, left
 // out, which the epoch does not use though it may lie within the innovation gate: "code outlier left out (sat=%3d
 // P%d)" with the satellite and the code's frequency (its group modulo frequencies, plus one), or without the

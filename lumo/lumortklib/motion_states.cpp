@@ -271,6 +271,10 @@ void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes) {
   }
 }
 
+bool codes_fit_prediction(const CodePoint& codes) {
+  return (codes.found && codes.checked) || fits_but_few(codes.at_state);
+}
+
 void report_left_out(LUMO_RTK_S* rtk, const CodePoint& codes, int frequencies) {
   for (const std::vector<std::pair<int, int>>* out : {&codes.left_out, &codes.misfit}) {
     for (const auto& [sat, group] : *out) {

@@ -45,8 +45,9 @@ Corrected correct_measurements(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S* nav
                                const SlotDelays& delays);
 
 // Time update of every state block for the epoch's records (group delays of group_delays); the position starts
-// only from a single solution that succeeded (single). Whether the motion was carried into the epoch beside
-// that solution (the filter then weighs it against where the epoch's codes place the receiver).
+// only from a single solution that succeeded (single). Whether the motion was carried into the epoch (beside a
+// single solution the filter then weighs it against where the epoch's codes place the receiver; without one it asks
+// whether the codes fit it).
 bool ppp_time_update(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav,
                      const SlotDelays* delays, bool single);
 

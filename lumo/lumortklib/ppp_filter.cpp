@@ -348,19 +348,31 @@ void tidal_displacement(PppEpoch& ep, LUMO_TIME_S time) {
                 opt.ocean_loading[0], ep.tide);
 }
 
+// Gathers the code residuals at the prediction in `surveyed`.
+void survey_codes(PppEpoch& ep) {
+  ep.active.select(ep.rtk->x, ep.rtk->P, ep.rtk->state_count);
+  residuals(ep, ep.rtk->x, kSurvey);
+  ep.excluded.assign(ep.excluded.size(), 0);  // the pre-fit pass judges the records again
+}
+
 // Motion carried beside the epoch's single solution, weighed against where the epoch's codes place the receiver
 // (gathered at the prediction first); whether that moved the position. Without a single solution the filter's
 // clocks, which start from it every epoch, are unknown: such an epoch is judged at the prediction as it stands.
 bool heed_epoch_codes(PppEpoch& ep) {
   LUMO_RTK_S* rtk = ep.rtk;
-  ep.active.select(rtk->x, rtk->P, rtk->state_count);
-  residuals(ep, rtk->x, kSurvey);
-  ep.excluded.assign(ep.excluded.size(), 0);  // the pre-fit pass judges the records again
+  survey_codes(ep);
   ep.codes = fit_code_point(ep.surveyed, rtk->x, rtk->sol.pos_vel, start_variance(rtk->opt));
   const double predicted[kPositionStates] = {rtk->x[0], rtk->x[1], rtk->x[2]};
   heed_codes(rtk, ep.codes);
   report_left_out(rtk, ep.codes, 0);  // one code group a satellite: its clock term
   return !std::equal(predicted, predicted + kPositionStates, rtk->x);
+}
+
+// Whether the codes of an epoch without a single solution fit the prediction carried into it (they judge nothing
+// else: such an epoch is judged at the prediction as it stands).
+bool codes_fit_carried(PppEpoch& ep) {
+  survey_codes(ep);
+  return codes_fit_prediction(fit_code_point(ep.surveyed, ep.rtk->x, nullptr, start_variance(ep.rtk->opt)));
 }
 
 // One PPP epoch of LUMO_pppos; single tells whether the epoch's single solution succeeded.
@@ -385,7 +397,8 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
   tidal_displacement(ep, time);
   ep.azel.assign(static_cast<size_t>(n) * 2, 0.0);
   ep.excluded.assign(static_cast<size_t>(n), 0);
-  if (carried && heed_epoch_codes(ep)) tidal_displacement(ep, time);
+  if (carried && !single && !codes_fit_carried(ep)) return;
+  if (carried && single && heed_epoch_codes(ep)) tidal_displacement(ep, time);
 
   // The update works on the active states: x and their block of P are gathered, updated and, once the
   // post-fit residuals are accepted, written back.

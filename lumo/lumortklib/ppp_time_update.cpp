@@ -34,7 +34,7 @@ using rtkcore::square;
 
 double& var(LUMO_RTK_S* rtk, int i) { return rtk->P[i + static_cast<Index>(i) * rtk->state_count]; }
 
-// Whether the motion was carried into the epoch beside its single solution.
+// Whether the motion was carried into the epoch.
 bool update_position(LUMO_RTK_S* rtk, bool single) {
   const LUMO_PRCOPT_S& opt = rtk->opt;
   const double dt = rtk->epoch_dt;
@@ -56,7 +56,7 @@ bool update_position(LUMO_RTK_S* rtk, bool single) {
     start_motion(rtk, rtk->sol.pos_vel);  // every epoch
   } else if (!started) {
     carry_motion(rtk, dt);
-    return single;
+    return true;
   }
   return false;
 }

@@ -68,7 +68,9 @@ struct Case {
 // codes beyond the gate where four GPS codes take part, whose spread about a prediction less certain than a single
 // solution tells little: one for the rest of a run fed every minute, which the velocity carried the prediction to
 // fit, and two or three at once, every minute and every 15 s, GPS alone too, whose prediction came to fit one of them
-// (starting at 100 s and, a neighbour, at 240 s).
+// (starting at 100 s and, a neighbour, at 240 s); and a moving rover of GPS alone with two codes beyond the gate
+// fed every 15 s, whose single solution fails: an epoch without one was carried into at a prediction its codes did
+// not fit.
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -90,6 +92,7 @@ const Case kRows[] = {
     {false, LUMO_PMODE_PPP_KINEMA, 15, kGpsGalileo, kRover, {{{5, 35.0}, {20, 35.0}, {24, 35.0}}}, 3, 100, 440},
     {false, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{5, 35.0}, {20, 35.0}}}, 2, 100, 5 * kMinute},
     {false, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{5, 35.0}, {20, 35.0}}}, 2, 240, 5 * kMinute},
+    {true, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{20, 35.0}, {5, -35.0}}}, 2, 100, 440},
 };
 
 std::vector<Case> generated_cases() {
