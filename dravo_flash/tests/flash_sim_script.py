@@ -62,17 +62,19 @@ ADDRESS, INFORMATION, DATA, RESTART = 0x01, 0x02, 0x04, 0xE1
 
 
 class Delivery:
-    """Bytes the module wrote: when they went out, and when they became readable on the flasher's side: not before
-    `not_before`, and by `by` (None when the module did not see them arrive there)."""
+    """Bytes the module wrote: when they went out, and the earliest they can have become readable on the flasher's
+    side, `not_before`."""
 
     def __init__(self):
         self.written = None
         self.not_before = None
-        self.by = None
 
     def then(self, gap):
-        """When bytes meant `gap` seconds after these are due on the flasher's side at the latest; None unknown."""
-        return None if self.by is None else self.by + gap
+        """When bytes meant `gap` seconds after these are due on the flasher's side, counted from the earliest these
+        can have been there: the flasher's wait for them may start then, and a busy machine may have kept the module
+        from seeing when they came (or bytes still waiting there hid it), so a later part that cannot be timed from
+        these counts as late. None where these never went out."""
+        return None if self.not_before is None else self.not_before + gap
 
 
 class BootFrameLoader:

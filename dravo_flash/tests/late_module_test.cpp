@@ -1,7 +1,7 @@
 // The simulated module's record of bytes that a busy machine held up, on which a run goes again: it names the bytes
 // (the step they answer, "STEP rest" for an answer's late rest), counts only what the machine or the line did past the
-// module's design, and never shows an answer to a word the module did not receive. A module that answers the second
-// sync word inside the flasher's wait is taken.
+// module's design, counts what it could not time from the earliest it can have come, and never shows an answer to a
+// word the module did not receive. A module that answers the second sync word inside the flasher's wait is taken.
 #include "flash_session.h"
 #include "late_module.h"
 #include "teseo_session.h"
@@ -14,6 +14,7 @@
 #include <memory>
 #include <termios.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -116,18 +117,24 @@ int open_raw(const std::string& path) {
   return port;
 }
 
-// Writes a sync word and reads the module's four-byte answer; how many bytes of it came.
-std::size_t sync_word(int port, const std::uint8_t (&word)[4]) {
-  constexpr std::size_t kAnswerSize = 4;
-  if (::write(port, word, sizeof word) != static_cast<ssize_t>(sizeof word)) return 0;
+// Reads up to `size` bytes of the module's answers; how many came.
+std::size_t read_answers(int port, std::size_t size) {
   std::size_t answered = 0;
-  for (pollfd waiting{port, POLLIN, 0}; answered < kAnswerSize && ::poll(&waiting, 1, dravo_test::kWaitMs) > 0;) {
-    std::uint8_t answer[kAnswerSize];
-    const ssize_t got = ::read(port, answer, kAnswerSize - answered);
+  for (pollfd waiting{port, POLLIN, 0}; answered < size && ::poll(&waiting, 1, dravo_test::kWaitMs) > 0;) {
+    std::vector<std::uint8_t> answer(size - answered);
+    const ssize_t got = ::read(port, answer.data(), answer.size());
     if (got <= 0) break;
     answered += static_cast<std::size_t>(got);
   }
   return answered;
+}
+
+constexpr std::size_t kSyncAnswerSize = 4;
+
+// Writes a sync word and reads the module's four-byte answer; how many bytes of it came.
+std::size_t sync_word(int port, const std::uint8_t (&word)[4]) {
+  if (::write(port, word, sizeof word) != static_cast<ssize_t>(sizeof word)) return 0;
+  return read_answers(port, kSyncAnswerSize);
 }
 
 constexpr std::uint8_t kFirstHostWord[] = {0x09, 0x13, 0x56, 0x4E};
@@ -201,3 +208,25 @@ TEST(ModuleRecord, CountsAWordWrittenWhileTheModuleWasHeldUpFromTheEarliestItCan
 }
 
 }  // namespace
+
+// An answer's rest whose first part the module could not see reach the flasher's side (the answer before it still
+// waited there, unread) counts from the earliest that part can have come: a module stopped before its rest was due,
+// for longer than the rest's designed gap, shows the rest late by what the stop added past that gap.
+TEST(ModuleRecord, CountsARestFromTheEarliestItsFirstPartCanHaveCome) {
+  constexpr int kRestMs = 2000;
+  constexpr int kPastTheRestMs = 500;
+  constexpr auto kStopped = std::chrono::milliseconds(kRestMs + kPastTheRestMs);
+  flash_session session(route::evaluation_board, {image_bytes(1024), {}}, {"rest@sync2:" + std::to_string(kRestMs)});
+  ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
+  const int port = open_raw(session.device().port());
+  ASSERT_GE(port, 0);
+  // Both words written, no answer read: the first word's answer waits when the second's first part goes out.
+  ASSERT_EQ(::write(port, kFirstHostWord, sizeof kFirstHostWord), static_cast<ssize_t>(sizeof kFirstHostWord));
+  ASSERT_EQ(::write(port, kSecondHostWord, sizeof kSecondHostWord), static_cast<ssize_t>(sizeof kSecondHostWord));
+  // The module notes the fault before the first part; the stop begins before the rest is due.
+  stop_on(session.device(), "fault rest@sync2#1", kStopped);
+  EXPECT_EQ(read_answers(port, 2 * kSyncAnswerSize), 2 * kSyncAnswerSize);
+  ::close(port);
+  ASSERT_TRUE(session.device().wait_for("hangup", dravo_test::kWaitMs));
+  EXPECT_NE(late_past(session.device(), {{"sync2 rest", kPastTheRestMs - 1.0}}, monotonic_seconds()), "");
+}
