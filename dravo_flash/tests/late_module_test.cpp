@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fstream>
 #include <memory>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
 #include <vector>
@@ -137,6 +138,16 @@ std::size_t sync_word(int port, const std::uint8_t (&word)[4]) {
   return read_answers(port, kSyncAnswerSize);
 }
 
+// Waits until at least `count` bytes wait, unread, on the port.
+bool bytes_waiting(int port, std::size_t count) {
+  constexpr auto kLook = std::chrono::milliseconds(1);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(dravo_test::kWaitMs);
+  for (int waiting = 0; std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(kLook)) {
+    if (::ioctl(port, FIONREAD, &waiting) == 0 && static_cast<std::size_t>(waiting) >= count) return true;
+  }
+  return false;
+}
+
 constexpr std::uint8_t kFirstHostWord[] = {0x09, 0x13, 0x56, 0x4E};
 constexpr std::uint8_t kSecondHostWord[] = {0x04, 0xA5, 0x03, 0x12};
 
@@ -207,8 +218,6 @@ TEST(ModuleRecord, CountsAWordWrittenWhileTheModuleWasHeldUpFromTheEarliestItCan
   }
 }
 
-}  // namespace
-
 // An answer's rest whose first part the module could not see reach the flasher's side (the answer before it still
 // waited there, unread) counts from the earliest that part can have come: a module stopped before its rest was due,
 // for longer than the rest's designed gap, shows the rest late by what the stop added past that gap.
@@ -223,10 +232,16 @@ TEST(ModuleRecord, CountsARestFromTheEarliestItsFirstPartCanHaveCome) {
   // Both words written, no answer read: the first word's answer waits when the second's first part goes out.
   ASSERT_EQ(::write(port, kFirstHostWord, sizeof kFirstHostWord), static_cast<ssize_t>(sizeof kFirstHostWord));
   ASSERT_EQ(::write(port, kSecondHostWord, sizeof kSecondHostWord), static_cast<ssize_t>(sizeof kSecondHostWord));
-  // The module notes the fault before the first part; the stop begins before the rest is due.
-  stop_on(session.device(), "fault rest@sync2#1", kStopped);
+  // The stop begins once the second answer's first part waits beside the first answer, before the rest is due.
+  ASSERT_TRUE(bytes_waiting(port, kSyncAnswerSize + 1));
+  const pid_t module = session.device().pid();
+  ASSERT_TRUE(stop_process(module));
+  std::this_thread::sleep_for(kStopped);
+  ::kill(module, SIGCONT);
   EXPECT_EQ(read_answers(port, 2 * kSyncAnswerSize), 2 * kSyncAnswerSize);
   ::close(port);
   ASSERT_TRUE(session.device().wait_for("hangup", dravo_test::kWaitMs));
   EXPECT_NE(late_past(session.device(), {{"sync2 rest", kPastTheRestMs - 1.0}}, monotonic_seconds()), "");
 }
+
+}  // namespace
