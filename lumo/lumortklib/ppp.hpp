@@ -47,9 +47,9 @@ Corrected correct_measurements(const LUMO_OBS_DATA_S& obs, const LUMO_NAV_S* nav
 // Time update of every state block for the epoch's records (group delays of group_delays); the position starts
 // only from a single solution that succeeded (single). Whether the motion was carried into the epoch (beside a
 // single solution the filter then weighs it against where the epoch's codes place the receiver; without one it asks
-// whether the codes fit it).
+// whether the codes fit it). started gets, for each record, the frequencies (bits) whose phase bias started anew.
 bool ppp_time_update(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav,
-                     const SlotDelays* delays, bool single);
+                     const SlotDelays* delays, bool single, unsigned* started);
 
 // Satellites in the earth's shadow (eclipsing blocks only) get a zero position.
 void exclude_eclipsed(LUMO_TIME_S time, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, double* rs);

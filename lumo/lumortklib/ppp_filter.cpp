@@ -368,6 +368,18 @@ bool heed_epoch_codes(PppEpoch& ep) {
   return !std::equal(predicted, predicted + kPositionStates, rtk->x);
 }
 
+// A phase bias started this epoch from a code that the epoch leaves out holds that code's error, which the phase
+// would then carry into the position: it starts again from a later code that is kept.
+void forget_biases_of_left_out(PppEpoch& ep, const unsigned* started) {
+  for (int i = 0; i < ep.n; ++i) {
+    const int sat = ep.obs[i].sat;
+    if (!started[i] || !ep.codes.leaves_out(sat, clock_term(LUMO_satsys(sat, nullptr)))) continue;
+    for (int f = 0; f < ep.l.nf; ++f) {
+      if (started[i] >> f & 1u) init_state(ep.rtk, 0.0, 0.0, ep.l.bias(sat, f));
+    }
+  }
+}
+
 // Whether the codes of an epoch without a single solution fit the prediction carried into it (they judge nothing
 // else: such an epoch is judged at the prediction as it stands).
 bool codes_fit_carried(PppEpoch& ep) {
@@ -389,7 +401,8 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
     for (int f = 0; f < nfreq; ++f) s.fix[f] = 0;
   }
   group_delays(obs, n, nav, ep.delays);
-  const bool carried = ppp_time_update(rtk, obs, n, nav, ep.delays, single);
+  unsigned started[kPppMaxObs] = {};  // of each record, the frequencies (bits) whose phase bias started
+  const bool carried = ppp_time_update(rtk, obs, n, nav, ep.delays, single, started);
   if (rtk->x[0] == 0.0 && rtk->x[1] == 0.0 && rtk->x[2] == 0.0) return;  // no position to start from
   const LUMO_TIME_S time = obs[0].time;
   ep.sats.compute(time, obs, n, nav, rtk->opt.eph_option);
@@ -399,6 +412,7 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
   ep.excluded.assign(static_cast<size_t>(n), 0);
   if (carried && !single && !codes_fit_carried(ep)) return;
   if (carried && single && heed_epoch_codes(ep)) tidal_displacement(ep, time);
+  if (carried && single) forget_biases_of_left_out(ep, started);
 
   // The update works on the active states: x and their block of P are gathered, updated and, once the
   // post-fit residuals are accepted, written back.

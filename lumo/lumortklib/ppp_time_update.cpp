@@ -194,7 +194,7 @@ double measured_bias(const LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S& o, const LUMO
 }
 
 void update_biases(LUMO_RTK_S* rtk, const PppLayout& l, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav,
-                   const SlotDelays* delays) {
+                   const SlotDelays* delays, unsigned* started) {
   const LUMO_PRCOPT_S& opt = rtk->opt;
   int week = 0;
   const double tow = LUMO_time2gpst(obs[0].time, &week);
@@ -230,6 +230,7 @@ void update_biases(LUMO_RTK_S* rtk, const PppLayout& l, const LUMO_OBS_DATA_S* o
       var(rtk, j) += square(opt.process_noise[0]) * dt;
       if (bias[i] == 0.0 || (rtk->x[j] != 0.0 && !slip[i])) continue;
       init_state(rtk, bias[i], kVarBias, j);
+      started[i] |= 1u << f;
       std::memset(rtk->amb_flags[obs[i].sat - 1], 0, sizeof rtk->amb_flags[0]);
     }
   }
@@ -238,7 +239,7 @@ void update_biases(LUMO_RTK_S* rtk, const PppLayout& l, const LUMO_OBS_DATA_S* o
 }  // namespace
 
 bool ppp_time_update(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav,
-                     const SlotDelays* delays, bool single) {
+                     const SlotDelays* delays, bool single, unsigned* started) {
   const PppLayout l = ppp_layout(rtk->opt);
   const bool carried = update_position(rtk, single);
   update_clocks(rtk, l);
@@ -247,7 +248,7 @@ bool ppp_time_update(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const L
   }
   if (rtk->opt.iono_option == LUMO_IONOOPT_EST) update_ionosphere(rtk, l, obs, n, nav);
   if (l.nd) update_code_bias(rtk, l);
-  update_biases(rtk, l, obs, n, nav, delays);
+  update_biases(rtk, l, obs, n, nav, delays, started);
   return carried;
 }
 

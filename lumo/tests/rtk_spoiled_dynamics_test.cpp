@@ -70,7 +70,8 @@ struct Case {
 // fit, and two or three at once, every minute and every 15 s, GPS alone too, whose prediction came to fit one of them
 // (starting at 100 s and, a neighbour, at 240 s); and a moving rover of GPS alone with two codes beyond the gate
 // fed every 15 s, whose single solution fails: an epoch without one was carried into at a prediction its codes did
-// not fit.
+// not fit; and a PPP code of GPS alone within the gate for seven minutes, fed every 30 s, whose phase bias started
+// from the code that the epochs left out, and then led the position once three other satellites were left.
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -93,6 +94,7 @@ const Case kRows[] = {
     {false, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{5, 35.0}, {20, 35.0}}}, 2, 100, 5 * kMinute},
     {false, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{5, 35.0}, {20, 35.0}}}, 2, 240, 5 * kMinute},
     {true, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{20, 35.0}, {5, -35.0}}}, 2, 100, 440},
+    {false, LUMO_PMODE_PPP_KINEMA, 30, kGps, kRover, {{{15, 20.0}}}, 1, 120, 7 * kMinute},
 };
 
 std::vector<Case> generated_cases() {
