@@ -161,11 +161,16 @@ std::vector<std::pair<int, int>> lying_apart(const CodeSpread& spread) {
 // ones apart: two placings that agree. (The relative modes keep its judgement there: measured over the comparison's
 // GPS-alone rows, asking for the agreement let a bad code through and cost fixes.) Where the codes fit neither (too
 // many of the few satellites are bad to tell their medians), the prediction judges while it is no less certain than
-// a single solution: it then knows more than one those codes threw.
+// a single solution: it then knows more than one those codes threw. In PPP, where both placings find codes lying
+// apart but not the same ones, one of them is thrown (a prediction that a turning rover's long step carried to where
+// a bad code fits names a sound one apart): the prediction judges only as it would where the codes fit neither.
 bool prediction_judges(const LUMO_RTK_S* rtk, const CodePoint& codes) {
   if (!codes.single_known) return true;
   const bool as_single = predicted_position_variance(rtk, 0.0) <= start_variance(rtk->opt);
   const bool ppp = rtk->opt.mode >= LUMO_PMODE_PPP_KINEMA;
+  const bool disagree = ppp && further(codes.at_state) > 0 && further(codes.at_single) > 0 &&
+                        lying_apart(codes.at_state) != lying_apart(codes.at_single);
+  if (disagree) return !fits_but_few(codes.at_single) && as_single;
   const bool telling = as_single || more_than_fit_exactly(codes.at_state) ||
                        (further(codes.at_state) > 0 &&
                         (!ppp || lying_apart(codes.at_state) == lying_apart(codes.at_single)));
@@ -186,11 +191,12 @@ bool thrown_point(const LUMO_RTK_S* rtk, const CodePoint& codes) {
 }
 
 // Whether the prediction that judges a PPP epoch's codes leaves out those lying far from the rest about it: where
-// they fit it but a few satellites' codes and it is less certain than a single solution. Weighed so loosely, it
-// would take up a bad code within the gate as much as the sound ones.
+// they fit it but a few satellites' codes and it is less certain than a single solution (weighed so loosely, it
+// would take up a bad code within the gate as much as the sound ones), or the codes taking part are too few to fit
+// only about one position (the post-fit test cannot find a bad one among them).
 bool leaves_out_misfits(const LUMO_RTK_S* rtk, const CodePoint& codes) {
   return rtk->opt.mode >= LUMO_PMODE_PPP_KINEMA && fits_but_few(codes.at_state) &&
-         predicted_position_variance(rtk, 0.0) > start_variance(rtk->opt);
+         (predicted_position_variance(rtk, 0.0) > start_variance(rtk->opt) || !more_than_fit_exactly(codes.at_state));
 }
 
 }  // namespace

@@ -70,8 +70,11 @@ struct Case {
 // fit, and two or three at once, every minute and every 15 s, GPS alone too, whose prediction came to fit one of them
 // (starting at 100 s and, a neighbour, at 240 s); and a moving rover of GPS alone with two codes beyond the gate
 // fed every 15 s, whose single solution fails: an epoch without one was carried into at a prediction its codes did
-// not fit; and a PPP code of GPS alone within the gate for seven minutes, fed every 30 s, whose phase bias started
-// from the code that the epochs left out, and then led the position once three other satellites were left.
+// not fit; and PPP codes within the gate for the rest of a run: one of GPS alone fed every 30 s, whose phase bias
+// started from the code that the epochs left out, and then led the position once three other satellites were left;
+// one of a moving rover fed every 15 s, GPS alone and with Galileo, where a prediction that strayed to fit the bad
+// code named a sound one apart while the single solution named the bad one; and one lowered, every 15 s and every
+// 5 s, that the post-fit test could not find once four GPS satellites were left.
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -95,6 +98,10 @@ const Case kRows[] = {
     {false, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{5, 35.0}, {20, 35.0}}}, 2, 240, 5 * kMinute},
     {true, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{20, 35.0}, {5, -35.0}}}, 2, 100, 440},
     {false, LUMO_PMODE_PPP_KINEMA, 30, kGps, kRover, {{{15, 20.0}}}, 1, 120, 7 * kMinute},
+    {true, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{15, 25.0}}}, 1, 120, 7 * kMinute},
+    {true, LUMO_PMODE_PPP_KINEMA, 15, kGpsGalileo, kRover, {{{15, 25.0}}}, 1, 240, 5 * kMinute},
+    {false, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{15, -25.0}}}, 1, 120, 7 * kMinute},
+    {false, LUMO_PMODE_PPP_KINEMA, 5, kGpsGalileo, kRover, {{{15, -25.0}}}, 1, 120, 7 * kMinute},
 };
 
 std::vector<Case> generated_cases() {
