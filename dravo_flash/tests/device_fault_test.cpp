@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+
 namespace {
 
 using namespace flash_test;
@@ -95,10 +97,15 @@ TEST_P(DeviceFault, EndsWithItsLine) {
   const fault_case& row = GetParam();
   flash_session session(row.way, {image_bytes(10241), image_bytes(2084)}, row.faults);
   ASSERT_FALSE(session.device().port().empty()) << session.device().diagnostics();
+  const double started = monotonic_seconds();
   const run_result run = session.run(flasher_program(row.build));
   ASSERT_TRUE(run.finished) << row.legend << ": the flasher hung\n" << run.out;
   // Some texts end without a line end, so the next one may run on in the same line.
-  EXPECT_GE(matching_lines(run.out, std::string(kTimeStamp) + row.line).size(), 1u) << row.legend << "\n" << run.out;
+  EXPECT_GE(matching_lines(run.out, std::string(kTimeStamp) + row.line).size(), 1u)
+      << row.legend << "\n"
+      << run.out << "the module's record (the flasher started at " << std::fixed << std::setprecision(6) << started
+      << " s):\n"
+      << session.device().record();
   if (row.succeeds) {
     expect_success(run);
     EXPECT_EQ(session.device().stop(), 0) << row.legend << ": the module found faults";

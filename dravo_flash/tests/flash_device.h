@@ -9,8 +9,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <iomanip>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +70,14 @@ class flash_device {
       events.emplace_back(std::stod(line.substr(0, blank)), line.substr(blank + 1));
     }
     return events;
+  }
+
+  // Its events with their times, a line each: what a failed test prints of what the module did.
+  std::string record() const {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(6);
+    for (const auto& [when, event] : timed_events()) text << when << " " << event << "\n";
+    return text.str();
   }
 
   bool has_event(const std::string& text) const {
