@@ -129,6 +129,7 @@ struct PppEpoch {
   double tide[3] = {};
   std::vector<double> azel;
   std::vector<char> excluded;
+  std::vector<char> code_rejected;  // records whose code the gate or the post-fit test rejected
   ActiveStates active;
   std::vector<double> v, H, R;
   // Where the epoch's codes place the receiver, at motion carried into the epoch beside its single solution, and
@@ -256,6 +257,7 @@ int residuals(PppEpoch& ep, const double* x, int pass) {
       const int group = ep.codes.at_single_only ? kNoOffset : clock_term(sys);
       if (pass == 0 && beyond_gate(rtk, value, e, x, ep.codes, group)) {
         ep.excluded[i] = 1;
+        if (code) ep.code_rejected[i] = 1;
         ++s.reject_count[code ? 1 : 0];
         ep.H.resize(column);
         continue;
@@ -273,6 +275,7 @@ int residuals(PppEpoch& ep, const double* x, int pass) {
   if (pass <= 0) return static_cast<int>(ep.v.size());
   if (worst_obs < 0) return 1;
   ep.excluded[worst_obs] = 1;
+  if (worst_type == 1) ep.code_rejected[worst_obs] = 1;
   ++rtk->ssat[ep.obs[worst_obs].sat - 1].reject_count[worst_type];
   return 0;
 }
@@ -368,12 +371,14 @@ bool heed_epoch_codes(PppEpoch& ep) {
   return !std::equal(predicted, predicted + kPositionStates, rtk->x);
 }
 
-// A phase bias started this epoch from a code that the epoch leaves out holds that code's error, which the phase
-// would then carry into the position: it starts again from a later code that is kept.
-void forget_biases_of_left_out(PppEpoch& ep, const unsigned* started) {
+// A phase bias started this epoch from a code that the epoch leaves out or rejects holds that code's error, which the
+// phase would carry into the position once fewer satellites are left to gate it: it starts again from a later code
+// that is kept.
+void forget_biases_of_codes_not_kept(PppEpoch& ep, const unsigned* started) {
   for (int i = 0; i < ep.n; ++i) {
     const int sat = ep.obs[i].sat;
-    if (!started[i] || !ep.codes.leaves_out(sat, clock_term(LUMO_satsys(sat, nullptr)))) continue;
+    const bool out = ep.code_rejected[i] || ep.codes.leaves_out(sat, clock_term(LUMO_satsys(sat, nullptr)));
+    if (!started[i] || !out) continue;
     for (int f = 0; f < ep.l.nf; ++f) {
       if (started[i] >> f & 1u) init_state(ep.rtk, 0.0, 0.0, ep.l.bias(sat, f));
     }
@@ -394,7 +399,7 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
   for (int i = 0; i < n; ++i) {
     if (obs[i].sat < 1 || obs[i].sat > LUMO_MAXSAT) return;
   }
-  PppEpoch ep{rtk, ppp_layout(rtk->opt), obs, n, nav, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+  PppEpoch ep{rtk, ppp_layout(rtk->opt), obs, n, nav, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   if (ep.l.nx != rtk->state_count) return;
   const int nfreq = frequency_count(rtk->opt);
   for (LUMO_SSAT_S& s : rtk->ssat) {
@@ -410,9 +415,11 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
   tidal_displacement(ep, time);
   ep.azel.assign(static_cast<size_t>(n) * 2, 0.0);
   ep.excluded.assign(static_cast<size_t>(n), 0);
+  ep.code_rejected.assign(static_cast<size_t>(n), 0);
   if (carried && !single && !codes_fit_carried(ep)) return;
   if (carried && single && heed_epoch_codes(ep)) tidal_displacement(ep, time);
-  if (carried && single) forget_biases_of_left_out(ep, started);
+  // The codes left out are known before the update, so that their phase takes no part in it.
+  if (carried && single) forget_biases_of_codes_not_kept(ep, started);
 
   // The update works on the active states: x and their block of P are gathered, updated and, once the
   // post-fit residuals are accepted, written back.
@@ -433,8 +440,11 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
     accepted = residuals(ep, xp.data(), iteration + 1) != 0;
   }
   report_delays(ep, accepted);
+  if (accepted) ep.active.scatter(xa.data(), Pa.data(), rtk->state_count, rtk->x, rtk->P);
+  // Those rejected once it is done. Without dynamics every epoch's position starts from its single solution, and the
+  // biases are kept as they were.
+  if (rtk->opt.dynamics) forget_biases_of_codes_not_kept(ep, started);
   if (!accepted) return;
-  ep.active.scatter(xa.data(), Pa.data(), rtk->state_count, rtk->x, rtk->P);
   if (LUMO_ppp_ar(rtk, obs, n, nullptr, nav, ep.azel.data(), rtk->xa, rtk->Pa) == 0) rtk->fix_count = 0;
   update_solution(ep);
 }

@@ -73,8 +73,9 @@ struct Case {
 // not fit; and PPP codes within the gate for the rest of a run: one of GPS alone fed every 30 s, whose phase bias
 // started from the code that the epochs left out, and then led the position once three other satellites were left;
 // one of a moving rover fed every 15 s, GPS alone and with Galileo, where a prediction that strayed to fit the bad
-// code named a sound one apart while the single solution named the bad one; and one lowered, every 15 s and every
-// 5 s, that the post-fit test could not find once four GPS satellites were left.
+// code named a sound one apart while the single solution named the bad one; one lowered, every 15 s and every 5 s,
+// that the post-fit test could not find once four GPS satellites were left; and one of GPS alone fed every 30 s
+// beyond the gate, whose phase bias started from the code that the gate rejected.
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -102,6 +103,7 @@ const Case kRows[] = {
     {true, LUMO_PMODE_PPP_KINEMA, 15, kGpsGalileo, kRover, {{{15, 25.0}}}, 1, 240, 5 * kMinute},
     {false, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{15, -25.0}}}, 1, 120, 7 * kMinute},
     {false, LUMO_PMODE_PPP_KINEMA, 5, kGpsGalileo, kRover, {{{15, -25.0}}}, 1, 120, 7 * kMinute},
+    {false, LUMO_PMODE_PPP_KINEMA, 30, kGps, kRover, {{{5, 25.0}}}, 1, 120, 7 * kMinute},
 };
 
 std::vector<Case> generated_cases() {
