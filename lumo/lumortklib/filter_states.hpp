@@ -79,9 +79,10 @@ void carry_motion(LUMO_RTK_S* rtk, double dt);
 // it cannot tell). Where a point without a check lies within reach of the single solution and the prediction beyond
 // it, the two placings agree and the prediction strayed (a velocity that took up a bad code's pull within the gate
 // carries it on), though the codes fit it but the one satellite's along whose line of sight it strayed, as they would
-// fit a bad code of it: the single solution judges, and the motion starts again at the point. Where a PPP
-// prediction less certain than a single solution judges codes that fit it but a few satellites', it leaves those few
-// out (CodePoint::leave_out_further): weighed so loosely, it would take up a bad code within the gate.
+// fit a bad code of it: the single solution judges, and the motion starts again at the point. Where a prediction
+// judges codes that fit it but a few satellites', it leaves those few out (CodePoint::leave_out_further) where the
+// codes are too few to fit only about one position, and in PPP where it is less certain than a single solution:
+// either way a bad code within the gate would move the position.
 void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes);
 
 // Whether the codes of an epoch without a single solution, told at the prediction carried into it, fit about it but

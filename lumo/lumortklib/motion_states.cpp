@@ -190,13 +190,15 @@ bool thrown_point(const LUMO_RTK_S* rtk, const CodePoint& codes) {
          strays_from(rtk, codes.position);
 }
 
-// Whether the prediction that judges a PPP epoch's codes leaves out those lying far from the rest about it: where
-// they fit it but a few satellites' codes and it is less certain than a single solution (weighed so loosely, it
-// would take up a bad code within the gate as much as the sound ones), or the codes taking part are too few to fit
-// only about one position (the post-fit test cannot find a bad one among them).
+// Whether the prediction that judges an epoch's codes leaves out those lying far from the rest about it, where they
+// fit it but a few satellites' codes: where the codes taking part are too few to fit only about one position (a bad
+// one within the gate would pass the post-fit test and move the position by its whole error), and in PPP where the
+// prediction is less certain than a single solution (weighed so loosely, it would take up a bad code within the gate
+// as much as the sound ones).
 bool leaves_out_misfits(const LUMO_RTK_S* rtk, const CodePoint& codes) {
-  return rtk->opt.mode >= LUMO_PMODE_PPP_KINEMA && fits_but_few(codes.at_state) &&
-         (predicted_position_variance(rtk, 0.0) > start_variance(rtk->opt) || !more_than_fit_exactly(codes.at_state));
+  if (!fits_but_few(codes.at_state)) return false;
+  if (!more_than_fit_exactly(codes.at_state)) return true;
+  return rtk->opt.mode >= LUMO_PMODE_PPP_KINEMA && predicted_position_variance(rtk, 0.0) > start_variance(rtk->opt);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // and against the clean run: the still and the moving rover of the simulated two-receiver data set, GPS and Galileo,
 // two or three GPS codes raised or lowered by 5 to 500 m on the rover or the base, once or for a minute, fed every
 // 1, 5 or 30 s in the DGPS, kinematic and moving-base modes (seeded generated cases; the seed is printed), and rows of
-// GPS alone and of PPP. The dynamics make no run worse: every epoch the run without them solves within a few metres
-// is solved, the largest error grows by no more than noise beyond the larger of the two runs', and every code beyond
-// the innovation gate is rejected, or left out of the epoch's code point, in every epoch it is raised in.
+// GPS alone and of PPP. The dynamics make no run worse: every epoch the run without them solves as near as the clean
+// run comes is solved, the largest error grows by no more than noise beyond the larger of the two runs', and every
+// code beyond the innovation gate is rejected, or left out of the epoch's code point, in every epoch it is raised in.
 #include "relative_support.hpp"
 #include "sim_rtk_runs.hpp"
 
@@ -35,7 +35,6 @@ constexpr int kEarliest = 60, kLatest = 150;         // s: when a generated case
 // no fault at all (a clock offset moves a DGPS solution by up to 2 cm).
 constexpr double kNoiseShare = 0.25, kNoiseFloor = 0.02;  // -, m
 constexpr double kPppShare = 0.5, kPppFloor = 1.0;         // PPP float solutions some metres off
-constexpr double kGoodEpoch = 5.0;  // m: an epoch solved nearer than this is one the dynamics must not lose
 constexpr int kRover = 1, kBase = 2;
 const int kModes[] = {LUMO_PMODE_DGPS, LUMO_PMODE_KINEMA, LUMO_PMODE_MOVEB};
 const int kIntervals[] = {1, 5, 30};
@@ -75,7 +74,9 @@ struct Case {
 // one of a moving rover fed every 15 s, GPS alone and with Galileo, where a prediction that strayed to fit the bad
 // code named a sound one apart while the single solution named the bad one; one lowered, every 15 s and every 5 s,
 // that the post-fit test could not find once four GPS satellites were left; and one of GPS alone fed every 30 s
-// beyond the gate, whose phase bias started from the code that the gate rejected.
+// beyond the gate, whose phase bias started from the code that the gate rejected; and a DGPS code of GPS alone within
+// the gate for the rest of a run fed every 30 s, which the post-fit test could not find once four satellites were
+// left.
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -104,6 +105,7 @@ const Case kRows[] = {
     {false, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{15, -25.0}}}, 1, 120, 7 * kMinute},
     {false, LUMO_PMODE_PPP_KINEMA, 5, kGpsGalileo, kRover, {{{15, -25.0}}}, 1, 120, 7 * kMinute},
     {false, LUMO_PMODE_PPP_KINEMA, 30, kGps, kRover, {{{5, 25.0}}}, 1, 120, 7 * kMinute},
+    {false, LUMO_PMODE_DGPS, 30, kGps, kRover, {{{15, 20.0}}}, 1, 120, 7 * kMinute},
 };
 
 std::vector<Case> generated_cases() {
@@ -218,10 +220,13 @@ TEST_P(RtkSpoiledDynamics, DynamicsMakeNoRunWorse) {
   const bool ppp = c.mode == LUMO_PMODE_PPP_KINEMA;
   ASSERT_LT(static_cast<size_t>(c.end()), (c.moving ? moving_ : still_)->epochs().size()) << "a case past the data";
   const std::vector<Epoch> on = run(c, true, true), off = run(c, false, true), clean = run(c, true, false);
+  // An epoch the run without dynamics solves as near as the clean run comes is one the dynamics must not lose; one
+  // solved further off, by a bad code that the satellites left cannot show, they may leave unsolved.
+  const double good = largest_error(clean) * (1.0 + kNoiseShare) + kNoiseFloor;
   for (size_t i = 0; i < on.size(); ++i) {
     const int k = static_cast<int>(i) * c.interval;
     const std::string at = "epoch at " + std::to_string(k) + " s\n" + on[i].messages;
-    if (off[i].solved && off[i].error < kGoodEpoch && !ppp) {
+    if (off[i].solved && off[i].error <= good && !ppp) {
       EXPECT_TRUE(on[i].solved) << at;
     }
     if (c.raised(k) && on[i].solved && !ppp) {
