@@ -130,6 +130,8 @@ struct PppEpoch {
   std::vector<double> azel;
   std::vector<char> excluded;
   std::vector<char> code_rejected;  // records whose code the gate or the post-fit test rejected
+  // The codes the last pre-fit pass took that are certain enough to place the receiver, by satellite and group.
+  std::vector<std::pair<int, int>> placing_codes;
   ActiveStates active;
   std::vector<double> v, H, R;
   // Where the epoch's codes place the receiver, at motion carried into the epoch beside its single solution, and
@@ -160,6 +162,7 @@ int residuals(PppEpoch& ep, const double* x, int pass) {
   rtkcore::ecef2pos(rr, pos);
   double worst = 0.0;
   int worst_obs = -1, worst_type = 0;
+  if (pass == 0) ep.placing_codes.clear();
 
   for (int i = 0; i < ep.n; ++i) {
     const LUMO_OBS_DATA_S& o = ep.obs[i];
@@ -268,6 +271,7 @@ int residuals(PppEpoch& ep, const double* x, int pass) {
         worst_type = code ? 1 : 0;
       }
       if (!code) s.valid_freq[f] = 1;
+      if (pass == 0 && code && variance <= start_variance(opt)) ep.placing_codes.push_back({o.sat, clock_term(sys)});
       ep.v.push_back(value);
       ep.R.push_back(variance);
     }
@@ -392,6 +396,15 @@ bool codes_fit_carried(PppEpoch& ep) {
   return codes_fit_prediction(fit_code_point(ep.surveyed, ep.rtk->x, nullptr, start_variance(ep.rtk->opt)));
 }
 
+// Whether codes (satellite and group) are as many as the position and their groups' offsets.
+bool places_receiver(const std::vector<std::pair<int, int>>& codes) {
+  std::vector<int> groups;
+  for (const auto& sat_group : codes) {
+    if (std::find(groups.begin(), groups.end(), sat_group.second) == groups.end()) groups.push_back(sat_group.second);
+  }
+  return codes.size() >= kPositionStates + groups.size();
+}
+
 // One PPP epoch of LUMO_pppos; single tells whether the epoch's single solution succeeded.
 void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, bool single) {
   if (!rtk || !obs || !nav || n <= 0 || !rtk->x) return;
@@ -399,7 +412,7 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
   for (int i = 0; i < n; ++i) {
     if (obs[i].sat < 1 || obs[i].sat > LUMO_MAXSAT) return;
   }
-  PppEpoch ep{rtk, ppp_layout(rtk->opt), obs, n, nav, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+  PppEpoch ep{rtk, ppp_layout(rtk->opt), obs, n, nav, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   if (ep.l.nx != rtk->state_count) return;
   const int nfreq = frequency_count(rtk->opt);
   for (LUMO_SSAT_S& s : rtk->ssat) {
@@ -439,6 +452,9 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
     for (int a = 0; a < k; ++a) xp[ep.active.at(a)] = xa[static_cast<size_t>(a)];
     accepted = residuals(ep, xp.data(), iteration + 1) != 0;
   }
+  // An epoch without a single solution is placed by its own codes only where they are enough to: the prediction
+  // carried into it holds no clock, and a few codes that passed its gate would move the position freely.
+  if (carried && !single && !places_receiver(ep.placing_codes)) accepted = false;
   report_delays(ep, accepted);
   if (accepted) ep.active.scatter(xa.data(), Pa.data(), rtk->state_count, rtk->x, rtk->P);
   // Those rejected once it is done. Without dynamics every epoch's position starts from its single solution, and the

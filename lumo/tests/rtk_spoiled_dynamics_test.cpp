@@ -74,9 +74,11 @@ struct Case {
 // one of a moving rover fed every 15 s, GPS alone and with Galileo, where a prediction that strayed to fit the bad
 // code named a sound one apart while the single solution named the bad one; one lowered, every 15 s and every 5 s,
 // that the post-fit test could not find once four GPS satellites were left; and one of GPS alone fed every 30 s
-// beyond the gate, whose phase bias started from the code that the gate rejected; and a DGPS code of GPS alone within
-// the gate for the rest of a run fed every 30 s, which the post-fit test could not find once four satellites were
-// left.
+// beyond the gate, whose phase bias started from the code that the gate rejected; a DGPS code of GPS alone within the
+// gate for the rest of a run fed every 30 s, which the post-fit test could not find once four satellites were left;
+// and a moving rover with Galileo, whose single solution a PPP code beyond the gate threw (fed every 15 s and every
+// 5 s): the prediction carried into those epochs, holding no clock, gated sound codes out, and the three left moved
+// the position freely.
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -106,6 +108,8 @@ const Case kRows[] = {
     {false, LUMO_PMODE_PPP_KINEMA, 5, kGpsGalileo, kRover, {{{15, -25.0}}}, 1, 120, 7 * kMinute},
     {false, LUMO_PMODE_PPP_KINEMA, 30, kGps, kRover, {{{5, 25.0}}}, 1, 120, 7 * kMinute},
     {false, LUMO_PMODE_DGPS, 30, kGps, kRover, {{{15, 20.0}}}, 1, 120, 7 * kMinute},
+    {true, LUMO_PMODE_PPP_KINEMA, 15, kGpsGalileo, kRover, {{{15, 40.0}}}, 1, 240, kMinute},
+    {true, LUMO_PMODE_PPP_KINEMA, 5, kGpsGalileo, kRover, {{{5, 25.0}}}, 1, 240, 5 * kMinute},
 };
 
 std::vector<Case> generated_cases() {
