@@ -9,6 +9,8 @@
 #include "code_point.hpp"
 #include "lumo_rtk.h"
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace lumo::engine {
@@ -84,6 +86,9 @@ void carry_motion(LUMO_RTK_S* rtk, double dt);
 // codes are too few to fit only about one position, and in PPP where it is less certain than a single solution:
 // either way a bad code within the gate would move the position.
 void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes);
+
+// The unknowns that codes (satellite and group) fix: the position and an offset per group they hold.
+std::size_t position_unknowns(const std::vector<std::pair<int, int>>& codes);
 
 // Whether the codes of an epoch without a single solution, told at the prediction carried into it, fit about it but
 // a few satellites' (or at a checked point): else the prediction strayed or too many codes are bad to tell which, and

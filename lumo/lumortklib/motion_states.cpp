@@ -133,11 +133,7 @@ bool strayed_from_both(const LUMO_RTK_S* rtk, const CodePoint& codes) {
 // many or fewer fit exactly about one position, whatever their codes are, so that all of them fitting about it tells
 // nothing.
 bool more_than_fit_exactly(const CodeSpread& spread) {
-  std::vector<int> groups;
-  for (const auto& sat_group : spread.furthest) {
-    if (std::find(groups.begin(), groups.end(), sat_group.second) == groups.end()) groups.push_back(sat_group.second);
-  }
-  return spread.misfits.size() > kPositionStates + groups.size();
+  return spread.misfits.size() > position_unknowns(spread.furthest);
 }
 
 // The codes (satellite and group) lying further than the noise of a code from their groups' medians, in order.
@@ -277,6 +273,14 @@ void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes) {
   } else {
     start_position(rtk, codes.position);
   }
+}
+
+std::size_t position_unknowns(const std::vector<std::pair<int, int>>& codes) {
+  std::vector<int> groups;
+  for (const auto& sat_group : codes) {
+    if (std::find(groups.begin(), groups.end(), sat_group.second) == groups.end()) groups.push_back(sat_group.second);
+  }
+  return kPositionStates + groups.size();
 }
 
 bool codes_fit_prediction(const CodePoint& codes) {

@@ -396,15 +396,6 @@ bool codes_fit_carried(PppEpoch& ep) {
   return codes_fit_prediction(fit_code_point(ep.surveyed, ep.rtk->x, nullptr, start_variance(ep.rtk->opt)));
 }
 
-// Whether codes (satellite and group) are as many as the position and their groups' offsets.
-bool places_receiver(const std::vector<std::pair<int, int>>& codes) {
-  std::vector<int> groups;
-  for (const auto& sat_group : codes) {
-    if (std::find(groups.begin(), groups.end(), sat_group.second) == groups.end()) groups.push_back(sat_group.second);
-  }
-  return codes.size() >= kPositionStates + groups.size();
-}
-
 // One PPP epoch of LUMO_pppos; single tells whether the epoch's single solution succeeded.
 void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NAV_S* nav, bool single) {
   if (!rtk || !obs || !nav || n <= 0 || !rtk->x) return;
@@ -454,7 +445,7 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
   }
   // An epoch without a single solution is placed by its own codes only where they are enough to: the prediction
   // carried into it holds no clock, and a few codes that passed its gate would move the position freely.
-  if (carried && !single && !places_receiver(ep.placing_codes)) accepted = false;
+  if (carried && !single && ep.placing_codes.size() < position_unknowns(ep.placing_codes)) accepted = false;
   report_delays(ep, accepted);
   if (accepted) ep.active.scatter(xa.data(), Pa.data(), rtk->state_count, rtk->x, rtk->P);
   // Those rejected once it is done. Without dynamics every epoch's position starts from its single solution, and the
