@@ -427,8 +427,9 @@ CodePoint fit_code_point(const std::vector<CodeResidual>& given, const double* x
       point.offsets.push_back(s.count ? s.offset(best.shift) : 0.0);
     }
   }
-  if (point.found && point.checked) return point;
-  // No checked point: how the residuals lie about the state and the single solution tells which of them judges.
+  if (point.found && point.checked && point.left_out.empty()) return point;
+  // No checked point, or one that left codes out, which may yet be judged one that bad codes threw: how the residuals
+  // lie about the state and the single solution tells which of them judges.
   const double none[kAxes] = {};
   point.at_state = spread_about(weighed, residuals, groups, none);
   if (single) {

@@ -90,10 +90,18 @@ void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes);
 // The unknowns that codes (satellite and group) fix: the position and an offset per group they hold.
 std::size_t position_unknowns(const std::vector<std::pair<int, int>>& codes);
 
-// Whether the codes of an epoch without a single solution, told at the prediction carried into it, fit about it but
-// a few satellites' (or at a checked point): else the prediction strayed or too many codes are bad to tell which, and
-// the epoch, which nothing else places, is one the motion does not reach.
-bool codes_fit_prediction(const CodePoint& codes);
+// Whether the codes of an epoch without a single solution, told at the prediction carried into it, place the receiver
+// at a checked point within reach of it: the point then judges them as it does beside a single solution (those it
+// left out take no part, the rest are gated at it with their group's offset taken off), where the prediction alone,
+// holding no clock, would gate the sound codes of a turning rover out and keep a bad one.
+bool checked_point_near(const LUMO_RTK_S* rtk, const CodePoint& codes);
+
+// Whether those codes place the receiver at a checked point within reach, or fit about the prediction but a few
+// satellites' (then the prediction judges them): else the prediction strayed, or too many codes are bad to tell which,
+// and the epoch, which nothing else places, is one the motion does not reach. A checked point further off tells
+// neither: the prediction strayed from it, or two bad codes threw it (one left out, the other taken up by the one
+// satellite to spare).
+bool codes_fit_prediction(const LUMO_RTK_S* rtk, const CodePoint& codes);
 
 // Names in the engine's messages each code the epoch's checked point, or the prediction that judged without one, left
 // out, which the epoch does not use though it may lie within the innovation gate: "code outlier left out (sat=%3d

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace lumo::engine {
@@ -389,11 +390,17 @@ void forget_biases_of_codes_not_kept(PppEpoch& ep, const unsigned* started) {
   }
 }
 
-// Whether the codes of an epoch without a single solution fit the prediction carried into it (they judge nothing
-// else: such an epoch is judged at the prediction as it stands).
+// Whether the codes of an epoch without a single solution fit the prediction carried into it. Such an epoch is judged
+// at their checked point where they place the receiver at one, else at the prediction as it stands.
 bool codes_fit_carried(PppEpoch& ep) {
   survey_codes(ep);
-  return codes_fit_prediction(fit_code_point(ep.surveyed, ep.rtk->x, nullptr, start_variance(ep.rtk->opt)));
+  CodePoint codes = fit_code_point(ep.surveyed, ep.rtk->x, nullptr, start_variance(ep.rtk->opt));
+  if (!codes_fit_prediction(ep.rtk, codes)) return false;
+  if (checked_point_near(ep.rtk, codes)) {
+    ep.codes = std::move(codes);
+    report_left_out(ep.rtk, ep.codes, 0);
+  }
+  return true;
 }
 
 // One PPP epoch of LUMO_pppos; single tells whether the epoch's single solution succeeded.
@@ -423,7 +430,7 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
   if (carried && !single && !codes_fit_carried(ep)) return;
   if (carried && single && heed_epoch_codes(ep)) tidal_displacement(ep, time);
   // The codes left out are known before the update, so that their phase takes no part in it.
-  if (carried && single) forget_biases_of_codes_not_kept(ep, started);
+  if (carried) forget_biases_of_codes_not_kept(ep, started);
 
   // The update works on the active states: x and their block of P are gathered, updated and, once the
   // post-fit residuals are accepted, written back.

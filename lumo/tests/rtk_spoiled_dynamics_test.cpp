@@ -1,8 +1,9 @@
 // Several satellites' codes spoiled at once while dynamics carry the motion, against the same run with dynamics off
 // and against the clean run: the still and the moving rover of the simulated two-receiver data set, GPS and Galileo,
 // two or three GPS codes raised or lowered by 5 to 500 m on the rover or the base, once or for a minute, fed every
-// 1, 5 or 30 s in the DGPS, kinematic and moving-base modes (seeded generated cases; the seed is printed), and rows of
-// GPS alone and of PPP. The dynamics make no run worse: every epoch the run without them solves as near as the clean
+// 1, 5 or 30 s in the DGPS, kinematic and moving-base modes, and one code raised or lowered by 10 to 45 m in PPP
+// kinematic, still and moving, GPS alone and with Galileo, fed every 5 to 60 s (seeded generated cases; the seed is
+// printed), and rows of GPS alone and of PPP. The dynamics make no run worse: every epoch the run without them solves as near as the clean
 // run comes is solved, the largest error grows by no more than noise beyond the larger of the two runs', and every
 // code beyond the innovation gate is rejected, or left out of the epoch's code point, in every epoch it is raised in.
 #include "relative_support.hpp"
@@ -31,6 +32,12 @@ constexpr double kGate = 30.0;                       // m: the default max_innov
 constexpr double kSmallest = 5.0, kLargest = 500.0;  // m a code is raised (or lowered) by
 constexpr int kMinute = 60;                          // s
 constexpr int kEarliest = 60, kLatest = 150;         // s: when a generated case's codes are first raised
+// Generated PPP cases: one code raised or lowered about the gate (as its iono-free combination carries it), once, for
+// a minute or for the rest of the run, starting as late as the epochs where four GPS satellites are left.
+constexpr int kPppGenerated = 60;
+constexpr double kPppSmallest = 10.0, kPppLargest = 45.0;  // m
+constexpr int kPppLatest = 300;                            // s
+constexpr int kLastSecond = 600;                           // s: the data's last epoch
 // The noise a relative run's largest error may grow by: a share of it and a floor, as between runs that differ in
 // no fault at all (a clock offset moves a DGPS solution by up to 2 cm).
 constexpr double kNoiseShare = 0.25, kNoiseFloor = 0.02;  // -, m
@@ -38,6 +45,7 @@ constexpr double kPppShare = 0.5, kPppFloor = 1.0;         // PPP float solution
 constexpr int kRover = 1, kBase = 2;
 const int kModes[] = {LUMO_PMODE_DGPS, LUMO_PMODE_KINEMA, LUMO_PMODE_MOVEB};
 const int kIntervals[] = {1, 5, 30};
+const int kPppIntervals[] = {5, 15, 30, 60};
 constexpr int kGpsGalileo = LUMO_SYS_GPS | LUMO_SYS_GAL, kGps = LUMO_SYS_GPS;
 const int kPrns[] = {5, 15, 20, 30};  // GPS satellites both receivers see above the mask all the while
 
@@ -78,7 +86,12 @@ struct Case {
 // gate for the rest of a run fed every 30 s, which the post-fit test could not find once four satellites were left;
 // and a moving rover with Galileo, whose single solution a PPP code beyond the gate threw (fed every 15 s and every
 // 5 s): the prediction carried into those epochs, holding no clock, gated sound codes out, and the three left moved
-// the position freely.
+// the position freely; then a moving rover fed every 15 s or 5 s whose PPP code within the gate (in the iono-free
+// combination beyond it) threw the single solution, or, of GPS alone, left the epoch without one: at the prediction
+// that the turn carried tens of metres off, a sound code lay beyond the gate and the bad one within, while the
+// epoch's codes placed the receiver at a checked point that left the bad one out (with the single solution: the
+// point was taken for one two bad codes threw, and the codes judged at the prediction; without one: the prediction
+// gated the codes at a point within its reach, or beyond it, where the codes fit neither).
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -110,6 +123,10 @@ const Case kRows[] = {
     {false, LUMO_PMODE_DGPS, 30, kGps, kRover, {{{15, 20.0}}}, 1, 120, 7 * kMinute},
     {true, LUMO_PMODE_PPP_KINEMA, 15, kGpsGalileo, kRover, {{{15, 40.0}}}, 1, 240, kMinute},
     {true, LUMO_PMODE_PPP_KINEMA, 5, kGpsGalileo, kRover, {{{5, 25.0}}}, 1, 240, 5 * kMinute},
+    {true, LUMO_PMODE_PPP_KINEMA, 15, kGpsGalileo, kRover, {{{30, 27.0}}}, 1, 120, kMinute},
+    {true, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{30, -21.0}}}, 1, 255, 1},
+    {true, LUMO_PMODE_PPP_KINEMA, 5, kGps, kRover, {{{30, 27.0}}}, 1, 110, kMinute},
+    {true, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{30, 27.0}}}, 1, 120, kMinute},
 };
 
 std::vector<Case> generated_cases() {
@@ -133,6 +150,28 @@ std::vector<Case> generated_cases() {
     c.seconds = random.coin() ? kMinute : 1;
     const int first = random.between(kEarliest, kLatest);
     c.first = (first + c.interval - 1) / c.interval * c.interval;  // a fed epoch
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+std::vector<Case> generated_ppp_cases() {
+  relative_test::Seeded random(kSeed);
+  std::vector<Case> cases;
+  for (int i = 0; i < kPppGenerated; ++i) {
+    Case c{};
+    c.moving = random.coin();
+    c.mode = LUMO_PMODE_PPP_KINEMA;
+    c.interval = random.pick(kPppIntervals);
+    c.systems = random.coin() ? kGpsGalileo : kGps;
+    c.receiver = kRover;
+    c.count = 1;
+    const double size = random.between(kPppSmallest, kPppLargest);
+    c.codes[0] = {random.pick(kPrns), random.coin() ? size : -size};
+    const int first = random.between(kEarliest, kPppLatest);
+    c.first = (first + c.interval - 1) / c.interval * c.interval;  // a fed epoch
+    const int seconds[] = {1, kMinute, kLastSecond - kMinute - c.first};
+    c.seconds = random.pick(seconds);
     cases.push_back(c);
   }
   return cases;
@@ -243,5 +282,6 @@ TEST_P(RtkSpoiledDynamics, DynamicsMakeNoRunWorse) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, RtkSpoiledDynamics, ::testing::ValuesIn(kRows));
 INSTANTIATE_TEST_SUITE_P(Generated, RtkSpoiledDynamics, ::testing::ValuesIn(generated_cases()));
+INSTANTIATE_TEST_SUITE_P(GeneratedPpp, RtkSpoiledDynamics, ::testing::ValuesIn(generated_ppp_cases()));
 
 }  // namespace rtk_spoiled_dynamics
