@@ -83,8 +83,8 @@ void carry_motion(LUMO_RTK_S* rtk, double dt);
 // carries it on), though the codes fit it but the one satellite's along whose line of sight it strayed, as they would
 // fit a bad code of it: the single solution judges, and the motion starts again at the point. Where a prediction
 // judges codes that fit it but a few satellites', it leaves those few out (CodePoint::leave_out_further) where the
-// codes are too few to fit only about one position, and in PPP where it is less certain than a single solution:
-// either way a bad code within the gate would move the position.
+// codes are too few to fit only about one position, and in PPP where they keep one satellite to spare or it is less
+// certain than a single solution: either way a bad code within the gate would move the position.
 void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes);
 
 // The unknowns that codes (satellite and group) fix: the position and an offset per group they hold.

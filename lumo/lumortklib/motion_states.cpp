@@ -34,6 +34,8 @@ constexpr double kCodeNoise = 4.0;
 // Satellites whose codes may lie further than that from a position that still fits the epoch's codes: bad codes
 // seldom come more than a few at once, and they must be fewer than the sound ones.
 constexpr int kFewSpoiled = 3;
+// One satellite to spare beyond the unknowns the codes fix: a bad code shows, but not which one it is.
+constexpr std::size_t kOneToSpare = 1;
 
 using Index = std::ptrdiff_t;
 
@@ -191,13 +193,17 @@ bool thrown_point(const LUMO_RTK_S* rtk, const CodePoint& codes) {
 
 // Whether the prediction that judges an epoch's codes leaves out those lying far from the rest about it, where they
 // fit it but a few satellites' codes: where the codes taking part are too few to fit only about one position (a bad
-// one within the gate would pass the post-fit test and move the position by its whole error), and in PPP where the
-// prediction is less certain than a single solution (weighed so loosely, it would take up a bad code within the gate
-// as much as the sound ones).
+// one within the gate would pass the post-fit test and move the position by its whole error), and in PPP where they
+// keep one satellite to spare (beside the phases of four others, whose clock starts anew each epoch and whose
+// troposphere floats, the bad code moves the position by most of its error and its post-fit residual tells little:
+// a moving rover fed every 5 s, a 15 m code, 38 m) or where the prediction is less certain than a single solution
+// (weighed so loosely, it would take up a bad code within the gate as much as the sound ones).
 bool leaves_out_misfits(const LUMO_RTK_S* rtk, const CodePoint& codes) {
   if (!fits_but_few(codes.at_state)) return false;
   if (!more_than_fit_exactly(codes.at_state)) return true;
-  return rtk->opt.mode >= LUMO_PMODE_PPP_KINEMA && predicted_position_variance(rtk, 0.0) > start_variance(rtk->opt);
+  if (rtk->opt.mode < LUMO_PMODE_PPP_KINEMA) return false;
+  return codes.at_state.misfits.size() <= position_unknowns(codes.at_state.furthest) + kOneToSpare ||
+         predicted_position_variance(rtk, 0.0) > start_variance(rtk->opt);
 }
 
 }  // namespace

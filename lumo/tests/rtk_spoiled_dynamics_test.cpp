@@ -91,7 +91,9 @@ struct Case {
 // that the turn carried tens of metres off, a sound code lay beyond the gate and the bad one within, while the
 // epoch's codes placed the receiver at a checked point that left the bad one out (with the single solution: the
 // point was taken for one two bad codes threw, and the codes judged at the prediction; without one: the prediction
-// gated the codes at a point within its reach, or beyond it, where the codes fit neither).
+// gated the codes at a point within its reach, or beyond it, where the codes fit neither); and a moving rover fed
+// every 5 s, a PPP code within the gate for the rest of the run, once five GPS satellites were left: the post-fit
+// test of one to spare let it move the position.
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -127,6 +129,7 @@ const Case kRows[] = {
     {true, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{30, -21.0}}}, 1, 255, 1},
     {true, LUMO_PMODE_PPP_KINEMA, 5, kGps, kRover, {{{30, 27.0}}}, 1, 110, kMinute},
     {true, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{30, 27.0}}}, 1, 120, kMinute},
+    {true, LUMO_PMODE_PPP_KINEMA, 5, kGps, kRover, {{{20, 15.0}}}, 1, 150, 300},
 };
 
 std::vector<Case> generated_cases() {
