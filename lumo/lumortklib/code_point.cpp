@@ -342,15 +342,17 @@ CodeSpread spread_about(const std::vector<CodeResidual>& weighed, const std::vec
   for (const CodeResidual& c : taking_part) {
     const std::optional<double>& median = medians[static_cast<size_t>(c.group)];
     if (!median) continue;
-    const double misfit = std::fabs(moved(c) - *median) / std::sqrt(c.variance);
+    const double distance = std::fabs(moved(c) - *median), misfit = distance / std::sqrt(c.variance);
     int& at = index_of[static_cast<size_t>(c.sat)];
     if (at < 0) {
       at = static_cast<int>(spread.misfits.size());
       spread.misfits.push_back(misfit);
       spread.furthest.emplace_back(c.sat, c.group);
+      spread.distances.push_back(distance);
     } else if (misfit > spread.misfits[static_cast<size_t>(at)]) {
       spread.misfits[static_cast<size_t>(at)] = misfit;
       spread.furthest[static_cast<size_t>(at)] = {c.sat, c.group};
+      spread.distances[static_cast<size_t>(at)] = distance;
     }
   }
   return spread;

@@ -31,6 +31,7 @@ struct CodeSpread {
   std::vector<double> offsets;
   std::vector<double> misfits;
   std::vector<std::pair<int, int>> furthest;
+  std::vector<double> distances;  // per satellite, how far (m) that furthest code lies from its group's median
 };
 
 struct CodePoint {
