@@ -377,6 +377,8 @@ bool CodePoint::leaves_out(int sat, int group) const {
   return found && checked && std::find(left_out.begin(), left_out.end(), code) != left_out.end();
 }
 
+bool CodePoint::barely_checked() const { return checked && (!left_out.empty() || spare <= kSpareLeft); }
+
 void CodePoint::leave_out_further(double noise) {
   for (size_t k = 0; k < at_state.misfits.size(); ++k) {
     if (at_state.misfits[k] > noise) misfit.push_back(at_state.furthest[k]);
@@ -416,7 +418,8 @@ CodePoint fit_code_point(const std::vector<CodeResidual>& given, const double* x
   const ShiftFit best = fit_leaving_out(selection, largest_variance);
   if (best.found) {
     point.found = true;
-    point.checked = selection.spare(nullptr, 0) >= kSpareLeft;
+    point.spare = selection.spare(nullptr, 0);
+    point.checked = point.spare >= kSpareLeft;
     for (int i = 0; i < kAxes; ++i) point.position[i] = x[i] + best.shift[i];
     for (size_t i = 0; i < residuals.size(); ++i) {
       if (!selection.kept(static_cast<int>(i))) point.left_out.emplace_back(residuals[i].sat, residuals[i].group);
@@ -429,9 +432,9 @@ CodePoint fit_code_point(const std::vector<CodeResidual>& given, const double* x
       point.offsets.push_back(s.count ? s.offset(best.shift) : 0.0);
     }
   }
-  if (point.found && point.checked && point.left_out.empty()) return point;
-  // No checked point, or one that left codes out, which may yet be judged one that bad codes threw: how the residuals
-  // lie about the state and the single solution tells which of them judges.
+  if (point.found && point.checked && !point.barely_checked()) return point;
+  // No checked point, or one barely checked, which may yet be judged one that bad codes threw: how the residuals lie
+  // about the state and the single solution tells which of them judges.
   const double none[kAxes] = {};
   point.at_state = spread_about(weighed, residuals, groups, none);
   if (single) {

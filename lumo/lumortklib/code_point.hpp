@@ -38,6 +38,7 @@ struct CodePoint {
   bool located = false;  // the codes were told: at carried motion
   bool found = false;    // a fit of them placed the receiver
   bool checked = false;  // a satellite was to spare in the fit: a bad one would have shown
+  int spare = 0;         // the satellites to spare in the fit beyond the position and an offset per group
   double position[3] = {};      // ECEF, m
   std::vector<double> offsets;  // per group: the offset the residuals of that group share at the position (m)
   CodeSpread at_state;          // about the state the residuals were formed at
@@ -60,6 +61,10 @@ struct CodePoint {
   // The single solution judges residuals (residual_at), the point still placing the receiver: one of too few
   // satellites to check them fits every code, a bad one too, where the state strayed from them.
   void judge_at_single();
+  // Whether the point is checked by no more than it takes: it left codes out, or keeps one satellite to spare. Two bad
+  // codes may pass such a check (one left out, the other taken up by the satellite to spare, or both along the one
+  // combination the spare one does not see).
+  bool barely_checked() const;
   // Leaves out, where no point was found, the codes of the satellites lying further than noise (standard deviations)
   // from their groups' medians about the state.
   void leave_out_further(double noise);

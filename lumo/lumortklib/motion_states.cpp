@@ -177,16 +177,17 @@ bool prediction_judges(const LUMO_RTK_S* rtk, const CodePoint& codes) {
   return as_single;
 }
 
-// Whether a PPP checked point is one a bad code threw: where it left codes out, its fit may keep a single satellite
-// to spare, whose position takes up a further bad code and still passes the test (PPP's undifferenced iono-free
-// codes, few of them certain enough to take part, meet that often). Such a point lies beyond reach both of the
-// prediction and of the single solution, which the codes the fit used move only in part. It is judged as a point of
-// too few satellites to check them: how the codes lie about the prediction and the single solution tells which of
-// them judges (a turning rover's long step leaves a sound point as far from both, where it left out the one bad code
-// that threw the single solution). The relative modes, whose differenced codes keep more to spare, keep such points:
-// there the doubt would cast off more sound ones.
+// Whether a PPP checked point is one a bad code threw: where it left codes out, its fit may keep a single satellite to
+// spare, whose position takes up a further bad code and still passes the test (PPP's undifferenced iono-free codes, few
+// of them certain enough to take part, meet that often), and where it keeps one to spare, two bad codes may pass it
+// together (CodePoint::barely_checked; five GPS satellites: 110 m off). Such a point lies beyond reach both of the
+// prediction and of the single solution, which the codes the fit used move only in part. It is judged as a point of too
+// few satellites to check them: how the codes lie about the prediction and the single solution tells which of them
+// judges (a turning rover's long step leaves a sound point as far from both, where it left out the one bad code that
+// threw the single solution). The relative modes, whose differenced codes keep more to spare, keep such points: there
+// the doubt would cast off more sound ones.
 bool thrown_point(const LUMO_RTK_S* rtk, const CodePoint& codes) {
-  if (rtk->opt.mode < LUMO_PMODE_PPP_KINEMA || !codes.found || !codes.checked || codes.left_out.empty()) return false;
+  if (rtk->opt.mode < LUMO_PMODE_PPP_KINEMA || !codes.found || !codes.barely_checked()) return false;
   return codes.single_known && !within_reach(rtk->opt, codes.position, codes.single) &&
          strays_from(rtk, codes.position);
 }
