@@ -285,20 +285,26 @@ int residuals(PppEpoch& ep, const double* x, int pass) {
   return 0;
 }
 
+// The satellites whose first phase the last pass took: those a solution counts.
+int phase_satellites(const PppEpoch& ep) {
+  int satellites = 0;
+  for (int i = 0; i < ep.n; ++i) satellites += ep.rtk->ssat[ep.obs[i].sat - 1].valid_freq[0] ? 1 : 0;
+  return satellites;
+}
+
 void update_solution(PppEpoch& ep) {
   LUMO_RTK_S* rtk = ep.rtk;
   const Index nx = rtk->state_count;
   const int nfreq = frequency_count(rtk->opt);
-  int satellites = 0;
   for (int i = 0; i < ep.n; ++i) {
     LUMO_SSAT_S& s = rtk->ssat[ep.obs[i].sat - 1];
     for (int f = 0; f < ep.l.nf; ++f) {
       if (!s.valid_freq[f]) continue;
       ++s.lock[f];
       s.outage[f] = 0;
-      if (f == 0) ++satellites;
     }
   }
+  const int satellites = phase_satellites(ep);
   LUMO_SOL_S& sol = rtk->sol;
   sol.sat_count = static_cast<uint8_t>(satellites);
   sol.status = satellites < kMinSatellites ? LUMO_SOLQ_NONE : LUMO_SOLQ_PPP;
@@ -450,9 +456,15 @@ void ppp_epoch(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* obs, int n, const LUMO_NA
     for (int a = 0; a < k; ++a) xp[ep.active.at(a)] = xa[static_cast<size_t>(a)];
     accepted = residuals(ep, xp.data(), iteration + 1) != 0;
   }
-  // An epoch without a single solution is placed by its own codes only where they are enough to: the prediction
-  // carried into it holds no clock, and a few codes that passed its gate would move the position freely.
-  if (carried && !single && ep.placing_codes.size() < position_unknowns(ep.placing_codes)) accepted = false;
+  // Motion carried into an epoch is placed by the epoch's own codes only where they are enough to: the clock starts
+  // anew every epoch (without a single solution the prediction holds none), and a few codes that passed the gate, a
+  // bad one among them, would move the position freely and the motion would carry it on. With a single solution that
+  // holds where the epoch is not solved either (too few satellites: four GPS satellites, two of them bad, 130 m);
+  // where enough phases take part, they hold the position.
+  if (carried && ep.placing_codes.size() < position_unknowns(ep.placing_codes) &&
+      (!single || phase_satellites(ep) < kMinSatellites)) {
+    accepted = false;
+  }
   report_delays(ep, accepted);
   if (accepted) ep.active.scatter(xa.data(), Pa.data(), rtk->state_count, rtk->x, rtk->P);
   // Those rejected once it is done. Without dynamics every epoch's position starts from its single solution, and the

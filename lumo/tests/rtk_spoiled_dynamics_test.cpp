@@ -96,7 +96,8 @@ struct Case {
 // test of one to spare let it move the position; and PPP codes of two satellites, one beyond the gate, the other
 // within it at the prediction (the same test of the five satellites left it in: 59 m, and 173 m with two 35 m codes
 // fed every 15 s), and a moving rover whose five GPS satellites held both bad codes: a fit of one to spare passed
-// them together, 110 m off, and the motion started again there.
+// them together, 110 m off, and the motion started again there; and a still rover of GPS alone whose four satellites
+// held both (fed every 5 s): the three codes an epoch kept moved the motion freely, though the epoch was not solved.
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -136,6 +137,7 @@ const Case kRows[] = {
     {false, LUMO_PMODE_PPP_KINEMA, 5, kGps, kRover, {{{5, 20.0}, {20, 45.0}}}, 2, 120, kMinute},
     {false, LUMO_PMODE_PPP_KINEMA, 15, kGpsGalileo, kRover, {{{15, 35.0}, {30, 35.0}}}, 2, 120, kMinute},
     {true, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{5, 20.0}, {20, 45.0}}}, 2, 120, 5 * kMinute},
+    {false, LUMO_PMODE_PPP_KINEMA, 5, kGps, kRover, {{{5, 20.0}, {20, 45.0}}}, 2, 120, 5 * kMinute},
 };
 
 std::vector<Case> generated_cases() {
