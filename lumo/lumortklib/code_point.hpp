@@ -84,9 +84,9 @@ struct CodePoint {
 // they place the receiver nowhere. Residuals less certain than largest_variance (m^2) take no part, nor does a fit
 // that places the receiver less certainly than that (the mean of the three axes): one that uncertain cannot tell a
 // bad code from a strayed prediction (with too few satellites it is not even fixed). With no satellite to spare the
-// point is found but not checked. Where no point is checked, or a checked one left codes out, the point tells how the
-// residuals lie about x and about single (null where it failed): the epoch's single solution. The cost grows
-// linearly with the residuals.
+// point is found but not checked. Where no point is checked, or one is barely checked (CodePoint::barely_checked),
+// the point tells how the residuals lie about x and about single (null where it failed): the epoch's single solution.
+// The cost grows linearly with the residuals.
 CodePoint fit_code_point(const std::vector<CodeResidual>& residuals, const double* x, const double* single,
                          double largest_variance);
 

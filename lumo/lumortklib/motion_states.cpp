@@ -200,14 +200,14 @@ std::size_t within_gate(const LUMO_PRCOPT_S& opt, const CodeSpread& spread) {
                                                 [&opt](double distance) { return distance <= opt.max_innovation; }));
 }
 
-// Whether the prediction that judges an epoch's codes leaves out those lying far from the rest about it, where they
-// fit it but a few satellites' codes: where the codes taking part are too few to fit only about one position (a bad
-// one within the gate would pass the post-fit test and move the position by its whole error), and in PPP where those
-// within the gate keep one satellite to spare (beside the phases of four others, whose clock starts anew each epoch
-// and whose troposphere floats, a bad code moves the position by most of its error and its post-fit residual tells
-// little: a moving rover fed every 5 s, a 15 m code, 38 m; a still one, a second bad code beyond the gate, 59 m) or
-// where the prediction is less certain than a single solution
-// (weighed so loosely, it would take up a bad code within the gate as much as the sound ones).
+// Whether the prediction that judges an epoch's codes leaves out those lying far from the rest about it, where they fit
+// it but a few satellites' codes: where the codes taking part are too few to fit only about one position (a bad one
+// within the gate would pass the post-fit test and move the position by its whole error), and in PPP where those within
+// the gate keep one satellite to spare (beside the phases of four others, whose clock starts anew each epoch and whose
+// troposphere floats, a bad code moves the position by most of its error and its post-fit residual tells little: a
+// moving rover fed every 5 s, a 15 m code, 38 m; a still one, a second bad code beyond the gate, 59 m) or where the
+// prediction is less certain than a single solution (weighed so loosely, it would take up a bad code within the gate as
+// much as the sound ones).
 bool leaves_out_misfits(const LUMO_RTK_S* rtk, const CodePoint& codes) {
   if (!fits_but_few(codes.at_state)) return false;
   if (!more_than_fit_exactly(codes.at_state)) return true;
