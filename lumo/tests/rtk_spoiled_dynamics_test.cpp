@@ -141,6 +141,9 @@ const Case kRows[] = {
     {false, LUMO_PMODE_PPP_KINEMA, 5, kGps, kRover, {{{5, 20.0}, {20, 45.0}}}, 2, 120, 5 * kMinute},
 };
 
+// The first epoch a stream fed every interval seconds holds at or after second.
+int fed_epoch_from(int second, int interval) { return (second + interval - 1) / interval * interval; }
+
 std::vector<Case> generated_cases() {
   relative_test::Seeded random(kSeed);
   std::vector<Case> cases;
@@ -160,8 +163,7 @@ std::vector<Case> generated_cases() {
       c.codes[static_cast<size_t>(k)] = {prns[static_cast<size_t>(k)], random.coin() ? size : -size};
     }
     c.seconds = random.coin() ? kMinute : 1;
-    const int first = random.between(kEarliest, kLatest);
-    c.first = (first + c.interval - 1) / c.interval * c.interval;  // a fed epoch
+    c.first = fed_epoch_from(random.between(kEarliest, kLatest), c.interval);
     cases.push_back(c);
   }
   return cases;
@@ -180,8 +182,7 @@ std::vector<Case> generated_ppp_cases() {
     c.count = 1;
     const double size = random.between(kPppSmallest, kPppLargest);
     c.codes[0] = {random.pick(kPrns), random.coin() ? size : -size};
-    const int first = random.between(kEarliest, kPppLatest);
-    c.first = (first + c.interval - 1) / c.interval * c.interval;  // a fed epoch
+    c.first = fed_epoch_from(random.between(kEarliest, kPppLatest), c.interval);
     const int seconds[] = {1, kMinute, kLastSecond - kMinute - c.first};
     c.seconds = random.pick(seconds);
     cases.push_back(c);
