@@ -186,6 +186,21 @@ class RepositoryTest(unittest.TestCase):
         (self.top / "lumo" / "engine.cpp").write_text("c\n")
         self.assertNotEqual(key(script.worktree_tree(top=self.top)), key(self.second))
 
+    def test_an_edit_in_the_second_the_index_was_written_counts(self):
+        # Git trusts a file whose size and times match its index entry unless the entry is no older than the index
+        # file itself; an edit of the same size in the second of the last index write is found only that way.
+        git(self.top, "config", "core.trustctime", "false")  # the change of ctime such an edit may leave unseen
+        engine = self.top / "lumo" / "engine.cpp"
+        earlier = engine.stat().st_mtime_ns - 10 * 10**9
+        os.utime(engine, ns=(earlier, earlier))
+        git(self.top, "update-index", "--refresh")
+        engine.write_text("c\n")
+        os.utime(engine, ns=(earlier, earlier))
+        index = Path(git(self.top, "rev-parse", "--path-format=absolute", "--git-path", "index"))
+        os.utime(index, ns=(earlier, earlier))
+        key = lambda tree: script.library_key(tree, "", top=self.top)
+        self.assertNotEqual(key(script.worktree_tree(top=self.top)), key(self.second))
+
     def test_switching_sources_rewrites_only_what_differs(self):
         source = Path(self.folder.name) / "source"
         source.mkdir()
