@@ -34,7 +34,7 @@ constexpr double kSmallest = 5.0, kLargest = 500.0;  // m a code is raised (or l
 constexpr int kMinute = 60;                          // s
 constexpr int kEarliest = 60, kLatest = 150;         // s: when a generated case's codes are first raised
 // Generated PPP cases: one code raised or lowered about the gate (as its iono-free combination carries it), once, for
-// a minute or for the rest of the run, starting as late as the epochs where four GPS satellites are left.
+// a minute or until the run's last minute, starting as late as the epochs where four GPS satellites are left.
 constexpr int kPppGenerated = 60;
 constexpr double kPppSmallest = 10.0, kPppLargest = 45.0;  // m
 constexpr int kPppLatest = 300;                            // s
@@ -144,10 +144,17 @@ const Case kRows[] = {
 // The first epoch a stream fed every interval seconds holds at or after second.
 int fed_epoch_from(int second, int interval) { return (second + interval - 1) / interval * interval; }
 
-std::vector<Case> generated_cases() {
+// count cases, each made by make from one seeded generator (the seed is printed).
+template <typename Make>
+std::vector<Case> generated(int count, Make make) {
   relative_test::Seeded random(kSeed);
   std::vector<Case> cases;
-  for (int i = 0; i < kGenerated; ++i) {
+  for (int i = 0; i < count; ++i) cases.push_back(make(random));
+  return cases;
+}
+
+std::vector<Case> generated_cases() {
+  return generated(kGenerated, [](relative_test::Seeded& random) {
     Case c{};
     c.moving = random.coin();
     c.mode = random.pick(kModes);
@@ -164,15 +171,12 @@ std::vector<Case> generated_cases() {
     }
     c.seconds = random.coin() ? kMinute : 1;
     c.first = fed_epoch_from(random.between(kEarliest, kLatest), c.interval);
-    cases.push_back(c);
-  }
-  return cases;
+    return c;
+  });
 }
 
 std::vector<Case> generated_ppp_cases() {
-  relative_test::Seeded random(kSeed);
-  std::vector<Case> cases;
-  for (int i = 0; i < kPppGenerated; ++i) {
+  return generated(kPppGenerated, [](relative_test::Seeded& random) {
     Case c{};
     c.moving = random.coin();
     c.mode = LUMO_PMODE_PPP_KINEMA;
@@ -185,9 +189,8 @@ std::vector<Case> generated_ppp_cases() {
     c.first = fed_epoch_from(random.between(kEarliest, kPppLatest), c.interval);
     const int seconds[] = {1, kMinute, kLastSecond - kMinute - c.first};
     c.seconds = random.pick(seconds);
-    cases.push_back(c);
-  }
-  return cases;
+    return c;
+  });
 }
 
 void PrintTo(const Case& c, std::ostream* out) {
