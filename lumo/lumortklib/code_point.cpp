@@ -349,7 +349,10 @@ CodeSpread spread_about(const std::vector<CodeResidual>& weighed, const std::vec
       spread.misfits.push_back(misfit);
       spread.furthest.emplace_back(c.sat, c.group);
       spread.distances.push_back(distance);
-    } else if (misfit > spread.misfits[static_cast<size_t>(at)]) {
+      spread.groups.push_back(0);
+    }
+    if (c.group < kGroupBits) spread.groups[static_cast<size_t>(at)] |= 1u << c.group;
+    if (misfit > spread.misfits[static_cast<size_t>(at)]) {
       spread.misfits[static_cast<size_t>(at)] = misfit;
       spread.furthest[static_cast<size_t>(at)] = {c.sat, c.group};
       spread.distances[static_cast<size_t>(at)] = distance;
@@ -379,9 +382,16 @@ bool CodePoint::leaves_out(int sat, int group) const {
 
 bool CodePoint::barely_checked() const { return checked && (!left_out.empty() || spare <= kSpareLeft); }
 
-void CodePoint::leave_out_further(double noise) {
+void CodePoint::leave_out_further(double noise, bool whole_satellites) {
   for (size_t k = 0; k < at_state.misfits.size(); ++k) {
-    if (at_state.misfits[k] > noise) misfit.push_back(at_state.furthest[k]);
+    if (at_state.misfits[k] <= noise) continue;
+    if (!whole_satellites) {
+      misfit.push_back(at_state.furthest[k]);
+      continue;
+    }
+    for (int group = 0; group < kGroupBits; ++group) {
+      if (at_state.groups[k] >> group & 1u) misfit.emplace_back(at_state.furthest[k].first, group);
+    }
   }
 }
 

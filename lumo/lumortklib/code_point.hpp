@@ -6,6 +6,7 @@
 // nowhere, each group's median still tells its offset at the state and at the epoch's single solution.
 #pragma once
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace lumo::engine {
 // The group of a residual that has no offset to take off (residual_at): a double difference, whose receivers' clock
 // offsets cancel, or a residual already formed with the clock of the solution that judges it.
 inline constexpr int kNoOffset = -1;
+// The groups a set of group bits (an unsigned, a bit per group) holds.
+inline constexpr int kGroupBits = std::numeric_limits<unsigned>::digits;
 
 // One code residual at the state the fit starts from.
 struct CodeResidual {
@@ -32,6 +35,7 @@ struct CodeSpread {
   std::vector<double> misfits;
   std::vector<std::pair<int, int>> furthest;
   std::vector<double> distances;  // per satellite, how far (m) that furthest code lies from its group's median
+  std::vector<unsigned> groups;   // per satellite, a bit for each group its codes taking part are of
 };
 
 struct CodePoint {
@@ -46,6 +50,9 @@ struct CodePoint {
   bool single_known = false;    // the epoch's single solution succeeded:
   double single[3] = {};        // where it placed the receiver
   CodeSpread at_single;         // and the residuals' spread about it
+  // A bit for each group of codes the single solution is not made of (the relative modes' codes of a second or third
+  // frequency): the single solution fits none of them exactly.
+  unsigned beside_single = 0;
   // The codes the fit left out, by satellite and group: they do not fit together with the rest.
   std::vector<std::pair<int, int>> left_out;
   // The codes left out where no point was found, by satellite and group: those lying far from the rest about a
@@ -65,9 +72,9 @@ struct CodePoint {
   // codes may pass such a check (one left out, the other taken up by the satellite to spare, or both along the one
   // combination the spare one does not see).
   bool barely_checked() const;
-  // Leaves out, where no point was found, the codes of the satellites lying further than noise (standard deviations)
-  // from their groups' medians about the state.
-  void leave_out_further(double noise);
+  // Leaves out, where no point was found, the furthest code of each satellite lying further than noise (standard
+  // deviations) from its groups' medians about the state, or, with whole_satellites, every code of that satellite.
+  void leave_out_further(double noise, bool whole_satellites);
   // Whether the code of satellite sat in group is one a checked point left out, or one left out as lying further
   // than the rest about the state: a measurement too bad to use, though it may lie within the innovation gate.
   bool leaves_out(int sat, int group) const;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace lumo::engine {
@@ -216,6 +217,26 @@ bool leaves_out_misfits(const LUMO_RTK_S* rtk, const CodePoint& codes) {
          predicted_position_variance(rtk, 0.0) > start_variance(rtk->opt);
 }
 
+// Whether the prediction that leaves out an epoch's codes may hold the error of a bad code that the single solution is
+// made of, rather than find it: where it is less certain than a single solution (started again from one, it holds that
+// one's errors until better measured) and finds apart a code of a group the single solution is not made of (a second
+// frequency's), which the single solution finds apart too. With as few satellites as the prediction leaves codes out
+// among, the single solution fits each of its codes exactly, a bad one too, so that the same satellite's other codes
+// lie apart about it and about a prediction it drew, and the epoch's codes cannot tell which of the satellite's codes
+// is bad (a still rover, DGPS fed every 15 s, four GPS satellites, G05's first code 27 m off: leaving out its sound
+// second code put the rover 120 m off, where without dynamics it lies 61 m off). Such a satellite is left out whole;
+// a first frequency's code found apart (a base's, which the single solution does not fit) is still left out alone.
+bool may_hold_single_code(const LUMO_RTK_S* rtk, const CodePoint& codes) {
+  if (!codes.single_known || predicted_position_variance(rtk, 0.0) <= start_variance(rtk->opt)) return false;
+  const std::vector<std::pair<int, int>> at_single = lying_apart(codes.at_single);
+  for (const auto& [sat, group] : lying_apart(codes.at_state)) {
+    const bool beside_single = group < kGroupBits && (codes.beside_single >> group & 1u) != 0;
+    const bool apart_at_single = std::binary_search(at_single.begin(), at_single.end(), std::make_pair(sat, group));
+    if (beside_single && apart_at_single) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void start_position(LUMO_RTK_S* rtk, const double* position) {
@@ -271,7 +292,7 @@ void heed_codes(LUMO_RTK_S* rtk, CodePoint& codes) {
     strayed = strayed_from_both(rtk, codes);
     if (!strayed && prediction_judges(rtk, codes)) {
       codes.found = false;
-      if (leaves_out_misfits(rtk, codes)) codes.leave_out_further(kCodeNoise);
+      if (leaves_out_misfits(rtk, codes)) codes.leave_out_further(kCodeNoise, may_hold_single_code(rtk, codes));
     } else if (codes.found && within_reach(rtk->opt, codes.position, codes.single)) {
       codes.judge_at_single();
     } else {

@@ -395,6 +395,7 @@ CodePoint locate_codes(RelativeEpoch& ep, const double* x) {
   for (int k = 0; k < 3; ++k) diff[k] = x[k] - ep.rtk->base_pos_vel[k];
   const double bl = rtkcore::norm(diff, 3);
   std::vector<CodeResidual> codes;
+  unsigned beside_single = 0;
   for (int i = 0; i < ep.common(); ++i) {
     const int sys = signals.system(i);
     if (signals.code_group(i, 0) < 0) continue;
@@ -408,12 +409,15 @@ CodePoint locate_codes(RelativeEpoch& ep, const double* x) {
                  x[layout.iono(ep.sat[i])];
       }
       if (ep.opt.trop_option >= LUMO_TROPOPT_EST) value -= terms.tropu[i] - terms.tropr[i];
+      const int group = signals.code_group(i, ff);
       codes.push_back({value, {e[u * 3], e[u * 3 + 1], e[u * 3 + 2]},
-                       sd_variance(ep.opt, nf, sys, signals.elevation(i), bl, ep.dt, f), ep.sat[i],
-                       signals.code_group(i, ff)});
+                       sd_variance(ep.opt, nf, sys, signals.elevation(i), bl, ep.dt, f), ep.sat[i], group});
+      if (ff > 0 && group < kGroupBits) beside_single |= 1u << group;  // the single solution takes the first's
     }
   }
-  return fit_code_point(codes, x, ep.single ? ep.rtk->sol.pos_vel : nullptr, start_variance(ep.opt));
+  CodePoint point = fit_code_point(codes, x, ep.single ? ep.rtk->sol.pos_vel : nullptr, start_variance(ep.opt));
+  point.beside_single = beside_single;
+  return point;
 }
 
 void report_large_residuals(LUMO_RTK_S* rtk, const DoubleDifferences& dd, double factor) {

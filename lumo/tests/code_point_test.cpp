@@ -230,6 +230,23 @@ TEST(CodePoint, AtTheStateAGroupsMedianTakesOffItsClock) {
   }
 }
 
+// Where no point is checked, a prediction that judges the codes leaves out the furthest code of each satellite lying
+// apart about it, or, where it cannot tell which of that satellite's codes is bad, all of them.
+TEST(CodePoint, LeavesOutTheFurthestCodeOrTheWholeSatellite) {
+  constexpr double kNoise = 4.0;  // standard deviations
+  const double none[3] = {};
+  std::vector<CodeResidual> residuals = sky(4, 0, 2, none);  // four satellites of two codes: none to spare
+  CodeResidual& bad = residuals[2];                          // the second satellite's first code
+  bad.value += kBad;
+  for (const bool whole : {false, true}) {
+    CodePoint point = lumo::engine::fit_code_point(residuals, kState, nullptr, kLargestVariance);
+    ASSERT_FALSE(point.checked);
+    point.leave_out_further(kNoise, whole);
+    const Codes expected = whole ? Codes{{bad.sat, 0}, {bad.sat, 1}} : Codes{{bad.sat, bad.group}};
+    EXPECT_EQ(Codes(point.misfit.begin(), point.misfit.end()), expected) << (whole ? "whole" : "furthest");
+  }
+}
+
 // Seeded random skies, noise-free: up to three codes spoiled by 20 to 500 m either way. Where satellites enough are
 // to spare and each spoiled code's group has enough sound ones to tell it, a checked point is the true one and
 // leaves out exactly the spoiled codes, whichever the search left out first; a sky without a spoiled code is placed.

@@ -98,7 +98,11 @@ struct Case {
 // within it at the prediction (the same test of the five satellites left it in: 59 m, and 173 m with two 35 m codes
 // fed every 15 s), and a moving rover whose five GPS satellites held both bad codes: a fit of one to spare passed
 // them together, 110 m off, and the motion started again there; and a still rover of GPS alone whose four satellites
-// held both (fed every 5 s): the three codes an epoch kept moved the motion freely, though the epoch was not solved.
+// held both (fed every 5 s): the three codes an epoch kept moved the motion freely, though the epoch was not solved;
+// and a still rover in DGPS fed every 15 or 30 s, a rover's first code within the gate for five minutes once four GPS
+// satellites are left: the motion started again from a single solution that fitted the bad code, and the prediction,
+// as the single solution, found the same satellite's sound second code apart and left it out (120 m where off lies
+// 61 m off); a base code, which the single solution does not fit, is still left out alone.
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -139,6 +143,10 @@ const Case kRows[] = {
     {false, LUMO_PMODE_PPP_KINEMA, 15, kGpsGalileo, kRover, {{{15, 35.0}, {30, 35.0}}}, 2, 120, kMinute},
     {true, LUMO_PMODE_PPP_KINEMA, 15, kGps, kRover, {{{5, 20.0}, {20, 45.0}}}, 2, 120, 5 * kMinute},
     {false, LUMO_PMODE_PPP_KINEMA, 5, kGps, kRover, {{{5, 20.0}, {20, 45.0}}}, 2, 120, 5 * kMinute},
+    {false, LUMO_PMODE_DGPS, 15, kGps, kRover, {{{5, 27.0}}}, 1, 120, 5 * kMinute},
+    {false, LUMO_PMODE_DGPS, 15, kGps, kRover, {{{5, 15.0}}}, 1, 210, 5 * kMinute},
+    {false, LUMO_PMODE_DGPS, 30, kGps, kRover, {{{30, -27.0}}}, 1, 150, 5 * kMinute},
+    {false, LUMO_PMODE_DGPS, 15, kGps, kBase, {{{15, 15.0}}}, 1, 120, 5 * kMinute},
 };
 
 // The first epoch a stream fed every interval seconds holds at or after second.
