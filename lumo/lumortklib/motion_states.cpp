@@ -67,6 +67,12 @@ double predicted_position_variance(const LUMO_RTK_S* rtk, double dt) {
   return sum / 3.0;
 }
 
+// Whether the position the state holds now is as certain as a single solution's: one less certain tells less of where
+// the receiver is than the epoch's own single solution.
+bool as_certain_as_single(const LUMO_RTK_S* rtk) {
+  return predicted_position_variance(rtk, 0.0) <= start_variance(rtk->opt);
+}
+
 // Whether dt keeps the pace of a stream whose last step was last_dt. The first step after a start has no last
 // step to judge it by, and sets the pace.
 bool paced(double dt, double last_dt) {
@@ -165,7 +171,7 @@ std::vector<std::pair<int, int>> lying_apart(const CodeSpread& spread) {
 // a bad code fits names a sound one apart): the prediction judges only as it would where the codes fit neither.
 bool prediction_judges(const LUMO_RTK_S* rtk, const CodePoint& codes) {
   if (!codes.single_known) return true;
-  const bool as_single = predicted_position_variance(rtk, 0.0) <= start_variance(rtk->opt);
+  const bool as_single = as_certain_as_single(rtk);
   const bool ppp = rtk->opt.mode >= LUMO_PMODE_PPP_KINEMA;
   const bool disagree = ppp && further(codes.at_state) > 0 && further(codes.at_single) > 0 &&
                         lying_apart(codes.at_state) != lying_apart(codes.at_single);
@@ -214,7 +220,7 @@ bool leaves_out_misfits(const LUMO_RTK_S* rtk, const CodePoint& codes) {
   if (!more_than_fit_exactly(codes.at_state)) return true;
   if (rtk->opt.mode < LUMO_PMODE_PPP_KINEMA) return false;
   return within_gate(rtk->opt, codes.at_state) <= position_unknowns(codes.at_state.furthest) + kOneToSpare ||
-         predicted_position_variance(rtk, 0.0) > start_variance(rtk->opt);
+         !as_certain_as_single(rtk);
 }
 
 // Whether the prediction that leaves out an epoch's codes may hold the error of a bad code that the single solution is
@@ -227,7 +233,7 @@ bool leaves_out_misfits(const LUMO_RTK_S* rtk, const CodePoint& codes) {
 // second code put the rover 120 m off, where without dynamics it lies 61 m off). Such a satellite is left out whole;
 // a first frequency's code found apart (a base's, which the single solution does not fit) is still left out alone.
 bool may_hold_single_code(const LUMO_RTK_S* rtk, const CodePoint& codes) {
-  if (!codes.single_known || predicted_position_variance(rtk, 0.0) <= start_variance(rtk->opt)) return false;
+  if (!codes.single_known || as_certain_as_single(rtk)) return false;
   const std::vector<std::pair<int, int>> at_single = lying_apart(codes.at_single);
   for (const auto& [sat, group] : lying_apart(codes.at_state)) {
     const bool beside_single = group < kGroupBits && (codes.beside_single >> group & 1u) != 0;
@@ -369,7 +375,7 @@ MotionStep judge_step(const LUMO_RTK_S* rtk, double dt, double last_dt, bool sin
   const double start = start_variance(rtk->opt), predicted = predicted_position_variance(rtk, dt);
   const bool at_pace = paced(dt, last_dt), as_single = predicted <= start;
   if (!single) return at_pace && as_single ? MotionStep::kCarried : MotionStep::kUnreached;
-  const bool measured = predicted_position_variance(rtk, 0.0) <= start;
+  const bool measured = as_certain_as_single(rtk);
   if (as_single || (at_pace && measured && predicted <= kLargestCarried)) return MotionStep::kCarried;
   return MotionStep::kStartAgain;
 }
