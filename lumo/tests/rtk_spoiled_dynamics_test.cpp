@@ -2,11 +2,12 @@
 // and against the clean run: the still and the moving rover of the simulated two-receiver data set, GPS and
 // Galileo, two or three GPS codes raised or lowered by 5 to 500 m on the rover or the base, once or for a minute,
 // fed every 1, 5 or 30 s in the DGPS, kinematic and moving-base modes, and one code raised or lowered by 10 to 45 m
-// in PPP kinematic, still and moving, GPS alone and with Galileo, fed every 5 to 60 s (seeded generated cases; the
-// seed is printed), and rows of GPS alone and of PPP. The dynamics make no run worse: every epoch the run without
-// them solves as near as the clean run comes is solved, the largest error grows by no more than noise beyond the
-// larger of the two runs', and every code beyond the innovation gate is rejected, or left out of the epoch's code
-// point, in every epoch it is raised in.
+// in PPP kinematic, still and moving, GPS alone and with Galileo, fed every 5 to 60 s, and one GPS code within the
+// innovation gate on either receiver for a minute or five in the relative modes, GPS alone, fed every 5 to 30 s
+// (seeded generated cases; the seed is printed), and rows of GPS alone and of PPP. The dynamics make no run worse:
+// every epoch the run without them solves as near as the clean run comes is solved, the largest error grows by no
+// more than noise beyond the larger of the two runs', and every code beyond the innovation gate is rejected, or left
+// out of the epoch's code point, in every epoch it is raised in.
 #include "relative_support.hpp"
 #include "sim_rtk_runs.hpp"
 
@@ -39,6 +40,10 @@ constexpr int kPppGenerated = 60;
 constexpr double kPppSmallest = 10.0, kPppLargest = 45.0;  // m
 constexpr int kPppLatest = 300;                            // s
 constexpr int kLastSecond = 600;                           // s: the data's last epoch
+// Generated relative cases of GPS alone with one code within the gate, at the paces users feed.
+constexpr int kWithinGateGenerated = 60;
+constexpr double kWithinGateSmallest = 10.0;  // m
+const int kWithinGateIntervals[] = {5, 15, 30};
 // The noise a relative run's largest error may grow by: a share of it and a floor, as between runs that differ in
 // no fault at all (a clock offset moves a DGPS solution by up to 2 cm).
 constexpr double kNoiseShare = 0.25, kNoiseFloor = 0.02;  // -, m
@@ -161,14 +166,29 @@ std::vector<Case> generated(int count, Make make) {
   return cases;
 }
 
+// A relative run of the systems: still or moving, its mode, its pace among intervals and the receiver spoiled, drawn
+// in that order.
+template <typename Intervals>
+Case relative_run(relative_test::Seeded& random, const Intervals& intervals, int systems) {
+  Case c{};
+  c.moving = random.coin();
+  c.mode = random.pick(kModes);
+  c.interval = random.pick(intervals);
+  c.systems = systems;
+  c.receiver = random.coin() ? kRover : kBase;
+  return c;
+}
+
+// One code of a GPS satellite both receivers keep, raised or lowered by smallest to largest metres.
+Code one_code(relative_test::Seeded& random, double smallest, double largest) {
+  const double size = random.between(smallest, largest);
+  const int prn = random.pick(kPrns);
+  return {prn, random.coin() ? size : -size};
+}
+
 std::vector<Case> generated_cases() {
   return generated(kGenerated, [](relative_test::Seeded& random) {
-    Case c{};
-    c.moving = random.coin();
-    c.mode = random.pick(kModes);
-    c.interval = random.pick(kIntervals);
-    c.systems = kGpsGalileo;
-    c.receiver = random.coin() ? kRover : kBase;
+    Case c = relative_run(random, kIntervals, kGpsGalileo);
     c.count = random.between(2, kMostCodes);
     std::array<int, std::size(kPrns)> prns;
     std::copy(std::begin(kPrns), std::end(kPrns), prns.begin());
@@ -192,10 +212,23 @@ std::vector<Case> generated_ppp_cases() {
     c.systems = random.coin() ? kGpsGalileo : kGps;
     c.receiver = kRover;
     c.count = 1;
-    const double size = random.between(kPppSmallest, kPppLargest);
-    c.codes[0] = {random.pick(kPrns), random.coin() ? size : -size};
+    c.codes[0] = one_code(random, kPppSmallest, kPppLargest);
     c.first = fed_epoch_from(random.between(kEarliest, kPppLatest), c.interval);
     const int seconds[] = {1, kMinute, kLastSecond - kMinute - c.first};
+    c.seconds = random.pick(seconds);
+    return c;
+  });
+}
+
+// Generated cases of GPS alone: one code within the innovation gate, either receiver, for a minute or five, where four
+// satellites are left from about 300 s on.
+std::vector<Case> generated_within_gate_cases() {
+  return generated(kWithinGateGenerated, [](relative_test::Seeded& random) {
+    Case c = relative_run(random, kWithinGateIntervals, kGps);
+    c.count = 1;
+    c.codes[0] = one_code(random, kWithinGateSmallest, kGate - 1.0);
+    c.first = fed_epoch_from(random.between(kEarliest, kLatest), c.interval);
+    const int seconds[] = {kMinute, 5 * kMinute};
     c.seconds = random.pick(seconds);
     return c;
   });
@@ -307,5 +340,6 @@ TEST_P(RtkSpoiledDynamics, DynamicsMakeNoRunWorse) {
 INSTANTIATE_TEST_SUITE_P(Rows, RtkSpoiledDynamics, ::testing::ValuesIn(kRows));
 INSTANTIATE_TEST_SUITE_P(Generated, RtkSpoiledDynamics, ::testing::ValuesIn(generated_cases()));
 INSTANTIATE_TEST_SUITE_P(GeneratedPpp, RtkSpoiledDynamics, ::testing::ValuesIn(generated_ppp_cases()));
+INSTANTIATE_TEST_SUITE_P(GeneratedWithinGate, RtkSpoiledDynamics, ::testing::ValuesIn(generated_within_gate_cases()));
 
 }  // namespace rtk_spoiled_dynamics
