@@ -214,11 +214,14 @@ std::size_t within_gate(const LUMO_PRCOPT_S& opt, const CodeSpread& spread) {
 // troposphere floats, a bad code moves the position by most of its error and its post-fit residual tells little: a
 // moving rover fed every 5 s, a 15 m code, 38 m; a still one, a second bad code beyond the gate, 59 m) or where the
 // prediction is less certain than a single solution (weighed so loosely, it would take up a bad code within the gate as
-// much as the sound ones).
+// much as the sound ones), and in the relative modes where the epoch has no single solution: two bad codes, which no
+// point places, throw it (two of six GPS codes within the gate pass the post-fit test together; a rover in DGPS fed
+// every 5 s, 9 m off where without dynamics the epoch is not solved), and the prediction carried into it is as certain
+// as one (judge_step).
 bool leaves_out_misfits(const LUMO_RTK_S* rtk, const CodePoint& codes) {
   if (!fits_but_few(codes.at_state)) return false;
   if (!more_than_fit_exactly(codes.at_state)) return true;
-  if (rtk->opt.mode < LUMO_PMODE_PPP_KINEMA) return false;
+  if (rtk->opt.mode < LUMO_PMODE_PPP_KINEMA) return !codes.single_known;
   return within_gate(rtk->opt, codes.at_state) <= position_unknowns(codes.at_state.furthest) + kOneToSpare ||
          !as_certain_as_single(rtk);
 }

@@ -67,6 +67,11 @@ struct RelativeEpoch {
   bool single;  // the epoch's single solution succeeded: the position may start from it
   // Where the epoch's codes place the rover, at motion carried into the epoch beside its single solution.
   CodePoint codes;
+  // Whether the epoch is solved where its update passes. In DGPS, where nothing but the codes places the rover, an epoch
+  // without a single solution is solved only where they fit the prediction carried into it (codes_fit_prediction);
+  // else too many are bad to tell which (three of six GPS codes within the gate, 21 m) and, as without dynamics, it
+  // is not solved. Its update still runs: where the gate rejects the bad codes, the rest keep the motion measured.
+  bool placed = true;
   Satellites sats;
   ZeroDifferences res;  // every record's residuals: the rover's at the latest state, the base's
   double dt = 0.0;      // rover time - base time (s), or the interpolation's time difference

@@ -249,7 +249,7 @@ int relative_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* given, int nu, int n
         if (f == 0) ++rtk->sol.sat_count;
       }
     }
-    if (rtk->sol.sat_count < kMinSatellites) status = LUMO_SOLQ_NONE;
+    if (rtk->sol.sat_count < kMinSatellites || !ep.placed) status = LUMO_SOLQ_NONE;
   }
 
   std::vector<double> x_fixed;

@@ -44,6 +44,8 @@ constexpr int kLastSecond = 600;                           // s: the data's last
 constexpr int kWithinGateGenerated = 60;
 constexpr double kWithinGateSmallest = 10.0;  // m
 const int kWithinGateIntervals[] = {5, 15, 30};
+// Generated relative cases of GPS alone with two codes within the gate at once.
+constexpr int kTwoWithinGateGenerated = 60;
 // The noise a relative run's largest error may grow by: a share of it and a floor, as between runs that differ in
 // no fault at all (a clock offset moves a DGPS solution by up to 2 cm).
 constexpr double kNoiseShare = 0.25, kNoiseFloor = 0.02;  // -, m
@@ -107,7 +109,11 @@ struct Case {
 // and a still rover in DGPS fed every 15 or 30 s, a rover's first code within the gate for five minutes once four GPS
 // satellites are left: the motion started again from a single solution that fitted the bad code, and the prediction,
 // as the single solution, found the same satellite's sound second code apart and left it out (120 m where off lies
-// 61 m off); a base code, which the single solution does not fit, is still left out alone.
+// 61 m off); a base code, which the single solution does not fit, is still left out alone; and two or three rover
+// codes within the gate at once, GPS alone fed every 5 s, which leave the epoch without a single solution: the
+// prediction carried into it, fitting the other codes, left none out (two of six passed the post-fit test together:
+// DGPS 9.3 m, kinematic and moving base for a minute 6.9 and 5.2 m, where without dynamics the epochs are not solved),
+// and three of six, which no prediction tells from a strayed one, were solved in DGPS 21 m off.
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -152,6 +158,11 @@ const Case kRows[] = {
     {false, LUMO_PMODE_DGPS, 15, kGps, kRover, {{{5, 15.0}}}, 1, 210, 5 * kMinute},
     {false, LUMO_PMODE_DGPS, 30, kGps, kRover, {{{30, -27.0}}}, 1, 150, 5 * kMinute},
     {false, LUMO_PMODE_DGPS, 15, kGps, kBase, {{{15, 15.0}}}, 1, 120, 5 * kMinute},
+    {false, LUMO_PMODE_DGPS, 5, kGps, kRover, {{{15, 15.0}, {20, -20.0}}}, 2, 120, 1},
+    {true, LUMO_PMODE_KINEMA, 5, kGps, kRover, {{{5, 15.0}, {15, -20.0}}}, 2, 120, kMinute},
+    {true, LUMO_PMODE_MOVEB, 5, kGps, kRover, {{{15, 20.0}, {30, 45.0}}}, 2, 120, kMinute},
+    {true, LUMO_PMODE_DGPS, 5, kGps, kRover, {{{5, 15.0}, {15, -20.0}}}, 2, 120, 5 * kMinute},
+    {false, LUMO_PMODE_DGPS, 5, kGps, kRover, {{{15, 15.0}, {20, -20.0}, {30, 25.0}}}, 3, 120, 1},
 };
 
 // The first epoch a stream fed every interval seconds holds at or after second.
@@ -186,17 +197,22 @@ Code one_code(relative_test::Seeded& random, double smallest, double largest) {
   return {prn, random.coin() ? size : -size};
 }
 
+// The codes of c.count GPS satellites both receivers keep, each raised or lowered by smallest to largest metres.
+void several_codes(relative_test::Seeded& random, Case& c, double smallest, double largest) {
+  std::array<int, std::size(kPrns)> prns;
+  std::copy(std::begin(kPrns), std::end(kPrns), prns.begin());
+  std::shuffle(prns.begin(), prns.end(), random.engine());
+  for (int k = 0; k < c.count; ++k) {
+    const double size = random.between(smallest, largest);
+    c.codes[static_cast<size_t>(k)] = {prns[static_cast<size_t>(k)], random.coin() ? size : -size};
+  }
+}
+
 std::vector<Case> generated_cases() {
   return generated(kGenerated, [](relative_test::Seeded& random) {
     Case c = relative_run(random, kIntervals, kGpsGalileo);
     c.count = random.between(2, kMostCodes);
-    std::array<int, std::size(kPrns)> prns;
-    std::copy(std::begin(kPrns), std::end(kPrns), prns.begin());
-    std::shuffle(prns.begin(), prns.end(), random.engine());
-    for (int k = 0; k < c.count; ++k) {
-      const double size = random.between(kSmallest, kLargest);
-      c.codes[static_cast<size_t>(k)] = {prns[static_cast<size_t>(k)], random.coin() ? size : -size};
-    }
+    several_codes(random, c, kSmallest, kLargest);
     c.seconds = random.coin() ? kMinute : 1;
     c.first = fed_epoch_from(random.between(kEarliest, kLatest), c.interval);
     return c;
@@ -230,6 +246,20 @@ std::vector<Case> generated_within_gate_cases() {
     c.first = fed_epoch_from(random.between(kEarliest, kLatest), c.interval);
     const int seconds[] = {kMinute, 5 * kMinute};
     c.seconds = random.pick(seconds);
+    return c;
+  });
+}
+
+// Generated cases of GPS alone: two of the rover's codes within the innovation gate at once (the epoch's single solution
+// fails), once or for a minute, while six satellites are left.
+std::vector<Case> generated_two_within_gate_cases() {
+  return generated(kTwoWithinGateGenerated, [](relative_test::Seeded& random) {
+    Case c = relative_run(random, kWithinGateIntervals, kGps);
+    c.receiver = kRover;
+    c.count = 2;
+    several_codes(random, c, kSmallest, kGate - 1.0);
+    c.seconds = random.coin() ? kMinute : 1;
+    c.first = fed_epoch_from(random.between(kEarliest, kLatest), c.interval);
     return c;
   });
 }
@@ -341,5 +371,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, RtkSpoiledDynamics, ::testing::ValuesIn(kRows));
 INSTANTIATE_TEST_SUITE_P(Generated, RtkSpoiledDynamics, ::testing::ValuesIn(generated_cases()));
 INSTANTIATE_TEST_SUITE_P(GeneratedPpp, RtkSpoiledDynamics, ::testing::ValuesIn(generated_ppp_cases()));
 INSTANTIATE_TEST_SUITE_P(GeneratedWithinGate, RtkSpoiledDynamics, ::testing::ValuesIn(generated_within_gate_cases()));
+INSTANTIATE_TEST_SUITE_P(GeneratedTwoWithinGate, RtkSpoiledDynamics,
+                         ::testing::ValuesIn(generated_two_within_gate_cases()));
 
 }  // namespace rtk_spoiled_dynamics
