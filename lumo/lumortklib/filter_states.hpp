@@ -103,6 +103,11 @@ bool checked_point_near(const LUMO_RTK_S* rtk, const CodePoint& codes);
 // satellite to spare).
 bool codes_fit_prediction(const LUMO_RTK_S* rtk, const CodePoint& codes);
 
+// Whether those codes fit the prediction nowhere while some of them fit it and a code lying apart about it lies within
+// the innovation gate (max_innovation 0: none): as many lie apart as fit, the prediction cannot tell which are bad, and
+// the gate would let that one move the position. Where every code lies apart, their medians tell nothing of which.
+bool apart_within_gate(const LUMO_RTK_S* rtk, const CodePoint& codes);
+
 // Names in the engine's messages each code the epoch's checked point, or the prediction that judged without one, left
 // out, which the epoch does not use though it may lie within the innovation gate: "code outlier left out (sat=%3d
 // P%d)" with the satellite and the code's frequency (its group modulo frequencies, plus one), or without the

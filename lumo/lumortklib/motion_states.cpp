@@ -340,6 +340,18 @@ bool codes_fit_prediction(const LUMO_RTK_S* rtk, const CodePoint& codes) {
   return checked_point_near(rtk, codes) || fits_but_few(codes.at_state);
 }
 
+bool apart_within_gate(const LUMO_RTK_S* rtk, const CodePoint& codes) {
+  const CodeSpread& spread = codes.at_state;
+  const std::ptrdiff_t apart = further(spread);
+  if (codes_fit_prediction(rtk, codes) || apart == static_cast<std::ptrdiff_t>(spread.misfits.size())) return false;
+  const LUMO_PRCOPT_S& opt = rtk->opt;
+  for (size_t k = 0; k < spread.misfits.size(); ++k) {
+    const bool within = opt.max_innovation <= 0.0 || spread.distances[k] <= opt.max_innovation;
+    if (spread.misfits[k] > kCodeNoise && within) return true;
+  }
+  return false;
+}
+
 void report_left_out(LUMO_RTK_S* rtk, const CodePoint& codes, int frequencies) {
   for (const std::vector<std::pair<int, int>>* out : {&codes.left_out, &codes.misfit}) {
     for (const auto& [sat, group] : *out) {

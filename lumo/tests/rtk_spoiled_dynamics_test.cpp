@@ -112,8 +112,10 @@ struct Case {
 // 61 m off); a base code, which the single solution does not fit, is still left out alone; and two or three rover
 // codes within the gate at once, GPS alone fed every 5 s, which leave the epoch without a single solution: the
 // prediction carried into it, fitting the other codes, left none out (two of six passed the post-fit test together:
-// DGPS 9.3 m, kinematic and moving base for a minute 6.9 and 5.2 m, where without dynamics the epochs are not solved),
-// and three of six, which no prediction tells from a strayed one, were solved in DGPS 21 m off.
+// DGPS 9.3 m once and 62 m over five minutes of a moving rover, kinematic and moving base for a minute 6.9 and 5.9 m,
+// where without dynamics the epochs are not solved), and three of six, which no prediction tells from a strayed one,
+// were solved in DGPS 21 m off, and for a minute moved the motion so that it lay 5.6 m off once the codes were sound
+// again.
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -163,6 +165,7 @@ const Case kRows[] = {
     {true, LUMO_PMODE_MOVEB, 5, kGps, kRover, {{{15, 20.0}, {30, 45.0}}}, 2, 120, kMinute},
     {true, LUMO_PMODE_DGPS, 5, kGps, kRover, {{{5, 15.0}, {15, -20.0}}}, 2, 120, 5 * kMinute},
     {false, LUMO_PMODE_DGPS, 5, kGps, kRover, {{{15, 15.0}, {20, -20.0}, {30, 25.0}}}, 3, 120, 1},
+    {false, LUMO_PMODE_DGPS, 5, kGps, kRover, {{{15, 15.0}, {20, -20.0}, {30, 25.0}}}, 3, 120, kMinute},
 };
 
 // The first epoch a stream fed every interval seconds holds at or after second.
