@@ -67,14 +67,15 @@ struct RelativeEpoch {
   bool single;  // the epoch's single solution succeeded: the position may start from it
   // Where the epoch's codes place the rover, at motion carried into the epoch beside its single solution.
   CodePoint codes;
-  // How an epoch without a single solution is taken in DGPS, where nothing but the codes places the rover. It is solved
-  // only where they fit the prediction carried into it (codes_fit_prediction); else too many are bad to tell which
-  // (three of six GPS codes within the gate, 21 m) and, as without dynamics, it is not. Its codes update the motion
-  // unless some fit the prediction while one lying apart lies within the gate (apart_within_gate: the update took that
-  // one up and the motion carried it on, 5.6 m off a minute after the codes were sound again); where the codes apart
-  // lie beyond the gate, or every code lies apart, the gate rejects what it can and the rest keep the motion measured.
+  // Whether an epoch without a single solution is solved where its update passes: in DGPS, where nothing but the codes
+  // places the rover, only where they fit the prediction carried into it (codes_fit_prediction); else too many are bad
+  // to tell which (three of six GPS codes within the gate, 21 m) and, as without dynamics, it is not.
   bool placed = true;
-  bool measured = true;
+  // Whether the epoch's codes take part in its update: not where it has no single solution and some fit the prediction
+  // while one lying apart lies within the gate (apart_within_gate: the update took that one up and the motion carried
+  // it on, in DGPS 5.6 m off a minute after the codes were sound again, kinematic 8.3 m). Where the codes apart lie
+  // beyond the gate, or every code lies apart, the gate rejects what it can and the rest keep the motion measured.
+  bool codes_taken = true;
   Satellites sats;
   ZeroDifferences res;  // every record's residuals: the rover's at the latest state, the base's
   double dt = 0.0;      // rover time - base time (s), or the interpolation's time difference

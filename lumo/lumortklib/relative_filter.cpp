@@ -231,7 +231,7 @@ int relative_filter(LUMO_RTK_S* rtk, const LUMO_OBS_DATA_S* given, int nu, int n
   Update u;
   u.xp.assign(rtk->x, rtk->x + nx);
   DoubleDifferences dd;
-  if (!ep.measured || !measurement_update(ep, u, dd)) status = LUMO_SOLQ_NONE;
+  if (!measurement_update(ep, u, dd)) status = LUMO_SOLQ_NONE;
   if (status != LUMO_SOLQ_NONE && zero_differences(ep, 0, obs, nu, ep.sats, u.xp.data(), ep.res, 0)) {
     double_differences(ep, u.xp.data(), nullptr, nullptr, dd);
     report_large_residuals(rtk, dd, kValidationFactor);

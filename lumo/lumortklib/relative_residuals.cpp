@@ -119,13 +119,13 @@ class Signals {
   double residual(int record, int f) const { return ep_.res.y[f + static_cast<size_t>(record) * 2 * nf_]; }
   // Rover's residual less base's, of common satellite i.
   double between_receivers(int i, int f) const { return residual(ep_.iu[i], f) - residual(ep_.ir[i], f); }
-  // Both receivers measured slot f of common satellite i, and for a code its phase too, and the epoch's code point
-  // did not leave that code out.
+  // Both receivers measured slot f of common satellite i, and for a code its phase too, the epoch takes its codes and
+  // its code point did not leave that code out.
   bool usable(int i, int f) const {
     const int u = ep_.iu[i], r = ep_.ir[i];
     if (residual(u, f) == 0.0 || residual(r, f) == 0.0) return false;
     if (f < nf_) return true;
-    return residual(u, f - nf_) != 0.0 && residual(r, f - nf_) != 0.0 &&
+    return ep_.codes_taken && residual(u, f - nf_) != 0.0 && residual(r, f - nf_) != 0.0 &&
            !ep_.codes.leaves_out(ep_.sat[i], code_group(i, f - nf_));
   }
   // The group of common satellite i's code of frequency ff in the code point: one per system group and frequency

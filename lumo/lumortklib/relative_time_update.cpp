@@ -52,7 +52,7 @@ void update_position(RelativeEpoch& ep, double tt) {
     carry_motion(rtk, tt);
     ep.codes = locate_codes(ep, rtk->x);
     ep.placed = ep.single || opt.mode != LUMO_PMODE_DGPS || codes_fit_prediction(rtk, ep.codes);
-    ep.measured = ep.single || opt.mode != LUMO_PMODE_DGPS || !apart_within_gate(rtk, ep.codes);
+    ep.codes_taken = ep.single || !apart_within_gate(rtk, ep.codes);
     heed_codes(rtk, ep.codes);
     report_left_out(rtk, ep.codes, ep.layout.nf);
   }

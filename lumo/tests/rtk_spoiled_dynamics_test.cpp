@@ -115,7 +115,7 @@ struct Case {
 // DGPS 9.3 m once and 62 m over five minutes of a moving rover, kinematic and moving base for a minute 6.9 and 5.9 m,
 // where without dynamics the epochs are not solved), and three of six, which no prediction tells from a strayed one,
 // were solved in DGPS 21 m off, and for a minute moved the motion so that it lay 5.6 m off once the codes were sound
-// again.
+// again (kinematic 8.3 m; two codes for five minutes, the moving rover in kinematic, 2.9 m).
 const Case kRows[] = {
     {false, LUMO_PMODE_KINEMA, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
     {false, LUMO_PMODE_DGPS, 1, kGps, kBase, {{{15, 35.0}, {5, 35.0}}}, 2, 100, kMinute},
@@ -166,6 +166,8 @@ const Case kRows[] = {
     {true, LUMO_PMODE_DGPS, 5, kGps, kRover, {{{5, 15.0}, {15, -20.0}}}, 2, 120, 5 * kMinute},
     {false, LUMO_PMODE_DGPS, 5, kGps, kRover, {{{15, 15.0}, {20, -20.0}, {30, 25.0}}}, 3, 120, 1},
     {false, LUMO_PMODE_DGPS, 5, kGps, kRover, {{{15, 15.0}, {20, -20.0}, {30, 25.0}}}, 3, 120, kMinute},
+    {false, LUMO_PMODE_KINEMA, 5, kGps, kRover, {{{15, 15.0}, {20, -20.0}, {30, 25.0}}}, 3, 120, kMinute},
+    {true, LUMO_PMODE_KINEMA, 5, kGps, kRover, {{{20, 15.0}, {30, -20.0}}}, 2, 120, 5 * kMinute},
 };
 
 // The first epoch a stream fed every interval seconds holds at or after second.
