@@ -199,12 +199,16 @@ bool thrown_point(const LUMO_RTK_S* rtk, const CodePoint& codes) {
          strays_from(rtk, codes.position);
 }
 
-// The satellites whose codes lie within the innovation gate (max_innovation; 0: none) of their groups' medians in a
-// spread: those an update there keeps.
+// Whether a code lying distance (m) from its group's median lies within the innovation gate (max_innovation; 0: none).
+bool inside_gate(const LUMO_PRCOPT_S& opt, double distance) {
+  return opt.max_innovation <= 0.0 || distance <= opt.max_innovation;
+}
+
+// The satellites whose codes lie within the innovation gate of their groups' medians in a spread: those an update
+// there keeps.
 std::size_t within_gate(const LUMO_PRCOPT_S& opt, const CodeSpread& spread) {
-  if (opt.max_innovation <= 0.0) return spread.distances.size();
   return static_cast<std::size_t>(std::count_if(spread.distances.begin(), spread.distances.end(),
-                                                [&opt](double distance) { return distance <= opt.max_innovation; }));
+                                                [&opt](double distance) { return inside_gate(opt, distance); }));
 }
 
 // Whether the prediction that judges an epoch's codes leaves out those lying far from the rest about it, where they fit
@@ -342,12 +346,10 @@ bool codes_fit_prediction(const LUMO_RTK_S* rtk, const CodePoint& codes) {
 
 bool apart_within_gate(const LUMO_RTK_S* rtk, const CodePoint& codes) {
   const CodeSpread& spread = codes.at_state;
-  const std::ptrdiff_t apart = further(spread);
-  if (codes_fit_prediction(rtk, codes) || apart == static_cast<std::ptrdiff_t>(spread.misfits.size())) return false;
-  const LUMO_PRCOPT_S& opt = rtk->opt;
+  const bool every_code_apart = further(spread) == static_cast<std::ptrdiff_t>(spread.misfits.size());
+  if (codes_fit_prediction(rtk, codes) || every_code_apart) return false;
   for (size_t k = 0; k < spread.misfits.size(); ++k) {
-    const bool within = opt.max_innovation <= 0.0 || spread.distances[k] <= opt.max_innovation;
-    if (spread.misfits[k] > kCodeNoise && within) return true;
+    if (spread.misfits[k] > kCodeNoise && inside_gate(rtk->opt, spread.distances[k])) return true;
   }
   return false;
 }

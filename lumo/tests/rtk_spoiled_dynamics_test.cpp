@@ -3,11 +3,12 @@
 // Galileo, two or three GPS codes raised or lowered by 5 to 500 m on the rover or the base, once or for a minute,
 // fed every 1, 5 or 30 s in the DGPS, kinematic and moving-base modes, and one code raised or lowered by 10 to 45 m
 // in PPP kinematic, still and moving, GPS alone and with Galileo, fed every 5 to 60 s, and one GPS code within the
-// innovation gate on either receiver for a minute or five in the relative modes, GPS alone, fed every 5 to 30 s
-// (seeded generated cases; the seed is printed), and rows of GPS alone and of PPP. The dynamics make no run worse:
-// every epoch the run without them solves as near as the clean run comes is solved, the largest error grows by no
-// more than noise beyond the larger of the two runs', and every code beyond the innovation gate is rejected, or left
-// out of the epoch's code point, in every epoch it is raised in.
+// innovation gate on either receiver for a minute or five in the relative modes, GPS alone, fed every 5 to 30 s, and
+// two of the rover's codes within the gate at once, once or for a minute (seeded generated cases; the seed is
+// printed), and rows of GPS alone and of PPP. The dynamics make no run worse: every epoch the run without them solves
+// as near as the clean run comes is solved, the largest error grows by no more than noise beyond the larger of the two
+// runs', and every code beyond the innovation gate is rejected, or left out of the epoch's code point, in every epoch
+// it is raised in.
 #include "relative_support.hpp"
 #include "sim_rtk_runs.hpp"
 
